@@ -1,0 +1,4 @@
+// The game's configuration values, stored before the engine starts.
+#pragma once
+
+void VelmoraInit();

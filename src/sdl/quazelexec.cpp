@@ -1,0 +1,47 @@
+#include "sdl/quazelexec.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "core/base/str.h"
+#include "core/platform/platform.h"
+#include "sdl/platformdata.h"
+
+char const* JoinCommandLine(int argc, char** argv, str& out) {
+    out = str();
+    for (int i = 1; i < argc; ++i) {
+        out += str(argv[i]);
+        out += ' ';
+    }
+    return out.c_str();
+}
+
+void ApplyCheatArguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        char const* found = std::strstr(argv[i], "--cheat");
+        if (!found) continue;
+        char const* after = found + std::strlen("--cheat");
+        // One separator character follows "--cheat" (as in "--cheat=code").
+        char const* code = *after ? after + 1 : after;
+        TPlatform::SetConfig("cheatcode", code);
+    }
+}
+
+int QuazelExec(int argc, char** argv, TGameMain main, bool) {
+    try {
+        TPlatformData* data = new TPlatformData(argc, argv, false);
+        TPlatform* platform = new TPlatform(data);
+        data->mMainCallback = main;
+        JoinCommandLine(argc, argv, data->mCommandLine);
+        ApplyCheatArguments(argc, argv);
+        platform->CreateApplicationWindow();
+        platform->InitSound();
+        if (data->mMainCallback) data->mMainCallback(platform, data->mCommandLine.c_str());
+        delete platform;
+    } catch (...) {
+        std::fputs("Unhandled exception\n", stderr);
+        return 1;
+    }
+    return 0;
+}

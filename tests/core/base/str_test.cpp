@@ -1,0 +1,151 @@
+#include "core/base/str.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(Str, EmptyFormsAreAlike) {
+    str none;
+    str fromEmpty("");
+    str fromNull(static_cast<char const*>(nullptr));
+    for (str const* s : {&none, &fromEmpty, &fromNull}) {
+        EXPECT_EQ(0u, s->length());
+        EXPECT_STREQ("", s->c_str());
+    }
+    EXPECT_TRUE(none == fromEmpty);
+    EXPECT_TRUE(fromEmpty == fromNull);
+    EXPECT_EQ(16u, fromNull.capacity());
+    EXPECT_EQ(1u, fromEmpty.capacity());
+}
+
+TEST(Str, CountedConstructorStopsAtFirstNul) {
+    char const bytes[] = {'a', 'b', '\0', 'c'};
+    str s(bytes, 4);
+    EXPECT_EQ(2u, s.length());
+    EXPECT_EQ(16u, s.capacity());
+}
+
+TEST(Str, FindTable) {
+    str abc("abc");
+    struct Case {
+        char c;
+        unsigned int flags, start, expected;
+    } cases[] = {
+        {'c', 0, 0, 2},          {'C', str::kIgnoreCase, 0, 2}, {'a', 0, 1, str::npos},
+        {'c', str::kReverse, 0, 2}, {'c', str::kReverse, 1, str::npos}, {'a', 0, 3, str::npos},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(c.expected, abc.find(c.c, c.flags, c.start)) << c.c << " flags " << c.flags << " from " << c.start;
+    }
+    EXPECT_EQ(3u, str("a.b.c").find(str("."), str::kReverse, 0));
+    EXPECT_EQ(0u, abc.find(str(""), 0, 0));
+    EXPECT_EQ(str::npos, str("").find(str(""), 0, 0));
+    EXPECT_EQ(str::npos, str().find('a', 0, 0));
+}
+
+TEST(Str, SubstrAndErase) {
+    str abc("abc");
+    EXPECT_STREQ("bc", abc.substr(1, -1).c_str());
+    EXPECT_STREQ("bc", abc.substr(1, 10).c_str());
+    EXPECT_STREQ("", abc.substr(3, 1).c_str());
+    EXPECT_STREQ("", abc.substr(1, 0).c_str());
+
+    struct Case {
+        unsigned int start;
+        int count;
+        char const* expected;
+    } cases[] = {{1, -1, "a"}, {0, 1, "bc"}, {5, 1, "abc"}, {1, 1, "ac"}};
+    for (auto const& c : cases) {
+        str s("abc");
+        s.erase(c.start, c.count);
+        EXPECT_STREQ(c.expected, s.c_str()) << c.start << "," << c.count;
+    }
+}
+
+TEST(Str, ReplaceAllDoesNotRescanInsertedText) {
+    str a("aXa");
+    a.replace("a", "bb", str::kReplaceAll, 0);
+    EXPECT_STREQ("bbXbb", a.c_str());
+    str b("a");
+    b.replace("a", "aa", str::kReplaceAll, 0);
+    EXPECT_STREQ("aa", b.c_str());
+    str c("aXa");
+    c.replace("a", "b", 0, 0);
+    EXPECT_STREQ("bXa", c.c_str());
+    str d("hello world");
+    d.replace("world", "w", str::kReplaceAll, 0);
+    EXPECT_STREQ("hello w", d.c_str());
+}
+
+TEST(Str, CopiesShareUntilWritten) {
+    str original("abc");
+    str copy = original;
+    EXPECT_TRUE(copy.shares(original));
+    copy += str("d");
+    EXPECT_STREQ("abc", original.c_str());
+    EXPECT_STREQ("abcd", copy.c_str());
+    str lower = original;
+    lower.downcase();
+    EXPECT_FALSE(lower.shares(original));
+    str self("xy");
+    self += self;
+    EXPECT_STREQ("xyxy", self.c_str());
+}
+
+TEST(Str, Utf8Conversions) {
+    str euro = str::from_utf32(0x20AC);
+    ASSERT_EQ(3u, euro.length());
+    EXPECT_EQ(static_cast<char>(0xE2), euro[0]);
+    EXPECT_EQ(static_cast<char>(0x82), euro[1]);
+    EXPECT_EQ(static_cast<char>(0xAC), euro[2]);
+    EXPECT_EQ(0x20ACu, str::to_utf32(euro.c_str()));
+    EXPECT_EQ(0u, str::from_utf32(0xFEFF).length());
+    EXPECT_EQ(0u, str::from_utf32(0x110000).length());
+    EXPECT_EQ(0u, str::from_utf32(0xFFFFFFFFu).length());
+    EXPECT_EQ(0u, str::to_utf32("\x82"));
+    EXPECT_EQ(0u, str::to_utf32("\xE2\x82"));  // cut sequence
+    EXPECT_EQ(0x1F600u, str::to_utf32(str::from_utf32(0x1F600).c_str()));
+    EXPECT_EQ(0u, str::to_utf32(""));
+}
+
+TEST(Str, OrderIsUnsignedBytewise) {
+    str high("\xC3\xA9");
+    EXPECT_TRUE(str(" ") < high);
+    EXPECT_TRUE(str("z") < high);
+    EXPECT_TRUE(str("ab") < str("abc"));
+    EXPECT_FALSE(str("abc") < str("ab"));
+    EXPECT_EQ(0, str().compare(str("")));
+    EXPECT_EQ(-1, str().compare(str("a")));
+    EXPECT_EQ(1, str("a").compare(str()));
+}
+
+TEST(Str, LongFormattingKeepsEveryByte) {
+    std::string big(5000, 'q');
+    str s = str::getFormatted("%s", big.c_str());
+    EXPECT_EQ(5000u, s.length());
+    str t;
+    t.format("%d-%s", 7, big.c_str());
+    EXPECT_EQ(5002u, t.length());
+    EXPECT_STREQ("7-q", t.substr(0, 3).c_str());
+}
+
+TEST(Str, OverlayAppendsAndGrowsByDoubling) {
+    str s("ab");
+    EXPECT_EQ(4u, s.overlay(-1, "xy", 2, true));
+    EXPECT_STREQ("abxy", s.c_str());
+    str built;
+    unsigned int pos = 0;
+    for (int i = 0; i < 100; ++i) pos = built.overlay(static_cast<int>(pos), "z", 1, true);
+    EXPECT_EQ(100u, built.length());
+    EXPECT_EQ(128u, built.capacity());
+}
+
+TEST(Str, NumbersAndIndexing) {
+    EXPECT_EQ(-12, str("  -12abc").to_int());
+    EXPECT_EQ(0, str().to_int());
+    EXPECT_FLOAT_EQ(2.5f, str("2.5").to_float());
+    EXPECT_EQ('b', str("abc")[1]);
+    EXPECT_EQ(0, str("abc")[7]);
+    EXPECT_STREQ("ab!", (str("ab") + '!').c_str());
+    EXPECT_EQ(16u, (str("ab") + '!').capacity());
+}

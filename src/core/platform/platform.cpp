@@ -5,6 +5,7 @@
 
 #include "core/base/debug.h"
 #include "core/base/random.h"
+#include "core/io/file.h"
 #include "core/platform/config.h"
 #include "core/platform/settingsfile.h"
 #include "sdl/platformdata.h"
@@ -52,6 +53,19 @@ TPlatform::TPlatform(TPlatformData* data) {
     TSettingsFile::Apply("assets/settings.xml");
 
     if (mData) {
+        auto folder = [](char const* path) {
+            str p(path);
+            unsigned int n = p.length();
+            return n > 1 && p[n - 1] == '/' ? p.substr(0, static_cast<int>(n - 1)) : p;
+        };
+        TFile::mUserDir = folder(mData->mUserFolder);
+        TFile::mCommonDir = folder(mData->mCommonFolder);
+        TFile::mDesktopDir = folder(mData->mDesktopFolder);
+    }
+    TFile::mFirstPeek = IsEnabled(kFirstPeek);
+    TFile::ScanForResources();
+
+    if (mData) {
         str product = mData->GetProductName();
         mData->Init();
         WriteDbg("%s, version %s.", product.c_str(), mData->mVersion);
@@ -66,6 +80,7 @@ TPlatform::~TPlatform() {
     delete mData;
     mData = nullptr;
     TConfig::Clear();
+    TFile::ShutDownFileSystem();
     mRefreshListeners.DestroyAll();
 }
 

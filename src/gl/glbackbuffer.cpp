@@ -20,54 +20,57 @@ bool TGLBackBuffer::Create(int width, int height) {
     if (width <= 0 || height <= 0 || !Supported()) return false;
     mWidth = width;
     mHeight = height;
-    glGenFramebuffers(1, &mFramebuffer);
-    glGenRenderbuffers(1, &mColor);
+    glGenFramebuffers(2, mFramebuffer);
+    glGenRenderbuffers(2, mColor);
     glGenRenderbuffers(1, &mDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, mColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    bool complete = true;
+    for (int i = 0; i < 2; ++i) {
+        glBindRenderbuffer(GL_RENDERBUFFER, mColor[i]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer[i]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mColor[i]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
+        GLenum const status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            WriteDbg("Back buffer %dx%d incomplete (status 0x%x): drawing to the window directly", width, height,
+                     status);
+            complete = false;
+        }
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
-    GLenum const status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        WriteDbg("Back buffer %dx%d incomplete (status 0x%x): drawing to the window directly", width, height,
-                 status);
+    if (!complete) {
         Release();
         return false;
     }
+    mBack = 0;
     Bind();
-    if (mKeepFront) KeepFront();
     return true;
 }
 
 void TGLBackBuffer::Release() {
-    if (mFramebuffer) {
+    if (mFramebuffer[0]) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &mFramebuffer);
-        glDeleteRenderbuffers(1, &mColor);
+        glDeleteFramebuffers(2, mFramebuffer);
+        glDeleteRenderbuffers(2, mColor);
         glDeleteRenderbuffers(1, &mDepth);
     }
-    if (mFrontFramebuffer) {
-        glDeleteFramebuffers(1, &mFrontFramebuffer);
-        glDeleteRenderbuffers(1, &mFrontColor);
-    }
-    mFramebuffer = mColor = mDepth = mFrontFramebuffer = mFrontColor = 0;
+    mFramebuffer[0] = mFramebuffer[1] = 0;
+    mColor[0] = mColor[1] = 0;
+    mDepth = 0;
     mFrontValid = false;
 }
 
 void TGLBackBuffer::Bind() const {
-    if (!mFramebuffer) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    if (!mFramebuffer[0]) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer[mBack]);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
 }
 
 void TGLBackBuffer::Present(int drawableWidth, int drawableHeight) {
-    if (!mFramebuffer) return;
-    if (mKeepFront) CopyToFront();
+    if (!mFramebuffer[0]) return;
     int const dw = drawableWidth > 0 ? drawableWidth : mWidth;
     int const dh = drawableHeight > 0 ? drawableHeight : mHeight;
     // The largest picture of the display's shape that fits, centred; the rest is black.
@@ -79,15 +82,18 @@ void TGLBackBuffer::Present(int drawableWidth, int drawableHeight) {
     }
     int const x = (dw - w) / 2;
     int const y = (dh - h) / 2;
-    // Blits are cut by the scissor box: open it for the copy.
+    // Blits and clears are cut by the scissor box: open it for the copy.
     GLboolean const scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer[mBack]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
     if (w != dw || h != dh) {
+        GLfloat clear[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
     }
     glBlitFramebuffer(0, 0, mWidth, mHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
                       (w == mWidth && h == mHeight) ? GL_NEAREST : GL_LINEAR);
@@ -95,39 +101,25 @@ void TGLBackBuffer::Present(int drawableWidth, int drawableHeight) {
     Bind();
 }
 
-void TGLBackBuffer::KeepFront() {
-    mKeepFront = true;
-    if (!mFramebuffer || mFrontFramebuffer) return;
-    glGenFramebuffers(1, &mFrontFramebuffer);
-    glGenRenderbuffers(1, &mFrontColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, mFrontColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, mWidth, mHeight);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, mFrontFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mFrontColor);
-    mFrontValid = false;
-    Bind();
-}
-
-void TGLBackBuffer::CopyToFront() {
-    if (!mFrontFramebuffer) return;
-    GLboolean const scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFrontFramebuffer);
-    glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
+void TGLBackBuffer::Flip(bool copyPicture) {
+    if (!mFramebuffer[0]) return;
+    mBack ^= 1;
     mFrontValid = true;
+    if (copyPicture) Copy(mFramebuffer[mBack ^ 1], mFramebuffer[mBack]);
     Bind();
 }
 
 void TGLBackBuffer::RestoreFront() {
-    if (!mFrontFramebuffer || !mFrontValid) return;
+    if (!mFramebuffer[0] || !mFrontValid) return;
+    Copy(mFramebuffer[mBack ^ 1], mFramebuffer[mBack]);
+    Bind();
+}
+
+void TGLBackBuffer::Copy(GLuint from, GLuint to) {
     GLboolean const scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFrontFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (scissor) glEnable(GL_SCISSOR_TEST);
-    Bind();
 }

@@ -99,10 +99,7 @@ TPoint TGLDisplayHandler::GetMouse() const { return Host()->GetMouse(); }
 bool TGLDisplayHandler::BeginDraw(bool keepPrevious) {
     if (mBackBuffer.IsValid()) {
         mBackBuffer.Bind();
-        if (keepPrevious) {
-            mBackBuffer.RestoreFront();
-            mBackBuffer.KeepFront();
-        }
+        if (keepPrevious) mBackBuffer.RestoreFront();
     } else if (keepPrevious) {
         glReadBuffer(GL_FRONT);
         glDrawBuffer(GL_BACK);
@@ -140,16 +137,18 @@ void TGLDisplayHandler::EndDraw(bool present) {
 }
 
 void TGLDisplayHandler::PostEndDraw(bool present) {
-    // The finished picture goes to the window before a capture draws into the back buffer,
-    // so the capture never shows on screen.
+    TRenderer* renderer = TRenderer::GetInstance();
+    boost::shared_ptr<TTexture> capture = renderer->GetCaptureTexture();
+    // The finished picture goes to the window and stays as the front buffer before a
+    // capture draws into the back buffer (a copy of the picture), so the capture's drawing
+    // is never shown nor kept as the previous frame.
     if (present) {
         int width = 0;
         int height = 0;
         Host()->GetDrawableSize(&width, &height);
         mBackBuffer.Present(width, height);
+        mBackBuffer.Flip(static_cast<bool>(capture));
     }
-    TRenderer* renderer = TRenderer::GetInstance();
-    boost::shared_ptr<TTexture> capture = renderer->GetCaptureTexture();
     if (capture) {
         if (renderer->BeginRenderTarget(capture, TRenderer::kTargetOpaque)) renderer->EndRenderTarget();
         if (renderer->BeginRenderTarget(capture, TRenderer::kTargetOverOpaque)) {

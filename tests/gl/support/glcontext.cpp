@@ -3,6 +3,19 @@
 #include "core/render/texturelink.h"
 #include "gl/glheaders.h"
 
+void TTestDisplayHost::SwapBuffers() {
+    ++mSwaps;
+    mProbed.clear();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    for (TPoint const& p : mProbes) {
+        unsigned char px[4] = {0, 0, 0, 0};
+        glReadPixels(p.x, mWindowHeight - 1 - p.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        mProbed.push_back(RGBA(px[0], px[1], px[2], px[3]));
+    }
+    TGLDisplayHandler::GetInstance()->BindBackBuffer();
+}
+
 TTestGLContext::~TTestGLContext() {
     TRenderer::ShutDown();
     SetTextureLink(TTextureLink());
@@ -26,6 +39,7 @@ bool TTestGLContext::Open(int width, int height) {
     mContext = SDL_GL_CreateContext(mWindow);
     if (!mContext || SDL_GL_MakeCurrent(mWindow, mContext) != 0) return false;
     mHeight = height;
+    mHost.mWindowHeight = height;
     TRenderer::ShutDown();
     TRenderer* renderer = TRenderer::GetInstance();
     renderer->SetDisplayHost(&mHost);

@@ -18,7 +18,8 @@ public:
     TPoint GetMouse() const override { return mMouse; }
     bool IsCursorShown() const override { return mCursorShown; }
     bool IsForeground() const override { return mForeground; }
-    void SwapBuffers() override { ++mSwaps; }
+    // Reads the probe points from the window's back buffer, where the presented picture is.
+    void SwapBuffers() override;
     bool GetScreenWindowSize(unsigned int* width, unsigned int* height) const override {
         *width = mScreenWidth;
         *height = mScreenHeight;
@@ -29,6 +30,9 @@ public:
     bool mCursorShown = true;
     bool mForeground = true;
     int mSwaps = 0;
+    std::vector<TPoint> mProbes;     // display pixels, rows from the top
+    std::vector<uint32_t> mProbed;   // their 0xRRGGBBAA values at the last swap
+    int mWindowHeight = 0;
     unsigned int mScreenWidth = 0;
     unsigned int mScreenHeight = 0;
 };

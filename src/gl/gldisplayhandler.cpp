@@ -53,7 +53,8 @@ void TGLDisplayHandler::SetDisplay(unsigned int width, unsigned int height, bool
     if (!mBackBuffer.Create(mDisplay.width, mDisplay.height) && TGLBackBuffer::Supported())
         WriteDbg("Could not make the %ux%u back buffer", width, height);
     mBgraColors = HasExtension("GL_ARB_vertex_array_bgra") || HasExtension("GL_EXT_vertex_array_bgra");
-    if (!mWhiteTexture) {
+    // A new context would not know the texture of an earlier one.
+    if (!mWhiteTexture || !glIsTexture(mWhiteTexture)) {
         unsigned char const white[4] = {255, 255, 255, 255};
         glGenTextures(1, &mWhiteTexture);
         mState.BindTexture(mWhiteTexture);

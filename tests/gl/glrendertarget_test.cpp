@@ -159,3 +159,55 @@ TEST_F(GLTest, SoftwareCursorGoesThroughSpriteDrawingWhenRegistered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GLTest, PresentScalesAndLetterBoxesIntoALargerDrawable) {
+    // A square 384 x 384 display shown in the 1024 x 768 window: scaled to 768 x 768,
+    // centred, black bars left and right.
+    H()->SetDisplay(384, 384, false, false, false, false);
+    R()->SetClippingRectangle(TURect(0, 0, 384, 384));
+    mGL.Host().mDrawableWidth = 1024;
+    mGL.Host().mDrawableHeight = 768;
+    mGL.Host().mProbes = {TPoint{100, 384}, TPoint{140, 384}, TPoint{140, 10}, TPoint{880, 760}, TPoint{900, 384}};
+    R()->BeginDraw(false);
+    R()->FillRect(TURect(0, 0, 384, 384), TColor(0, 0, 1, 1), boost::shared_ptr<TTexture>());
+    R()->FillRect(TURect(0, 0, 20, 20), TColor(1, 0, 0, 1), boost::shared_ptr<TTexture>());
+    R()->EndDraw(true);
+    uint32_t const black = RGBA(0, 0, 0, 255);
+    uint32_t const blue = RGBA(0, 0, 255, 255);
+    uint32_t const red = RGBA(255, 0, 0, 255);
+    EXPECT_EQ(mGL.Host().mProbed, (std::vector<uint32_t>{black, blue, red, blue, black}));
+}
+
+TEST_F(GLTest, ForgottenTextureNamesGetTheirParametersAgain) {
+    // A texture drawn (linear filtering remembered), deleted, and its name reused by a new
+    // texture without mipmaps: the new one must get its filter set or it draws untextured.
+    R()->BeginDraw(false);
+    mGL.ClearTo(0, 0, 0, 1);
+    boost::shared_ptr<TTexture> first = MakeFakeTexture(4, 4, TColor32(0, 255, 0, 255), true);
+    {
+        TBegin2d block;
+        R()->SetTexture(first);
+        DrawQuad(0, 0, 8, 8, TColor32(255, 255, 255, 255));
+    }
+    GLuint const name = Fake(*first).name;
+    glDeleteTextures(1, &name);
+    H()->ForgetTexture(name);
+    // A new texture under the same name, as a driver that reuses names would give.
+    boost::shared_ptr<TTexture> second = MakeFakeTexture(4, 4, TColor32(255, 0, 0, 255), false);
+    Fake(*second).name = name;
+    H()->BindTexture(name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 Fake(*second).texels.data());
+    {
+        TBegin2d block;
+        R()->SetTexture(second);
+        DrawQuad(8, 0, 16, 8, TColor32(255, 255, 255, 255));
+    }
+    EXPECT_EQ(Pixel(4, 4), RGBA(0, 255, 0, 255));
+    EXPECT_EQ(Pixel(12, 4), RGBA(255, 0, 0, 255));
+    R()->EndDraw(true);
+}
+
+}  // namespace

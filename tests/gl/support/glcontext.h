@@ -20,6 +20,10 @@ public:
     bool IsForeground() const override { return mForeground; }
     // Reads the probe points from the window's back buffer, where the presented picture is.
     void SwapBuffers() override;
+    void GetDrawableSize(int* width, int* height) const override {
+        *width = mDrawableWidth;
+        *height = mDrawableHeight;
+    }
     bool GetScreenWindowSize(unsigned int* width, unsigned int* height) const override {
         *width = mScreenWidth;
         *height = mScreenHeight;
@@ -33,6 +37,8 @@ public:
     std::vector<TPoint> mProbes;     // display pixels, rows from the top
     std::vector<uint32_t> mProbed;   // their 0xRRGGBBAA values at the last swap
     int mWindowHeight = 0;
+    int mDrawableWidth = 0;  // 0: the display size
+    int mDrawableHeight = 0;
     unsigned int mScreenWidth = 0;
     unsigned int mScreenHeight = 0;
 };

@@ -26,7 +26,9 @@ struct TBenchTexture {
     GLuint name = 0;
 };
 
-TBenchTexture& Bench(TTexture const& t) { return *reinterpret_cast<TBenchTexture*>(const_cast<TTexture*>(&t)); }
+TBenchTexture& Bench(TTexture const& t) {
+    return *reinterpret_cast<TBenchTexture*>(const_cast<TTexture*>(&t));
+}
 
 class TSwapHost : public TDisplayHost {
 public:
@@ -47,7 +49,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-        mWindow = SDL_CreateWindow("velmora-bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        mWindow =
+            SDL_CreateWindow("velmora-bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!mWindow) return false;
         mContext = SDL_GL_CreateContext(mWindow);
         if (!mContext || SDL_GL_MakeCurrent(mWindow, mContext) != 0) return false;
@@ -135,7 +138,8 @@ void BM_Quads1000PerFrame(benchmark::State& state) {
         renderer->EndDraw(true);
         glFinish();
     }
-    state.counters["quads/s"] = benchmark::Counter(double(kQuads) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["quads/s"] =
+        benchmark::Counter(double(kQuads) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Quads1000PerFrame)->Unit(benchmark::kMillisecond);
 
@@ -168,7 +172,8 @@ void BM_Quads1000Indexed(benchmark::State& state) {
         renderer->EndDraw(true);
         glFinish();
     }
-    state.counters["quads/s"] = benchmark::Counter(double(kQuads) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["quads/s"] =
+        benchmark::Counter(double(kQuads) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Quads1000Indexed)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,9 @@
 
 #include "core/base/debug.h"
 
-TGLBackBuffer::~TGLBackBuffer() { Release(); }
+TGLBackBuffer::~TGLBackBuffer() {
+    Release();
+}
 
 bool TGLBackBuffer::Supported() {
     char const* version = reinterpret_cast<char const*>(glGetString(GL_VERSION));
@@ -34,8 +36,8 @@ bool TGLBackBuffer::Create(int width, int height) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
         GLenum const status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE) {
-            WriteDbg("Back buffer %dx%d incomplete (status 0x%x): drawing to the window directly", width, height,
-                     status);
+            WriteDbg("Back buffer %dx%d incomplete (status 0x%x): drawing to the window directly", width,
+                     height, status);
             complete = false;
         }
     }

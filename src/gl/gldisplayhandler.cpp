@@ -18,11 +18,15 @@ namespace {
 GLenum const kDrawTypes[7] = {GL_POINTS,    GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
                               GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
 
-GLenum PrimitiveFor(int type) { return (type >= 0 && type <= 6) ? kDrawTypes[type] : GL_POINTS; }
+GLenum PrimitiveFor(int type) {
+    return (type >= 0 && type <= 6) ? kDrawTypes[type] : GL_POINTS;
+}
 
 int const kVertexStride = 32;
 
-TRect ViewportRect(TGLViewport const& v) { return TRect(v.x, v.y, v.x + v.width, v.y + v.height); }
+TRect ViewportRect(TGLViewport const& v) {
+    return TRect(v.x, v.y, v.x + v.width, v.y + v.height);
+}
 
 bool HasExtension(char const* name) {
     char const* extensions = reinterpret_cast<char const*>(glGetString(GL_EXTENSIONS));
@@ -30,9 +34,13 @@ bool HasExtension(char const* name) {
 }
 }  // namespace
 
-TGLDisplayHandler* TGLDisplayHandler::CreateInstance() { return new TGLDisplayHandler(); }
+TGLDisplayHandler* TGLDisplayHandler::CreateInstance() {
+    return new TGLDisplayHandler();
+}
 
-TGLDisplayHandler::TGLDisplayHandler() { mTheHandler = this; }
+TGLDisplayHandler::TGLDisplayHandler() {
+    mTheHandler = this;
+}
 
 TGLDisplayHandler::~TGLDisplayHandler() {
     mRenderTarget.reset();
@@ -40,7 +48,9 @@ TGLDisplayHandler::~TGLDisplayHandler() {
     if (mTheHandler == this) mTheHandler = nullptr;
 }
 
-TDisplayHost* TGLDisplayHandler::Host() const { return TRenderer::GetInstance()->GetDisplayHost(); }
+TDisplayHost* TGLDisplayHandler::Host() const {
+    return TRenderer::GetInstance()->GetDisplayHost();
+}
 
 // ---- Display and frames ----
 
@@ -83,7 +93,9 @@ void TGLDisplayHandler::SetDisplay(unsigned int width, unsigned int height, bool
     glDepthFunc(GL_LEQUAL);
 }
 
-bool TGLDisplayHandler::IsFullscreen() const { return Host()->IsFullscreen(); }
+bool TGLDisplayHandler::IsFullscreen() const {
+    return Host()->IsFullscreen();
+}
 
 void TGLDisplayHandler::GetDisplay(unsigned int* width, unsigned int* height, bool* fullscreen) const {
     GetDisplaySize(width, height);
@@ -95,7 +107,9 @@ void TGLDisplayHandler::GetDisplaySize(unsigned int* width, unsigned int* height
     if (height) *height = static_cast<unsigned int>(mDisplay.height);
 }
 
-TPoint TGLDisplayHandler::GetMouse() const { return Host()->GetMouse(); }
+TPoint TGLDisplayHandler::GetMouse() const {
+    return Host()->GetMouse();
+}
 
 bool TGLDisplayHandler::BeginDraw(bool keepPrevious) {
     if (mBackBuffer.IsValid()) {
@@ -307,7 +321,9 @@ void TGLDisplayHandler::ApplyBlendMode() {
             mState.SetEnabled(GL_BLEND, true);
             mState.BlendFunc(GL_SRC_ALPHA, alphaTarget ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             break;
-        case TRenderer::kBlendOpaque: mState.SetEnabled(GL_BLEND, false); break;
+        case TRenderer::kBlendOpaque:
+            mState.SetEnabled(GL_BLEND, false);
+            break;
         case TRenderer::kBlendAdditiveAlpha:
             mState.SetEnabled(GL_BLEND, true);
             mState.BlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -323,14 +339,17 @@ void TGLDisplayHandler::ApplyBlendMode() {
             mState.SetEnabled(GL_BLEND, true);
             mState.BlendFunc(GL_ZERO, GL_SRC_COLOR);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void TGLDisplayHandler::SetCullMode(TRenderer::ECullMode mode) {
     bool const screen = !mRenderTarget;
     switch (mode) {
-        case TRenderer::kCullNone: glDisable(GL_CULL_FACE); break;
+        case TRenderer::kCullNone:
+            glDisable(GL_CULL_FACE);
+            break;
         case TRenderer::kCullKeepCounterClockwise:
             glEnable(GL_CULL_FACE);
             glFrontFace(screen ? GL_CCW : GL_CW);
@@ -339,7 +358,8 @@ void TGLDisplayHandler::SetCullMode(TRenderer::ECullMode mode) {
             glEnable(GL_CULL_FACE);
             glFrontFace(screen ? GL_CW : GL_CCW);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -356,17 +376,23 @@ void TGLDisplayHandler::ApplyFilteringMode(bool linearMagnification, bool mipmap
 void TGLDisplayHandler::ApplyTextureMapMode() {
     auto wrap = [](int mode) -> GLint {
         switch (mode) {
-            case 0: return GL_CLAMP_TO_EDGE;
-            case 1: return GL_REPEAT;
-            case 2: return GL_MIRRORED_REPEAT;
-            default: return 0;
+            case 0:
+                return GL_CLAMP_TO_EDGE;
+            case 1:
+                return GL_REPEAT;
+            case 2:
+                return GL_MIRRORED_REPEAT;
+            default:
+                return 0;
         }
     };
     if (GLint const s = wrap(mWrapS)) mState.TexParameter(GL_TEXTURE_WRAP_S, s);
     if (GLint const t = wrap(mWrapT)) mState.TexParameter(GL_TEXTURE_WRAP_T, t);
 }
 
-void TGLDisplayHandler::SetTexture(boost::shared_ptr<TTexture> texture) { mCurrentSurface = texture.get(); }
+void TGLDisplayHandler::SetTexture(boost::shared_ptr<TTexture> texture) {
+    mCurrentSurface = texture.get();
+}
 
 void TGLDisplayHandler::BindWhiteTexture() {
     mState.BindTexture(mWhiteTexture);
@@ -455,7 +481,8 @@ void TGLDisplayHandler::ApplyOrthogonalProjection() {
 }
 
 void TGLDisplayHandler::SetMaterial(TMaterial* material) {
-    TMaterial const none{TColor(0, 0, 0, 1), TColor(0, 0, 0, 1), TColor(0, 0, 0, 1), TColor(0, 0, 0, 1), 0.0f};
+    TMaterial const none{TColor(0, 0, 0, 1), TColor(0, 0, 0, 1), TColor(0, 0, 0, 1), TColor(0, 0, 0, 1),
+                         0.0f};
     TMaterial const& m = material ? *material : none;
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m.diffuse.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m.ambient.r);
@@ -619,8 +646,8 @@ void TGLDisplayHandler::DrawIndexedVertices(TRenderer::EDrawType type, TVertexSe
     DrawSet(type, vertices, indices, indexCount);
 }
 
-void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short* indices,
-                                int indexCount) {
+void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& vertices,
+                                unsigned short* indices, int indexCount) {
     GLenum const primitive = PrimitiveFor(type);
     unsigned int const count = vertices.GetCount();
     unsigned char const* base = static_cast<unsigned char const*>(vertices.GetVertices());
@@ -628,8 +655,8 @@ void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& ver
     if (!base || count == 0 || kind > TVertexSet::kPreScaled) return;
     ApplyBlendMode();
 
-    bool const lineOrPoint = type == TRenderer::kDrawPoints || type == TRenderer::kDrawLines ||
-                             type == TRenderer::kDrawLineStrip;
+    bool const lineOrPoint =
+        type == TRenderer::kDrawPoints || type == TRenderer::kDrawLines || type == TRenderer::kDrawLineStrip;
     bool textured = false;
     GLuint const name = mCurrentSurface ? texturelink::GLName(*mCurrentSurface) : 0;
     if (!lineOrPoint && name) {
@@ -783,7 +810,8 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
 
 // ---- Render targets ----
 
-bool TGLDisplayHandler::BeginRenderTarget(boost::shared_ptr<TTexture> target, TRenderer::ERenderTargetMode mode) {
+bool TGLDisplayHandler::BeginRenderTarget(boost::shared_ptr<TTexture> target,
+                                          TRenderer::ERenderTargetMode mode) {
     mRenderTarget = target;
     mRenderTargetMode = mode;
     PushViewport(0, 0, static_cast<int>(texturelink::GetWidth(*target)),
@@ -836,7 +864,8 @@ void TGLDisplayHandler::EndRenderTarget() {
             mState.BindTexture(name);
             glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, H - h, w, h);
         }
-        if (mode == TRenderer::kTargetOpaque || mode == TRenderer::kTargetOverOpaque) FillOpaqueAlpha(*target);
+        if (mode == TRenderer::kTargetOpaque || mode == TRenderer::kTargetOverOpaque)
+            FillOpaqueAlpha(*target);
     } else if (mode == TRenderer::kTargetAlphaOnly) {
         CopyBackAlpha(*target);
     }
@@ -865,12 +894,13 @@ void TGLDisplayHandler::CopyBackAlpha(TTexture& texture) {
     std::vector<unsigned char> buffer(static_cast<size_t>(w) * h * 4);
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, mDisplay.height - static_cast<int>(h), static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, buffer.data());
+    glReadPixels(0, mDisplay.height - static_cast<int>(h), static_cast<GLsizei>(w), static_cast<GLsizei>(h),
+                 GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, buffer.data());
     unsigned int pitch = 0;
     TColor32* texels = texturelink::Lock(texture, &pitch);
     if (!texels) return;
     for (unsigned int y = 0; y < h; ++y)
-        for (unsigned int x = 0; x < w; ++x) texels[y * pitch + x].SetAlpha(buffer[(static_cast<size_t>(y) * w + x) * 4]);
+        for (unsigned int x = 0; x < w; ++x)
+            texels[y * pitch + x].SetAlpha(buffer[(static_cast<size_t>(y) * w + x) * 4]);
     texturelink::Unlock(texture);
 }

@@ -16,8 +16,8 @@
 #include "core/render/renderer.h"
 #include "core/render/rendermath.h"
 #include "gl/glbackbuffer.h"
-#include "gl/glstatecache.h"
 #include "gl/gllighting.h"
+#include "gl/glstatecache.h"
 
 class TTexture;
 class TVertexSet;
@@ -103,7 +103,8 @@ public:
     void DrawVertices(TRenderer::EDrawType type, TVertexSet const& vertices);
     void DrawIndexedVertices(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short* indices,
                              int indexCount);
-    void FillRect(int left, int top, int right, int bottom, TColor const& color, boost::shared_ptr<TTexture> target);
+    void FillRect(int left, int top, int right, int bottom, TColor const& color,
+                  boost::shared_ptr<TTexture> target);
     bool BeginRenderTarget(boost::shared_ptr<TTexture> target, TRenderer::ERenderTargetMode mode);
     void EndRenderTarget();
     // A new array of red, green, blue, alpha bytes from packed colours found every stride
@@ -126,7 +127,8 @@ private:
     int TargetHeight() const;
     void ScissorTo(int left, int top, int right, int bottom);
     void LoadWorldView();
-    void DrawSet(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short* indices, int indexCount);
+    void DrawSet(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short* indices,
+                 int indexCount);
     void BindColors(unsigned char const* firstColor, unsigned int count);
     void DrawTextureQuad(TTexture& texture, int x, int y, bool opaque);
     void BindWhiteTexture();

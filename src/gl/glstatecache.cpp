@@ -22,11 +22,16 @@ TGLStateCache::ETri* TGLStateCache::CapSlot(GLenum cap) {
 
 TGLStateCache::ETri* TGLStateCache::ArraySlot(GLenum array) {
     switch (array) {
-        case GL_VERTEX_ARRAY: return &mArrays[0];
-        case GL_TEXTURE_COORD_ARRAY: return &mArrays[1];
-        case GL_COLOR_ARRAY: return &mArrays[2];
-        case GL_NORMAL_ARRAY: return &mArrays[3];
-        default: return nullptr;
+        case GL_VERTEX_ARRAY:
+            return &mArrays[0];
+        case GL_TEXTURE_COORD_ARRAY:
+            return &mArrays[1];
+        case GL_COLOR_ARRAY:
+            return &mArrays[2];
+        case GL_NORMAL_ARRAY:
+            return &mArrays[3];
+        default:
+            return nullptr;
     }
 }
 
@@ -64,11 +69,20 @@ void TGLStateCache::TexParameter(GLenum name, GLint value) {
     TTexParams& p = mParams[mBound];
     GLint* slot = nullptr;
     switch (name) {
-        case GL_TEXTURE_MIN_FILTER: slot = &p.minFilter; break;
-        case GL_TEXTURE_MAG_FILTER: slot = &p.magFilter; break;
-        case GL_TEXTURE_WRAP_S: slot = &p.wrapS; break;
-        case GL_TEXTURE_WRAP_T: slot = &p.wrapT; break;
-        default: break;
+        case GL_TEXTURE_MIN_FILTER:
+            slot = &p.minFilter;
+            break;
+        case GL_TEXTURE_MAG_FILTER:
+            slot = &p.magFilter;
+            break;
+        case GL_TEXTURE_WRAP_S:
+            slot = &p.wrapS;
+            break;
+        case GL_TEXTURE_WRAP_T:
+            slot = &p.wrapT;
+            break;
+        default:
+            break;
     }
     if (slot && *slot == value) return;
     glTexParameteri(GL_TEXTURE_2D, name, value);

@@ -169,7 +169,8 @@ TEST_F(GLTest, PresentScalesAndLetterBoxesIntoALargerDrawable) {
     R()->SetClippingRectangle(TURect(0, 0, 384, 384));
     mGL.Host().mDrawableWidth = 1024;
     mGL.Host().mDrawableHeight = 768;
-    mGL.Host().mProbes = {TPoint{100, 384}, TPoint{140, 384}, TPoint{140, 10}, TPoint{880, 760}, TPoint{900, 384}};
+    mGL.Host().mProbes = {TPoint{100, 384}, TPoint{140, 384}, TPoint{140, 10}, TPoint{880, 760},
+                          TPoint{900, 384}};
     R()->BeginDraw(false);
     R()->FillRect(TURect(0, 0, 384, 384), TColor(0, 0, 1, 1), boost::shared_ptr<TTexture>());
     R()->FillRect(TURect(0, 0, 20, 20), TColor(1, 0, 0, 1), boost::shared_ptr<TTexture>());

@@ -91,8 +91,11 @@ inline void InstallFakeTextureLink(bool recordSprites = false) {
     link.unlock = [](TTexture& t) { UploadFake(Fake(t)); };
     link.glName = [](TTexture const& t) -> unsigned int { return Fake(t).name; };
     link.isMipmapped = [](TTexture const& t) { return Fake(t).mipmapped; };
-    if (recordSprites) link.drawSprite = [](TTexture& t, TDrawSpec const& spec) { Fake(t).sprites.push_back(spec); };
+    if (recordSprites)
+        link.drawSprite = [](TTexture& t, TDrawSpec const& spec) { Fake(t).sprites.push_back(spec); };
     SetTextureLink(link);
 }
 
-inline void RemoveFakeTextureLink() { SetTextureLink(TTextureLink()); }
+inline void RemoveFakeTextureLink() {
+    SetTextureLink(TTextureLink());
+}

@@ -4,7 +4,9 @@
 
 TBegin2d::TBegin2d() : mOpened(TRenderer::GetInstance()->Begin2d()) {}
 
-TBegin2d::~TBegin2d() { Done(); }
+TBegin2d::~TBegin2d() {
+    Done();
+}
 
 void TBegin2d::Done() {
     if (!mOpened) return;

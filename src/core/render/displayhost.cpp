@@ -18,5 +18,6 @@ bool TDisplayHost::IsMouseInContent() const {
     unsigned int height = 0;
     handler->GetDisplaySize(&width, &height);
     TPoint const p = GetMouse();
-    return p.x >= 0 && p.y >= 0 && static_cast<unsigned int>(p.x) < width && static_cast<unsigned int>(p.y) < height;
+    return p.x >= 0 && p.y >= 0 && static_cast<unsigned int>(p.x) < width &&
+           static_cast<unsigned int>(p.y) < height;
 }

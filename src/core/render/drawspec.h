@@ -14,7 +14,8 @@ public:
         kUseCenter = 8,
     };
 
-    TDrawSpec(TVec2 const& position = TVec2(), float alpha = 1.0f, float scale = 1.0f, unsigned int flags = 0);
+    TDrawSpec(TVec2 const& position = TVec2(), float alpha = 1.0f, float scale = 1.0f,
+              unsigned int flags = 0);
     TDrawSpec(TDrawSpec const&) = default;
     TDrawSpec& operator=(TDrawSpec const&) = default;
 

@@ -37,11 +37,17 @@ TRenderer::~TRenderer() {
     delete mData;
 }
 
-void TRenderer::SetDisplayHost(TDisplayHost* host) { mData->mHost = host ? host : &gDefaultHost; }
+void TRenderer::SetDisplayHost(TDisplayHost* host) {
+    mData->mHost = host ? host : &gDefaultHost;
+}
 
-TDisplayHost* TRenderer::GetDisplayHost() const { return mData->mHost; }
+TDisplayHost* TRenderer::GetDisplayHost() const {
+    return mData->mHost;
+}
 
-void TRenderer::SetTimer(uint32_t (*timer)()) { mData->mTimer = timer ? timer : &TPlatform::Timer; }
+void TRenderer::SetTimer(uint32_t (*timer)()) {
+    mData->mTimer = timer ? timer : &TPlatform::Timer;
+}
 
 bool TRenderer::BeginDraw(bool keepPrevious) {
     mData->mInFrame = mData->mHost->BeginDraw(keepPrevious);
@@ -89,14 +95,21 @@ void TRenderer::End2d() {
         WriteDbg("End2d called when not in Begin2d state");
         return;
     }
-    if (!mData->mInFrame && !mData->mInRenderTarget) WriteDbg("ERROR: Calling End2d after EndDraw or EndRenderTarget!");
+    if (!mData->mInFrame && !mData->mInRenderTarget)
+        WriteDbg("ERROR: Calling End2d after EndDraw or EndRenderTarget!");
     mHandler->End2d();
     mData->mIn2d = false;
 }
 
-bool TRenderer::In2d() const { return mData->mIn2d; }
-bool TRenderer::In3d() const { return mData->mIn3d; }
-bool TRenderer::InDraw() const { return mData->mInFrame || mData->mInRenderTarget; }
+bool TRenderer::In2d() const {
+    return mData->mIn2d;
+}
+bool TRenderer::In3d() const {
+    return mData->mIn3d;
+}
+bool TRenderer::InDraw() const {
+    return mData->mInFrame || mData->mInRenderTarget;
+}
 
 void TRenderer::SetTexture(boost::shared_ptr<TTexture> texture) {
     // A simple texture is never drawn: the following draws go untextured.
@@ -105,9 +118,13 @@ void TRenderer::SetTexture(boost::shared_ptr<TTexture> texture) {
     mHandler->SetTexture(texture);
 }
 
-void TRenderer::SetBlendMode(EBlendMode mode) { mHandler->SetBlendMode(mode); }
+void TRenderer::SetBlendMode(EBlendMode mode) {
+    mHandler->SetBlendMode(mode);
+}
 
-void TRenderer::SetCullMode(ECullMode mode) { mHandler->SetCullMode(mode); }
+void TRenderer::SetCullMode(ECullMode mode) {
+    mHandler->SetCullMode(mode);
+}
 
 void TRenderer::DrawVertices(EDrawType type, TVertexSet const& vertices) {
     if (!mData->mIn2d && !mData->mIn3d) {
@@ -126,15 +143,25 @@ void TRenderer::DrawIndexedVertices(EDrawType type, TVertexSet const& vertices, 
     mHandler->DrawIndexedVertices(type, vertices, indices, static_cast<int>(indexCount));
 }
 
-bool TRenderer::GetTextureSquareFlag() { return mHandler->GetTextureSquareFlag(); }
+bool TRenderer::GetTextureSquareFlag() {
+    return mHandler->GetTextureSquareFlag();
+}
 
-void TRenderer::PushViewport(TRect const& rect) { mHandler->PushViewport(rect.left, rect.top, rect.right, rect.bottom); }
+void TRenderer::PushViewport(TRect const& rect) {
+    mHandler->PushViewport(rect.left, rect.top, rect.right, rect.bottom);
+}
 
-void TRenderer::PopViewport() { mHandler->PopViewport(); }
+void TRenderer::PopViewport() {
+    mHandler->PopViewport();
+}
 
-void TRenderer::GetViewport(TRect* rect) { mHandler->GetViewport(&rect->left, &rect->top, &rect->right, &rect->bottom); }
+void TRenderer::GetViewport(TRect* rect) {
+    mHandler->GetViewport(&rect->left, &rect->top, &rect->right, &rect->bottom);
+}
 
-void TRenderer::ApplyClip() { mHandler->SetClipRectangle(mData->mClipStack.back()); }
+void TRenderer::ApplyClip() {
+    mHandler->SetClipRectangle(mData->mClipStack.back());
+}
 
 void TRenderer::PushClippingRectangle(TURect const& rect) {
     mData->mClipStack.push_back(rect);
@@ -161,15 +188,15 @@ TURect TRenderer::GetClippingRectangle() {
 
 void TRenderer::FillRect(TURect const& rect, TColor const& color, boost::shared_ptr<TTexture> target) {
     if (target) {
-        mHandler->FillRect(static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),
-                           static_cast<int>(rect.bottom), color, target);
+        mHandler->FillRect(static_cast<int>(rect.left), static_cast<int>(rect.top),
+                           static_cast<int>(rect.right), static_cast<int>(rect.bottom), color, target);
         return;
     }
     TRect viewport;
     GetViewport(&viewport);
-    TRect const moved(static_cast<int32_t>(rect.left) + viewport.left, static_cast<int32_t>(rect.top) + viewport.top,
-                      static_cast<int32_t>(rect.right) + viewport.left,
-                      static_cast<int32_t>(rect.bottom) + viewport.top);
+    TRect const moved(
+        static_cast<int32_t>(rect.left) + viewport.left, static_cast<int32_t>(rect.top) + viewport.top,
+        static_cast<int32_t>(rect.right) + viewport.left, static_cast<int32_t>(rect.bottom) + viewport.top);
     TRect cut;
     cut.Intersect(moved, viewport);
     // An empty cut fills nothing (drawn as given, its corners would span the wrong area).
@@ -182,7 +209,9 @@ void TRenderer::SetOption(str name, str value) {
     mHandler->SetOption(name, value);
 }
 
-str TRenderer::GetOption(str name) { return mHandler->GetOption(name); }
+str TRenderer::GetOption(str name) {
+    return mHandler->GetOption(name);
+}
 
 bool TRenderer::ToggleHUD() {
     bool const was = mData->mOverlayShown;
@@ -190,9 +219,13 @@ bool TRenderer::ToggleHUD() {
     return was;
 }
 
-float TRenderer::GetFrameRate() const { return mData->mFrameTimes.GetRate(); }
+float TRenderer::GetFrameRate() const {
+    return mData->mFrameTimes.GetRate();
+}
 
-boost::shared_ptr<TTexture> TRenderer::GetCaptureTexture() { return mData->mCaptureTexture; }
+boost::shared_ptr<TTexture> TRenderer::GetCaptureTexture() {
+    return mData->mCaptureTexture;
+}
 
 void TRenderer::SetCaptureTexture(boost::shared_ptr<TTexture> texture) {
     if (texture) {

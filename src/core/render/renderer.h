@@ -45,11 +45,11 @@ public:
     };
     // How a render target starts and what is copied back into its texture.
     enum ERenderTargetMode {
-        kTargetOpaque = 0,           // buffer as it is; colour copied back, alpha set to 255
-        kTargetWithAlpha = 1,        // buffer as it is; colour and alpha copied back
-        kTargetOverOpaque = 2,       // texture drawn in first; colour back, alpha 255
-        kTargetOverWithAlpha = 3,    // texture drawn in first; colour and alpha back
-        kTargetAlphaOnly = 4,        // cleared; coverage copied into the texture's alpha only
+        kTargetOpaque = 0,         // buffer as it is; colour copied back, alpha set to 255
+        kTargetWithAlpha = 1,      // buffer as it is; colour and alpha copied back
+        kTargetOverOpaque = 2,     // texture drawn in first; colour back, alpha 255
+        kTargetOverWithAlpha = 3,  // texture drawn in first; colour and alpha back
+        kTargetAlphaOnly = 4,      // cleared; coverage copied into the texture's alpha only
     };
 
     static TRenderer* GetInstance();

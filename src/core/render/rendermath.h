@@ -25,8 +25,12 @@ struct TVec2 {
         return *this;
     }
 };
-inline TVec2 operator+(TVec2 const& a, TVec2 const& b) { return TVec2(a.x + b.x, a.y + b.y); }
-inline TVec2 operator-(TVec2 const& a, TVec2 const& b) { return TVec2(a.x - b.x, a.y - b.y); }
+inline TVec2 operator+(TVec2 const& a, TVec2 const& b) {
+    return TVec2(a.x + b.x, a.y + b.y);
+}
+inline TVec2 operator-(TVec2 const& a, TVec2 const& b) {
+    return TVec2(a.x - b.x, a.y - b.y);
+}
 
 struct TVec3 {
     float x = 0.0f;
@@ -113,7 +117,8 @@ inline TMat4 operator*(TMat4 const& a, TMat4 const& b) {
 inline TVec4 operator*(TVec4 const& v, TMat4 const& t) {
     float const in[4] = {v.x, v.y, v.z, v.w};
     float res[4];
-    for (int c = 0; c < 4; ++c) res[c] = in[0] * t.m[0][c] + in[1] * t.m[1][c] + in[2] * t.m[2][c] + in[3] * t.m[3][c];
+    for (int c = 0; c < 4; ++c)
+        res[c] = in[0] * t.m[0][c] + in[1] * t.m[1][c] + in[2] * t.m[2][c] + in[3] * t.m[3][c];
     return TVec4(res[0], res[1], res[2], res[3]);
 }
 

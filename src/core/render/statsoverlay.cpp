@@ -6,10 +6,14 @@
 namespace {
 TOverlayTextFactory gTextFactory = nullptr;
 
-int ConfigInt(char const* key) { return TPlatform::GetConfig(key, "").to_int(); }
+int ConfigInt(char const* key) {
+    return TPlatform::GetConfig(key, "").to_int();
+}
 }  // namespace
 
-void TStatsOverlay::SetTextFactory(TOverlayTextFactory factory) { gTextFactory = factory; }
+void TStatsOverlay::SetTextFactory(TOverlayTextFactory factory) {
+    gTextFactory = factory;
+}
 
 str TStatsOverlay::FormatText(float frameRate) {
     // The engine keeps no allocation statistics: total and peak allocated are 0.
@@ -19,7 +23,8 @@ str TStatsOverlay::FormatText(float frameRate) {
         "Velmora Version %d.%d.%d.%d<br>%f FPS<tab pos='150'>Sprites: %d<br>Mem: %dkB<tab pos='150'>TexMem: "
         "%dkB<br>MaxMem: %dkB<tab pos='150'>MaxTexMem: %dkB<br>",
         4, 0, 22, 1, frameRate, ConfigInt("current_sprite_count"), totalAllocated / 1024,
-        ConfigInt("texture_ram_allocated") / 1024, maxAllocated / 1024, ConfigInt("max_texture_ram_allocated") / 1024);
+        ConfigInt("texture_ram_allocated") / 1024, maxAllocated / 1024,
+        ConfigInt("max_texture_ram_allocated") / 1024);
 }
 
 void TStatsOverlay::Draw(float frameRate) {

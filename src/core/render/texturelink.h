@@ -55,7 +55,8 @@ unsigned int GLName(TTexture const& texture);
 bool IsMipmapped(TTexture const& texture);
 void ProcessColor(TTexture& texture);
 // False when no texture fill is registered.
-bool FillRect(TTexture& texture, int left, int top, int right, int bottom, TColor const& color, bool avoid16Bit);
+bool FillRect(TTexture& texture, int left, int top, int right, int bottom, TColor const& color,
+              bool avoid16Bit);
 // False when no copy is registered.
 bool CopyPixels(TTexture& texture);
 }  // namespace texturelink

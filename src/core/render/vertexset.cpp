@@ -23,7 +23,9 @@ TVertexSet::TVertexSet(TPreScaledTransformedLitVert* vertices, unsigned int coun
 TVertexSet::TVertexSet(TMeshVertex* vertices, unsigned int count)
     : mDesc(new TDescriptor{kMeshVertex, vertices, count}) {}
 
-TVertexSet::~TVertexSet() { delete mDesc; }
+TVertexSet::~TVertexSet() {
+    delete mDesc;
+}
 
 void CreateVertsFromRect(TVec2 const& offset, TTransformedLitVert* vertices, TVec2* corners, TVec2 const* uv,
                          TMat3 const& transform, float alpha, TColor const& color) {

@@ -61,8 +61,10 @@ TEST(DrawSpec, GetRelativeParentFlipsToggleChildFlips) {
     Case const cases[] = {
         {0, TDrawSpec::kFlipHorizontal, TDrawSpec::kFlipHorizontal},
         {TDrawSpec::kFlipHorizontal, TDrawSpec::kFlipHorizontal, 0},
-        {TDrawSpec::kFlipVertical, TDrawSpec::kFlipHorizontal, TDrawSpec::kFlipHorizontal | TDrawSpec::kFlipVertical},
-        {TDrawSpec::kFlipHorizontal | TDrawSpec::kUseCenter, TDrawSpec::kFlipHorizontal | TDrawSpec::kFlipVertical,
+        {TDrawSpec::kFlipVertical, TDrawSpec::kFlipHorizontal,
+         TDrawSpec::kFlipHorizontal | TDrawSpec::kFlipVertical},
+        {TDrawSpec::kFlipHorizontal | TDrawSpec::kUseCenter,
+         TDrawSpec::kFlipHorizontal | TDrawSpec::kFlipVertical,
          TDrawSpec::kFlipVertical | TDrawSpec::kUseCenter},
         {TDrawSpec::kUseCenter, TDrawSpec::kUseSourceRect, TDrawSpec::kUseCenter},
     };

@@ -18,7 +18,9 @@
 namespace {
 
 uint32_t gNow = 0;
-uint32_t FakeTimer() { return gNow; }
+uint32_t FakeTimer() {
+    return gNow;
+}
 
 class TScreenHost : public TDisplayHost {
 public:
@@ -60,7 +62,7 @@ TEST_F(RendererTest, Begin2dOutsideAFrameIsRefusedWithItsLine) {
     EXPECT_FALSE(R()->In2d());
     R()->End2d();
     EXPECT_EQ(TakeLog(), (Log{"ERROR: Calling Begin2d outside of a BeginDraw or BeginRenderTarget block!",
-                               "End2d called when not in Begin2d state"}));
+                              "End2d called when not in Begin2d state"}));
 }
 
 TEST_F(RendererTest, FrameAndNestedBegin2dGuards) {
@@ -101,7 +103,7 @@ TEST_F(RendererTest, DrawsOutside2dAreRefusedWithTheirLines) {
     R()->DrawIndexedVertices(TRenderer::kDrawTriangles, TVertexSet(verts, 4), indices, 6);
     R()->EndDraw(true);
     EXPECT_EQ(TakeLog(), (Log{"DrawVertices called when not in Begin2d or Begin3d state",
-                               "DrawIndexedVertices called when not in Begin2d or Begin3d state"}));
+                              "DrawIndexedVertices called when not in Begin2d or Begin3d state"}));
 }
 
 TEST_F(RendererTest, RenderTargetRulesRefuseSilently) {
@@ -127,10 +129,10 @@ TEST_F(RendererTest, RenderTargetRulesRefuseSilently) {
 }
 
 TEST_F(RendererTest, ClipStackTable) {
-    EXPECT_EQ(R()->GetClippingRectangle().right, 0u);  // empty stack: (0, 0, 0, 0)
-    R()->PopClippingRectangle();                        // nothing to pop
-    R()->SetClippingRectangle(TURect(0, 0, 1024, 768)); // empty: appended
-    R()->PopClippingRectangle();                        // the bottom entry stays
+    EXPECT_EQ(R()->GetClippingRectangle().right, 0u);    // empty stack: (0, 0, 0, 0)
+    R()->PopClippingRectangle();                         // nothing to pop
+    R()->SetClippingRectangle(TURect(0, 0, 1024, 768));  // empty: appended
+    R()->PopClippingRectangle();                         // the bottom entry stays
     EXPECT_EQ(R()->GetClippingRectangle().right, 1024u);
     R()->PushClippingRectangle(TURect(10, 10, 2000, 20));  // pushed as given, not intersected
     EXPECT_EQ(R()->GetClippingRectangle().right, 2000u);
@@ -234,11 +236,16 @@ TEST_F(RendererTest, OptionsTable) {
     EXPECT_STREQ(R()->GetOption("texture_rectangle").c_str(), "0");  // square textures only at first
     EXPECT_TRUE(R()->GetTextureSquareFlag());
     Case const cases[] = {
-        {"texture_rectangle", "1", "1"},   {"texture_rectangle", "0", "0"},
-        {"avoid_fillrect_if_16bit", "true", "true"}, {"avoid_fillrect_if_16bit", "1", "false"},
-        {"mac_use_hw_cursors", "1", "1"},  {"mac_use_hw_cursors", "true", "0"},
-        {"x", "12", ""},                   {"y", "3", ""},
-        {"fps", "1", ""},                  {"new_subtractive", "1", ""},
+        {"texture_rectangle", "1", "1"},
+        {"texture_rectangle", "0", "0"},
+        {"avoid_fillrect_if_16bit", "true", "true"},
+        {"avoid_fillrect_if_16bit", "1", "false"},
+        {"mac_use_hw_cursors", "1", "1"},
+        {"mac_use_hw_cursors", "true", "0"},
+        {"x", "12", ""},
+        {"y", "3", ""},
+        {"fps", "1", ""},
+        {"new_subtractive", "1", ""},
         {"16bitmode", "1", ""},
     };
     for (Case const& c : cases) {

@@ -45,8 +45,8 @@ TEST(CreateVertsFromRect, ColourBytesTable) {
     Case const cases[] = {
         {1.2f, TColor(1, 1, 1, 1), 0xFFFFFFFFu},
         {-0.1f, TColor(1, 1, 1, 1), 0x00FFFFFFu},
-        {0.5f, TColor(1, 0.5f, 0, 0), 0x7FFF7F00u},     // truncated; the colour's own alpha unused
-        {1.0f, TColor(1.2f, 0, 0, 1), 0xFF320000u},     // 306 keeps its low eight bits: 50
+        {0.5f, TColor(1, 0.5f, 0, 0), 0x7FFF7F00u},  // truncated; the colour's own alpha unused
+        {1.0f, TColor(1.2f, 0, 0, 1), 0xFF320000u},  // 306 keeps its low eight bits: 50
     };
     for (Case const& c : cases) {
         Quad q;

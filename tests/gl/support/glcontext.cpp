@@ -43,9 +43,10 @@ bool TTestGLContext::Open(int width, int height) {
     TRenderer::ShutDown();
     TRenderer* renderer = TRenderer::GetInstance();
     renderer->SetDisplayHost(&mHost);
-    renderer->GetDisplayHandler()->SetDisplay(static_cast<unsigned int>(width), static_cast<unsigned int>(height),
-                                              false, false, false, false);
-    renderer->SetClippingRectangle(TURect(0, 0, static_cast<unsigned int>(width), static_cast<unsigned int>(height)));
+    renderer->GetDisplayHandler()->SetDisplay(static_cast<unsigned int>(width),
+                                              static_cast<unsigned int>(height), false, false, false, false);
+    renderer->SetClippingRectangle(
+        TURect(0, 0, static_cast<unsigned int>(width), static_cast<unsigned int>(height)));
     return true;
 }
 

@@ -34,8 +34,8 @@ public:
     bool mCursorShown = true;
     bool mForeground = true;
     int mSwaps = 0;
-    std::vector<TPoint> mProbes;     // display pixels, rows from the top
-    std::vector<uint32_t> mProbed;   // their 0xRRGGBBAA values at the last swap
+    std::vector<TPoint> mProbes;    // display pixels, rows from the top
+    std::vector<uint32_t> mProbed;  // their 0xRRGGBBAA values at the last swap
     int mWindowHeight = 0;
     int mDrawableWidth = 0;  // 0: the display size
     int mDrawableHeight = 0;

@@ -18,6 +18,11 @@ bool TGLBackBuffer::Supported() {
 }
 
 bool TGLBackBuffer::Create(int width, int height) {
+    // The same display again (a switch to or from full screen) keeps the pictures.
+    if (IsValid() && width == mWidth && height == mHeight && glIsFramebuffer(mFramebuffer[0])) {
+        Bind();
+        return true;
+    }
     Release();
     if (width <= 0 || height <= 0 || !Supported()) return false;
     mWidth = width;

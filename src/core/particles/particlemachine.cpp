@@ -39,15 +39,17 @@ bool TParticleMachine::Run(TInstructionList const& stream, float* particle) {
     mParticle.alive = true;
     mMachine.base = 0;
     mMachine.top = 0;
+    mCompleted = false;
     for (PInstruction const& instruction : stream) {
         // Too few values for its operands: it runs with the base and count of the instruction before.
         if (instruction.operandCount <= mMachine.top) {
             mMachine.base = static_cast<unsigned char>(mMachine.top - instruction.operandCount);
             mMachine.count = instruction.operandCount;
         }
-        if (!instruction.function || !instruction.function->Process(mParticle, mMachine)) break;
+        if (!instruction.function || !instruction.function->Process(mParticle, mMachine)) return mParticle.alive;
         mMachine.top = mMachine.base;
     }
+    mCompleted = true;
     return mParticle.alive;
 }
 

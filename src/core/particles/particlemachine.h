@@ -29,6 +29,9 @@ public:
     // flag to alive[row] (1 or 0). Returns the number of rows still alive.
     unsigned RunRows(TInstructionList const& stream, float* rows, unsigned rowCount, unsigned char* alive);
 
+    // True when the last Run went through the whole stream (no function refused its operands).
+    bool LastRunCompleted() const { return mCompleted; }
+
     TParticleState& GetParticleState() { return mParticle; }
     TParticleMachineState& GetMachineState() { return mMachine; }
     TParamSet const& GetStack() const { return mStack; }
@@ -42,4 +45,5 @@ private:
     TParticleState mParticle;
     TParticleMachineState mMachine;
     unsigned mRowFloats = 0;
+    bool mCompleted = false;
 };

@@ -1,7 +1,5 @@
 #include "core/particles/fparticle.h"
 
-#include <cstring>
-
 #include "core/particles/failure.h"
 #include "core/particles/functionsupport.h"
 #include "core/particles/particlemachinestate.h"
@@ -32,7 +30,8 @@ bool FAssign::Process(TParticleState& particle, TParticleMachineState& machine) 
                          base, unsigned(particle.floatCount));
         return false;
     }
-    std::memmove(particle.Floats() + base, value, s * sizeof(float));
+    float* target = particle.Floats() + base;  // the particle's row never overlaps the stack
+    for (unsigned i = 0; i < s; ++i) target[i] = value[i];
     return true;
 }
 

@@ -174,6 +174,11 @@ TEST_F(ParticleCompiler, ProgramLayoutAndReset) {
 
     mCompiler.Compile(Num(1));
     mProgram.AccumulateInitStream();
+    mCompiler.Compile(Num(2));
+    mCompiler.Compile(Num(3));
+    mProgram.AccumulateAnimStream();
+    EXPECT_EQ(std::vector<std::string>{"push1(1)"}, Describe(mProgram.GetInitStream()));
+    EXPECT_EQ((std::vector<std::string>{"push1(2)", "push1(3)"}), Describe(mProgram.GetAnimStream()));
     mCompiler.Compile(Op("fFade", {Num(0), Num(1), Num(10), Num(2), Num(10)}));
     mProgram.Reset();
     EXPECT_EQ(0, mProgram.GetParticleSize());

@@ -4,14 +4,21 @@
 
 TMat3::TMat3() : m{TVec3(1, 0, 0), TVec3(0, 1, 0), TVec3(0, 0, 1)} {}
 
-TMat3::TMat3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22)
+TMat3::TMat3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
+             float m22)
     : m{TVec3(m00, m01, m02), TVec3(m10, m11, m12), TVec3(m20, m21, m22)} {}
 
-void TMat3::Scale(float s) { Scale(s, s); }
+void TMat3::Scale(float s) {
+    Scale(s, s);
+}
 
-void TMat3::Scale(float sx, float sy) { *this = Multiply2x2(*this, TMat3(sx, 0, 0, 0, sy, 0, 0, 0, 1)); }
+void TMat3::Scale(float sx, float sy) {
+    *this = Multiply2x2(*this, TMat3(sx, 0, 0, 0, sy, 0, 0, 0, 1));
+}
 
-void TMat3::Rotate(float a) { *this = Multiply2x2(*this, GetRotation(a)); }
+void TMat3::Rotate(float a) {
+    *this = Multiply2x2(*this, GetRotation(a));
+}
 
 TMat3 TMat3::GetRotation(float a) {
     float s = std::sin(a);
@@ -20,7 +27,8 @@ TMat3 TMat3::GetRotation(float a) {
 }
 
 TVec2 operator*(TVec2 const& p, TMat3 const& mat) {
-    return TVec2(p.x * mat.m[0].x + p.y * mat.m[1].x + mat.m[2].x, p.x * mat.m[0].y + p.y * mat.m[1].y + mat.m[2].y);
+    return TVec2(p.x * mat.m[0].x + p.y * mat.m[1].x + mat.m[2].x,
+                 p.x * mat.m[0].y + p.y * mat.m[1].y + mat.m[2].y);
 }
 
 TMat3 operator*(TMat3 const& a, TMat3 const& b) {

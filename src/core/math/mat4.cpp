@@ -4,8 +4,8 @@
 
 TMat4::TMat4() : m{TVec4(1, 0, 0, 0), TVec4(0, 1, 0, 0), TVec4(0, 0, 1, 0), TVec4(0, 0, 0, 1)} {}
 
-TMat4::TMat4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13, float m20,
-             float m21, float m22, float m23, float m30, float m31, float m32, float m33)
+TMat4::TMat4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
+             float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33)
     : m{TVec4(m00, m01, m02, m03), TVec4(m10, m11, m12, m13), TVec4(m20, m21, m22, m23),
         TVec4(m30, m31, m32, m33)} {}
 
@@ -25,7 +25,9 @@ void TMat4::RotateAxis(TVec3 const& axis, float a) {
     *this = *this * r;
 }
 
-void TMat4::RotateY(float a) { RotateAxis(TVec3(0, 1, 0), a); }
+void TMat4::RotateY(float a) {
+    RotateAxis(TVec3(0, 1, 0), a);
+}
 
 namespace {
 // A centre offset of exactly +-1 would divide by zero: it gives a far-off value instead.
@@ -52,7 +54,9 @@ TVec4 operator*(TVec4 const& v, TMat4 const& mat) {
     return result;
 }
 
-TVec3 operator*(TVec3 const& v, TMat4 const& mat) { return TVec3(TVec4(v, 1.0f) * mat); }
+TVec3 operator*(TVec3 const& v, TMat4 const& mat) {
+    return TVec3(TVec4(v, 1.0f) * mat);
+}
 
 TMat4 operator*(TMat4 const& a, TMat4 const& b) {
     TMat4 result;

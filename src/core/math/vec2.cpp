@@ -6,7 +6,9 @@
 
 TVec2::TVec2(TVec3 const& v) : x(v.x), y(v.y) {}
 
-float TVec2::Length() const { return std::sqrt(x * x + y * y); }
+float TVec2::Length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 void TVec2::Normalize() {
     float length = Length();

@@ -27,8 +27,16 @@ public:
     float y;
 };
 
-inline TVec2 operator+(TVec2 const& a, TVec2 const& b) { return TVec2(a.x + b.x, a.y + b.y); }
-inline TVec2 operator-(TVec2 const& a, TVec2 const& b) { return TVec2(a.x - b.x, a.y - b.y); }
-inline TVec2 operator*(TVec2 const& v, float s) { return TVec2(v.x * s, v.y * s); }
+inline TVec2 operator+(TVec2 const& a, TVec2 const& b) {
+    return TVec2(a.x + b.x, a.y + b.y);
+}
+inline TVec2 operator-(TVec2 const& a, TVec2 const& b) {
+    return TVec2(a.x - b.x, a.y - b.y);
+}
+inline TVec2 operator*(TVec2 const& v, float s) {
+    return TVec2(v.x * s, v.y * s);
+}
 // No test for 0: the caller keeps the divisor non-zero.
-inline TVec2 operator/(TVec2 const& v, float s) { return TVec2(v.x / s, v.y / s); }
+inline TVec2 operator/(TVec2 const& v, float s) {
+    return TVec2(v.x / s, v.y / s);
+}

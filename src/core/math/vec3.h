@@ -33,5 +33,9 @@ public:
     float z;
 };
 
-inline TVec3 operator-(TVec3 const& a, TVec3 const& b) { return TVec3(a.x - b.x, a.y - b.y, a.z - b.z); }
-inline float DotProduct(TVec3 const& a, TVec3 const& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline TVec3 operator-(TVec3 const& a, TVec3 const& b) {
+    return TVec3(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+inline float DotProduct(TVec3 const& a, TVec3 const& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}

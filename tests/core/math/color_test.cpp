@@ -1,8 +1,9 @@
+#include "core/math/color.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "core/math/color.h"
 #include "core/math/color32.h"
 
 namespace {
@@ -12,11 +13,10 @@ TEST(Color32, FromFloatColourTable) {
         TColor in;
         uint32_t want;
     } cases[] = {
-        {TColor(1, 0.5f, 0, 1), 0xFFFF7F00u},       // truncated, not rounded
-        {TColor(-0.2f, 1, 1, 1), 0xFF00FFFFu},      // below 0 clamps this channel only
-        {TColor(0, 0, 1.2f, 0), 0x000000FFu},       // above 1 clamps this channel only
-        {TColor(0.2f, 0.4f, 0.6f, 0.8f), 0xCC336699u},
-        {TColor(), 0x00000000u},
+        {TColor(1, 0.5f, 0, 1), 0xFFFF7F00u},   // truncated, not rounded
+        {TColor(-0.2f, 1, 1, 1), 0xFF00FFFFu},  // below 0 clamps this channel only
+        {TColor(0, 0, 1.2f, 0), 0x000000FFu},   // above 1 clamps this channel only
+        {TColor(0.2f, 0.4f, 0.6f, 0.8f), 0xCC336699u}, {TColor(), 0x00000000u},
     };
     for (auto const& c : cases) {
         EXPECT_EQ(c.want, TColor32(c.in).argb) << c.in.r << " " << c.in.g << " " << c.in.b << " " << c.in.a;

@@ -1,8 +1,8 @@
+#include "core/math/mat3.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "core/math/mat3.h"
 
 namespace {
 
@@ -14,7 +14,9 @@ void ExpectMat(TMat3 const& got, TMat3 const& want) {
     }
 }
 
-TMat3 Translation(float x, float y) { return TMat3(1, 0, 0, 0, 1, 0, x, y, 1); }
+TMat3 Translation(float x, float y) {
+    return TMat3(1, 0, 0, 0, 1, 0, x, y, 1);
+}
 
 TEST(Mat3, DefaultIsIdentityAndRowsAreRowByRow) {
     ExpectMat(TMat3(), TMat3(1, 0, 0, 0, 1, 0, 0, 0, 1));

@@ -1,8 +1,8 @@
+#include "core/math/mat4.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "core/math/mat4.h"
 
 namespace {
 

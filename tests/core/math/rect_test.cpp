@@ -1,6 +1,7 @@
+#include "core/math/rect.h"
+
 #include <gtest/gtest.h>
 
-#include "core/math/rect.h"
 #include "core/math/urect.h"
 
 namespace {
@@ -44,8 +45,11 @@ TEST(Rect, HalfOpenContainmentAndSize) {
     struct Case {
         TPoint p;
         bool inside;
-    } cases[] = {{TPoint(10, 5), false}, {TPoint(9, 9), true}, {TPoint(0, 0), true},
-                 {TPoint(5, 10), false}, {TPoint(-1, 5), false}};
+    } cases[] = {{TPoint(10, 5), false},
+                 {TPoint(9, 9), true},
+                 {TPoint(0, 0), true},
+                 {TPoint(5, 10), false},
+                 {TPoint(-1, 5), false}};
     for (auto const& c : cases) EXPECT_EQ(c.inside, r.Contains(c.p)) << c.p.x << "," << c.p.y;
 }
 

@@ -18,8 +18,12 @@ TEST(Vec2, ArithmeticTable) {
         TVec2 got;
         float x, y;
     } cases[] = {
-        {"default", TVec2(), 0, 0},      {"sum", a + b, 4, 2},        {"difference", a - b, 2, 6},
-        {"times", a * 2.0f, 6, 8},       {"divided", a / 2.0f, 1.5f, 2}, {"negation", -a, -3, -4},
+        {"default", TVec2(), 0, 0},
+        {"sum", a + b, 4, 2},
+        {"difference", a - b, 2, 6},
+        {"times", a * 2.0f, 6, 8},
+        {"divided", a / 2.0f, 1.5f, 2},
+        {"negation", -a, -3, -4},
         {"from 3D", TVec2(TVec3(7, 8, 9)), 7, 8},
     };
     for (auto const& c : cases) {

@@ -74,5 +74,7 @@ float TRandom::RandFloat() {
 
 int TRandom::RandRange(int lo, int hi) {
     double r = RandDouble();
-    return lo + static_cast<int>((static_cast<double>(hi) - lo + 1.0) * r);
+    // In 64 bits so that a range as wide as the whole int type cannot overflow.
+    int64_t offset = static_cast<int64_t>((static_cast<double>(hi) - lo + 1.0) * r);
+    return static_cast<int>(static_cast<int64_t>(lo) + offset);
 }

@@ -90,8 +90,7 @@ uint32_t TPlatform::Timer() {
     int64_t origin = mPlatform && mPlatform->mData ? mPlatform->mData->mTimerOrigin : gProcessStart;
     int64_t ms = (NowMicroseconds() - origin) / 1000;
     if (ms < 0) return 0;
-    if (ms > 0xFFFFFFFFll) return 0xFFFFFFFFu;
-    return static_cast<uint32_t>(ms);
+    return static_cast<uint32_t>(ms);  // wraps after 49.7 days; clocks count across the wrap
 }
 
 bool TPlatform::InitSound() { return true; }

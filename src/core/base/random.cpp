@@ -33,7 +33,8 @@ void TRandom::SeedArray(unsigned long* key, unsigned int n) {
         if (j >= n) j = 0;
     }
     for (int k = N - 1; k; --k) {
-        mState[i] = (mState[i] ^ ((mState[i - 1] ^ (mState[i - 1] >> 30)) * 1566083941u)) - static_cast<uint32_t>(i);
+        mState[i] =
+            (mState[i] ^ ((mState[i - 1] ^ (mState[i - 1] >> 30)) * 1566083941u)) - static_cast<uint32_t>(i);
         ++i;
         if (i >= N) {
             mState[0] = mState[N - 1];

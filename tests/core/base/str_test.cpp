@@ -128,6 +128,12 @@ TEST(Str, LongFormattingKeepsEveryByte) {
     std::string big(5000, 'q');
     str s = str::getFormatted("%s", big.c_str());
     EXPECT_EQ(5000u, s.length());
+    // Around the size of the first pass's buffer; the second pass needs fresh arguments.
+    for (size_t n : {4094u, 4095u, 4096u, 4097u}) {
+        std::string text(n, 'w');
+        str f = str::getFormatted("%s|%d|%s", text.c_str(), 42, "end");
+        EXPECT_EQ(text + "|42|end", std::string(f.c_str())) << n;
+    }
     str t;
     t.format("%d-%s", 7, big.c_str());
     EXPECT_EQ(5002u, t.length());

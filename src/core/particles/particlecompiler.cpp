@@ -22,15 +22,15 @@ void Append(TParticleProgram& program, TParticleFunction* function) {
 }  // namespace
 
 int TParticleCompiler::CompileNumber(float value) {
-    Append(mProgram, new FPush<1>(&value));
+    Append(mProgram, new FPush<float>(value));
     return 1;
 }
 
 int TParticleCompiler::CompileConstant(float const* values, unsigned n) {
     switch (n) {
-        case 2: Append(mProgram, new FPush<2>(values)); return 2;
-        case 3: Append(mProgram, new FPush<3>(values)); return 3;
-        case 4: Append(mProgram, new FPush<4>(values)); return 4;
+        case 2: Append(mProgram, new FPush<TVec2>(values)); return 2;
+        case 3: Append(mProgram, new FPush<TVec3>(values)); return 3;
+        case 4: Append(mProgram, new FPush<TVec4>(values)); return 4;
         default: return kNoResult;
     }
 }

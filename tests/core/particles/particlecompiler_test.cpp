@@ -9,10 +9,10 @@ namespace {
 // One instruction as text: "push1(5)", "param(0,2)" or the function's class name and operand count.
 std::string Describe(PInstruction const& instruction) {
     TParticleFunction* f = instruction.function.get();
-    if (auto p = dynamic_cast<FPush<1>*>(f)) return "push1(" + std::to_string(int(p->GetValue()[0])) + ")";
-    if (dynamic_cast<FPush<2>*>(f)) return "push2";
-    if (dynamic_cast<FPush<3>*>(f)) return "push3";
-    if (dynamic_cast<FPush<4>*>(f)) return "push4";
+    if (auto p = dynamic_cast<FPush<float>*>(f)) return "push1(" + std::to_string(int(p->GetValue()[0])) + ")";
+    if (dynamic_cast<FPush<TVec2>*>(f)) return "push2";
+    if (dynamic_cast<FPush<TVec3>*>(f)) return "push3";
+    if (dynamic_cast<FPush<TVec4>*>(f)) return "push4";
     if (auto m = dynamic_cast<FGetParticleParam*>(f)) {
         return "param(" + std::to_string(m->GetBase()) + "," + std::to_string(m->GetSize()) + ")";
     }
@@ -149,7 +149,7 @@ TEST_F(ParticleCompiler, ClassIdentity) {
     EXPECT_STREQ("FSub", made->GetTypeName().c_str());
 
     float one = 1;
-    FPush<1> push(&one);
+    FPush<float> push(&one);
     EXPECT_STREQ("TParticleFunction", push.GetTypeName().c_str());
     EXPECT_TRUE(push.IsKindOf(TParticleFunction::ClassId()));
     EXPECT_FALSE(push.IsKindOf(FAdd::ClassId()));

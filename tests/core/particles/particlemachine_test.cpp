@@ -37,7 +37,7 @@ protected:
         instruction.operandCount = operands;
         mProgram.GetCompileBuffer().push_back(instruction);
     }
-    void EmitNumber(float v) { Emit(new FPush<1>(&v), 0); }
+    void EmitNumber(float v) { Emit(new FPush<float>(&v), 0); }
 };
 
 TEST_F(ParticleMachine, ValuesNoInstructionConsumesStayOnTheStack) {

@@ -1,5 +1,10 @@
 // Running streams: the stack discipline, its bounds and runs over many particles.
+#include <cmath>
+
+#include "core/base/random.h"
+#include "core/particles/builtinfunctions.h"
 #include "core/particles/farithmetic.h"
+#include "core/particles/particledatasource.h"
 #include "core/particles/fpush.h"
 #include "particletestsupport.h"
 
@@ -164,6 +169,55 @@ TEST_F(ParticleMachine, RunRowsCoversContiguousParticles) {
     EXPECT_EQ(505, rows[1][1]);
     EXPECT_EQ(-499, rows[2][0]);
     EXPECT_EQ(-499, rows[2][1]);
+}
+
+}  // namespace
+
+namespace {
+
+// Random streams of any function with any operand count, constants of odd values and members anywhere:
+// whatever they compute, the particle row's neighbours stay untouched and nothing crashes.
+TEST_F(ParticleMachine, RandomProgramsStayInsideTheirBuffers) {
+    TRandom random;
+    random.Seed(77);
+    std::vector<int> classIds;
+    for (auto const& entry : kParticleOperators) classIds.push_back(entry.classId());
+    for (auto const& entry : kParticleBuilders) classIds.push_back(entry.classId());
+    float const odd[] = {0, 1, -1, 2, 3, 9, 11, 12, 255, 256, -255, 0.5f, 1e30f, -1e30f, std::nanf("")};
+    TParticleDataSource source(3);
+    mProgram.RegisterDataSource("dSource", &source);
+
+    float guarded[3 * kRowFloats];
+    for (int program = 0; program < 2000; ++program) {
+        mProgram.GetCompileBuffer().clear();
+        int length = random.RandRange(1, 40);
+        for (int i = 0; i < length; ++i) {
+            int kind = random.RandRange(0, 2);
+            if (kind == 0) {
+                float values[4];
+                for (float& v : values) v = odd[random.RandRange(0, 14)];
+                int n = random.RandRange(1, 4);
+                if (n == 1) mCompiler.CompileNumber(values[0]);
+                else mCompiler.CompileConstant(values, unsigned(n));
+            } else if (kind == 1) {
+                mCompiler.CompileMember(MakeParticleMember(random.RandRange(-3, 20), unsigned(random.RandRange(0, 8))));
+            } else {
+                Emit(TParticleFunction::Create(classIds[random.RandRange(0, int(classIds.size()) - 1)]),
+                     static_cast<unsigned char>(random.RandRange(0, 6)));
+            }
+        }
+        std::fill(guarded, guarded + 3 * kRowFloats, 123.0f);
+        TParticleMachine& machine = *mMachine;
+        machine.Prepare(12, kRowFloats, program % 2 == 0);
+        machine.Run(mProgram.GetCompileBuffer(), guarded + kRowFloats);
+        for (unsigned i = 0; i < kRowFloats; ++i) {
+            ASSERT_EQ(123.0f, guarded[i]) << "program " << program;
+            ASSERT_EQ(123.0f, guarded[2 * kRowFloats + i]) << "program " << program;
+        }
+        TParticleMachineState const& state = machine.GetMachineState();
+        ASSERT_LE(state.top, TParticleMachineState::kStackValues);
+        ASSERT_LE(machine.GetStack().offsets[state.top], TParticleMachineState::kStackFloats);
+    }
 }
 
 }  // namespace

@@ -13,9 +13,15 @@ namespace {
 
 using E = TParticleExpr;
 
-E Num(float v) { return E::Number(v); }
-E Vec2(float x, float y) { return E::List(std::vector<float>{x, y}); }
-E Op(char const* name, std::vector<E> operands) { return E::Node(name, std::move(operands)); }
+E Num(float v) {
+    return E::Number(v);
+}
+E Vec2(float x, float y) {
+    return E::List(std::vector<float>{x, y});
+}
+E Op(char const* name, std::vector<E> operands) {
+    return E::Node(name, std::move(operands));
+}
 E Set(ParticleMember m, E value) {
     return Op("assign", {std::move(value), Num(ParticleMemberBase(m)), Num(ParticleMemberSize(m))});
 }
@@ -60,7 +66,8 @@ void BM_ParticleUpdate(benchmark::State& state) {
     std::vector<unsigned char> alive(count);
     TParticleMachine machine(typical.program);
     machine.Prepare(0, typical.rowFloats, true);
-    for (unsigned i = 0; i < count; ++i) machine.Run(typical.program.GetInitStream(), &rows[size_t(i) * typical.rowFloats]);
+    for (unsigned i = 0; i < count; ++i)
+        machine.Run(typical.program.GetInitStream(), &rows[size_t(i) * typical.rowFloats]);
 
     for (auto _ : state) {
         machine.Prepare(12, typical.rowFloats, false);

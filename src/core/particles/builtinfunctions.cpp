@@ -7,10 +7,17 @@
 #include "core/particles/fvector.h"
 
 TParticleFunctionName const kParticleOperators[11] = {
-    {"assign", &FAssign::ClassId}, {"lt", &FLt::ClassId},         {"le", &FLe::ClassId},
-    {"add", &FAdd::ClassId},       {"unm", &FUnm::ClassId},       {"mul", &FMul::ClassId},
-    {"div", &FDiv::ClassId},       {"sub", &FSub::ClassId},       {"index", &FIndex::ClassId},
-    {"vindex", &FVIndex::ClassId}, {"newindex", &FNewIndex::ClassId},
+    {"assign", &FAssign::ClassId},
+    {"lt", &FLt::ClassId},
+    {"le", &FLe::ClassId},
+    {"add", &FAdd::ClassId},
+    {"unm", &FUnm::ClassId},
+    {"mul", &FMul::ClassId},
+    {"div", &FDiv::ClassId},
+    {"sub", &FSub::ClassId},
+    {"index", &FIndex::ClassId},
+    {"vindex", &FVIndex::ClassId},
+    {"newindex", &FNewIndex::ClassId},
 };
 
 TParticleFunctionName const kParticleBuilders[16] = {

@@ -12,13 +12,17 @@ TFailure gDefaultHandler;
 
 TFailure* gParticleFailureHandler = &gDefaultHandler;
 
-TFailure& DefaultParticleFailureHandler() { return gDefaultHandler; }
+TFailure& DefaultParticleFailureHandler() {
+    return gDefaultHandler;
+}
 
 void TFailure::Failure(char const* message, int line, char const* file) {
     WriteDbg("%s(%d): %s", file, line, message);
 }
 
-void TFailure::Status(char const* message) { WriteDbg("%s", message); }
+void TFailure::Status(char const* message) {
+    WriteDbg("%s", message);
+}
 
 void ParticleFailure(int line, char const* file, char const* format, ...) {
     va_list args;

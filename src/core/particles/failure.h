@@ -15,6 +15,7 @@ extern TFailure* gParticleFailureHandler;
 TFailure& DefaultParticleFailureHandler();
 
 // Formats a message and hands it to the current handler's Failure with the file's base name.
-void ParticleFailure(int line, char const* file, char const* format, ...) __attribute__((format(printf, 3, 4)));
+void ParticleFailure(int line, char const* file, char const* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 #define PARTICLE_FAILURE(...) ParticleFailure(__LINE__, __FILE__, __VA_ARGS__)

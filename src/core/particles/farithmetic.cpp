@@ -102,7 +102,9 @@ bool ScalarPair(TParticleMachineState& machine, float& a, float& b) {
 
 }  // namespace
 
-unsigned char FLt::GetReturnSize(int, unsigned char const*) const { return 1; }
+unsigned char FLt::GetReturnSize(int, unsigned char const*) const {
+    return 1;
+}
 
 bool FLt::Process(TParticleState&, TParticleMachineState& machine) {
     float a, b;
@@ -111,7 +113,9 @@ bool FLt::Process(TParticleState&, TParticleMachineState& machine) {
     return machine.Push(&result, 1);
 }
 
-unsigned char FLe::GetReturnSize(int, unsigned char const*) const { return 1; }
+unsigned char FLe::GetReturnSize(int, unsigned char const*) const {
+    return 1;
+}
 
 bool FLe::Process(TParticleState&, TParticleMachineState& machine) {
     float a, b;

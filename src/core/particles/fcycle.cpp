@@ -68,13 +68,17 @@ bool CycleStep(TParticleMachineState& machine, int& counter, bool closed) {
 
 }  // namespace
 
-unsigned char FOpenCycle::GetReturnSize(int, unsigned char const*) const { return 1; }
+unsigned char FOpenCycle::GetReturnSize(int, unsigned char const*) const {
+    return 1;
+}
 
 bool FOpenCycle::Process(TParticleState&, TParticleMachineState& machine) {
     return CycleStep(machine, mCounter, false);
 }
 
-unsigned char FClosedCycle::GetReturnSize(int, unsigned char const*) const { return 1; }
+unsigned char FClosedCycle::GetReturnSize(int, unsigned char const*) const {
+    return 1;
+}
 
 bool FClosedCycle::Process(TParticleState&, TParticleMachineState& machine) {
     return CycleStep(machine, mCounter, true);

@@ -13,8 +13,8 @@ bool FGetParticleParam::Process(TParticleState& particle, TParticleMachineState&
     if (mBase >= 0) {
         unsigned start = static_cast<unsigned>(mBase) & 0xFF;
         if (start + mSize > particle.floatCount) {
-            PARTICLE_FAILURE("Particle member at %u with %u floats lies outside the particle (%u floats)", start,
-                             unsigned(mSize), unsigned(particle.floatCount));
+            PARTICLE_FAILURE("Particle member at %u with %u floats lies outside the particle (%u floats)",
+                             start, unsigned(mSize), unsigned(particle.floatCount));
             return false;
         }
         return machine.Push(particle.Floats() + start, static_cast<unsigned char>(mSize));

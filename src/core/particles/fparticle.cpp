@@ -14,7 +14,9 @@ PARTICLE_FUNCTION_DEFINE(FIndex)
 PARTICLE_FUNCTION_DEFINE(FNewIndex)
 PARTICLE_FUNCTION_DEFINE(FDebug)
 
-unsigned char FAssign::GetReturnSize(int, unsigned char const*) const { return 0; }
+unsigned char FAssign::GetReturnSize(int, unsigned char const*) const {
+    return 0;
+}
 
 bool FAssign::Process(TParticleState& particle, TParticleMachineState& machine) {
     if (machine.count != 3) return false;
@@ -26,8 +28,8 @@ bool FAssign::Process(TParticleState& particle, TParticleMachineState& machine) 
     if (base < 0) return false;
     // A value longer than the member runs on into the members after it, but never past the particle.
     if (unsigned(base) + s > particle.floatCount) {
-        PARTICLE_FAILURE("Assignment of %u floats at [%d] passes the end of the particle (%u floats)", unsigned(s),
-                         base, unsigned(particle.floatCount));
+        PARTICLE_FAILURE("Assignment of %u floats at [%d] passes the end of the particle (%u floats)",
+                         unsigned(s), base, unsigned(particle.floatCount));
         return false;
     }
     float* target = particle.Floats() + base;  // the particle's row never overlaps the stack
@@ -49,7 +51,9 @@ bool FTimeScale::Process(TParticleState& particle, TParticleMachineState& machin
     return machine.Push(v, s);
 }
 
-unsigned char FExpire::GetReturnSize(int, unsigned char const*) const { return 1; }
+unsigned char FExpire::GetReturnSize(int, unsigned char const*) const {
+    return 1;
+}
 
 bool FExpire::Process(TParticleState& particle, TParticleMachineState& machine) {
     if (machine.count != 1 || machine.OperandSize(0) != 1) return false;
@@ -63,7 +67,9 @@ bool FExpire::Process(TParticleState& particle, TParticleMachineState& machine) 
     return machine.Push(&result, 1);
 }
 
-unsigned char FAge::GetReturnSize(int, unsigned char const*) const { return 1; }
+unsigned char FAge::GetReturnSize(int, unsigned char const*) const {
+    return 1;
+}
 
 bool FAge::Process(TParticleState& particle, TParticleMachineState& machine) {
     if (machine.count != 0) return false;
@@ -71,7 +77,9 @@ bool FAge::Process(TParticleState& particle, TParticleMachineState& machine) {
     return machine.Push(&result, 1);
 }
 
-unsigned char FIndex::GetReturnSize(int, unsigned char const*) const { return 1; }
+unsigned char FIndex::GetReturnSize(int, unsigned char const*) const {
+    return 1;
+}
 
 bool FIndex::Process(TParticleState& particle, TParticleMachineState& machine) {
     if (machine.count != 2 || machine.OperandSize(0) != 1 || machine.OperandSize(1) != 1) return false;
@@ -91,7 +99,8 @@ bool FIndex::Process(TParticleState& particle, TParticleMachineState& machine) {
         int size = source->GetReturnSize(0, nullptr);
         // Index 0 would read the float before the source's value: it is out of range like one past it.
         if (i < 1 || i - 1 >= size) {
-            PARTICLE_FAILURE("Out of range parameter index [%d] when indexing %s", i, source->GetName().c_str());
+            PARTICLE_FAILURE("Out of range parameter index [%d] when indexing %s", i,
+                             source->GetName().c_str());
             return false;
         }
         // The source pushes its value where the result goes; the chosen float then replaces it.
@@ -116,7 +125,9 @@ bool FIndex::Process(TParticleState& particle, TParticleMachineState& machine) {
     return machine.Push(&result, 1);
 }
 
-unsigned char FNewIndex::GetReturnSize(int, unsigned char const*) const { return 1; }
+unsigned char FNewIndex::GetReturnSize(int, unsigned char const*) const {
+    return 1;
+}
 
 bool FNewIndex::Process(TParticleState& particle, TParticleMachineState& machine) {
     if (machine.count != 3) return false;
@@ -137,7 +148,9 @@ bool FNewIndex::Process(TParticleState& particle, TParticleMachineState& machine
     return machine.Push(&value, 1);
 }
 
-unsigned char FDebug::GetReturnSize(int, unsigned char const*) const { return 0; }
+unsigned char FDebug::GetReturnSize(int, unsigned char const*) const {
+    return 0;
+}
 
 bool FDebug::Process(TParticleState&, TParticleMachineState& machine) {
     str text;

@@ -26,7 +26,9 @@ public:
 
     float const* GetValue() const { return mValue; }
     unsigned char GetReturnSize(int, unsigned char const*) const override { return kSize; }
-    bool Process(TParticleState&, TParticleMachineState& machine) override { return machine.Push(mValue, kSize); }
+    bool Process(TParticleState&, TParticleMachineState& machine) override {
+        return machine.Push(mValue, kSize);
+    }
 
 private:
     float mValue[kSize];

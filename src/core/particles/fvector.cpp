@@ -27,7 +27,9 @@ bool FVec::Process(TParticleState&, TParticleMachineState& machine) {
     return machine.Push(values, n);
 }
 
-unsigned char FDistance::GetReturnSize(int, unsigned char const*) const { return 1; }
+unsigned char FDistance::GetReturnSize(int, unsigned char const*) const {
+    return 1;
+}
 
 bool FDistance::Process(TParticleState&, TParticleMachineState& machine) {
     if (machine.count != 2) return false;
@@ -43,7 +45,9 @@ bool FDistance::Process(TParticleState&, TParticleMachineState& machine) {
     return machine.Push(&result, 1);
 }
 
-unsigned char FVIndex::GetReturnSize(int, unsigned char const*) const { return 1; }
+unsigned char FVIndex::GetReturnSize(int, unsigned char const*) const {
+    return 1;
+}
 
 bool FVIndex::Process(TParticleState&, TParticleMachineState& machine) {
     if (machine.count != 2) return false;
@@ -61,7 +65,9 @@ bool FVIndex::Process(TParticleState&, TParticleMachineState& machine) {
     return machine.Push(&result, 1);
 }
 
-unsigned char FAlpha::GetReturnSize(int, unsigned char const*) const { return 4; }
+unsigned char FAlpha::GetReturnSize(int, unsigned char const*) const {
+    return 4;
+}
 
 bool FAlpha::Process(TParticleState&, TParticleMachineState& machine) {
     unsigned char s = machine.OperandSize(0);
@@ -72,7 +78,9 @@ bool FAlpha::Process(TParticleState&, TParticleMachineState& machine) {
     return machine.Push(result, 4);
 }
 
-unsigned char F2dRadius::GetReturnSize(int, unsigned char const*) const { return 2; }
+unsigned char F2dRadius::GetReturnSize(int, unsigned char const*) const {
+    return 2;
+}
 
 bool F2dRadius::Process(TParticleState&, TParticleMachineState& machine) {
     if (machine.OperandSize(0) != 1) return false;
@@ -93,7 +101,9 @@ bool F2dRadius::Process(TParticleState&, TParticleMachineState& machine) {
     return machine.Push(result, 2);
 }
 
-unsigned char F2dRotation::GetReturnSize(int, unsigned char const*) const { return 2; }
+unsigned char F2dRotation::GetReturnSize(int, unsigned char const*) const {
+    return 2;
+}
 
 bool F2dRotation::Process(TParticleState&, TParticleMachineState& machine) {
     if (machine.OperandSize(0) != 1) return false;

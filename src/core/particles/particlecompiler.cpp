@@ -9,7 +9,9 @@
 
 TParticleCompiler::TParticleCompiler(TParticleProgram& program) : mProgram(program) {}
 
-void TParticleCompiler::SetUnknownNameHandler(TUnknownNameHandler handler) { mUnknownName = std::move(handler); }
+void TParticleCompiler::SetUnknownNameHandler(TUnknownNameHandler handler) {
+    mUnknownName = std::move(handler);
+}
 
 namespace {
 
@@ -28,10 +30,17 @@ int TParticleCompiler::CompileNumber(float value) {
 
 int TParticleCompiler::CompileConstant(float const* values, unsigned n) {
     switch (n) {
-        case 2: Append(mProgram, new FPush<TVec2>(values)); return 2;
-        case 3: Append(mProgram, new FPush<TVec3>(values)); return 3;
-        case 4: Append(mProgram, new FPush<TVec4>(values)); return 4;
-        default: return kNoResult;
+        case 2:
+            Append(mProgram, new FPush<TVec2>(values));
+            return 2;
+        case 3:
+            Append(mProgram, new FPush<TVec3>(values));
+            return 3;
+        case 4:
+            Append(mProgram, new FPush<TVec4>(values));
+            return 4;
+        default:
+            return kNoResult;
     }
 }
 
@@ -43,7 +52,8 @@ int TParticleCompiler::CompileMember(ParticleMember member) {
 
 int TParticleCompiler::CompileOperation(str const& name, unsigned char const* operandSizes, unsigned n) {
     if (n > kMaxOperands) {
-        WriteDbg("Particle operation %s has %u operands; at most %u are allowed", name.c_str(), n, kMaxOperands);
+        WriteDbg("Particle operation %s has %u operands; at most %u are allowed", name.c_str(), n,
+                 kMaxOperands);
         return 0;
     }
     PInstruction instruction;
@@ -69,10 +79,14 @@ int TParticleCompiler::CompileOperation(str const& name, unsigned char const* op
 
 int TParticleCompiler::Compile(TParticleExpr const& expression) {
     switch (expression.kind) {
-        case TParticleExpr::kNumber: return CompileNumber(expression.number);
-        case TParticleExpr::kMember: return CompileMember(expression.member);
-        case TParticleExpr::kOther: return 0;
-        case TParticleExpr::kTable: break;
+        case TParticleExpr::kNumber:
+            return CompileNumber(expression.number);
+        case TParticleExpr::kMember:
+            return CompileMember(expression.member);
+        case TParticleExpr::kOther:
+            return 0;
+        case TParticleExpr::kTable:
+            break;
     }
     bool allNumeric = expression.IsAllNumeric();
     if (!expression.hasCmd && allNumeric) {

@@ -17,7 +17,9 @@ TClassRegistry& Registry() {
 
 }  // namespace
 
-TParticleFunction* TParticleFunctionDynamicCreate() { return nullptr; }
+TParticleFunction* TParticleFunctionDynamicCreate() {
+    return nullptr;
+}
 
 int TParticleFunction::RegisterClass(TParticleFunctionFactory factory) {
     TClassRegistry& registry = Registry();
@@ -43,8 +45,12 @@ TParticleFunction* TParticleFunction::Create(int classId) {
     return factory ? factory() : nullptr;
 }
 
-str TParticleFunction::GetTypeName() const { return "TParticleFunction"; }
+str TParticleFunction::GetTypeName() const {
+    return "TParticleFunction";
+}
 
-bool TParticleFunction::IsKindOf(int classId) const { return classId == ClassId(); }
+bool TParticleFunction::IsKindOf(int classId) const {
+    return classId == ClassId();
+}
 
 TParticleFunction::~TParticleFunction() = default;

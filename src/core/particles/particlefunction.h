@@ -43,24 +43,28 @@ private:
 };
 
 // Declares the class identity of a named function class (inside the class body) and its factory.
-#define PARTICLE_FUNCTION_CLASS(Class)            \
-public:                                           \
-    static int ClassId();                         \
-    str GetTypeName() const override;             \
-    bool IsKindOf(int classId) const override;    \
-                                                  \
+#define PARTICLE_FUNCTION_CLASS(Class)         \
+public:                                        \
+    static int ClassId();                      \
+    str GetTypeName() const override;          \
+    bool IsKindOf(int classId) const override; \
+                                               \
 private:
 
 #define PARTICLE_FUNCTION_FACTORY(Class) TParticleFunction* Class##DynamicCreate();
 
 // Defines what PARTICLE_FUNCTION_CLASS declares (in the class's source file).
-#define PARTICLE_FUNCTION_DEFINE(Class)                                                      \
-    TParticleFunction* Class##DynamicCreate() { return new Class; }                          \
-    int Class::ClassId() {                                                                   \
-        static int const id = TParticleFunction::RegisterClass(&Class##DynamicCreate);       \
-        return id;                                                                           \
-    }                                                                                        \
-    str Class::GetTypeName() const { return #Class; }                                        \
-    bool Class::IsKindOf(int classId) const {                                                \
-        return classId == Class::ClassId() || TParticleFunction::IsKindOf(classId);          \
+#define PARTICLE_FUNCTION_DEFINE(Class)                                                \
+    TParticleFunction* Class##DynamicCreate() {                                        \
+        return new Class;                                                              \
+    }                                                                                  \
+    int Class::ClassId() {                                                             \
+        static int const id = TParticleFunction::RegisterClass(&Class##DynamicCreate); \
+        return id;                                                                     \
+    }                                                                                  \
+    str Class::GetTypeName() const {                                                   \
+        return #Class;                                                                 \
+    }                                                                                  \
+    bool Class::IsKindOf(int classId) const {                                          \
+        return classId == Class::ClassId() || TParticleFunction::IsKindOf(classId);    \
     }

@@ -46,7 +46,8 @@ bool TParticleMachine::Run(TInstructionList const& stream, float* particle) {
             mMachine.base = static_cast<unsigned char>(mMachine.top - instruction.operandCount);
             mMachine.count = instruction.operandCount;
         }
-        if (!instruction.function || !instruction.function->Process(mParticle, mMachine)) return mParticle.alive;
+        if (!instruction.function || !instruction.function->Process(mParticle, mMachine))
+            return mParticle.alive;
         mMachine.top = mMachine.base;
     }
     mCompleted = true;

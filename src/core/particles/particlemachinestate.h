@@ -14,8 +14,8 @@ struct TParticleMachineState {
 
     TParticleProgram const* system = nullptr;  // reaches the data sources
     TParamSet* stack = nullptr;
-    unsigned char base = 0;   // first operand of the current instruction; its result goes here
-    unsigned char top = 0;    // values on the stack
+    unsigned char base = 0;  // first operand of the current instruction; its result goes here
+    unsigned char top = 0;   // values on the stack
     uint32_t capacity = kStackValues;
     unsigned char count = 0;  // operands of the current instruction
 

@@ -10,5 +10,9 @@ using ParticleMember = int32_t;
 inline ParticleMember MakeParticleMember(int base, unsigned size) {
     return static_cast<ParticleMember>((uint32_t(size & 0xFFFF) << 16) | (uint32_t(base) & 0xFFFF));
 }
-inline int16_t ParticleMemberBase(ParticleMember member) { return static_cast<int16_t>(uint32_t(member) & 0xFFFF); }
-inline uint16_t ParticleMemberSize(ParticleMember member) { return static_cast<uint16_t>(uint32_t(member) >> 16); }
+inline int16_t ParticleMemberBase(ParticleMember member) {
+    return static_cast<int16_t>(uint32_t(member) & 0xFFFF);
+}
+inline uint16_t ParticleMemberSize(ParticleMember member) {
+    return static_cast<uint16_t>(uint32_t(member) >> 16);
+}

@@ -14,14 +14,18 @@ void TParticleProgram::Reset() {
     mParticleSize = 0;
 }
 
-void TParticleProgram::EnterFunction(str const& name, int classId) { mFunctionTable[name] = classId; }
+void TParticleProgram::EnterFunction(str const& name, int classId) {
+    mFunctionTable[name] = classId;
+}
 
 void TParticleProgram::EnterBuiltInFunctions() {
     for (auto const& entry : kParticleOperators) EnterFunction(entry.name, entry.classId());
     for (auto const& entry : kParticleBuilders) EnterFunction(entry.name, entry.classId());
 }
 
-bool TParticleProgram::HasFunction(str const& name) const { return mFunctionTable.count(name) != 0; }
+bool TParticleProgram::HasFunction(str const& name) const {
+    return mFunctionTable.count(name) != 0;
+}
 
 boost::shared_ptr<TParticleFunction> TParticleProgram::GetParticleFunction(str const& name) const {
     auto found = mFunctionTable.find(name);

@@ -10,4 +10,6 @@ TRandom& ParticleRandom() {
     return fallback;
 }
 
-float ParticleRandomFloat() { return ParticleRandom().RandFloat(); }
+float ParticleRandomFloat() {
+    return ParticleRandom().RandFloat();
+}

@@ -1,11 +1,12 @@
 // The default failure handler writes to the debug log.
+#include "core/particles/failure.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/base/debug.h"
-#include "core/particles/failure.h"
 
 namespace {
 

@@ -9,7 +9,8 @@ namespace {
 // One instruction as text: "push1(5)", "param(0,2)" or the function's class name and operand count.
 std::string Describe(PInstruction const& instruction) {
     TParticleFunction* f = instruction.function.get();
-    if (auto p = dynamic_cast<FPush<float>*>(f)) return "push1(" + std::to_string(int(p->GetValue()[0])) + ")";
+    if (auto p = dynamic_cast<FPush<float>*>(f))
+        return "push1(" + std::to_string(int(p->GetValue()[0])) + ")";
     if (dynamic_cast<FPush<TVec2>*>(f)) return "push2";
     if (dynamic_cast<FPush<TVec3>*>(f)) return "push3";
     if (dynamic_cast<FPush<TVec4>*>(f)) return "push4";
@@ -48,7 +49,10 @@ TEST_F(ParticleCompiler, ExpressionTable) {
         {"a string", stringValue, {}, 0},
         {"a member", E::Member(pColor), {"param(5,4)"}, 4},
         {"a data source", E::Member(MakeParticleMember(-1, 2)), {"param(-1,2)"}, 2},
-        {"a list with a member is fVec", memberAndNumbers, {"param(4,1)", "push1(2)", "push1(3)", "FVec/3"}, 3},
+        {"a list with a member is fVec",
+         memberAndNumbers,
+         {"param(4,1)", "push1(2)", "push1(3)", "FVec/3"},
+         3},
         {"an empty cmd is fVec", emptyCmd, {"push1(1)", "param(4,1)", "FVec/2"}, 2},
         {"pVelocity + fTimeScale(Vec2(0, 9.8))",
          Op("add", {E::Member(pVelocity), Op("fTimeScale", {Vec2(0, 9.8f)})}),

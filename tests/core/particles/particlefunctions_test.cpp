@@ -83,7 +83,9 @@ TEST_F(ParticleFunctions, Vectors) {
         {"vindex 0", Op("vindex", {Vec3(1, 2, 3), Num(0)}), {}},
         {"vindex 4", Op("vindex", {Vec3(1, 2, 3), Num(4)}), {}},
         {"vindex -1", Op("vindex", {Vec3(1, 2, 3), Num(-1)}), {}},
-        {"fAlpha of a colour", Op("fAlpha", {Color(0.1f, 0.2f, 0.3f, 1), Num(0.5f)}), {0.1f, 0.2f, 0.3f, 0.5f}},
+        {"fAlpha of a colour",
+         Op("fAlpha", {Color(0.1f, 0.2f, 0.3f, 1), Num(0.5f)}),
+         {0.1f, 0.2f, 0.3f, 0.5f}},
         {"fAlpha of a vec3", Op("fAlpha", {Vec3(0.1f, 0.2f, 0.3f), Num(0.5f)}), {0.1f, 0.2f, 0.3f, 0.5f}},
         {"fAlpha of a vec2", Op("fAlpha", {Vec2(0.1f, 0.2f), Num(0.5f)}), {}},
         {"f2dRotation 0", Op("f2dRotation", {Num(0)}), {1, 0}},
@@ -166,10 +168,10 @@ TEST_F(ParticleFunctions, NewIndexStoresAndPushes) {
 
     float before[kRowFloats];
     std::copy(mParticle, mParticle + kRowFloats, before);
-    EXPECT_FALSE(Evaluate(Op("newindex", {Num(0), Num(0), Num(9)})).completed);    // float -1
-    EXPECT_FALSE(Evaluate(Op("newindex", {Num(0), Num(-3), Num(9)})).completed);   // counted as 0
-    EXPECT_FALSE(Evaluate(Op("newindex", {Num(10), Num(3), Num(9)})).completed);   // float 12
-    EXPECT_FALSE(Evaluate(Op("newindex", {Num(-1), Num(1), Num(9)})).completed);   // a data source
+    EXPECT_FALSE(Evaluate(Op("newindex", {Num(0), Num(0), Num(9)})).completed);   // float -1
+    EXPECT_FALSE(Evaluate(Op("newindex", {Num(0), Num(-3), Num(9)})).completed);  // counted as 0
+    EXPECT_FALSE(Evaluate(Op("newindex", {Num(10), Num(3), Num(9)})).completed);  // float 12
+    EXPECT_FALSE(Evaluate(Op("newindex", {Num(-1), Num(1), Num(9)})).completed);  // a data source
     EXPECT_TRUE(std::equal(before, before + kRowFloats, mParticle));
 }
 
@@ -258,9 +260,12 @@ TEST_F(ParticleFunctions, Fade) {
         {"one value", Op("fFade", {Num(3), Num(7)}), {7}},
         {"ends with a duration", Op("fFade", {Num(500), Num(0), Num(100)}), {0}},
         {"ends with a duration after two values",
-         Op("fFade", {Num(500), Num(0), Num(100), Num(10), Num(100)}), {10}},
+         Op("fFade", {Num(500), Num(0), Num(100), Num(10), Num(100)}),
+         {10}},
         {"zero duration", Op("fFade", {Num(0), Num(0), Num(0), Num(10)}), {10}},
-        {"zero durations then a fade", Op("fFade", {Num(50), Num(0), Num(0), Num(10), Num(100), Num(20)}), {15}},
+        {"zero durations then a fade",
+         Op("fFade", {Num(50), Num(0), Num(0), Num(10), Num(100), Num(20)}),
+         {15}},
         {"no value", Op("fFade", {Num(3)}), {}},
     });
 }

@@ -4,8 +4,8 @@
 #include "core/base/random.h"
 #include "core/particles/builtinfunctions.h"
 #include "core/particles/farithmetic.h"
-#include "core/particles/particledatasource.h"
 #include "core/particles/fpush.h"
+#include "core/particles/particledatasource.h"
 #include "particletestsupport.h"
 
 namespace {
@@ -152,8 +152,8 @@ TEST_F(ParticleMachine, PrepareTakesTheLayoutAndTheTime) {
 
 TEST_F(ParticleMachine, RunRowsCoversContiguousParticles) {
     // pPosition = pPosition + fTimeScale(pVelocity); expire when pScale < 0.5.
-    CompileAnim(Op("assign",
-                   {Op("add", {E::Member(pPosition), Op("fTimeScale", {E::Member(pVelocity)})}), Num(0), Num(2)}));
+    CompileAnim(Op("assign", {Op("add", {E::Member(pPosition), Op("fTimeScale", {E::Member(pVelocity)})}),
+                              Num(0), Num(2)}));
     CompileAnim(Op("fExpire", {Op("lt", {E::Member(pScale), Num(0.5f)})}));
     float rows[3][kRowFloats] = {
         {0, 0, 0, -1, 1, 1, 1, 1, 1, 0, 1000, 0},
@@ -197,10 +197,13 @@ TEST_F(ParticleMachine, RandomProgramsStayInsideTheirBuffers) {
                 float values[4];
                 for (float& v : values) v = odd[random.RandRange(0, 14)];
                 int n = random.RandRange(1, 4);
-                if (n == 1) mCompiler.CompileNumber(values[0]);
-                else mCompiler.CompileConstant(values, unsigned(n));
+                if (n == 1)
+                    mCompiler.CompileNumber(values[0]);
+                else
+                    mCompiler.CompileConstant(values, unsigned(n));
             } else if (kind == 1) {
-                mCompiler.CompileMember(MakeParticleMember(random.RandRange(-3, 20), unsigned(random.RandRange(0, 8))));
+                mCompiler.CompileMember(
+                    MakeParticleMember(random.RandRange(-3, 20), unsigned(random.RandRange(0, 8))));
             } else {
                 Emit(TParticleFunction::Create(classIds[random.RandRange(0, int(classIds.size()) - 1)]),
                      static_cast<unsigned char>(random.RandRange(0, 6)));

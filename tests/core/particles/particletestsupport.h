@@ -25,11 +25,21 @@ public:
 
 using E = TParticleExpr;
 
-inline E Num(float v) { return E::Number(v); }
-inline E Vec2(float x, float y) { return E::List(std::vector<float>{x, y}); }
-inline E Vec3(float x, float y, float z) { return E::List(std::vector<float>{x, y, z}); }
-inline E Color(float r, float g, float b, float a) { return E::List(std::vector<float>{r, g, b, a}); }
-inline E Op(char const* name, std::vector<E> operands) { return E::Node(name, std::move(operands)); }
+inline E Num(float v) {
+    return E::Number(v);
+}
+inline E Vec2(float x, float y) {
+    return E::List(std::vector<float>{x, y});
+}
+inline E Vec3(float x, float y, float z) {
+    return E::List(std::vector<float>{x, y, z});
+}
+inline E Color(float r, float g, float b, float a) {
+    return E::List(std::vector<float>{r, g, b, a});
+}
+inline E Op(char const* name, std::vector<E> operands) {
+    return E::Node(name, std::move(operands));
+}
 
 // The outcome of running a stream once on the fixture's particle.
 struct TRunResult {

@@ -13,7 +13,9 @@ unsigned int DecodeChar(unsigned char c) {
 }
 }  // namespace
 
-unsigned long Base64EncodeGetLength(unsigned long n) { return 4 * ((n + 2) / 3); }
+unsigned long Base64EncodeGetLength(unsigned long n) {
+    return 4 * ((n + 2) / 3);
+}
 
 unsigned long Base64Encode(void* output, void const* input, unsigned long n) {
     auto const* in = static_cast<unsigned char const*>(input);
@@ -32,7 +34,9 @@ unsigned long Base64Encode(void* output, void const* input, unsigned long n) {
     return written;
 }
 
-unsigned long Base64DecodeGetLength(unsigned long n) { return 3 * ((n + 3) / 4); }
+unsigned long Base64DecodeGetLength(unsigned long n) {
+    return 3 * ((n + 3) / 4);
+}
 
 unsigned long Base64Decode(void* output, void const* input, unsigned long n) {
     auto const* in = static_cast<unsigned char const*>(input);

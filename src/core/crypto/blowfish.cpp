@@ -4,9 +4,13 @@
 
 #include <cstring>
 
-TBlowfish::TBlowfish() : mContext(new blowfish_ctx) { std::memset(mContext, 0, sizeof(*mContext)); }
+TBlowfish::TBlowfish() : mContext(new blowfish_ctx) {
+    std::memset(mContext, 0, sizeof(*mContext));
+}
 
-TBlowfish::~TBlowfish() { delete mContext; }
+TBlowfish::~TBlowfish() {
+    delete mContext;
+}
 
 void TBlowfish::Init(unsigned char const* key, int length) {
     // An empty key schedules like the single byte 0 (the P-array is XORed with zeros).

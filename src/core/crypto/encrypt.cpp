@@ -16,7 +16,9 @@ TEncrypt::TEncrypt(str key) : mCipher(new TBlowfish) {
     mCipher->Init(bytes, 9);
 }
 
-TEncrypt::~TEncrypt() { delete mCipher; }
+TEncrypt::~TEncrypt() {
+    delete mCipher;
+}
 
 unsigned int TEncrypt::Deliver(std::vector<unsigned char> const& result, void* output, unsigned int outSize) {
     unsigned int size = static_cast<unsigned int>(result.size());
@@ -29,7 +31,8 @@ unsigned int TEncrypt::Deliver(std::vector<unsigned char> const& result, void* o
 unsigned int TEncrypt::EncryptBinary(void const* input, unsigned int n, void* output, unsigned int outSize,
                                      bool base64) {
     int cipherLength = 0;
-    char* cipher = mCipher->EncryptString(static_cast<char const*>(input), static_cast<int>(n), &cipherLength);
+    char* cipher =
+        mCipher->EncryptString(static_cast<char const*>(input), static_cast<int>(n), &cipherLength);
     std::vector<unsigned char> result;
     if (base64) {
         result.resize(Base64EncodeGetLength(static_cast<unsigned long>(cipherLength)) + 1);

@@ -20,8 +20,10 @@ public:
 
     // Both return 0 after writing the output into a large enough buffer, or else the size the
     // output needs (writing nothing). With base64 the output is text plus one zero byte.
-    unsigned int EncryptBinary(void const* input, unsigned int n, void* output, unsigned int outSize, bool base64);
-    unsigned int DecryptBinary(void const* input, unsigned int n, void* output, unsigned int outSize, bool base64);
+    unsigned int EncryptBinary(void const* input, unsigned int n, void* output, unsigned int outSize,
+                               bool base64);
+    unsigned int DecryptBinary(void const* input, unsigned int n, void* output, unsigned int outSize,
+                               bool base64);
 
     // The Base64 text of the encrypted text and its terminating zero byte, and the reverse.
     str EncryptStr(str text);

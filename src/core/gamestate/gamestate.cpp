@@ -75,7 +75,9 @@ void TGameState::SetState(str key, str value) {
     }
 }
 
-void TGameState::SetState(str key, int value) { SetState(key, str::getFormatted("%d", value)); }
+void TGameState::SetState(str key, int value) {
+    SetState(key, str::getFormatted("%d", value));
+}
 
 bool TGameState::QueryMuteGame() {
     for (TGameStateHandler* handler : TGameStateData::mHandlers)

@@ -43,7 +43,9 @@ void Attribute(TXmlBridgeElement& element, char const* name, str const& value) {
     element.attributes.emplace_back(str(name), value);
 }
 
-str Number(int value) { return str::getFormatted("%d", value); }
+str Number(int value) {
+    return str::getFormatted("%d", value);
+}
 
 }  // namespace
 
@@ -63,19 +65,21 @@ TQzHiscores::TQzHiscores(bool save) : mSave(save) {
     LoadServerAddress();
 }
 
-TQzHiscores::~TQzHiscores() { delete mCipher; }
+TQzHiscores::~TQzHiscores() {
+    delete mCipher;
+}
 
 void TQzHiscores::SetProperty(EProperty property, str value) {
     switch (property) {
-    case kLanguage:
-        if (!mLanguageFixed) mLanguage = value;
-        break;
-    case kPlayerName:
-        mPlayerName = value;
-        break;
-    case kGameMode:
-        mGameMode = value;
-        break;
+        case kLanguage:
+            if (!mLanguageFixed) mLanguage = value;
+            break;
+        case kPlayerName:
+            mPlayerName = value;
+            break;
+        case kGameMode:
+            mGameMode = value;
+            break;
     }
 }
 
@@ -135,7 +139,8 @@ void TQzHiscores::KeepMedal(char const* name, EMedalType kind, str gameData) {
     str type = kind == kGameMedal ? "game" : "type";
     str medalName = name ? name : "";
     for (auto const& medal : medals.mMedals) {
-        if (medal.mName == medalName && medal.mType == type && (kind == kGameMedal || medal.mMode == mGameMode))
+        if (medal.mName == medalName && medal.mType == type &&
+            (kind == kGameMedal || medal.mMode == mGameMode))
             return;
     }
     medals.mMedals.push_back({medalName, type, mGameMode, gameData, false});
@@ -189,14 +194,15 @@ void TQzHiscores::LoadPreferences() {
     }
     text.push_back(0);
     std::vector<TXmlBridgeElement> document;
-    if (!ParseXmlBridge(reinterpret_cast<char const*>(text.data()), std::strlen(reinterpret_cast<char const*>(text.data())),
-                        &document)) {
+    if (!ParseXmlBridge(reinterpret_cast<char const*>(text.data()),
+                        std::strlen(reinterpret_cast<char const*>(text.data())), &document)) {
         WriteDbg("HiScores: the saved score data is damaged; keeping what could be read.");
         mKeepBackup = true;
     }
     for (auto const& element : document) {
         if (element.name == str("user")) {
-            TQzHiscoreUserInfo user{element.Attribute("player"), element.Attribute("name"), element.Attribute("pass")};
+            TQzHiscoreUserInfo user{element.Attribute("player"), element.Attribute("name"),
+                                    element.Attribute("pass")};
             mRememberedUsers[user.mPlayer] = user;
         } else if (element.name == str("score")) {
             TQzHiscoreTable table;
@@ -222,8 +228,9 @@ void TQzHiscores::LoadPreferences() {
             TQzMedalsTable medals;
             for (auto const& child : element.children) {
                 if (child.name != str("medal")) continue;
-                medals.mMedals.push_back({child.Attribute("medalname"), child.Attribute("type"), child.Attribute("mode"),
-                                          child.Attribute("gameData"), child.Attribute("submit").to_int() > 0});
+                medals.mMedals.push_back({child.Attribute("medalname"), child.Attribute("type"),
+                                          child.Attribute("mode"), child.Attribute("gameData"),
+                                          child.Attribute("submit").to_int() > 0});
             }
             mMedals[user] = medals;
         }

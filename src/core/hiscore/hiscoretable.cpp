@@ -8,7 +8,8 @@ void TQzHiscoreTable::Insert(TQzHiscoreRow const& row) {
     std::vector<TQzHiscoreRow> rows;
     rows.reserve(limit);
     size_t i = 0;
-    while (i < mRows.size() && rows.size() < limit && mRows[i].mScore >= row.mScore) rows.push_back(mRows[i++]);
+    while (i < mRows.size() && rows.size() < limit && mRows[i].mScore >= row.mScore)
+        rows.push_back(mRows[i++]);
     if (rows.size() < limit) rows.push_back(row);
     while (i < mRows.size() && rows.size() < limit) rows.push_back(mRows[i++]);
     mRows.swap(rows);

@@ -22,7 +22,7 @@ class TQzHiscoreTable {
 public:
     static constexpr int kMaxRows = 500;
 
-    str mName;  // the game mode
+    str mName;                         // the game mode
     std::vector<TQzHiscoreRow> mRows;  // highest score first
 
     int GetRowCount() const { return static_cast<int>(mRows.size()); }

@@ -3,10 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,7 +83,9 @@ void FingerprintWords(unsigned long* words) {
 
 }  // namespace
 
-void qzSetNetworkInterfaceRoot(str folder) { InterfaceRoot() = folder; }
+void qzSetNetworkInterfaceRoot(str folder) {
+    InterfaceRoot() = folder;
+}
 
 bool GetHardwareFingerprint(long long& fingerprint) {
     unsigned char address[8] = {0, 0, 0, 0, 0, 0, 0, 0};

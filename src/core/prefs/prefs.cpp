@@ -36,10 +36,13 @@ str Lower(str text) {
 }
 
 // The text of a payload: its bytes up to the first zero byte.
-str TextOf(signed char const* bytes, size_t n) { return str(reinterpret_cast<char const*>(bytes), n); }
+str TextOf(signed char const* bytes, size_t n) {
+    return str(reinterpret_cast<char const*>(bytes), n);
+}
 
 unsigned int Word16(TPrefs::TValue const& payload) {
-    return static_cast<unsigned char>(payload[0]) | (static_cast<unsigned int>(static_cast<unsigned char>(payload[1])) << 8);
+    return static_cast<unsigned char>(payload[0]) |
+           (static_cast<unsigned int>(static_cast<unsigned char>(payload[1])) << 8);
 }
 
 void EnsureSlot(TPrefs::TSlotList& slots, unsigned int slot) {
@@ -70,9 +73,13 @@ TPrefs::TPrefs(bool save) : mSave(save) {
     LoadPrefs();
 }
 
-TPrefs::~TPrefs() { delete mCipher; }
+TPrefs::~TPrefs() {
+    delete mCipher;
+}
 
-void TPrefs::UseInstallKey(str key) { mCurrent = &mInstallTable[key]; }
+void TPrefs::UseInstallKey(str key) {
+    mCurrent = &mInstallTable[key];
+}
 
 TPrefs::TValue TPrefs::ToVec(str const& text) {
     char const* p = text.c_str();
@@ -118,8 +125,8 @@ void TPrefs::DeleteUser(unsigned int user) {
     mCurrent->erase(mCurrent->begin() + static_cast<long>(user) + 1);
 }
 
-bool TPrefs::ReadChunk(std::vector<unsigned char> const& file, unsigned long* offset, TValue& payload, char* tag,
-                       char const** fault) {
+bool TPrefs::ReadChunk(std::vector<unsigned char> const& file, unsigned long* offset, TValue& payload,
+                       char* tag, char const** fault) {
     unsigned long at = *offset;
     unsigned long left = file.size() - at;
     if (left < 8) {
@@ -217,32 +224,32 @@ void TPrefs::LoadPrefs() {
         }
         TSlotList& slots = mInstallTable[chunkKey];
         switch (tag[0]) {
-        case 'K': {
-            unsigned int keyLength = payload.size() >= 2 ? Word16(payload) : 0;
-            if (payload.size() < 2 || keyLength + 2 > payload.size()) {
-                ReportDamage(start, "a key runs past its chunk");
-                return;
+            case 'K': {
+                unsigned int keyLength = payload.size() >= 2 ? Word16(payload) : 0;
+                if (payload.size() < 2 || keyLength + 2 > payload.size()) {
+                    ReportDamage(start, "a key runs past its chunk");
+                    return;
+                }
+                str key = TextOf(payload.data() + 2, keyLength);
+                // A value before any "USER" chunk goes to the slot in force (0 at first).
+                EnsureSlot(slots, slot);
+                slots[slot][key] = TValue(payload.begin() + 2 + keyLength, payload.end());
+                break;
             }
-            str key = TextOf(payload.data() + 2, keyLength);
-            // A value before any "USER" chunk goes to the slot in force (0 at first).
-            EnsureSlot(slots, slot);
-            slots[slot][key] = TValue(payload.begin() + 2 + keyLength, payload.end());
-            break;
-        }
-        case 'U':
-            if (payload.size() < 2 || Word16(payload) > kMaxSlotNumber) {
-                ReportDamage(start, "a user slot number is out of range");
+            case 'U':
+                if (payload.size() < 2 || Word16(payload) > kMaxSlotNumber) {
+                    ReportDamage(start, "a user slot number is out of range");
+                    return;
+                }
+                slot = Word16(payload);
+                EnsureSlot(slots, slot);
+                break;
+            case 'I':
+                chunkKey = Lower(TextOf(payload.data(), payload.size()));
+                break;
+            default:
+                ReportDamage(start, "a chunk has an unknown tag");
                 return;
-            }
-            slot = Word16(payload);
-            EnsureSlot(slots, slot);
-            break;
-        case 'I':
-            chunkKey = Lower(TextOf(payload.data(), payload.size()));
-            break;
-        default:
-            ReportDamage(start, "a chunk has an unknown tag");
-            return;
         }
     }
 }
@@ -292,7 +299,8 @@ void TPrefs::LoadXMLPrefs(std::vector<unsigned char> const& file) {
         unsigned int index = 0;
         for (auto const& slotElement : element.children) {
             EnsureSlot(slots, index);
-            for (auto const& attribute : slotElement.attributes) slots[index][attribute.first] = ToVec(attribute.second);
+            for (auto const& attribute : slotElement.attributes)
+                slots[index][attribute.first] = ToVec(attribute.second);
             ++index;
         }
     }

@@ -12,7 +12,9 @@
 namespace {
 TSafeSave::TRenameFunc gRename = nullptr;
 
-int DoRename(char const* from, char const* to) { return gRename ? gRename(from, to) : std::rename(from, to); }
+int DoRename(char const* from, char const* to) {
+    return gRename ? gRename(from, to) : std::rename(from, to);
+}
 
 // Pushes the file's bytes (or a folder's entries) to the disk.
 bool SyncPath(char const* path, bool folder) {
@@ -31,7 +33,9 @@ str FolderOf(str const& path) {
 }
 }  // namespace
 
-void TSafeSave::SetRenameFunc(TRenameFunc rename) { gRename = rename; }
+void TSafeSave::SetRenameFunc(TRenameFunc rename) {
+    gRename = rename;
+}
 
 bool TSafeSave::WriteDiskFile(str const& path, void const* data, unsigned long size) {
     str temp = path + ".tmp";

@@ -1,10 +1,9 @@
 #include "core/prefs/xmlbridge.h"
 
-#include <pugixml.hpp>
-
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <pugixml.hpp>
 #include <string>
 
 namespace {
@@ -74,11 +73,13 @@ bool ParseXmlBridge(char const* text, unsigned long length, std::vector<TXmlBrid
     size_t start = source.find_first_not_of(" \t\r\n");
     if (start != std::string::npos && source.compare(start, 2, "<>") == 0) source.erase(0, start + 2);
     size_t end = source.find_last_not_of(" \t\r\n");
-    if (end != std::string::npos && end >= 2 && source.compare(end - 2, 3, "</>") == 0) source.resize(end - 2);
+    if (end != std::string::npos && end >= 2 && source.compare(end - 2, 3, "</>") == 0)
+        source.resize(end - 2);
 
     pugi::xml_document document;
     unsigned int options = (pugi::parse_default | pugi::parse_fragment) & ~pugi::parse_escapes;
-    pugi::xml_parse_result result = document.load_buffer(source.data(), source.size(), options, pugi::encoding_utf8);
+    pugi::xml_parse_result result =
+        document.load_buffer(source.data(), source.size(), options, pugi::encoding_utf8);
     for (pugi::xml_node child : document.children()) {
         if (child.type() != pugi::node_element) continue;
         topLevel->emplace_back();

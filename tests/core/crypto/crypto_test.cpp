@@ -12,7 +12,8 @@ namespace {
 
 std::vector<unsigned char> FromHex(char const* hex) {
     std::vector<unsigned char> out;
-    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) out.push_back(static_cast<unsigned char>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+        out.push_back(static_cast<unsigned char>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
     return out;
 }
 
@@ -127,8 +128,14 @@ TEST(Base64, Rfc4648Table) {
     struct Case {
         char const* plain;
         char const* text;
-    } const cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},       {"foo", "Zm9v"},
-                       {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\x00", "//4A"}};
+    } const cases[] = {{"", ""},
+                       {"f", "Zg=="},
+                       {"fo", "Zm8="},
+                       {"foo", "Zm9v"},
+                       {"foob", "Zm9vYg=="},
+                       {"fooba", "Zm9vYmE="},
+                       {"foobar", "Zm9vYmFy"},
+                       {"\xff\xfe\x00", "//4A"}};
     for (auto const& c : cases) {
         std::string plain(c.plain, std::strlen(c.text) == 4 && c.text[3] == 'A' ? 3 : std::strlen(c.plain));
         SCOPED_TRACE(c.text);

@@ -1,11 +1,11 @@
+#include "core/gamestate/gamestate.h"
+
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
-
 #include <string>
 #include <vector>
 
-#include "core/gamestate/gamestate.h"
 #include "core/gamestate/gamestatehandler.h"
 
 namespace {
@@ -31,7 +31,8 @@ protected:
 
 class RecordingHandler : public TGameStateHandler {
 public:
-    RecordingHandler(std::vector<std::string>* log, bool stop, bool* deleted) : mLog(log), mStop(stop), mDeleted(deleted) {}
+    RecordingHandler(std::vector<std::string>* log, bool stop, bool* deleted)
+        : mLog(log), mStop(stop), mDeleted(deleted) {}
     ~RecordingHandler() override { *mDeleted = true; }
     bool OnSetState(char const* key, char const* value) override {
         mLog->push_back(std::string(key) + "=" + value);

@@ -1,7 +1,8 @@
+#include "core/hiscore/hiscores.h"
+
 #include <cstring>
 
 #include "core/crypto/encrypt.h"
-#include "core/hiscore/hiscores.h"
 #include "core/prefs/userfolder_fixture.h"
 
 namespace {
@@ -144,10 +145,12 @@ TEST_F(HiscoresTest, OlderFileRoundTripsAccountDataWithoutLoggingIt) {
         "<?xml version=\"1.0\"?>\n"
         "<user\n    player=\"Ann\"\n    name=\"ann_online\"\n    pass=\"hunter2&amp;co\">\n</user>\n"
         "<score\n    name=\"story\">\n"
-        "    <row\n        rank=\"1\"\n        score=\"70\"\n        submit=\"1\"\n        guid=\"00112233445566778899aabbccddeeff\"\n"
+        "    <row\n        rank=\"1\"\n        score=\"70\"\n        submit=\"1\"\n        "
+        "guid=\"00112233445566778899aabbccddeeff\"\n"
         "        name=\"Ren&#195;&#169;e\"\n        gameData=\"a&lt;b\">\n    </row>\n</score>\n"
         "<score\n    name=\"empty\">\n</score>\n"
-        "<medals\n    user=\"Ann\">\n    <medal\n        medalname=\"m\"\n        type=\"game\"\n        mode=\"story\"\n"
+        "<medals\n    user=\"Ann\">\n    <medal\n        medalname=\"m\"\n        type=\"game\"\n        "
+        "mode=\"story\"\n"
         "        gameData=\"\"\n        submit=\"1\">\n    </medal>\n</medals>\n";
     WriteBytes(ScorePath(), MakeFile(text));
     {
@@ -156,7 +159,10 @@ TEST_F(HiscoresTest, OlderFileRoundTripsAccountDataWithoutLoggingIt) {
         ASSERT_NE(nullptr, table);
         EXPECT_EQ(nullptr, store.GetTable("empty"));
         EXPECT_TRUE(table->mRows[0].mSubmitted);
-        EXPECT_STREQ("Ren\xc3\xa9" "e", table->mRows[0].mName.c_str());
+        EXPECT_STREQ(
+            "Ren\xc3\xa9"
+            "e",
+            table->mRows[0].mName.c_str());
         EXPECT_STREQ("a<b", table->mRows[0].mGameData.c_str());
         store.SetProperty(TQzHiscores::kPlayerName, "Ann");
         EXPECT_EQ(0, store.GetNumMedalsToSubmit());
@@ -173,16 +179,18 @@ TEST_F(HiscoresTest, OlderFileRoundTripsAccountDataWithoutLoggingIt) {
                              "    pass=\"hunter2&amp;co\">\n</user>\n<score"))
         << saved;
     EXPECT_NE(std::string::npos, saved.find("name=\"Ren&#195;&#169;e\""));
-    EXPECT_NE(std::string::npos, saved.find("<row\n        rank=\"1\"\n        score=\"70\"\n        submit=\"1\"\n"
-                                            "        guid=\"00112233445566778899aabbccddeeff\""));
+    EXPECT_NE(std::string::npos,
+              saved.find("<row\n        rank=\"1\"\n        score=\"70\"\n        submit=\"1\"\n"
+                         "        guid=\"00112233445566778899aabbccddeeff\""));
     EXPECT_EQ(std::string::npos, mLog.find("hunter2"));
 }
 
 // A file that fails its checksum (or cannot be read) loads nothing, stays as it is until the
 // next save and is then kept once as "hiscore.dat.bak".
 TEST_F(HiscoresTest, DamagedFilesAreIgnoredAndKept) {
-    std::string text = "<?xml version=\"1.0\"?>\n<score\n    name=\"m\">\n    <row\n        rank=\"1\"\n"
-                       "        score=\"5\"\n        submit=\"0\">\n    </row>\n</score>\n";
+    std::string text =
+        "<?xml version=\"1.0\"?>\n<score\n    name=\"m\">\n    <row\n        rank=\"1\"\n"
+        "        score=\"5\"\n        submit=\"0\">\n    </row>\n</score>\n";
     std::vector<unsigned char> const good = MakeFile(text);
     {
         WriteBytes(ScorePath(), good);
@@ -203,12 +211,14 @@ TEST_F(HiscoresTest, DamagedFilesAreIgnoredAndKept) {
     checksum.back() ^= 0x80;
     cases.push_back({"checksum block changed", checksum, "Checksum did not match"});
     cases.push_back({"another key", MakeFile(text, "OtherKey1234"), "Checksum did not match"});
-    cases.push_back({"cut short", std::vector<unsigned char>(good.begin(), good.end() - 8), "Checksum did not match"});
+    cases.push_back(
+        {"cut short", std::vector<unsigned char>(good.begin(), good.end() - 8), "Checksum did not match"});
     auto odd = good;
     odd.insert(odd.begin() + 8, 0x42);
     cases.push_back({"not whole blocks", odd, "Checksum did not match"});
     cases.push_back({"too short", std::vector<unsigned char>(good.begin(), good.begin() + 5), "too short"});
-    cases.push_back({"garbage text", MakeFile("<score name=\"m\"><row rank=\"1\" score=\"9\"></row></score><broken"),
+    cases.push_back({"garbage text",
+                     MakeFile("<score name=\"m\"><row rank=\"1\" score=\"9\"></row></score><broken"),
                      "damaged"});
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,7 +272,9 @@ TEST_F(HiscoresTest, SettingsAndServerFiles) {
         store.SetProperty(TQzHiscores::kLanguage, "de");
         EXPECT_STREQ("de", store.GetLanguage().c_str());
     }
-    WriteText(mRoot + "/hiscore.xml", "<hiscore>\n  <language> fr </language>\n  <defaulterror>No\n  server</defaulterror>\n</hiscore>\n");
+    WriteText(
+        mRoot + "/hiscore.xml",
+        "<hiscore>\n  <language> fr </language>\n  <defaulterror>No\n  server</defaulterror>\n</hiscore>\n");
     WriteText(mRoot + "/hiscoreserver.txt", "https://scores.example.org/api\nsecond line\n");
     TPlatform::SetConfig(TPlatform::kGameName, "velmora");
     TQzHiscores store(false);

@@ -1,12 +1,14 @@
-#include <gtest/gtest.h>
+#include "core/platform/machineid.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "core/platform/machineid.h"
+#include "core/platform/platform.h"
 
 namespace {
 
@@ -76,5 +78,25 @@ TEST_F(MachineIdTest, UnreadableAddressLeavesZeros) {
     long long fingerprint = -1;
     GetHardwareFingerprint(fingerprint);
     EXPECT_EQ(0ll, fingerprint);
-    for (char c : std::string(qzGetComputerId().c_str())) EXPECT_TRUE((c >= '@' && c <= '_') || (c >= 'B' && c <= 'P'));
+    for (char c : std::string(qzGetComputerId().c_str()))
+        EXPECT_TRUE((c >= '@' && c <= '_') || (c >= 'B' && c <= 'P'));
+}
+
+TEST_F(MachineIdTest, PlatformStoresTheComputerIdBeforeTheSettingsFile) {
+    AddInterface("eth0", "12:34:56:78:9a:bc\n", true);
+    char here[4096];
+    ASSERT_NE(nullptr, getcwd(here, sizeof(here)));
+    ASSERT_EQ(0, chdir(mRoot.c_str()));
+    {
+        TPlatform platform(nullptr);
+        EXPECT_STREQ("FCBFNEBLFGDMBOHM", TPlatform::GetConfig(TPlatform::kComputerId, "").c_str());
+    }
+    // A settings entry replaces the machine id.
+    mkdir((mRoot + "/assets").c_str(), 0755);
+    Write(mRoot + "/assets/settings.xml", "<settings><computerid>FROMSETTINGS</computerid></settings>\n");
+    {
+        TPlatform platform(nullptr);
+        EXPECT_STREQ("FROMSETTINGS", TPlatform::GetConfig(TPlatform::kComputerId, "").c_str());
+    }
+    ASSERT_EQ(0, chdir(here));
 }

@@ -1,7 +1,8 @@
+#include "core/prefs/prefs.h"
+
 #include <cstring>
 
 #include "core/crypto/encrypt.h"
-#include "core/prefs/prefs.h"
 #include "core/prefs/userfolder_fixture.h"
 
 namespace {
@@ -19,8 +20,12 @@ protected:
         std::vector<Chunk> chunks;
         size_t at = 0;
         while (at + 8 <= file.size()) {
-            uint32_t length = file[at + 4] | (file[at + 5] << 8) | (file[at + 6] << 16) | (uint32_t(file[at + 7]) << 24);
-            chunks.push_back({at, std::string(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at) + 4), length});
+            uint32_t length =
+                file[at + 4] | (file[at + 5] << 8) | (file[at + 6] << 16) | (uint32_t(file[at + 7]) << 24);
+            chunks.push_back(
+                {at,
+                 std::string(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at) + 4),
+                 length});
             at += 8 + length;
         }
         return chunks;
@@ -71,9 +76,9 @@ TEST_F(PrefsTest, ChunkLayoutOfASave) {
     std::vector<std::string> tags;
     for (auto const& c : chunks) tags.push_back(c.tag);
     EXPECT_EQ((std::vector<std::string>{"IKEY", "IKEY", "USER", "KVPR"}), tags);
-    EXPECT_EQ(8u, chunks[0].length);   // "retail" and a zero byte: one block
+    EXPECT_EQ(8u, chunks[0].length);  // "retail" and a zero byte: one block
     EXPECT_EQ(2u, chunks[2].length);
-    EXPECT_EQ(8u, chunks[3].length);   // 2 + "k\0" + "v\0" = 6 bytes: one block
+    EXPECT_EQ(8u, chunks[3].length);  // 2 + "k\0" + "v\0" = 6 bytes: one block
     // The payloads decrypt with the configured key.
     auto file = ReadBytes(PrefsPath());
     TEncrypt cipher("Vm8xTestKey9");
@@ -187,15 +192,44 @@ TEST_F(PrefsTest, DamagedFilesLoadWhatIsValid) {
         void (*damage)(std::vector<unsigned char>&, Chunk const& user1, Chunk const& b);
         char const* fault;
     } const cases[] = {
-        {"bad tag", [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) { std::memcpy(&f[c.offset], "ZZZZ", 4); }, "unknown tag"},
-        {"length past the end", [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) { SetLength(f, c.offset, 0x100000); }, "past the end"},
-        {"length not whole blocks", [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) { SetLength(f, c.offset, c.length - 1); }, "whole number"},
-        {"bad padding", [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) { f[c.offset + 8 + c.length - 1] ^= 0x5A; }, "padding"},
-        {"truncated chunk", [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) { f.resize(c.offset + 8 + 3); }, "past the end"},
-        {"truncated header", [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) { f.resize(c.offset + 5); }, "cut short"},
-        {"length zero", [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) { SetLength(f, c.offset, 0); }, "out of range"},
-        {"length above the limit", [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) { SetLength(f, c.offset, 4194305); }, "out of range"},
-        {"user slot 1025", [](std::vector<unsigned char>& f, Chunk const& u, Chunk const&) { f[u.offset + 8] = 1; f[u.offset + 9] = 4; }, "slot number"},
+        {"bad tag",
+         [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) {
+             std::memcpy(&f[c.offset], "ZZZZ", 4);
+         },
+         "unknown tag"},
+        {"length past the end",
+         [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) {
+             SetLength(f, c.offset, 0x100000);
+         },
+         "past the end"},
+        {"length not whole blocks",
+         [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) {
+             SetLength(f, c.offset, c.length - 1);
+         },
+         "whole number"},
+        {"bad padding",
+         [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) {
+             f[c.offset + 8 + c.length - 1] ^= 0x5A;
+         },
+         "padding"},
+        {"truncated chunk",
+         [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) { f.resize(c.offset + 8 + 3); },
+         "past the end"},
+        {"truncated header",
+         [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) { f.resize(c.offset + 5); },
+         "cut short"},
+        {"length zero",
+         [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) { SetLength(f, c.offset, 0); },
+         "out of range"},
+        {"length above the limit",
+         [](std::vector<unsigned char>& f, Chunk const&, Chunk const& c) { SetLength(f, c.offset, 4194305); },
+         "out of range"},
+        {"user slot 1025",
+         [](std::vector<unsigned char>& f, Chunk const& u, Chunk const&) {
+             f[u.offset + 8] = 1;
+             f[u.offset + 9] = 4;
+         },
+         "slot number"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,7 +286,8 @@ namespace {
 uint32_t Checksum(std::string const& text) {
     uint32_t sum = 0;
     for (size_t i = 0; i < text.size(); ++i)
-        sum ^= static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(text[i]))) << (8 * (i % 4));
+        sum ^= static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(text[i])))
+               << (8 * (i % 4));
     return sum;
 }
 char const kOldDocument[] =
@@ -273,13 +308,16 @@ TEST_F(PrefsTest, OlderEncryptedXmlFormIsConvertedToChunks) {
     std::string document = kOldDocument;
     str data = cipher.EncryptStr(document.c_str());
     std::string file = "<>\n    <data1\n        data=\"" + std::string(data.c_str()) + "\">\n    </data1>\n" +
-                       "    <data2\n        data=\"" + std::to_string(static_cast<int32_t>(Checksum(document))) +
-                       "\">\n    </data2>\n</>\n";
+                       "    <data2\n        data=\"" +
+                       std::to_string(static_cast<int32_t>(Checksum(document))) + "\">\n    </data2>\n</>\n";
     WriteText(PrefsPath(), file);
     {
         TPrefs prefs(true);
         EXPECT_STREQ("70", prefs.GetStr("volume", "", kGlobal).c_str());
-        EXPECT_STREQ("Ren\xc3\xa9" "e", prefs.GetStr("name", "", 0).c_str());
+        EXPECT_STREQ(
+            "Ren\xc3\xa9"
+            "e",
+            prefs.GetStr("name", "", 0).c_str());
         EXPECT_EQ(4, prefs.GetInt("level", 0, 0));
     }
     // Rewritten at once in the chunk form, with the other install key kept.
@@ -301,7 +339,8 @@ TEST_F(PrefsTest, OlderPlainXmlFormWithoutKey) {
 TEST_F(PrefsTest, OlderXmlFormFailingItsChecksumIsKept) {
     TEncrypt cipher("Vm8xTestKey9");
     str data = cipher.EncryptStr(kOldDocument);
-    std::string file = "<>\n<data1 data=\"" + std::string(data.c_str()) + "\"></data1>\n<data2 data=\"12345\"></data2>\n</>\n";
+    std::string file = "<>\n<data1 data=\"" + std::string(data.c_str()) +
+                       "\"></data1>\n<data2 data=\"12345\"></data2>\n</>\n";
     WriteText(PrefsPath(), file);
     {
         TPrefs prefs(true);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,7 +33,10 @@ protected:
         TFile::mUserDir = (mRoot + "/user").c_str();
         TConfig::Clear();
         TPlatform::SetConfig(TPlatform::kEncryptionKey, "Vm8xTestKey9");
-        SetDbgSink([this](char const* line) { mLog += line; mLog += "\n"; });
+        SetDbgSink([this](char const* line) {
+            mLog += line;
+            mLog += "\n";
+        });
     }
     void TearDown() override {
         SetDbgSink(nullptr);
@@ -48,7 +50,8 @@ protected:
     std::string UserPath(std::string const& name) const { return mRoot + "/user/" + name; }
     std::vector<unsigned char> ReadBytes(std::string const& path) const {
         std::ifstream in(path, std::ios::binary);
-        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>());
     }
     void WriteBytes(std::string const& path, std::vector<unsigned char> const& bytes) const {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -192,9 +192,12 @@ void TPrefs::LoadPrefs() {
     }
     if (file.size() >= 2 && file[0] == '<' && file[1] == '>') {
         LoadXMLPrefs(file);
-        // Rewrite the older form as chunks, unless it could not be read: then it stays until
-        // there is something valid to write (and is kept as ".bak" then).
-        if (!mKeepBackup) SavePrefs();
+        // Rewrite the older form as chunks at once (keeping it as ".bak"), unless it could not
+        // be read: then it stays until there is something valid to write.
+        if (!mKeepBackup) {
+            mKeepBackup = true;
+            SavePrefs();
+        }
         return;
     }
     if (file.empty()) return;

@@ -83,6 +83,6 @@ bool TSafeSave::KeepBackup(str name) {
         content.resize(got);
     }
     bool ok = WriteDiskFile(path + ".bak", content.data(), content.size());
-    if (ok) WriteDbg("Save: kept the unreadable %s as %s.bak", name.c_str(), name.c_str());
+    if (ok) WriteDbg("Save: kept the previous %s as %s.bak", name.c_str(), name.c_str());
     return ok;
 }

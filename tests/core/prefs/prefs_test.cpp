@@ -320,8 +320,11 @@ TEST_F(PrefsTest, OlderEncryptedXmlFormIsConvertedToChunks) {
             prefs.GetStr("name", "", 0).c_str());
         EXPECT_EQ(4, prefs.GetInt("level", 0, 0));
     }
-    // Rewritten at once in the chunk form, with the other install key kept.
+    // Rewritten at once in the chunk form, with the other install key kept and the older
+    // file kept as ".bak".
     EXPECT_EQ('I', ReadBytes(PrefsPath())[0]);
+    std::vector<unsigned char> backup = ReadBytes(UserPath("prefs.dat.bak"));
+    EXPECT_EQ(file, std::string(backup.begin(), backup.end()));
     TPlatform::SetConfig(TPlatform::kInstallKey, "other");
     TPrefs other(true);
     EXPECT_STREQ("10", other.GetStr("volume", "", kGlobal).c_str());

@@ -61,8 +61,10 @@ bool FindInterfaceAddress(unsigned char* address) {
     std::vector<std::string> physical, other;
     for (auto const& name : names) {
         std::string folder = root + "/" + name;
-        if (IsLoopback(folder, name)) continue;
         struct stat info;
+        // Plain files such as "bonding_masters" sit beside the interface folders.
+        if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
+        if (IsLoopback(folder, name)) continue;
         (stat((folder + "/device").c_str(), &info) == 0 ? physical : other).push_back(folder);
     }
     physical.insert(physical.end(), other.begin(), other.end());

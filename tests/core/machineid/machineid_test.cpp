@@ -47,6 +47,7 @@ TEST_F(MachineIdTest, FingerprintFromTheFirstInterface) {
     AddInterface("wlan0", "ff:ff:ff:ff:ff:ff\n", true);
     // A virtual bridge sorts first by name, but interfaces with a device come first.
     AddInterface("br0", "01:01:01:01:01:01\n", false);
+    Write(mRoot + "/bonding_masters", "\n");
     long long fingerprint = 0;
     EXPECT_TRUE(GetHardwareFingerprint(fingerprint));
     EXPECT_EQ(0x0000BC9A78563412ll, fingerprint);
@@ -71,6 +72,14 @@ TEST_F(MachineIdTest, NoInterfaceGivesTheFixedFingerprint) {
     EXPECT_STREQ("deadbeefdeadbeef", qzGenerateGUIDStr().substr(0, 16).c_str());
     qzSetNetworkInterfaceRoot("/nonexistent/folder");
     EXPECT_STREQ("QDSCSGQFQH@JQI@I", qzGetComputerId().c_str());
+}
+
+TEST_F(MachineIdTest, VirtualInterfacesServeWhenNothingElseExists) {
+    Write(mRoot + "/bonding_masters", "\n");
+    AddInterface("veth1", "0a:0b:0c:0d:0e:0f\n", false);
+    long long fingerprint = 0;
+    GetHardwareFingerprint(fingerprint);
+    EXPECT_EQ(0x00000F0E0D0C0B0All, fingerprint);
 }
 
 TEST_F(MachineIdTest, UnreadableAddressLeavesZeros) {

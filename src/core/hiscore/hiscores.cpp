@@ -174,7 +174,13 @@ bool TQzHiscores::GetEarnedMedalInfo(int index, str* name, EMedalType* kind, str
 
 void TQzHiscores::LoadPreferences() {
     std::vector<unsigned char> file;
-    if (!ReadLogicalFile(kFileName, &file)) return;
+    if (!ReadLogicalFile(kFileName, &file)) {
+        if (TSafeSave::ExistsOnDisk(kFileName)) {
+            WriteDbg("HiScores: %s cannot be opened; it is not saved over.", kFileName);
+            mKeepBackup = true;
+        }
+        return;
+    }
     if (file.size() < 9) {
         WriteDbg("HiScores: %s is too short to hold scores; ignoring it.", kFileName);
         mKeepBackup = true;

@@ -180,6 +180,7 @@ void TPrefs::LoadPrefs() {
     {
         TFile in;
         if (!in.Open(mFileName, kFileRead)) {
+            if (TSafeSave::ExistsOnDisk(mFileName)) ReportDamage(0, "the file cannot be opened");
             if (ReadInstallFile(&text) > 0) {
                 mInstallKey = text;
                 UseInstallKey(mInstallKey);

@@ -1,6 +1,7 @@
 #include "core/prefs/safesave.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -71,13 +72,20 @@ bool TSafeSave::WriteFile(str name, void const* data, unsigned long size) {
     return WriteDiskFile(path, data, size);
 }
 
+bool TSafeSave::ExistsOnDisk(str name) {
+    str path = TFile::TranslateResource(name, false);
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0;
+}
+
 bool TSafeSave::KeepBackup(str name) {
     str path = TFile::TranslateResource(name, false);
     if (path.empty()) return false;
     std::vector<unsigned char> content;
     {
         TFile in;
-        if (!in.Open(str("::") + path, kFileRead)) return true;
+        // Nothing to keep; but a file that is there and cannot be read must not be replaced.
+        if (!in.Open(str("::") + path, kFileRead)) return !ExistsOnDisk(name);
         content.resize(in.Size());
         unsigned long got = content.empty() ? 0 : in.Read(content.data(), content.size());
         content.resize(got);

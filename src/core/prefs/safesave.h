@@ -13,6 +13,9 @@ public:
     // backup). True when there was nothing to keep or the backup was written.
     static bool KeepBackup(str name);
 
+    // True when the logical file is present on the disk, readable or not.
+    static bool ExistsOnDisk(str name);
+
     // Tests replace the final rename to simulate a save interrupted before it.
     using TRenameFunc = int (*)(char const* from, char const* to);
     static void SetRenameFunc(TRenameFunc rename);

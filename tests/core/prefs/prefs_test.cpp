@@ -356,3 +356,20 @@ TEST_F(PrefsTest, OlderXmlFormFailingItsChecksumIsKept) {
     EXPECT_EQ('<', ReadBytes(UserPath("prefs.dat.bak"))[0]);
     EXPECT_EQ('I', ReadBytes(PrefsPath())[0]);
 }
+
+TEST_F(PrefsTest, UnreadableFileIsNotSavedOver) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    {
+        TPrefs prefs(true);
+        prefs.SetStr("a", "1", kGlobal, true);
+    }
+    std::vector<unsigned char> const before = ReadBytes(PrefsPath());
+    chmod(PrefsPath().c_str(), 0);
+    {
+        TPrefs prefs(true);
+        EXPECT_NE(std::string::npos, mLog.find("cannot be opened"));
+        EXPECT_FALSE(prefs.SavePrefs());
+    }
+    chmod(PrefsPath().c_str(), 0644);
+    EXPECT_EQ(before, ReadBytes(PrefsPath()));
+}

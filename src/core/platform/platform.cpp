@@ -7,6 +7,7 @@
 #include "core/base/random.h"
 #include "core/io/file.h"
 #include "core/platform/config.h"
+#include "core/platform/machineid.h"
 #include "core/platform/settingsfile.h"
 #include "sdl/platformdata.h"
 
@@ -39,6 +40,7 @@ TPlatform::TPlatform(TPlatformData* data) {
     if (commandLine.find(str("--stringtest")) != str::npos) SetConfig("stringtest", "1");
 
     SetConfig("utf8modeinit", GetConfig(kUTF8Mode, str()));
+    SetConfig(kComputerId, qzGetComputerId());
     mData = data;
 
     // Seed the platform generator from the C library's generator (unsigned 32-bit arithmetic).

@@ -28,6 +28,15 @@ TRect ViewportRect(TGLViewport const& v) {
     return TRect(v.x, v.y, v.x + v.width, v.y + v.height);
 }
 
+// OpenGL takes column-major matrices for column vectors: the same sixteen numbers as a
+// row-major matrix for row vectors.
+void LoadMatrix(TMat4 const& m) {
+    GLfloat values[16];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) values[r * 4 + c] = m[r][c];
+    glLoadMatrixf(values);
+}
+
 bool HasExtension(char const* name) {
     char const* extensions = reinterpret_cast<char const*>(glGetString(GL_EXTENSIONS));
     return extensions && std::strstr(extensions, name) != nullptr;
@@ -409,7 +418,7 @@ void TGLDisplayHandler::LoadWorldView() {
         loaded.Scale(1.0f, 1.0f, -1.0f);
     }
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(loaded.Data());
+    LoadMatrix(loaded);
 }
 
 void TGLDisplayHandler::SetWorldMatrix(TMat4* matrix) {
@@ -432,7 +441,7 @@ void TGLDisplayHandler::SetProjectionMatrix(TMat4* matrix) {
         loaded.Scale(-1.0f, 1.0f, 1.0f);
     }
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(loaded.Data());
+    LoadMatrix(loaded);
     mProjectionStale = true;
     mOrthoLoaded = false;
 }

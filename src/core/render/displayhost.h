@@ -7,7 +7,7 @@
 // with no window: frames open and close, nothing is swapped, the pointer is outside.
 #pragma once
 
-#include "core/render/rendermath.h"
+#include "core/math/point.h"
 
 class TDisplayHost {
 public:

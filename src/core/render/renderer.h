@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "core/base/str.h"
-#include "core/render/rendermath.h"
+#include "core/math/color.h"
+#include "core/math/rect.h"
+#include "core/math/urect.h"
 
 class TTexture;
 class TVertexSet;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/math/urect.h"
 #include "core/render/frametimering.h"
-#include "core/render/rendermath.h"
 #include "core/render/statsoverlay.h"
 
 class TTexture;

@@ -54,6 +54,9 @@ TGLDisplayHandler::TGLDisplayHandler() {
 TGLDisplayHandler::~TGLDisplayHandler() {
     mRenderTarget.reset();
     mCursorTexture.reset();
+    // With no context current (it went first) these calls do nothing.
+    if (mWhiteTexture) glDeleteTextures(1, &mWhiteTexture);
+    mBackBuffer.Release();
     if (mTheHandler == this) mTheHandler = nullptr;
 }
 

@@ -27,6 +27,22 @@ protected:
 
     uint32_t WindowId() const { return SDL_GetWindowID(mData.mWindow); }
 
+    // Pumps SDL for up to about a second until the condition holds.
+    template <typename F>
+    bool WaitFor(F condition) {
+        for (int i = 0; i < 200 && !condition(); ++i) SDL_WaitEventTimeout(nullptr, 5);
+        return condition();
+    }
+
+    // Whether the video driver reports which window has the pointer (the offscreen one does
+    // not; X11 under Xvfb does).
+    bool DriverTracksPointerFocus() {
+        SDL_WarpMouseInWindow(mData.mWindow, 200, 200);
+        bool tracks = WaitFor([this] { return SDL_GetMouseFocus() == mData.mWindow; });
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        return tracks;
+    }
+
     // The next event that is not an idle turn, within a bounded number of turns.
     TEvent NextReal() {
         TEvent e;
@@ -184,6 +200,60 @@ TEST_F(DisplayTest, DesktopQuitIsACloseRequest) {
     q.type = SDL_QUIT;
     SDL_PushEvent(&q);
     EXPECT_EQ(TEvent::kCloseRequest, NextReal().type);
+}
+
+}  // namespace
+
+namespace {
+
+// The system cursor is hidden only over the content, while the engine draws a cursor there.
+TEST_F(DisplayTest, SystemCursorHidesOnlyOverTheContent) {
+    if (!DriverTracksPointerFocus()) GTEST_SKIP() << "this video driver tracks no pointer focus";
+    mData.mEngineCursorSet = true;
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_WarpMouseInWindow(mData.mWindow, -20, -20);
+    WaitFor([] { return SDL_GetMouseFocus() == nullptr; });
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    ASSERT_FALSE(mData.IsMouseInContent());
+
+    mData.ShowCursor(false);
+    EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+    mData.ShowCursor(true);
+    EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+
+    // Moving into the content is an entered event: the engine's cursor takes over.
+    SDL_WarpMouseInWindow(mData.mWindow, 300, 300);
+    TEvent e = NextReal();
+    EXPECT_EQ(TEvent::kMouseMove, e.type);
+    EXPECT_EQ(300, e.x);
+    EXPECT_TRUE(mData.IsMouseInContent());
+    EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+}
+
+TEST_F(DisplayTest, WithoutAnEngineCursorTheSystemCursorStays) {
+    if (!DriverTracksPointerFocus()) GTEST_SKIP() << "this video driver tracks no pointer focus";
+    mData.mEngineCursorSet = false;
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_WarpMouseInWindow(mData.mWindow, 300, 300);
+    NextReal();
+    EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+    // Hiding the engine's cursor hides the pointer over the content all the same.
+    mData.ShowCursor(false);
+    EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+    mData.ShowCursor(true);
+    EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+}
+
+TEST_F(DisplayTest, SetCursorPosWarpsInContentCoordinates) {
+    mData.SetCursorPos(100, 700);
+    int x = 0;
+    int y = 0;
+    WaitFor([&] {
+        SDL_GetMouseState(&x, &y);
+        return x == 100 && y == 700;
+    });
+    EXPECT_EQ(100, x);
+    EXPECT_EQ(700, y);
 }
 
 }  // namespace

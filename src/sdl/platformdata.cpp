@@ -140,6 +140,8 @@ TPlatformData::~TPlatformData() {
     mTaskList.DestroyAll();
     mPump.reset();
     mDisplay.reset();
+    mWindow = nullptr;
+    mContext = nullptr;
     StopEvents();
 }
 

@@ -90,7 +90,8 @@ public:
     void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const;
     void SwapDisplayMode();
     void HideApplication();
-    // Frame hooks of the renderer.
+    // Frame hooks of the renderer. Until the OpenGL display handler draws the frames, BeginDraw
+    // clears with plain GL calls (unless keepPrevious) and EndDraw presents through SwapBuffers.
     bool BeginDraw(bool keepPrevious);
     void EndDraw(bool present);
     void SwapBuffers();
@@ -102,7 +103,8 @@ public:
     void ShowCursor(bool show);
     void SetCursorPos(int x, int y);
     bool IsMouseInContent() const;
-    void BuildMouseTracker() {}
+    // Re-measures the content area after the window moved or changed size.
+    void BuildMouseTracker();
     void HideSystemCursorOverContent();
     void ShowSystemCursorOutsideContent();
 

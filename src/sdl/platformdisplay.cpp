@@ -27,7 +27,6 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     mDisplay->SetMode(w, h, fullscreen);
     mDisplay->Show();
     if (isNew) mDisplay->Raise();
-    mDisplay->UpdateLetterbox();
     BuildMouseTracker();
     mDisplay->WarpToContent(w / 2, h / 2);
     mFullscreen = fullscreen;
@@ -74,9 +73,15 @@ void TPlatformData::HideApplication() {
     if (mDisplay) mDisplay->Minimise();
 }
 
+void TPlatformData::BuildMouseTracker() {
+    if (mDisplay) mDisplay->UpdateLetterbox();
+}
+
 bool TPlatformData::BeginDraw(bool keepPrevious) {
     if (!mDisplay || !mDisplay->IsOpen()) return false;
     mDisplay->MakeCurrent();
+    // A full-screen switch may finish after the call that asked for it: follow the drawable.
+    mDisplay->UpdateLetterbox();
     // Stand-in for the OpenGL display handler's BeginDraw.
     if (keepPrevious) {
         SetPictureViewport(mDisplay->Letterbox());

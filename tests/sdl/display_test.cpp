@@ -195,6 +195,19 @@ TEST_F(DisplayTest, SdlEventsPassThroughThePump) {
     EXPECT_EQ(TEvent::kCloseRequest, ev.type);
 }
 
+TEST_F(DisplayTest, TypedWordArrivesInOrder) {
+    gbQZUnicode = false;
+    gbOrvanelUnicode = false;
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    t.text.windowID = WindowId();
+    SDL_strlcpy(t.text.text, "h\xC3\xA9!", sizeof t.text.text);
+    SDL_PushEvent(&t);
+    EXPECT_EQ('h', NextReal().code);
+    EXPECT_EQ(0xE9, NextReal().code);
+    EXPECT_EQ('!', NextReal().code);
+}
+
 TEST_F(DisplayTest, DesktopQuitIsACloseRequest) {
     SDL_Event q{};
     q.type = SDL_QUIT;

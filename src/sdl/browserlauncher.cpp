@@ -19,7 +19,9 @@ TBrowserLauncher::TLaunchFunction& LaunchFunction() {
     return launch;
 }
 
-bool HasPrefix(char const* text, char const* prefix) { return strncasecmp(text, prefix, std::strlen(prefix)) == 0; }
+bool HasPrefix(char const* text, char const* prefix) {
+    return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
+}
 
 // Starts the handler and reaps it in the background so that it leaves no zombie.
 bool SpawnDetached(std::vector<std::string> const& argv) {
@@ -42,7 +44,8 @@ bool TBrowserLauncher::IsAllowedUrl(char const* url) {
 
 bool TBrowserLauncher::Open(char const* url) {
     if (!IsAllowedUrl(url)) {
-        WriteDbg("OpenBrowser: refused to open \"%s\" (only http, https and mailto addresses)", url ? url : "");
+        WriteDbg("OpenBrowser: refused to open \"%s\" (only http, https and mailto addresses)",
+                 url ? url : "");
         return false;
     }
     std::vector<std::string> argv = {"xdg-open", url};
@@ -51,7 +54,9 @@ bool TBrowserLauncher::Open(char const* url) {
     return started;
 }
 
-void TBrowserLauncher::SetLaunchFunction(TLaunchFunction launch) { LaunchFunction() = std::move(launch); }
+void TBrowserLauncher::SetLaunchFunction(TLaunchFunction launch) {
+    LaunchFunction() = std::move(launch);
+}
 
 pid_t TBrowserLauncher::Spawn(std::vector<std::string> const& argv) {
     if (argv.empty()) return -1;

@@ -16,117 +16,126 @@ TEvent Make(int32_t type, int32_t code, int32_t x, int32_t y, int32_t modifiers)
     return e;
 }
 
-TEvent Idle(int32_t modifiers) { return Make(TEvent::kIdle, 0, 0, 0, modifiers); }
+TEvent Idle(int32_t modifiers) {
+    return Make(TEvent::kIdle, 0, 0, 0, modifiers);
+}
 
-bool IsHighSurrogate(int32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(int32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(int32_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(int32_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 }  // namespace
 
-int32_t TEventTranslator::UpperKey(int32_t c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+int32_t TEventTranslator::UpperKey(int32_t c) {
+    return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+}
 
-uint32_t TEventTranslator::Translate(TRawEvent const& raw, TContext const& context, std::vector<TEvent>* queue) {
+uint32_t TEventTranslator::Translate(TRawEvent const& raw, TContext const& context,
+                                     std::vector<TEvent>* queue) {
     uint32_t actions = kNoAction;
     int32_t const m = raw.modifiers;
     switch (raw.kind) {
-    case TRawEvent::kKeyDown:
-    case TRawEvent::kKeyRepeat:
-        TranslateKeyDown(raw, context, queue, &actions);
-        break;
-    case TRawEvent::kKeyUp:
-        if (raw.character == 0) {
+        case TRawEvent::kKeyDown:
+        case TRawEvent::kKeyRepeat:
+            TranslateKeyDown(raw, context, queue, &actions);
+            break;
+        case TRawEvent::kKeyUp:
+            if (raw.character == 0) {
+                queue->push_back(Idle(m));
+            } else {
+                queue->push_back(Make(TEvent::kKeyUp, UpperKey(raw.character), raw.x, raw.y, m));
+            }
+            break;
+        case TRawEvent::kText:
+            TranslateText(raw, raw.character, context, queue);
+            break;
+        case TRawEvent::kMouseDown:
+        case TRawEvent::kMouseUp: {
+            // A control-click is the secondary button, an option-click the tertiary one.
+            int32_t button = raw.button;
+            if (m & TEvent::kControl) {
+                button = 2;
+            } else if (m & TEvent::kOption) {
+                button = 3;
+            }
+            bool const down = raw.kind == TRawEvent::kMouseDown;
+            if (!down) queue->push_back(Make(TEvent::kMouseMove, 0, raw.x, raw.y, m));
+            if (button == 1) {
+                queue->push_back(Make(down ? TEvent::kMouseDown : TEvent::kMouseUp, 0, raw.x, raw.y, m));
+            } else if (button == 2 || button == 3) {
+                int32_t code = (button == 2 ? 0 : 2) + (down ? 1 : 0);
+                queue->push_back(Make(TEvent::kExtendedMouse, code, raw.x, raw.y, m));
+            } else {
+                queue->push_back(Idle(m));
+            }
+            break;
+        }
+        case TRawEvent::kMouseMove:
+            actions |= kInvalidateScreen;
+            queue->push_back(Make(TEvent::kMouseMove, 0, raw.x, raw.y, m));
+            break;
+        case TRawEvent::kMouseEnter:
+            actions |= kHideSystemCursor;
             queue->push_back(Idle(m));
-        } else {
-            queue->push_back(Make(TEvent::kKeyUp, UpperKey(raw.character), raw.x, raw.y, m));
-        }
-        break;
-    case TRawEvent::kText:
-        TranslateText(raw, raw.character, context, queue);
-        break;
-    case TRawEvent::kMouseDown:
-    case TRawEvent::kMouseUp: {
-        // A control-click is the secondary button, an option-click the tertiary one.
-        int32_t button = raw.button;
-        if (m & TEvent::kControl) {
-            button = 2;
-        } else if (m & TEvent::kOption) {
-            button = 3;
-        }
-        bool const down = raw.kind == TRawEvent::kMouseDown;
-        if (!down) queue->push_back(Make(TEvent::kMouseMove, 0, raw.x, raw.y, m));
-        if (button == 1) {
-            queue->push_back(Make(down ? TEvent::kMouseDown : TEvent::kMouseUp, 0, raw.x, raw.y, m));
-        } else if (button == 2 || button == 3) {
-            int32_t code = (button == 2 ? 0 : 2) + (down ? 1 : 0);
+            break;
+        case TRawEvent::kMouseExit:
+            actions |= kShowSystemCursor;
+            queue->push_back(Make(TEvent::kMouseLeft, 0, raw.x, raw.y, m));
+            break;
+        case TRawEvent::kWheel: {
+            int32_t code = raw.wheelAxis == 0 ? 4 : 6;
+            if (raw.wheelDelta < 0) ++code;
             queue->push_back(Make(TEvent::kExtendedMouse, code, raw.x, raw.y, m));
-        } else {
+            break;
+        }
+        case TRawEvent::kActivated:
+            actions |= kSetForeground | kSoundActivate;
+            if (context.fullscreen) actions |= kHideSystemCursor;
+            queue->push_back(Make(TEvent::kActivate, 1, 0, 0, m));
+            break;
+        case TRawEvent::kDeactivated:
+            actions |= kSetBackground | kSoundDeactivate;
+            if (context.fullscreen) actions |= kHideApplication;
+            queue->push_back(Make(TEvent::kActivate, 0, 0, 0, m));
+            break;
+        case TRawEvent::kAppHidden:
+            if (context.fullscreen) {
+                actions |= kSoundDeactivate | kSwapDisplayMode;
+                mApplicationHidden = true;
+            }
             queue->push_back(Idle(m));
-        }
-        break;
-    }
-    case TRawEvent::kMouseMove:
-        actions |= kInvalidateScreen;
-        queue->push_back(Make(TEvent::kMouseMove, 0, raw.x, raw.y, m));
-        break;
-    case TRawEvent::kMouseEnter:
-        actions |= kHideSystemCursor;
-        queue->push_back(Idle(m));
-        break;
-    case TRawEvent::kMouseExit:
-        actions |= kShowSystemCursor;
-        queue->push_back(Make(TEvent::kMouseLeft, 0, raw.x, raw.y, m));
-        break;
-    case TRawEvent::kWheel: {
-        int32_t code = raw.wheelAxis == 0 ? 4 : 6;
-        if (raw.wheelDelta < 0) ++code;
-        queue->push_back(Make(TEvent::kExtendedMouse, code, raw.x, raw.y, m));
-        break;
-    }
-    case TRawEvent::kActivated:
-        actions |= kSetForeground | kSoundActivate;
-        if (context.fullscreen) actions |= kHideSystemCursor;
-        queue->push_back(Make(TEvent::kActivate, 1, 0, 0, m));
-        break;
-    case TRawEvent::kDeactivated:
-        actions |= kSetBackground | kSoundDeactivate;
-        if (context.fullscreen) actions |= kHideApplication;
-        queue->push_back(Make(TEvent::kActivate, 0, 0, 0, m));
-        break;
-    case TRawEvent::kAppHidden:
-        if (context.fullscreen) {
-            actions |= kSoundDeactivate | kSwapDisplayMode;
-            mApplicationHidden = true;
-        }
-        queue->push_back(Idle(m));
-        break;
-    case TRawEvent::kAppShown:
-        if (context.fullscreen && mApplicationHidden) {
-            actions |= kSwapDisplayMode | kSoundActivate;
-            mApplicationHidden = false;
-        }
-        queue->push_back(Idle(m));
-        break;
-    case TRawEvent::kBoundsChanged:
-        actions |= kRebuildMouseTracker;
-        queue->push_back(Idle(m));
-        break;
-    case TRawEvent::kCollapsed:
-        actions |= kSetBackground | kSoundDeactivate | kShowSystemCursor;
-        queue->push_back(Make(TEvent::kActivate, 0, 0, 0, m));
-        break;
-    case TRawEvent::kExpanded:
-        actions |= kSetForeground | kSoundActivate;
-        queue->push_back(Make(TEvent::kActivate, 1, 0, 0, m));
-        break;
-    case TRawEvent::kCloseBox:
-    case TRawEvent::kQuitRequest:
-        actions |= kCloseRequested;
-        queue->push_back(Idle(m));
-        break;
-    case TRawEvent::kModifierKey:
-    case TRawEvent::kOther:
-        queue->push_back(Idle(m));
-        break;
+            break;
+        case TRawEvent::kAppShown:
+            if (context.fullscreen && mApplicationHidden) {
+                actions |= kSwapDisplayMode | kSoundActivate;
+                mApplicationHidden = false;
+            }
+            queue->push_back(Idle(m));
+            break;
+        case TRawEvent::kBoundsChanged:
+            actions |= kRebuildMouseTracker;
+            queue->push_back(Idle(m));
+            break;
+        case TRawEvent::kCollapsed:
+            actions |= kSetBackground | kSoundDeactivate | kShowSystemCursor;
+            queue->push_back(Make(TEvent::kActivate, 0, 0, 0, m));
+            break;
+        case TRawEvent::kExpanded:
+            actions |= kSetForeground | kSoundActivate;
+            queue->push_back(Make(TEvent::kActivate, 1, 0, 0, m));
+            break;
+        case TRawEvent::kCloseBox:
+        case TRawEvent::kQuitRequest:
+            actions |= kCloseRequested;
+            queue->push_back(Idle(m));
+            break;
+        case TRawEvent::kModifierKey:
+        case TRawEvent::kOther:
+            queue->push_back(Idle(m));
+            break;
     }
     return actions;
 }
@@ -140,7 +149,8 @@ void TEventTranslator::TranslateKeyDown(TRawEvent const& raw, TContext const& co
         return;
     }
     int32_t code = UpperKey(raw.character);
-    if (functionKey) code = raw.functionKey >= 1 && raw.functionKey <= 4 ? kF1KeyCode - 1 + raw.functionKey : 0;
+    if (functionKey)
+        code = raw.functionKey >= 1 && raw.functionKey <= 4 ? kF1KeyCode - 1 + raw.functionKey : 0;
 
     bool const option = (m & TEvent::kOption) != 0;
     if (code == TEvent::kEnter && option) {
@@ -183,7 +193,8 @@ bool TEventTranslator::TakeCodePoint(int32_t unit, int32_t* codePoint) {
         return false;
     }
     if (IsLowSurrogate(unit) && mPendingHighSurrogate != 0) {
-        *codePoint = 0x10000 + ((static_cast<int32_t>(mPendingHighSurrogate) - 0xD800) << 10) + (unit - 0xDC00);
+        *codePoint =
+            0x10000 + ((static_cast<int32_t>(mPendingHighSurrogate) - 0xD800) << 10) + (unit - 0xDC00);
         mPendingHighSurrogate = 0;
         return true;
     }

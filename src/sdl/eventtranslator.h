@@ -51,7 +51,8 @@ public:
 private:
     void TranslateKeyDown(TRawEvent const& raw, TContext const& context, std::vector<TEvent>* queue,
                           uint32_t* actions);
-    void TranslateText(TRawEvent const& raw, int32_t unit, TContext const& context, std::vector<TEvent>* queue);
+    void TranslateText(TRawEvent const& raw, int32_t unit, TContext const& context,
+                       std::vector<TEvent>* queue);
     // Combines surrogate pairs; returns false while the first half of a pair is pending.
     bool TakeCodePoint(int32_t unit, int32_t* codePoint);
 

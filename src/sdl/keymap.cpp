@@ -13,12 +13,23 @@ struct TNamedKey {
 
 // Keys that give a control character and no text input.
 TNamedKey const kNamedKeys[] = {
-    {SDLK_RETURN, TEvent::kEnter},  {SDLK_KP_ENTER, TEvent::kEnter}, {SDLK_RETURN2, TEvent::kEnter},
-    {SDLK_ESCAPE, TEvent::kEscape}, {SDLK_TAB, TEvent::kTab},         {SDLK_BACKSPACE, 8},
-    {SDLK_DELETE, TEvent::kDelete}, {SDLK_LEFT, TEvent::kLeft},       {SDLK_RIGHT, TEvent::kRight},
-    {SDLK_UP, 30},                  {SDLK_DOWN, 31},                  {SDLK_HOME, 1},
-    {SDLK_END, 4},                  {SDLK_PAGEUP, 11},                {SDLK_PAGEDOWN, 12},
-    {SDLK_INSERT, 5},               {SDLK_HELP, 5},
+    {SDLK_RETURN, TEvent::kEnter},
+    {SDLK_KP_ENTER, TEvent::kEnter},
+    {SDLK_RETURN2, TEvent::kEnter},
+    {SDLK_ESCAPE, TEvent::kEscape},
+    {SDLK_TAB, TEvent::kTab},
+    {SDLK_BACKSPACE, 8},
+    {SDLK_DELETE, TEvent::kDelete},
+    {SDLK_LEFT, TEvent::kLeft},
+    {SDLK_RIGHT, TEvent::kRight},
+    {SDLK_UP, 30},
+    {SDLK_DOWN, 31},
+    {SDLK_HOME, 1},
+    {SDLK_END, 4},
+    {SDLK_PAGEUP, 11},
+    {SDLK_PAGEDOWN, 12},
+    {SDLK_INSERT, 5},
+    {SDLK_HELP, 5},
 };
 
 constexpr int32_t kFunctionKeyCharacter = 16;
@@ -31,21 +42,21 @@ int FunctionKeyNumber(SDL_Keycode key) {
 
 bool IsModifierKey(SDL_Keycode key) {
     switch (key) {
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-    case SDLK_LALT:
-    case SDLK_RALT:
-    case SDLK_LGUI:
-    case SDLK_RGUI:
-    case SDLK_CAPSLOCK:
-    case SDLK_NUMLOCKCLEAR:
-    case SDLK_SCROLLLOCK:
-    case SDLK_MODE:
-        return true;
-    default:
-        return false;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK:
+        case SDLK_MODE:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -53,14 +64,22 @@ bool IsModifierKey(SDL_Keycode key) {
 int32_t KeypadCharacter(SDL_Keycode key) {
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return '1' + (key - SDLK_KP_1);
     switch (key) {
-    case SDLK_KP_0: return '0';
-    case SDLK_KP_PERIOD: return '.';
-    case SDLK_KP_DIVIDE: return '/';
-    case SDLK_KP_MULTIPLY: return '*';
-    case SDLK_KP_MINUS: return '-';
-    case SDLK_KP_PLUS: return '+';
-    case SDLK_KP_EQUALS: return '=';
-    default: return 0;
+        case SDLK_KP_0:
+            return '0';
+        case SDLK_KP_PERIOD:
+            return '.';
+        case SDLK_KP_DIVIDE:
+            return '/';
+        case SDLK_KP_MULTIPLY:
+            return '*';
+        case SDLK_KP_MINUS:
+            return '-';
+        case SDLK_KP_PLUS:
+            return '+';
+        case SDLK_KP_EQUALS:
+            return '=';
+        default:
+            return 0;
     }
 }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 namespace {
-int AtLeastOne(int v) { return v < 1 ? 1 : v; }
+int AtLeastOne(int v) {
+    return v < 1 ? 1 : v;
+}
 }  // namespace
 
 void TLetterbox::Set(int contentWidth, int contentHeight, int windowWidth, int windowHeight, int pixelWidth,

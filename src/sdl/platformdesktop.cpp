@@ -14,7 +14,9 @@ void TPlatformData::SetForeground() {
     if (mDisplay) mDisplay->Raise();
 }
 
-bool TPlatformData::OpenBrowser(char const* url) { return TBrowserLauncher::Open(url); }
+bool TPlatformData::OpenBrowser(char const* url) {
+    return TBrowserLauncher::Open(url);
+}
 
 bool TPlatformData::StringToClipboard(str const& text) {
     if (!mDisplay || !mDisplay->IsOpen()) return false;

@@ -106,11 +106,17 @@ void TPlatformData::SwapBuffers() {
     if (mDisplay) mDisplay->Swap();
 }
 
-TLetterbox const* TPlatformData::GetLetterbox() const { return mDisplay ? &mDisplay->Letterbox() : nullptr; }
+TLetterbox const* TPlatformData::GetLetterbox() const {
+    return mDisplay ? &mDisplay->Letterbox() : nullptr;
+}
 
-uint32_t TPlatformData::GetWindowId() const { return mDisplay ? mDisplay->WindowId() : 0; }
+uint32_t TPlatformData::GetWindowId() const {
+    return mDisplay ? mDisplay->WindowId() : 0;
+}
 
-bool TPlatformData::IsMouseInContent() const { return mDisplay && mDisplay->PointerInContent(); }
+bool TPlatformData::IsMouseInContent() const {
+    return mDisplay && mDisplay->PointerInContent();
+}
 
 void TPlatformData::SetCursorPos(int x, int y) {
     if (mDisplay) mDisplay->WarpToContent(x, y);

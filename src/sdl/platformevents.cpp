@@ -32,7 +32,9 @@ TEventPump* TPlatformData::GetEventPump() {
     return mPump.get();
 }
 
-void TPlatformData::GetEvent(TEvent* out) { GetEventPump()->GetEvent(out); }
+void TPlatformData::GetEvent(TEvent* out) {
+    GetEventPump()->GetEvent(out);
+}
 
 bool TPlatformData::StartEvents() {
     if (mEventsStarted) return true;

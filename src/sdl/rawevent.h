@@ -6,27 +6,27 @@
 
 struct TRawEvent {
     enum EKind {
-        kOther,          // anything without a translation of its own
-        kKeyDown,        // a key pressed
-        kKeyRepeat,      // a held key repeating
-        kKeyUp,          // a key released
-        kModifierKey,    // shift, control, alt and the like pressed or released
-        kText,           // one UTF-16 code unit of typed text
+        kOther,        // anything without a translation of its own
+        kKeyDown,      // a key pressed
+        kKeyRepeat,    // a held key repeating
+        kKeyUp,        // a key released
+        kModifierKey,  // shift, control, alt and the like pressed or released
+        kText,         // one UTF-16 code unit of typed text
         kMouseDown,
         kMouseUp,
         kMouseMove,
-        kMouseEnter,     // the pointer entered the content area
-        kMouseExit,      // the pointer left the content area
+        kMouseEnter,  // the pointer entered the content area
+        kMouseExit,   // the pointer left the content area
         kWheel,
-        kActivated,      // the application came to the front
-        kDeactivated,    // the application went to the back
+        kActivated,    // the application came to the front
+        kDeactivated,  // the application went to the back
         kAppHidden,
         kAppShown,
         kBoundsChanged,
-        kCollapsed,      // the window was minimised
-        kExpanded,       // the window came back from being minimised
-        kCloseBox,       // the window's close box was clicked
-        kQuitRequest,    // the desktop asks the program to quit
+        kCollapsed,    // the window was minimised
+        kExpanded,     // the window came back from being minimised
+        kCloseBox,     // the window's close box was clicked
+        kQuitRequest,  // the desktop asks the program to quit
     };
 
     EKind kind = kOther;

@@ -130,7 +130,9 @@ void TSdlDisplay::UpdateLetterbox() {
     mLetterbox.Set(mWidth, mHeight, ww, wh, pw, ph);
 }
 
-uint32_t TSdlDisplay::WindowId() const { return mWindow ? SDL_GetWindowID(mWindow) : 0; }
+uint32_t TSdlDisplay::WindowId() const {
+    return mWindow ? SDL_GetWindowID(mWindow) : 0;
+}
 
 bool TSdlDisplay::PointerInContent() const {
     if (!mWindow || SDL_GetMouseFocus() != mWindow) return false;
@@ -151,6 +153,10 @@ void TSdlDisplay::WarpToContent(int x, int y) {
     SDL_WarpMouseInWindow(mWindow, wx, wy);
 }
 
-bool TSdlDisplay::SystemCursorVisible() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+bool TSdlDisplay::SystemCursorVisible() const {
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
 
-void TSdlDisplay::ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+void TSdlDisplay::ShowSystemCursor(bool show) {
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}

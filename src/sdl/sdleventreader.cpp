@@ -9,12 +9,18 @@ namespace {
 
 int32_t ButtonNumber(uint8_t sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 3;
-    case SDL_BUTTON_X1: return 4;
-    case SDL_BUTTON_X2: return 5;
-    default: return 0;
+        case SDL_BUTTON_LEFT:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        case SDL_BUTTON_MIDDLE:
+            return 3;
+        case SDL_BUTTON_X1:
+            return 4;
+        case SDL_BUTTON_X2:
+            return 5;
+        default:
+            return 0;
     }
 }
 
@@ -87,76 +93,76 @@ void TSdlEventReader::Read(SDL_Event const& event, TLetterbox const& box, uint32
     TRawEvent raw;
     raw.modifiers = ModifierBits(SDL_GetModState());
     switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        int wx = 0;
-        int wy = 0;
-        SDL_GetMouseState(&wx, &wy);
-        MapPointer(box, wx, wy, &raw);
-        raw.kind = event.type == SDL_KEYUP ? TRawEvent::kKeyUp
-                   : event.key.repeat       ? TRawEvent::kKeyRepeat
-                                            : TRawEvent::kKeyDown;
-        DescribeKey(event.key.keysym.sym, &raw);
-        out->push_back(raw);
-        return;
-    }
-    case SDL_TEXTINPUT: {
-        int wx = 0;
-        int wy = 0;
-        SDL_GetMouseState(&wx, &wy);
-        MapPointer(box, wx, wy, &raw);
-        raw.kind = TRawEvent::kText;
-        std::vector<uint16_t> units = Utf16Units(event.text.text);
-        for (uint16_t unit : units) {
-            raw.character = unit;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int wx = 0;
+            int wy = 0;
+            SDL_GetMouseState(&wx, &wy);
+            MapPointer(box, wx, wy, &raw);
+            raw.kind = event.type == SDL_KEYUP ? TRawEvent::kKeyUp
+                       : event.key.repeat      ? TRawEvent::kKeyRepeat
+                                               : TRawEvent::kKeyDown;
+            DescribeKey(event.key.keysym.sym, &raw);
             out->push_back(raw);
+            return;
         }
-        if (units.empty()) out->push_back(TRawEvent());
-        return;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        MapPointer(box, event.button.x, event.button.y, &raw);
-        raw.kind = event.type == SDL_MOUSEBUTTONDOWN ? TRawEvent::kMouseDown : TRawEvent::kMouseUp;
-        raw.button = ButtonNumber(event.button.button);
-        out->push_back(raw);
-        return;
-    case SDL_MOUSEMOTION:
-        MapPointer(box, event.motion.x, event.motion.y, &raw);
-        TrackContent(box, raw, out);
-        raw.kind = TRawEvent::kMouseMove;
-        out->push_back(raw);
-        return;
-    case SDL_MOUSEWHEEL: {
-        int wx = 0;
-        int wy = 0;
-        SDL_GetMouseState(&wx, &wy);
-        MapPointer(box, wx, wy, &raw);
-        int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-        raw.kind = TRawEvent::kWheel;
-        if (event.wheel.y != 0) {
-            raw.wheelAxis = 1;
-            raw.wheelDelta = event.wheel.y * flip;
+        case SDL_TEXTINPUT: {
+            int wx = 0;
+            int wy = 0;
+            SDL_GetMouseState(&wx, &wy);
+            MapPointer(box, wx, wy, &raw);
+            raw.kind = TRawEvent::kText;
+            std::vector<uint16_t> units = Utf16Units(event.text.text);
+            for (uint16_t unit : units) {
+                raw.character = unit;
+                out->push_back(raw);
+            }
+            if (units.empty()) out->push_back(TRawEvent());
+            return;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            MapPointer(box, event.button.x, event.button.y, &raw);
+            raw.kind = event.type == SDL_MOUSEBUTTONDOWN ? TRawEvent::kMouseDown : TRawEvent::kMouseUp;
+            raw.button = ButtonNumber(event.button.button);
             out->push_back(raw);
-        }
-        if (event.wheel.x != 0) {
-            raw.wheelAxis = 0;
-            raw.wheelDelta = event.wheel.x * flip;
+            return;
+        case SDL_MOUSEMOTION:
+            MapPointer(box, event.motion.x, event.motion.y, &raw);
+            TrackContent(box, raw, out);
+            raw.kind = TRawEvent::kMouseMove;
             out->push_back(raw);
+            return;
+        case SDL_MOUSEWHEEL: {
+            int wx = 0;
+            int wy = 0;
+            SDL_GetMouseState(&wx, &wy);
+            MapPointer(box, wx, wy, &raw);
+            int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            raw.kind = TRawEvent::kWheel;
+            if (event.wheel.y != 0) {
+                raw.wheelAxis = 1;
+                raw.wheelDelta = event.wheel.y * flip;
+                out->push_back(raw);
+            }
+            if (event.wheel.x != 0) {
+                raw.wheelAxis = 0;
+                raw.wheelDelta = event.wheel.x * flip;
+                out->push_back(raw);
+            }
+            if (event.wheel.x == 0 && event.wheel.y == 0) out->push_back(TRawEvent());
+            return;
         }
-        if (event.wheel.x == 0 && event.wheel.y == 0) out->push_back(TRawEvent());
-        return;
-    }
-    case SDL_WINDOWEVENT:
-        ReadWindowEvent(event.window, box, raw, windowId, out);
-        return;
-    case SDL_QUIT:
-        raw.kind = TRawEvent::kQuitRequest;
-        out->push_back(raw);
-        return;
-    default:
-        out->push_back(raw);
-        return;
+        case SDL_WINDOWEVENT:
+            ReadWindowEvent(event.window, box, raw, windowId, out);
+            return;
+        case SDL_QUIT:
+            raw.kind = TRawEvent::kQuitRequest;
+            out->push_back(raw);
+            return;
+        default:
+            out->push_back(raw);
+            return;
     }
 }
 
@@ -167,27 +173,44 @@ void TSdlEventReader::ReadWindowEvent(SDL_WindowEvent const& event, TLetterbox c
         return;
     }
     switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED: raw.kind = TRawEvent::kActivated; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: raw.kind = TRawEvent::kDeactivated; break;
-    case SDL_WINDOWEVENT_MINIMIZED: raw.kind = TRawEvent::kCollapsed; break;
-    case SDL_WINDOWEVENT_RESTORED: raw.kind = TRawEvent::kExpanded; break;
-    case SDL_WINDOWEVENT_HIDDEN: raw.kind = TRawEvent::kAppHidden; break;
-    case SDL_WINDOWEVENT_SHOWN: raw.kind = TRawEvent::kAppShown; break;
-    case SDL_WINDOWEVENT_MOVED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: raw.kind = TRawEvent::kBoundsChanged; break;
-    case SDL_WINDOWEVENT_CLOSE: raw.kind = TRawEvent::kCloseBox; break;
-    case SDL_WINDOWEVENT_LEAVE:
-        // The pointer left the window: the content area too, when it was inside.
-        if (mPointerInContent) {
-            mPointerInContent = false;
-            int wx = 0;
-            int wy = 0;
-            SDL_GetMouseState(&wx, &wy);
-            MapPointer(box, wx, wy, &raw);
-            raw.kind = TRawEvent::kMouseExit;
-        }
-        break;
-    default: break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            raw.kind = TRawEvent::kActivated;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            raw.kind = TRawEvent::kDeactivated;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            raw.kind = TRawEvent::kCollapsed;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            raw.kind = TRawEvent::kExpanded;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            raw.kind = TRawEvent::kAppHidden;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            raw.kind = TRawEvent::kAppShown;
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            raw.kind = TRawEvent::kBoundsChanged;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            raw.kind = TRawEvent::kCloseBox;
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            // The pointer left the window: the content area too, when it was inside.
+            if (mPointerInContent) {
+                mPointerInContent = false;
+                int wx = 0;
+                int wy = 0;
+                SDL_GetMouseState(&wx, &wy);
+                MapPointer(box, wx, wy, &raw);
+                raw.kind = TRawEvent::kMouseExit;
+            }
+            break;
+        default:
+            break;
     }
     out->push_back(raw);
 }

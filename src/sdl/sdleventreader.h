@@ -1,10 +1,10 @@
 // Reads SDL events into the neutral records the event translator takes.
 #pragma once
 
+#include <SDL2/SDL_events.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <SDL2/SDL_events.h>
 
 #include "sdl/letterbox.h"
 #include "sdl/rawevent.h"
@@ -19,8 +19,8 @@ public:
     static std::vector<uint16_t> Utf16Units(char const* utf8);
 
 private:
-    void ReadWindowEvent(SDL_WindowEvent const& event, TLetterbox const& box, TRawEvent raw, uint32_t windowId,
-                         std::vector<TRawEvent>* out);
+    void ReadWindowEvent(SDL_WindowEvent const& event, TLetterbox const& box, TRawEvent raw,
+                         uint32_t windowId, std::vector<TRawEvent>* out);
     // Entered and exited records when the pointer crosses the edge of the picture.
     void TrackContent(TLetterbox const& box, TRawEvent const& at, std::vector<TRawEvent>* out);
 

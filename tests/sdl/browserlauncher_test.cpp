@@ -58,9 +58,11 @@ TEST_F(BrowserLauncherTest, OnlyWebAndMailAddressesOpen) {
         char const* url;
         bool allowed;
     } const cases[] = {
-        {"http://example.com/", true},     {"HTTPS://example.com/a?b=c", true}, {"mailto:help@example.com", true},
-        {"file:///etc/passwd", false},     {"javascript:alert(1)", false},      {"", false},
-        {"-e http://example.com", false},  {"ftp://example.com", false},        {"httpx://example.com", false},
+        {"http://example.com/", true},     {"HTTPS://example.com/a?b=c", true},
+        {"mailto:help@example.com", true}, {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},    {"", false},
+        {"-e http://example.com", false},  {"ftp://example.com", false},
+        {"httpx://example.com", false},
     };
     for (auto const& c : cases) {
         mLaunches.clear();

@@ -60,7 +60,8 @@ TEST(SdlEventReaderTest, TextBecomesUtf16Units) {
     EXPECT_EQ((std::vector<uint16_t>{0xD83D, 0xDE00}), TSdlEventReader::Utf16Units("\xF0\x9F\x98\x80"));
     EXPECT_EQ((std::vector<uint16_t>{0x4E2D}), TSdlEventReader::Utf16Units("\xE4\xB8\xAD"));
     // A cut sequence, a stray continuation byte, an encoded surrogate.
-    EXPECT_EQ((std::vector<uint16_t>{0xFFFD, 'a'}), TSdlEventReader::Utf16Units("\xC3" "a"));
+    EXPECT_EQ((std::vector<uint16_t>{0xFFFD, 'a'}), TSdlEventReader::Utf16Units("\xC3"
+                                                                                "a"));
     EXPECT_EQ((std::vector<uint16_t>{0xFFFD}), TSdlEventReader::Utf16Units("\x80"));
     EXPECT_EQ((std::vector<uint16_t>{0xFFFD}), TSdlEventReader::Utf16Units("\xED\xA0\x80"));
     EXPECT_TRUE(TSdlEventReader::Utf16Units("").empty());

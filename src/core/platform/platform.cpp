@@ -7,11 +7,13 @@
 #include "core/base/random.h"
 #include "core/io/file.h"
 #include "core/platform/config.h"
+#include "core/platform/machineid.h"
 #include "core/platform/settingsfile.h"
 #include "sdl/platformdata.h"
 
 TPlatform* TPlatform::mPlatform = nullptr;
 bool TPlatform::mLegacyLineWrap = false;
+TPlatform::TTimerSource TPlatform::mTimerSource = nullptr;
 
 namespace {
 int64_t NowMicroseconds() {
@@ -38,6 +40,7 @@ TPlatform::TPlatform(TPlatformData* data) {
     if (commandLine.find(str("--stringtest")) != str::npos) SetConfig("stringtest", "1");
 
     SetConfig("utf8modeinit", GetConfig(kUTF8Mode, str()));
+    SetConfig(kComputerId, qzGetComputerId());
     mData = data;
 
     // Seed the platform generator from the C library's generator (unsigned 32-bit arithmetic).
@@ -50,7 +53,7 @@ TPlatform::TPlatform(TPlatformData* data) {
     }
     if (mData) mData->mRandom.SeedArray(seeds, 4);
 
-    TSettingsFile::Apply("assets/settings.xml");
+    TSettingsFile::Apply("::assets/settings.xml");
 
     if (mData) {
         auto folder = [](char const* path) {
@@ -85,6 +88,8 @@ TPlatform::~TPlatform() {
 }
 
 uint32_t TPlatform::Timer() {
+    if (mTimerSource) return mTimerSource();
+    // Saturates at 4294967295 after about 49.7 days rather than wrapping.
     if (mPlatform && mPlatform->mData) return mPlatform->mData->Timer();
     return TPlatformData::MillisecondsBetween(gProcessStart, NowMicroseconds());
 }

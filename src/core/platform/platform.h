@@ -65,6 +65,9 @@ public:
 
     // Milliseconds since the program started (monotonic), saturating at 4294967295.
     static uint32_t Timer();
+    // Tests put a clock of their own behind Timer(); null restores the real one.
+    using TTimerSource = uint32_t (*)();
+    static void SetTimerSource(TTimerSource source) { mTimerSource = source; }
 
     // The next event of the game's loop; an idle event (type 1) when nothing happened.
     void GetEvent(TEvent* out);
@@ -117,6 +120,7 @@ private:
 
     static TPlatform* mPlatform;
     static bool mLegacyLineWrap;
+    static TTimerSource mTimerSource;
     TPlatformData* mData = nullptr;
     TTaskList mRefreshListeners;
 };

@@ -133,6 +133,59 @@ TEST_F(DisplayTest, FullScreenAndBackRestoresTheWindow) {
     EXPECT_EQ(768, h);
 }
 
+// In full screen the picture keeps its shape: scaled to fit, centred, black bars beside it.
+TEST_F(DisplayTest, FullScreenPictureIsLetterBoxed) {
+    // On X11 a window manager gives the full-screen window its size; a bare X server has none.
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0) {
+        GTEST_SKIP() << "full-screen size depends on the desktop's window manager";
+    }
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(0, SDL_GetDesktopDisplayMode(0, &desktop));
+    ASSERT_TRUE(mData.SetFullscreen(true));
+    int pw = 0;
+    int ph = 0;
+    WaitFor([&] {
+        SDL_GL_GetDrawableSize(mData.mWindow, &pw, &ph);
+        return pw == desktop.w && ph == desktop.h;
+    });
+    // The GL buffers follow a new window size from the next presented frame on.
+    ASSERT_TRUE(mData.BeginDraw(false));
+    mData.EndDraw(true);
+    ASSERT_TRUE(mData.BeginDraw(false));
+    TLetterbox const* box = mData.GetLetterbox();
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(pw, box->PixelWidth());
+    EXPECT_EQ(ph, box->PixelHeight());
+    EXPECT_TRUE(box->ViewportWidth() == pw || box->ViewportHeight() == ph);
+    EXPECT_NEAR(4.0 / 3.0, static_cast<double>(box->ViewportWidth()) / box->ViewportHeight(), 0.01);
+
+    // Paint the picture white: the drawable outside it stays black.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box->ViewportX(), box->ViewportY(), box->ViewportWidth(), box->ViewportHeight());
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    std::vector<unsigned char> pixels(static_cast<size_t>(pw) * ph * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    size_t white = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        if (pixels[i] == 255) ++white;
+    }
+    EXPECT_EQ(static_cast<size_t>(box->ViewportWidth()) * box->ViewportHeight(), white);
+    mData.EndDraw(true);
+
+    // The centre of the screen is the centre of the picture.
+    int cx = 0;
+    int cy = 0;
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(mData.mWindow, &ww, &wh);
+    box->WindowToContent(ww / 2, wh / 2, &cx, &cy);
+    EXPECT_NEAR(512, cx, 1);
+    EXPECT_NEAR(384, cy, 1);
+}
+
 // Real SDL events through the pump: keys, text, buttons, the wheel and the close box.
 TEST_F(DisplayTest, SdlEventsPassThroughThePump) {
     gbQZUnicode = false;

@@ -10,6 +10,7 @@
 #include "core/platform/machineid.h"
 #include "core/platform/settingsfile.h"
 #include "sdl/platformdata.h"
+#include "sdl/systemcursorimage.h"
 
 TPlatform* TPlatform::mPlatform = nullptr;
 bool TPlatform::mLegacyLineWrap = false;
@@ -102,7 +103,12 @@ void TPlatform::Exit(int code) {
 
 void TPlatform::CreateApplicationWindow() {}
 
-void TPlatform::RegisterFiles() {}
+void TPlatform::RegisterFiles() {
+    if (TFile::Exists("__systemcursor__.png")) return;
+    // The memory file layer only reads the block, which lives as long as the program.
+    TFile::AddMemoryFile("__systemcursor__.png", const_cast<unsigned char*>(kSystemCursorPng),
+                         kSystemCursorPngSize);
+}
 
 TTaskList* TPlatform::GetTaskList() { return mData ? &mData->mTaskList : nullptr; }
 

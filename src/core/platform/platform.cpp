@@ -13,6 +13,7 @@
 
 TPlatform* TPlatform::mPlatform = nullptr;
 bool TPlatform::mLegacyLineWrap = false;
+TPlatform::TTimerSource TPlatform::mTimerSource = nullptr;
 
 namespace {
 int64_t NowMicroseconds() {
@@ -51,7 +52,7 @@ TPlatform::TPlatform(TPlatformData* data) {
     }
     if (mData) mData->mRandom.SeedArray(seeds, 4);
 
-    TSettingsFile::Apply("assets/settings.xml");
+    TSettingsFile::Apply("::assets/settings.xml");
 
     if (mData) {
         auto folder = [](char const* path) {
@@ -91,11 +92,11 @@ TPlatform::~TPlatform() {
 }
 
 uint32_t TPlatform::Timer() {
+    if (mTimerSource) return mTimerSource();
     int64_t origin = mPlatform && mPlatform->mData ? mPlatform->mData->mTimerOrigin : gProcessStart;
     int64_t ms = (NowMicroseconds() - origin) / 1000;
     if (ms < 0) return 0;
-    if (ms > 0xFFFFFFFFll) return 0xFFFFFFFFu;
-    return static_cast<uint32_t>(ms);
+    return static_cast<uint32_t>(ms);  // wraps after 49.7 days; clocks count across the wrap
 }
 
 bool TPlatform::InitSound() { return true; }

@@ -15,6 +15,16 @@ protected:
         return new TLuaTable(mScript.GetState());
     }
     lua_State* L() { return mScript.GetState(); }
+    // The registry entries keyed by a handle's address.
+    int CountAnchors() {
+        int count = 0;
+        lua_pushnil(L());
+        while (lua_next(L(), LUA_REGISTRYINDEX)) {
+            if (lua_islightuserdata(L(), -2)) ++count;
+            lua_pop(L(), 1);
+        }
+        return count;
+    }
 
     TScript mScript;
 };
@@ -127,14 +137,12 @@ TEST_F(LuaTableTest, AHandleKeepsItsValueAliveAndOnlyThat) {
     EXPECT_EQ(9, Number(mScript, "v"));
 
     // Destroying a handle drops its registry entry.
+    int before = CountAnchors();
     mScript.DoLuaString("return {}", -1, 1);
     auto* dropped = new TLuaTable(L());
-    auto address = reinterpret_cast<uintptr_t>(dropped);  // the registry key, never dereferenced
+    EXPECT_EQ(before + 1, CountAnchors());
     delete dropped;
-    lua_pushlightuserdata(L(), reinterpret_cast<void*>(address));
-    lua_gettable(L(), LUA_REGISTRYINDEX);
-    EXPECT_TRUE(lua_isnil(L(), -1));
-    lua_pop(L(), 1);
+    EXPECT_EQ(before, CountAnchors());
 }
 
 TEST_F(LuaTableTest, HandlesMadeInsideACoroutineLiveOnTheMainState) {

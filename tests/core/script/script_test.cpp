@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/script/luabind.h"
+#include "core/script/luamainstate.h"
 #include "core/script/scriptcode.h"
 #include "core/task/tasklist.h"
 #include "scripttest.h"
@@ -279,9 +280,18 @@ TEST_F(ScriptTest, ThreadScriptsShareTheGlobalsAndAreFoundByState) {
     EXPECT_FALSE(child->CoroutineActive(0));
     EXPECT_TRUE(mLog.empty());
 
-    lua_State* childState = child->GetState();
     delete child;
-    EXPECT_EQ(script, TScript::FromState(childState));  // gone: found through the main state
+    // A thread Lua made itself is found through its main state.
+    lua_pushcfunction(script->GetState(), [](lua_State* L) {
+        lua_pushboolean(L, TScript::FromState(L) == TScript::FromState(LuaMainState(L)) && LuaCanYield(L));
+        lua_setglobal(L, "foundFromCoroutine");
+        lua_pushboolean(L, LuaCanYield(LuaMainState(L)));
+        lua_setglobal(L, "mainCanYield");
+        return 0;
+    });
+    lua_setglobal(script->GetState(), "Probe");
+    script->DoLuaString("coroutine.wrap(function() Probe() end)(); found = tostring(foundFromCoroutine) .. tostring(mainCanYield)");
+    EXPECT_EQ("truefalse", Text(*script, "found"));
 
     // A thread script outliving its state's owner is left harmless.
     TScript* orphan = script->NewThread();

@@ -5,12 +5,18 @@
 
 namespace {
 // Times wrap at 2^32 ms; differences taken as signed numbers stay right across the wrap.
-int32_t Since(uint32_t now, uint32_t then) { return static_cast<int32_t>(now - then); }
+int32_t Since(uint32_t now, uint32_t then) {
+    return static_cast<int32_t>(now - then);
+}
 }  // namespace
 
-TAnimTask::TAnimTask(TClock* clock) : mClock(clock) { mDueTime = GetTime(); }
+TAnimTask::TAnimTask(TClock* clock) : mClock(clock) {
+    mDueTime = GetTime();
+}
 
-uint32_t TAnimTask::GetTime() const { return mClock ? mClock->GetTime() : TPlatform::Timer(); }
+uint32_t TAnimTask::GetTime() const {
+    return mClock ? mClock->GetTime() : TPlatform::Timer();
+}
 
 void TAnimTask::Pause() {
     mDueTime = kPaused;

@@ -33,19 +33,14 @@ protected:
 TEST_F(LuaTableTest, TypedReadsTable) {
     struct Case {
         char const* table;
-        double number;   // GetNumber("x", 5)
+        double number;     // GetNumber("x", 5)
         char const* text;  // GetString("x", "d")
-        bool flag;       // GetBoolean("x", true)
+        bool flag;         // GetBoolean("x", true)
     };
     Case const cases[] = {
-        {"{x = '12'}", 12, "12", true},
-        {"{x = true}", 0, "", true},
-        {"{x = false}", 0, "", false},
-        {"{x = 0}", 0, "0", true},
-        {"{x = 7}", 7, "7", true},
-        {"{x = {}}", 0, "", true},
-        {"{}", 5, "d", true},
-        {"42", 5, "d", true},  // not a table: every field is missing
+        {"{x = '12'}", 12, "12", true}, {"{x = true}", 0, "", true}, {"{x = false}", 0, "", false},
+        {"{x = 0}", 0, "0", true},      {"{x = 7}", 7, "7", true},   {"{x = {}}", 0, "", true},
+        {"{}", 5, "d", true},           {"42", 5, "d", true},  // not a table: every field is missing
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.table);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/base/debug.h"
+#include "core/script/luafield.h"
 #include "core/script/luatable.h"
 #include "core/script/script.h"
 
@@ -22,22 +23,16 @@ bool TWindowStyle::Find(str const& key) const {
     mTable->Push();
     for (int level = 0; level <= kMaxStyleDepth; ++level) {
         // The table being searched is on top.
-        if (lua_istable(L, -1)) {
-            lua_getfield(L, -1, key.c_str());
-        } else {
-            lua_getglobal(L, key.c_str());
-        }
+        lua_pushstring(L, key.c_str());
+        LuaGetField(L, lua_istable(L, -2) ? -2 : LUA_GLOBALSINDEX);
         if (!lua_isnil(L, -1)) {
             lua_replace(L, base + 1);
             lua_settop(L, base + 1);
             return true;
         }
         lua_pop(L, 1);
-        if (level == 0) {
-            lua_getglobal(L, "gCurrentDefaultStyle");
-        } else {
-            lua_getfield(L, -1, "parent");
-        }
+        lua_pushstring(L, level == 0 ? "gCurrentDefaultStyle" : "parent");
+        LuaGetField(L, level == 0 ? LUA_GLOBALSINDEX : -2);
         lua_replace(L, base + 1);
         if (!lua_istable(L, -1)) break;
     }

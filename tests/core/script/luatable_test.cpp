@@ -162,3 +162,14 @@ TEST_F(LuaTableTest, HandlesMadeInsideACoroutineLiveOnTheMainState) {
     EXPECT_DOUBLE_EQ(4, made->GetNumber("n", 0));
     delete made;
 }
+
+TEST_F(LuaTableTest, ReadsGoThroughMetatablesAndSurviveAFailingIndex) {
+    TLuaTable* inherited = Make("setmetatable({}, {__index = {x = 3}})");
+    EXPECT_DOUBLE_EQ(3, inherited->GetNumber("x", 0));
+    TLuaTable* broken = Make("setmetatable({}, {__index = function() error('bad field', 0) end})");
+    EXPECT_DOUBLE_EQ(5, broken->GetNumber("x", 5));
+    EXPECT_EQ((std::vector<std::string>{"Lua error: bad field"}), mLog);
+    EXPECT_EQ(0, lua_gettop(L()));
+    delete inherited;
+    delete broken;
+}

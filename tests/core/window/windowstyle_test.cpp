@@ -104,3 +104,14 @@ TEST_F(WindowStyleTest, AParentLoopEndsTheSearch) {
     ASSERT_EQ(1u, mLog.size());
     EXPECT_EQ("Window style: the parent chain looking up size does not end", mLog[0]);
 }
+
+TEST_F(WindowStyleTest, MetatablesApplyAndAFailingIndexGivesTheDefault) {
+    mScript.DoLuaString(
+        "gCurrentDefaultStyle = setmetatable({}, {__index = function(t, k) return k .. '!' end})\n"
+        "broken = setmetatable({}, {__index = function(t, k) error('no ' .. k, 0) end})");
+    EXPECT_STREQ("font!", mStyle->GetString("font", "d").c_str());
+    Use("broken");
+    mScript.DoLuaString("gCurrentDefaultStyle = nil");
+    EXPECT_EQ(6, mStyle->GetInt("size", 6));
+    EXPECT_EQ((std::vector<std::string>{"Lua error: no size"}), mLog);
+}

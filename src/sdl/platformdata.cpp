@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "buildconfig.h"
+#include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 
@@ -131,9 +132,13 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 
     CopyPath(mVersion, VELMORA_VERSION);
     mWindowTitle = game;
+    mAssetManager = new TAssetManager;
 }
 
-TPlatformData::~TPlatformData() { mTaskList.DestroyAll(); }
+TPlatformData::~TPlatformData() {
+    mTaskList.DestroyAll();
+    delete mAssetManager;
+}
 
 void TPlatformData::Exit(int) { mQuitRequested = true; }
 

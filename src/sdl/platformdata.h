@@ -11,6 +11,7 @@
 #include "core/platform/event.h"
 #include "core/task/tasklist.h"
 
+class TAssetManager;
 class TPlatform;
 struct SDL_Window;
 
@@ -61,4 +62,5 @@ public:
     int32_t mCursorMode = 0;
     std::string mWindowTitle;
     int32_t mPixelSize = 0;
+    TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/base/random.h"
 #include "core/io/file.h"
@@ -79,6 +80,11 @@ TPlatform::TPlatform(TPlatformData* data) {
 
 TPlatform::~TPlatform() {
     if (mData) mData->mTaskList.DestroyAll();
+    // The asset registry goes before the rest of the platform data.
+    if (mData) {
+        delete mData->mAssetManager;
+        mData->mAssetManager = nullptr;
+    }
     mPlatform = nullptr;
     delete mData;
     mData = nullptr;
@@ -114,3 +120,5 @@ void TPlatform::AdoptTask(TTask* task) {
 bool TPlatform::OrphanTask(TTask* task) { return mData && mData->mTaskList.OrphanTask(task); }
 
 TRandom* TPlatform::Rand() { return mData ? &mData->mRandom : nullptr; }
+
+TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }

@@ -7,6 +7,7 @@
 #include "core/base/str.h"
 #include "core/task/tasklist.h"
 
+class TAssetManager;
 class TPlatformData;
 class TRandom;
 
@@ -65,6 +66,7 @@ public:
     void AdoptTask(TTask* task);
     bool OrphanTask(TTask* task);
     TRandom* Rand();
+    TAssetManager* GetAssetManager();
     TPlatformData* GetData() { return mData; }
     TTaskList* GetRefreshListeners() { return &mRefreshListeners; }
 

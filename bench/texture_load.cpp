@@ -28,8 +28,8 @@ std::vector<uint32_t> Picture() {
         for (int x = 0; x < kWidth; ++x) {
             seed = seed * 1664525u + 1013904223u;
             uint32_t const noise = (seed >> 24) & 0x1F;
-            pixels[static_cast<size_t>(y) * kWidth + x] =
-                0xFF000000u | ((x / 4 + noise) & 0xFF) << 16 | ((y / 3 + noise) & 0xFF) << 8 | ((x ^ y) & 0xFF);
+            pixels[static_cast<size_t>(y) * kWidth + x] = 0xFF000000u | ((x / 4 + noise) & 0xFF) << 16 |
+                                                          ((y / 3 + noise) & 0xFF) << 8 | ((x ^ y) & 0xFF);
         }
     return pixels;
 }
@@ -60,11 +60,13 @@ bool OpenContext() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_Window* window = SDL_CreateWindow("velmora-bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_Window* window =
+            SDL_CreateWindow("velmora-bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window) return false;
         SDL_GLContext context = SDL_GL_CreateContext(window);
         if (!context || SDL_GL_MakeCurrent(window, context) != 0) return false;
-        TRenderer::GetInstance()->GetDisplayHandler()->SetDisplay(kWidth, kHeight, false, false, false, false);
+        TRenderer::GetInstance()->GetDisplayHandler()->SetDisplay(kWidth, kHeight, false, false, false,
+                                                                  false);
         static TAssetManager registry;
         return true;
     }();
@@ -119,10 +121,14 @@ void LoadTexture(benchmark::State& state, std::string const& name) {
     }
 }
 
-void BM_LoadTexturePng(benchmark::State& state) { LoadTexture(state, Files().png); }
+void BM_LoadTexturePng(benchmark::State& state) {
+    LoadTexture(state, Files().png);
+}
 BENCHMARK(BM_LoadTexturePng)->Unit(benchmark::kMillisecond);
 
-void BM_LoadTextureJpeg(benchmark::State& state) { LoadTexture(state, Files().jpeg); }
+void BM_LoadTextureJpeg(benchmark::State& state) {
+    LoadTexture(state, Files().jpeg);
+}
 BENCHMARK(BM_LoadTextureJpeg)->Unit(benchmark::kMillisecond);
 
 // The upload alone: a 1024x1024 surface filled from memory.

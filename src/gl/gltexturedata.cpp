@@ -12,7 +12,9 @@
 
 namespace {
 
-bool IsPowerOfTwo(unsigned int v) { return (v & (v - 1)) == 0; }  // 0 counts as one here
+bool IsPowerOfTwo(unsigned int v) {
+    return (v & (v - 1)) == 0;
+}  // 0 counts as one here
 
 unsigned int PowerOfTwoAtLeast(unsigned int value) {
     unsigned int side = 1;
@@ -93,7 +95,9 @@ private:
 
 }  // namespace
 
-TTextureData* NewGLTextureData() { return new TGLTextureData(); }
+TTextureData* NewGLTextureData() {
+    return new TGLTextureData();
+}
 
 TGLTextureData* GLSurfaceOf(TTexture* texture) {
     return texture ? dynamic_cast<TGLTextureData*>(texture->GetTextureData()) : nullptr;
@@ -113,7 +117,9 @@ void TGLTextureData::DeleteTexture() {
     mTextureName = kNoTexture;
 }
 
-void TGLTextureData::BindSelf() const { BindTextureName(mTextureName == kNoTexture ? 0 : mTextureName); }
+void TGLTextureData::BindSelf() const {
+    BindTextureName(mTextureName == kNoTexture ? 0 : mTextureName);
+}
 
 bool TGLTextureData::CreateSurface(unsigned int width, unsigned int height, bool clear) {
     unsigned int displayWidth = 0, displayHeight = 0;
@@ -199,8 +205,8 @@ bool TGLTextureData::FillSurface(unsigned int rowLength, unsigned int rows, TCol
         BindSelf();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(rowLength), static_cast<GLsizei>(rows), 0,
-                     GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(rowLength), static_cast<GLsizei>(rows),
+                     0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
         glGenerateMipmap(GL_TEXTURE_2D);
         BindTextureName(0);
     } else {
@@ -287,7 +293,8 @@ void TGLTextureData::FillRect(int left, int top, int right, int bottom, TColor c
     TColor32 const packed(ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a));
     if (mSoftwarePixels) {
         for (int r = top; r < bottom; ++r)
-            for (int col = left; col < right; ++col) mSoftwarePixels[static_cast<size_t>(r) * mSurfaceWidth + col] = packed;
+            for (int col = left; col < right; ++col)
+                mSoftwarePixels[static_cast<size_t>(r) * mSurfaceWidth + col] = packed;
         return;
     }
     if (mTextureName == kNoTexture) return;
@@ -309,8 +316,8 @@ void TGLTextureData::FillRect(int left, int top, int right, int bottom, TColor c
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, right - left, bottom - top, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                    block.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, right - left, bottom - top, GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, block.data());
     glPopClientAttrib();
 }
 
@@ -323,13 +330,14 @@ void TGLTextureData::Clear() {
     if (mTextureName == kNoTexture) return;
     bool const hadAlpha = HasFlag(kSurfaceAlpha);
     SetFlag(kSurfaceAlpha, true);  // transparent black whatever the surface's alpha flag
-    FillRect(0, 0, static_cast<int>(mSurfaceWidth), static_cast<int>(mSurfaceHeight), TColor(0, 0, 0, 0), true);
+    FillRect(0, 0, static_cast<int>(mSurfaceWidth), static_cast<int>(mSurfaceHeight), TColor(0, 0, 0, 0),
+             true);
     SetFlag(kSurfaceAlpha, hadAlpha);
 }
 
 void TGLTextureData::CopyPixels(int x, int y, TRect const* source, boost::shared_ptr<TTexture> destination) {
-    TRect const rect = source ? *source
-                              : TRect(0, 0, static_cast<int32_t>(mWidth), static_cast<int32_t>(mHeight));
+    TRect const rect =
+        source ? *source : TRect(0, 0, static_cast<int32_t>(mWidth), static_cast<int32_t>(mHeight));
     TGLTextureData* target = GLSurfaceOf(destination.get());
     if (destination && (!target || target->IsSoftware())) return;  // main-memory destinations are skipped
 
@@ -375,7 +383,8 @@ TFrameRows CurrentFrameRows() {
     unsigned int w = 0, h = 0;
     DisplaySize(&w, &h);
     TFrameRows rows{static_cast<int>(w), static_cast<int>(h), true, static_cast<int>(h)};
-    if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) rows.screen = handler->RenderTargetIsScreen();
+    if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance())
+        rows.screen = handler->RenderTargetIsScreen();
     if (!rows.screen) {
         GLint viewport[4] = {0, 0, 0, 0};
         glGetIntegerv(GL_VIEWPORT, viewport);
@@ -414,11 +423,13 @@ void TGLTextureData::Draw(int x, int y, TRect const* source) {
     glDisable(GL_ALPHA_TEST);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, mTextureName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, HasFlag(kSurfaceMipmap) ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    HasFlag(kSurfaceMipmap) ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     float const sw = static_cast<float>(mSurfaceWidth), sh = static_cast<float>(mSurfaceHeight);
-    float const u0 = source->left / sw, v0 = source->top / sh, u1 = source->right / sw, v1 = source->bottom / sh;
+    float const u0 = source->left / sw, v0 = source->top / sh, u1 = source->right / sw,
+                v1 = source->bottom / sh;
     glBegin(GL_QUADS);
     glTexCoord2f(u0, v0);
     glVertex2i(x, y);
@@ -485,7 +496,8 @@ void TGLTextureData::DrawSV(int x, int y, TRect const& source, boost::shared_ptr
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, (l - x) + source.left);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, (t - y) + source.top);
     glPixelStorei(GL_UNPACK_SKIP_IMAGES, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, l, t, r - l, b - t, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, mSoftwarePixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, l, t, r - l, b - t, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    mSoftwarePixels);
     glPopClientAttrib();
 }
 

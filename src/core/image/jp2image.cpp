@@ -28,13 +28,16 @@ OPJ_BOOL jp2_seek(OPJ_OFF_T offset, void* user) {
     return file->Tell() == offset ? OPJ_TRUE : OPJ_FALSE;
 }
 
-void jp2_close(void* user) { static_cast<TFile*>(user)->Close(); }
+void jp2_close(void* user) {
+    static_cast<TFile*>(user)->Close();
+}
 
 void jp2_log_error(char const* message, void* user) {
     // OpenJPEG's messages end with a line break; the log adds its own.
     size_t length = std::strlen(message);
     while (length > 0 && (message[length - 1] == '\n' || message[length - 1] == '\r')) --length;
-    WriteDbg("JPEG 2000 image \"%s\": %.*s", static_cast<char const*>(user), static_cast<int>(length), message);
+    WriteDbg("JPEG 2000 image \"%s\": %.*s", static_cast<char const*>(user), static_cast<int>(length),
+             message);
 }
 
 // The file format by its first bytes: a JP2 signature box or a bare code stream.
@@ -65,7 +68,8 @@ inline unsigned char SampleByte(int value, opj_image_comp_t const& comp) {
 
 // Writes one component into byte `channel` of every pixel of the block, the margin
 // repeating the last column and row.
-void FillChannel(unsigned char* block, int side, int width, int height, int channel, opj_image_comp_t const& comp) {
+void FillChannel(unsigned char* block, int side, int width, int height, int channel,
+                 opj_image_comp_t const& comp) {
     size_t const pitch = static_cast<size_t>(side) * 4;
     int const dx = comp.dx ? static_cast<int>(comp.dx) : 1;
     int const dy = comp.dy ? static_cast<int>(comp.dy) : 1;
@@ -92,7 +96,9 @@ void FillChannelWith(unsigned char* block, int side, int channel, unsigned char 
     for (size_t i = 0; i < count; ++i) block[i * 4 + channel] = value;
 }
 
-bool Usable(opj_image_comp_t const& comp) { return comp.data && comp.w > 0 && comp.h > 0 && comp.prec > 0; }
+bool Usable(opj_image_comp_t const& comp) {
+    return comp.data && comp.w > 0 && comp.h > 0 && comp.prec > 0;
+}
 
 // Fills the block from the decoded image; returns the has-alpha answer.
 int FillBlock(opj_image_t const& image, unsigned char* block, int side, int width, int height) {
@@ -141,8 +147,8 @@ int FillBlock(opj_image_t const& image, unsigned char* block, int side, int widt
 
 }  // namespace
 
-bool EzJp2LoadImage(char const* name, unsigned char** block, int* width, int* height, int* side, int* hasAlpha,
-                    int maxSide) {
+bool EzJp2LoadImage(char const* name, unsigned char** block, int* width, int* height, int* side,
+                    int* hasAlpha, int maxSide) {
     if (!name || !block || !width || !height || !side) return false;
     *block = nullptr;
     TFile file;
@@ -205,4 +211,6 @@ bool EzJp2LoadImage(char const* name, unsigned char** block, int* width, int* he
     return true;
 }
 
-void EzJp2FreeImage(unsigned char* block) { ImageFreeBlock(block); }
+void EzJp2FreeImage(unsigned char* block) {
+    ImageFreeBlock(block);
+}

@@ -11,31 +11,52 @@
 
 namespace {
 
-str RenderKey(TTexture const* texture) { return str::getFormatted("%lx:tex:r", reinterpret_cast<unsigned long>(texture)); }
+str RenderKey(TTexture const* texture) {
+    return str::getFormatted("%lx:tex:r", reinterpret_cast<unsigned long>(texture));
+}
 
 // The answers the renderer asks of textures.
-bool LinkIsSimple(TTexture const& t) { return t.IsSimple(); }
-void LinkSetSimple(TTexture& t, bool simple) { t.GetTextureData()->SetFlag(TTextureData::kSurfaceSimple, simple); }
-unsigned int LinkGetWidth(TTexture const& t) { return t.GetWidth(); }
-unsigned int LinkGetHeight(TTexture const& t) { return t.GetHeight(); }
-void LinkGetInternalSize(TTexture const& t, unsigned int* w, unsigned int* h) { t.GetInternalSize(w, h); }
-bool LinkHasAlpha(TTexture const& t) { return t.HasAlpha(); }
+bool LinkIsSimple(TTexture const& t) {
+    return t.IsSimple();
+}
+void LinkSetSimple(TTexture& t, bool simple) {
+    t.GetTextureData()->SetFlag(TTextureData::kSurfaceSimple, simple);
+}
+unsigned int LinkGetWidth(TTexture const& t) {
+    return t.GetWidth();
+}
+unsigned int LinkGetHeight(TTexture const& t) {
+    return t.GetHeight();
+}
+void LinkGetInternalSize(TTexture const& t, unsigned int* w, unsigned int* h) {
+    t.GetInternalSize(w, h);
+}
+bool LinkHasAlpha(TTexture const& t) {
+    return t.HasAlpha();
+}
 TColor32* LinkLock(TTexture& t, unsigned int* pitch) {
     TColor32* pixels = nullptr;
     return t.Lock(&pixels, pitch) ? pixels : nullptr;
 }
-void LinkUnlock(TTexture& t) { t.Unlock(); }
-void LinkDrawSprite(TTexture& t, TDrawSpec const& spec) { t.DrawSprite(spec); }
+void LinkUnlock(TTexture& t) {
+    t.Unlock();
+}
+void LinkDrawSprite(TTexture& t, TDrawSpec const& spec) {
+    t.DrawSprite(spec);
+}
 unsigned int LinkGLName(TTexture const& t) {
     TGLTextureData* surface = GLSurfaceOf(const_cast<TTexture*>(&t));
     return surface ? surface->GetGLName() : 0;
 }
-bool LinkIsMipmapped(TTexture const& t) { return t.GetTextureData()->HasFlag(TTextureData::kSurfaceMipmap); }
+bool LinkIsMipmapped(TTexture const& t) {
+    return t.GetTextureData()->HasFlag(TTextureData::kSurfaceMipmap);
+}
 void LinkProcessColor(TTexture& t) {
     if (TGLTextureData* surface = GLSurfaceOf(&t)) surface->ProcessColor();
 }
 void LinkFillRect(TTexture& t, int left, int top, int right, int bottom, TColor const& color, bool avoid16) {
-    if (TGLTextureData* surface = GLSurfaceOf(&t)) surface->FillRect(left, top, right, bottom, color, avoid16);
+    if (TGLTextureData* surface = GLSurfaceOf(&t))
+        surface->FillRect(left, top, right, bottom, color, avoid16);
 }
 
 }  // namespace
@@ -59,7 +80,9 @@ void TTexture::InstallTextureLink() {
     SetTextureLink(link);
 }
 
-TTexture::TTexture() : mData(NewGLTextureData()) { InstallTextureLink(); }
+TTexture::TTexture() : mData(NewGLTextureData()) {
+    InstallTextureLink();
+}
 
 TTexture::~TTexture() {
     if (mData && mData->mName.empty()) {
@@ -82,7 +105,8 @@ boost::shared_ptr<TTexture> TTexture::InternalNew(str key) {
     return texture;
 }
 
-boost::shared_ptr<TTexture> TTexture::Fetch(str key, uint8_t surfaceFlags, char const* name, char const* mask) {
+boost::shared_ptr<TTexture> TTexture::Fetch(str key, uint8_t surfaceFlags, char const* name,
+                                            char const* mask) {
     if (boost::shared_ptr<TTexture> live = InternalGet(key)) return live;
     boost::shared_ptr<TTexture> texture = InternalNew(key);
     texture->mData->mFlags = surfaceFlags;
@@ -91,7 +115,8 @@ boost::shared_ptr<TTexture> TTexture::Fetch(str key, uint8_t surfaceFlags, char 
 }
 
 boost::shared_ptr<TTexture> TTexture::Get(str name, unsigned int flags) {
-    str const key = TTextureData::TextureHandle(name, (flags & kTextureAlpha) != 0, (flags & kTextureMipmap) != 0, false);
+    str const key =
+        TTextureData::TextureHandle(name, (flags & kTextureAlpha) != 0, (flags & kTextureMipmap) != 0, false);
     uint8_t surface = 0;
     if (flags & kTextureAlpha)
         surface |= TTextureData::kSurfaceAlpha;
@@ -128,10 +153,18 @@ void TTexture::Restore() {
     if (mData) mData->Restore();
 }
 
-unsigned int TTexture::GetWidth() const { return mData ? mData->mWidth : 0; }
-unsigned int TTexture::GetHeight() const { return mData ? mData->mHeight : 0; }
-bool TTexture::HasAlpha() const { return mData && mData->HasFlag(TTextureData::kSurfaceAlpha); }
-bool TTexture::IsSimple() const { return mData && mData->HasFlag(TTextureData::kSurfaceSimple); }
+unsigned int TTexture::GetWidth() const {
+    return mData ? mData->mWidth : 0;
+}
+unsigned int TTexture::GetHeight() const {
+    return mData ? mData->mHeight : 0;
+}
+bool TTexture::HasAlpha() const {
+    return mData && mData->HasFlag(TTextureData::kSurfaceAlpha);
+}
+bool TTexture::IsSimple() const {
+    return mData && mData->HasFlag(TTextureData::kSurfaceSimple);
+}
 
 void TTexture::GetInternalSize(unsigned int* width, unsigned int* height) const {
     if (width) *width = mData ? mData->mSurfaceWidth : 0;
@@ -143,7 +176,9 @@ str TTexture::GetName() const {
     return str::getFormatted("%s.%s", mData->mName.c_str(), mData->mMaskName.c_str());
 }
 
-bool TTexture::Lock(TColor32** pixels, unsigned int* pitch) { return mData && mData->Lock(pixels, pitch); }
+bool TTexture::Lock(TColor32** pixels, unsigned int* pitch) {
+    return mData && mData->Lock(pixels, pitch);
+}
 
 void TTexture::Unlock() {
     if (mData) mData->Unlock();
@@ -168,15 +203,17 @@ void TTexture::DrawSprite(float x, float y, float alpha, float scale, float rota
 void TTexture::DrawSprite(TDrawSpec const& spec) {
     TRenderer* renderer = TRenderer::GetInstance();
     if (!mData || !renderer->In2d() || IsSimple()) return;
-    float left = 0, top = 0, right = static_cast<float>(mData->mWidth), bottom = static_cast<float>(mData->mHeight);
+    float left = 0, top = 0, right = static_cast<float>(mData->mWidth),
+          bottom = static_cast<float>(mData->mHeight);
     if (spec.mFlags & TDrawSpec::kUseSourceRect) {
         left = static_cast<float>(spec.mSourceRect.left);
         top = static_cast<float>(spec.mSourceRect.top);
         right = static_cast<float>(spec.mSourceRect.right);
         bottom = static_cast<float>(spec.mSourceRect.bottom);
     }
-    TVec2 const offset = (spec.mFlags & TDrawSpec::kUseCenter) ? TVec2(-spec.mCenter.x, -spec.mCenter.y)
-                                                              : TVec2((left - right) / 2, (top - bottom) / 2);
+    TVec2 const offset = (spec.mFlags & TDrawSpec::kUseCenter)
+                             ? TVec2(-spec.mCenter.x, -spec.mCenter.y)
+                             : TVec2((left - right) / 2, (top - bottom) / 2);
     float const w = right - left, h = bottom - top;
     TVec2 corners[4] = {offset, offset + TVec2(w, 0), offset + TVec2(w, h), offset + TVec2(0, h)};
     if (spec.mFlags & TDrawSpec::kFlipVertical) {
@@ -229,6 +266,7 @@ void TTexture::CopyPixels(int x, int y, TRect const* source, boost::shared_ptr<T
     if (rect.left < 0) rect.left = 0;
     if (rect.top < 0) rect.top = 0;
     if (static_cast<uint32_t>(rect.right) > mData->mWidth) rect.right = static_cast<int32_t>(mData->mWidth);
-    if (static_cast<uint32_t>(rect.bottom) > mData->mHeight) rect.bottom = static_cast<int32_t>(mData->mHeight);
+    if (static_cast<uint32_t>(rect.bottom) > mData->mHeight)
+        rect.bottom = static_cast<int32_t>(mData->mHeight);
     mData->CopyPixels(x, y, &rect, destination);
 }

@@ -72,7 +72,8 @@ protected:
     static boost::shared_ptr<TTexture> InternalNew(str key);
 
 private:
-    static boost::shared_ptr<TTexture> Fetch(str key, uint8_t surfaceFlags, char const* name, char const* mask);
+    static boost::shared_ptr<TTexture> Fetch(str key, uint8_t surfaceFlags, char const* name,
+                                             char const* mask);
 
     TTextureData* mData;
 };

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool Contains(std::string const& text, char const* part) { return text.find(part) != std::string::npos; }
+bool Contains(std::string const& text, char const* part) {
+    return text.find(part) != std::string::npos;
+}
 
 unsigned int PowerOfTwoAtLeast(unsigned int value) {
     unsigned int side = 1;
@@ -35,11 +37,12 @@ struct TDecodedImage {
 bool Decode(std::string const& name, bool mask, int maxSide, TDecodedImage* image) {
     if (Contains(name, ".png")) {
         unsigned long unused = 0;
-        return EzPngLoadImage(name.c_str(), &image->block, &image->width, &image->height, &image->side, &unused,
-                              &image->hasAlpha, maxSide);
+        return EzPngLoadImage(name.c_str(), &image->block, &image->width, &image->height, &image->side,
+                              &unused, &image->hasAlpha, maxSide);
     }
     if (Contains(name, ".jpg"))
-        return EzJpegLoadImage(name.c_str(), &image->block, &image->width, &image->height, &image->side, maxSide);
+        return EzJpegLoadImage(name.c_str(), &image->block, &image->width, &image->height, &image->side,
+                               maxSide);
     if (!mask && Contains(name, ".jp2"))
         return EzJp2LoadImage(name.c_str(), &image->block, &image->width, &image->height, &image->side,
                               &image->hasAlpha, maxSide);
@@ -142,7 +145,8 @@ bool TTextureData::LoadDecoded(char const* fileName, char const* maskName) {
     unsigned int surfaceHeight = side;
     if (HasFlag(kSurfaceSimple) || !TRenderer::GetInstance()->GetTextureSquareFlag())
         surfaceHeight = PowerOfTwoAtLeast(static_cast<unsigned int>(image.height));
-    if ((side > kMaxSurfaceSide || surfaceHeight > kMaxSurfaceSide) && !HasFlag(kSurfaceSoftware)) return false;
+    if ((side > kMaxSurfaceSide || surfaceHeight > kMaxSurfaceSide) && !HasFlag(kSurfaceSoftware))
+        return false;
 
     mName = fileName;
     mMaskName = mask.c_str();

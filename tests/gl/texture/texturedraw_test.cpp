@@ -82,15 +82,17 @@ TEST_F(TextureDrawTest, SourceRectangleWithCentre) {
     // 4x4 texels, each its own colour.
     auto t = TTexture::Create(4, 4, false);
     std::vector<uint32_t> texels;
-    for (uint32_t i = 0; i < 16; ++i) texels.push_back(0xFF000000u | (i * 16) << 16 | (255 - i * 16) << 8 | 0x40);
+    for (uint32_t i = 0; i < 16; ++i)
+        texels.push_back(0xFF000000u | (i * 16) << 16 | (255 - i * 16) << 8 | 0x40);
     Fill(t, texels);
     TDrawSpec spec(TVec2(200, 300), 1.0f, 10.0f, TDrawSpec::kUseSourceRect | TDrawSpec::kUseCenter);
     spec.mSourceRect = TURect(1, 1, 3, 3);
     spec.mCenter = TVec2(0, 0);  // the top-left corner of the source lands on the position
     BeginFrame();
     t->DrawSprite(spec);
-    EXPECT_EQ((std::vector<uint32_t>{ToRGBA(texels[5]), ToRGBA(texels[6]), ToRGBA(texels[9]), ToRGBA(texels[10])}),
-              Quadrants(200, 300));
+    EXPECT_EQ(
+        (std::vector<uint32_t>{ToRGBA(texels[5]), ToRGBA(texels[6]), ToRGBA(texels[9]), ToRGBA(texels[10])}),
+        Quadrants(200, 300));
     EXPECT_EQ(kBlack, Pixel(199, 305));
     EXPECT_EQ(kBlack, Pixel(220, 305));
     EXPECT_EQ(kBlack, Pixel(205, 320));

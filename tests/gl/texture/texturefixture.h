@@ -66,4 +66,6 @@ protected:
 };
 
 // 0xAARRGGBB to the readback's 0xRRGGBBAA.
-constexpr uint32_t ToRGBA(uint32_t argb) { return (argb << 8) | (argb >> 24); }
+constexpr uint32_t ToRGBA(uint32_t argb) {
+    return (argb << 8) | (argb >> 24);
+}

@@ -9,9 +9,13 @@ namespace {
 std::vector<uint32_t> const kFour = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
 std::vector<uint32_t> const kFourAlpha = {0xFFFF0000, 0x8000FF00, 0x400000FF, 0x00FFFFFF};
 
-std::string TestImage(char const* file) { return std::string(VELMORA_TEST_DATA) + "/images/" + file; }
+std::string TestImage(char const* file) {
+    return std::string(VELMORA_TEST_DATA) + "/images/" + file;
+}
 
-bool CopyFile(std::string const& from, std::string const& to) { return WriteBytes(to, ReadBytes(from)); }
+bool CopyFile(std::string const& from, std::string const& to) {
+    return WriteBytes(to, ReadBytes(from));
+}
 
 // An asset of another kind, to share the registry with textures.
 class TOtherAsset : public TAsset {
@@ -54,7 +58,8 @@ TEST_F(TextureTest, OptionSuffixesSetFlagsBySubstringWithoutChangingTheKey) {
     auto mip = TTexture::Get(Name("a.png?mipmap"));
     ASSERT_TRUE(mip);
     EXPECT_TRUE(Data(mip).HasFlag(TTextureData::kSurfaceMipmap));
-    EXPECT_EQ(mip, mRegistry->GetAsset(TTextureData::TextureHandle(Name("a.png?mipmap"), false, false, false)));
+    EXPECT_EQ(mip,
+              mRegistry->GetAsset(TTextureData::TextureHandle(Name("a.png?mipmap"), false, false, false)));
     EXPECT_FALSE(mRegistry->GetAsset(TTextureData::TextureHandle(Name("a.png?mipmap"), false, true, false)));
 
     // "noalpha" contains "alpha" and "nomipmap" contains "mipmap".
@@ -268,12 +273,14 @@ TEST_F(TextureTest, RegistryHitOfAnotherKindIsNotATexture) {
 TEST_F(TextureTest, KeysTurnBackslashesAndAppendTheFlags) {
     EXPECT_EQ(str("a/b.png:a:m:tex"), TTextureData::TextureHandle("a\\b.png", true, true, false));
     EXPECT_EQ(str("a/b.png:s:tex"), TTextureData::TextureHandle("a\\b.png", false, false, true));
-    EXPECT_EQ(str("a\\b.png:m.png:m:tex"), TTextureData::TextureHandle(str("a\\b.png"), str("m.png"), true, false));
+    EXPECT_EQ(str("a\\b.png:m.png:m:tex"),
+              TTextureData::TextureHandle(str("a\\b.png"), str("m.png"), true, false));
 }
 
 TEST_F(TextureTest, DamagedImagesLoadToNoTextureWithALogLine) {
     std::vector<uint32_t> pixels(32 * 32);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
     ASSERT_TRUE(WritePng(Path("ok.png"), 32, 32, pixels));
     ASSERT_TRUE(WriteJpeg(Path("ok.jpg"), 32, 32, pixels));
     auto png = ReadBytes(Path("ok.png"));

@@ -12,6 +12,9 @@
 #include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
+#include "sdl/eventpump.h"
+#include "sdl/frameratelog.h"
+#include "sdl/sdldisplay.h"
 
 namespace {
 
@@ -137,6 +140,11 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 
 TPlatformData::~TPlatformData() {
     mTaskList.DestroyAll();
+    mPump.reset();
+    mDisplay.reset();
+    mWindow = nullptr;
+    mContext = nullptr;
+    StopEvents();
     delete mAssetManager;
 }
 

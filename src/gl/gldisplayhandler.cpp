@@ -28,6 +28,15 @@ TRect ViewportRect(TGLViewport const& v) {
     return TRect(v.x, v.y, v.x + v.width, v.y + v.height);
 }
 
+// OpenGL takes column-major matrices for column vectors: the same sixteen numbers as a
+// row-major matrix for row vectors.
+void LoadMatrix(TMat4 const& m) {
+    GLfloat values[16];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) values[r * 4 + c] = m[r][c];
+    glLoadMatrixf(values);
+}
+
 bool HasExtension(char const* name) {
     char const* extensions = reinterpret_cast<char const*>(glGetString(GL_EXTENSIONS));
     return extensions && std::strstr(extensions, name) != nullptr;
@@ -45,6 +54,9 @@ TGLDisplayHandler::TGLDisplayHandler() {
 TGLDisplayHandler::~TGLDisplayHandler() {
     mRenderTarget.reset();
     mCursorTexture.reset();
+    // With no context current (it went first) these calls do nothing.
+    if (mWhiteTexture) glDeleteTextures(1, &mWhiteTexture);
+    mBackBuffer.Release();
     if (mTheHandler == this) mTheHandler = nullptr;
 }
 
@@ -158,10 +170,9 @@ void TGLDisplayHandler::PostEndDraw(bool present) {
     // capture draws into the back buffer (a copy of the picture), so the capture's drawing
     // is never shown nor kept as the previous frame.
     if (present) {
-        int width = 0;
-        int height = 0;
-        Host()->GetDrawableSize(&width, &height);
-        mBackBuffer.Present(width, height);
+        TPresentArea area;
+        if (!Host()->GetPresentArea(&area)) area = TPresentArea();
+        mBackBuffer.Present(area.drawableWidth, area.drawableHeight, area.x, area.y, area.width, area.height);
         mBackBuffer.Flip(static_cast<bool>(capture));
     }
     if (capture) {
@@ -409,7 +420,7 @@ void TGLDisplayHandler::LoadWorldView() {
         loaded.Scale(1.0f, 1.0f, -1.0f);
     }
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(loaded.Data());
+    LoadMatrix(loaded);
 }
 
 void TGLDisplayHandler::SetWorldMatrix(TMat4* matrix) {
@@ -432,7 +443,7 @@ void TGLDisplayHandler::SetProjectionMatrix(TMat4* matrix) {
         loaded.Scale(-1.0f, 1.0f, 1.0f);
     }
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(loaded.Data());
+    LoadMatrix(loaded);
     mProjectionStale = true;
     mOrthoLoaded = false;
 }

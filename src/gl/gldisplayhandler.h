@@ -12,9 +12,14 @@
 #include <vector>
 
 #include "core/base/str.h"
+#include "core/math/color.h"
+#include "core/math/color32.h"
+#include "core/math/mat4.h"
+#include "core/math/point.h"
+#include "core/math/rect.h"
+#include "core/math/urect.h"
 #include "core/render/frametimering.h"
 #include "core/render/renderer.h"
-#include "core/render/rendermath.h"
 #include "gl/glbackbuffer.h"
 #include "gl/gllighting.h"
 #include "gl/glstatecache.h"

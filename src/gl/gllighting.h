@@ -1,7 +1,8 @@
 // Material and light records of the 3D path.
 #pragma once
 
-#include "core/render/rendermath.h"
+#include "core/math/color.h"
+#include "core/math/vec3.h"
 
 struct TMaterial {
     TColor diffuse;

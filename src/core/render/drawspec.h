@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
-#include "core/render/rendermath.h"
+#include "core/math/color.h"
+#include "core/math/mat3.h"
+#include "core/math/urect.h"
+#include "core/math/vec2.h"
 
 class TDrawSpec {
 public:

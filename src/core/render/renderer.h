@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "core/base/str.h"
-#include "core/render/rendermath.h"
+#include "core/math/color.h"
+#include "core/math/rect.h"
+#include "core/math/urect.h"
 
 class TTexture;
 class TVertexSet;
@@ -61,8 +63,6 @@ public:
     // The platform's display layer; not owned. Null restores the defaults (no window).
     void SetDisplayHost(TDisplayHost* host);
     TDisplayHost* GetDisplayHost() const;
-    // The millisecond clock of the frame-rate measurement (the platform timer by default).
-    void SetTimer(uint32_t (*timer)());
 
     // Frames, render targets and 2D blocks.
     bool BeginDraw(bool keepPrevious);

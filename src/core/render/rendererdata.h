@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/math/urect.h"
 #include "core/render/frametimering.h"
-#include "core/render/rendermath.h"
 #include "core/render/statsoverlay.h"
 
 class TTexture;
@@ -26,5 +26,4 @@ public:
     bool mInRenderTarget = false;
     bool mFpsOption = false;  // the "fps" option; nothing reads it
     TDisplayHost* mHost = nullptr;
-    uint32_t (*mTimer)() = nullptr;
 };

@@ -6,7 +6,8 @@
 // they never depend on the texture classes' headers.
 #pragma once
 
-#include "core/render/rendermath.h"
+#include "core/math/color.h"
+#include "core/math/color32.h"
 
 class TTexture;
 class TDrawSpec;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/math/color.h"
+#include "core/math/mat3.h"
 #include "core/render/vertices.h"
 
 class TVertexSet {

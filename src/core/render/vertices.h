@@ -2,7 +2,9 @@
 // reads position at byte 0, colour at byte 16 and texture coordinates at byte 24.
 #pragma once
 
-#include "core/render/rendermath.h"
+#include "core/math/color32.h"
+#include "core/math/vec2.h"
+#include "core/math/vec3.h"
 
 // A screen-space vertex: x and y in pixels relative to the viewport's top-left corner.
 struct TTransformedLitVert {

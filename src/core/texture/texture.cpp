@@ -1,6 +1,6 @@
 #include "core/texture/texture.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "core/asset/assetmanager.h"
 #include "core/platform/platform.h"
@@ -187,16 +187,8 @@ void TTexture::Unlock() {
 void TTexture::DrawSprite(float x, float y, float alpha, float scale, float rotation, unsigned int flags) {
     if (!mData || !TRenderer::GetInstance()->In2d()) return;
     TDrawSpec spec(TVec2(x, y), alpha, scale, flags);
-    if (rotation != 0.0f) {
-        // Only the 2x2 part turns, so the image turns about the position.
-        float const s = std::sin(rotation), c = std::cos(rotation);
-        TMat3 turned = spec.mMatrix;
-        for (int r = 0; r < 2; ++r) {
-            turned[r].x = spec.mMatrix[r].x * c - spec.mMatrix[r].y * s;
-            turned[r].y = spec.mMatrix[r].x * s + spec.mMatrix[r].y * c;
-        }
-        spec.mMatrix = turned;
-    }
+    // Only the 2x2 part turns, so the image turns about the position.
+    if (rotation != 0.0f) spec.mMatrix.Rotate(rotation);
     DrawSprite(spec);
 }
 

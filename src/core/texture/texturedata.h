@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "core/base/str.h"
-#include "core/render/rendermath.h"
+#include "core/math/color.h"
+#include "core/math/color32.h"
+#include "core/math/rect.h"
 
 class TTexture;
 

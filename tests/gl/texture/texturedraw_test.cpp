@@ -299,3 +299,25 @@ TEST_F(TextureDrawTest, MipmappedTexturesDrawAndLock) {
     EXPECT_EQ(ToRGBA(kRed), Pixel(95, 95));
     EndFrame();
 }
+
+TEST_F(TextureDrawTest, SpritesDrawIntoARenderTargetTexture) {
+    mGL.ClearTo(0, 0, 0, 1);
+    auto target = TTexture::Create(64, 32, true);  // a 64x64 surface holding a 64x32 image
+    R()->FillRect(TURect(0, 0, 64, 32), TColor(0, 0, 1, 1), target);
+    auto sprite = FourColours();
+    ASSERT_TRUE(R()->BeginRenderTarget(target, TRenderer::kTargetOverOpaque));
+    {
+        TBegin2d block;
+        H()->SetFilteringMode(0);
+        sprite->DrawSprite(20, 16, 1.0f, 10.0f, 0.0f, 0);  // 10..30 by 6..26
+        // Copies wait until the target is closed.
+        sprite->CopyPixels(0, 0, nullptr, target);
+    }
+    R()->EndRenderTarget();
+    EXPECT_EQ(kRed, Texel(target, 15, 11));
+    EXPECT_EQ(kGreen, Texel(target, 25, 11));
+    EXPECT_EQ(kWhite, Texel(target, 25, 21));
+    EXPECT_EQ(kBlue, Texel(target, 5, 5)) << "the texture's own picture under the sprite";
+    EXPECT_EQ(kBlue, Texel(target, 0, 0)) << "the copy was refused";
+    EXPECT_EQ(kBlue, Texel(target, 40, 28));
+}

@@ -102,8 +102,13 @@ bool TLuaParticleSystem::Shared() const {
     return mScript && mScript == gScript;
 }
 
-void TLuaParticleSystem::Activate() {
-    if (Shared()) gSharedCurrent = this;
+TLuaParticleSystem::TActivation::TActivation(TLuaParticleSystem* system)
+    : mPrevious(gSharedCurrent), mActive(system->Shared()) {
+    if (mActive) gSharedCurrent = system;
+}
+
+TLuaParticleSystem::TActivation::~TActivation() {
+    if (mActive) gSharedCurrent = mPrevious;
 }
 
 void TLuaParticleSystem::ReleaseScript() {
@@ -170,7 +175,7 @@ void TLuaParticleSystem::NewScript() {
         }
         runFramework = true;
     }
-    Activate();
+    TActivation activation(this);
 
     for (auto const& entry : kParticleOperators) mProgram.EnterFunction(entry.name, entry.classId());
     for (auto const& entry : kParticleBuilders) RegisterFunction(entry.name, entry.classId());
@@ -210,7 +215,7 @@ int TLuaParticleSystem::RegisterDataSource(str name, TParticleFunction* source) 
 bool TLuaParticleSystem::Init(str script) {
     mAccumulator = 0.0f;
     if (!State()) return false;
-    Activate();
+    TActivation activation(this);
     if (script.find(".lua") != str::npos) {
         if (!TFile::Exists(script)) {
             WriteDbg("Particle script %s not found", script.c_str());
@@ -246,7 +251,7 @@ void TLuaParticleSystem::Update(int ms) {
     if (ms < 0) ms = 0;
     float const seconds = static_cast<float>(ms) / 1000.0f;
     if (lua_State* L = State()) {
-        Activate();
+        TActivation activation(this);
         int top = lua_gettop(L);
         lua_getglobal(L, Shared() ? str::getFormatted("Update%d", mUpdateIndex).c_str() : "Update");
         // The seconds as the text "%f" would give them (an update of 12 ms passes 0.012).

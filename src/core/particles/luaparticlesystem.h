@@ -113,8 +113,18 @@ public:
 private:
     lua_State* State() const;
     bool Shared() const;
-    // Makes this system the one the shared state's functions work on.
-    void Activate();
+    // While it lives, the shared state's functions work on this system (then on the one before).
+    class TActivation {
+    public:
+        explicit TActivation(TLuaParticleSystem* system);
+        ~TActivation();
+        TActivation(TActivation const&) = delete;
+        TActivation& operator=(TActivation const&) = delete;
+
+    private:
+        TLuaParticleSystem* mPrevious;
+        bool mActive;
+    };
     // Lets go of the script: deletes an own one; leaves the shared one (deleted by its last user).
     void ReleaseScript();
     // Logs the reason and stops the system (once).
@@ -169,6 +179,6 @@ private:
     // The cell the functions of an own state reach this system through.
     TLuaParticleSystem* mSelf = this;
 
-    // The system the shared state's functions work on; null when none.
+    // The system the shared state's functions work on: the one loading or updating; null when none.
     static TLuaParticleSystem* gSharedCurrent;
 };

@@ -466,3 +466,41 @@ TEST_F(SharedScriptTest, DataSourceGlobalsOutliveNewScript) {
     EXPECT_EQ(system.GetProgram().GetDataSourceCount(), 0u);
     EXPECT_EQ(Type(system, "dEarly"), LUA_TUSERDATA);
 }
+
+TEST_F(LuaParticleTest, FrameworkHelpers) {
+    TLuaParticleSystem& system = NewSystem();
+    Run(system,
+        "SetUpGravity(9.8)\nfirst = pVelocity\nRequireVelocity()\nsame = rawequal(first, pVelocity)\n"
+        "node = CreateValue('add', {1, 2})\nglobalT = rawequal(t, node)\n"
+        "created = 0\nfunction Create() created = created + GetParticleCount() end\n"
+        "SetNumParticles(4)\nSpawn(2)\nUpdate(0.5)\n"
+        "v1, v3 = #Value(1), #Vec3(1, 2, 3)\n");
+    // pVelocity = pVelocity + fTimeScale(Vec2(0, 9.8)), at every update.
+    EXPECT_EQ(Describe(system.GetProgram().GetAnimStream()),
+              "member/0 push2/0 FTimeScale/1 FAdd/2 push1/0 push1/0 FAssign/3");
+    EXPECT_EQ(system.GetProgram().GetParticleSize(), 12);  // allocated once
+    for (char const* flag : {"same", "globalT"}) {
+        lua_getglobal(L(system), flag);
+        EXPECT_TRUE(lua_toboolean(L(system), -1)) << flag;
+        lua_pop(L(system), 1);
+    }
+    EXPECT_EQ(Number(system, "created"), 2);  // Spawn creates, then calls the script's Create
+    EXPECT_EQ(Number(system, "v1"), 1);
+    EXPECT_EQ(Number(system, "v3"), 3);
+    EXPECT_FALSE(system.IsFailed());
+}
+
+TEST_F(LuaParticleTest, DoneIsSetByTheScriptAndClearedByInit) {
+    TLuaParticleSystem& system = NewSystem();
+    ASSERT_TRUE(system.Init("local left = NewTimeout(0.03)\nfunction Update(s) if left(s) then Done() end end"));
+    int updates = 0;
+    while (!system.IsDone() && updates < 10) {
+        system.Update(12);
+        ++updates;
+    }
+    EXPECT_EQ(updates, 4);  // 0.03 left, then 0.018, 0.006, -0.006: below 0 at the 4th
+    system.Update(12);      // a done system still updates
+    EXPECT_TRUE(system.IsDone());
+    ASSERT_TRUE(system.Init("x = 1"));
+    EXPECT_FALSE(system.IsDone());
+}

@@ -185,7 +185,8 @@ void TLuaParticleSystem::NewScript() {
     }
 
     str init = mRenderer->GetLuaInitString();
-    if (!RunChunk(init.c_str(), init.length(), kInitStringName)) Fail("the renderer's init string did not run");
+    if (!RunChunk(init.c_str(), init.length(), kInitStringName))
+        Fail("the renderer's init string did not run");
 }
 
 void TLuaParticleSystem::RegisterFunction(str name, int classId) {

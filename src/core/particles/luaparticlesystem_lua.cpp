@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "core/base/debug.h"
-#include "core/particles/luaparticlesystem.h"
 #include "core/base/random.h"
+#include "core/particles/luaparticlesystem.h"
 #include "core/particles/particlerandom.h"
 #include "core/script/script.h"
 #include "core/script/scriptglobals.h"
@@ -126,8 +126,8 @@ void TLuaParticleSystem::DefineBuilder(str const& name) {
         WriteDbg("Particle function %s has no script builder: not a Lua name", name.c_str());
         return;
     }
-    str text = str::getFormatted("function %s(...) return CreateValue('%s', {...}) end", name.c_str(),
-                                 name.c_str());
+    str text =
+        str::getFormatted("function %s(...) return CreateValue('%s', {...}) end", name.c_str(), name.c_str());
     RunChunk(text.c_str(), text.length(), name.c_str());
 }
 

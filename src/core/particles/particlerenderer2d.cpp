@@ -6,9 +6,9 @@
 #include <new>
 
 #include "core/base/debug.h"
-#include "core/platform/platform.h"
 #include "core/particles/particlecolor.h"
 #include "core/particles/particleframelink.h"
+#include "core/platform/platform.h"
 #include "core/render/vertexset.h"
 #include "core/render/vertices.h"
 #include "core/texture/texture.h"
@@ -26,7 +26,8 @@ struct TCorner {
     int u, v;    // texture corner, 0 or 1
 };
 
-TCorner const kIndexedCorners[4] = {{-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 1, 0}, {-0.5f, 0.5f, 0, 1}, {0.5f, 0.5f, 1, 1}};
+TCorner const kIndexedCorners[4] = {
+    {-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 1, 0}, {-0.5f, 0.5f, 0, 1}, {0.5f, 0.5f, 1, 1}};
 TCorner const kSplitCorners[6] = {{-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 1, 0}, {-0.5f, 0.5f, 0, 1},
                                   {0.5f, -0.5f, 1, 0},  {0.5f, 0.5f, 1, 1},  {-0.5f, 0.5f, 0, 1}};
 
@@ -68,7 +69,8 @@ str T2dParticleRenderer::GetLuaInitString() {
 void T2dParticleRenderer::SetTexture(boost::shared_ptr<TTexture> texture) {
     mTexture = texture;
     if (mTexture) {
-        mTextureSize = TVec2(static_cast<float>(mTexture->GetWidth()), static_cast<float>(mTexture->GetHeight()));
+        mTextureSize =
+            TVec2(static_cast<float>(mTexture->GetWidth()), static_cast<float>(mTexture->GetHeight()));
     }
 }
 
@@ -197,13 +199,15 @@ void T2dParticleRenderer::Draw(TVec3 const& position, float alpha, std::list<flo
                 FillQuad(out, p, origin, mTextureSize, t0, t1, alpha);
             } else {
                 // Frames of different sizes stay registered on frame 0.
-                TPoint const rf = frames.getRegistrationPoint ? frames.getRegistrationPoint(*mTexture, f) : TPoint();
+                TPoint const rf =
+                    frames.getRegistrationPoint ? frames.getRegistrationPoint(*mTexture, f) : TPoint();
                 int const wf = rect.Width(), hf = rect.Height();
                 int const dx = (registration0.x - rf.x) + (wf - frame0.Width()) / 2;
                 int const dy = (registration0.y - rf.y) + (hf - frame0.Height()) / 2;
                 TVec3 const shifted(origin.x + static_cast<float>(dx) * p[4],
                                     origin.y + static_cast<float>(dy) * p[4], origin.z);
-                FillQuad(out, p, shifted, TVec2(static_cast<float>(wf), static_cast<float>(hf)), t0, t1, alpha);
+                FillQuad(out, p, shifted, TVec2(static_cast<float>(wf), static_cast<float>(hf)), t0, t1,
+                         alpha);
             }
         }
         out += vertsPerQuad;

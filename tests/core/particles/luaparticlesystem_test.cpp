@@ -7,9 +7,9 @@
 #include "core/particles/farithmetic.h"
 #include "core/particles/fmember.h"
 #include "core/particles/fpush.h"
+#include "core/particles/luaparticlesystemtest.h"
 #include "core/particles/particledatasource.h"
 #include "core/particles/particlerenderer2d.h"
-#include "core/particles/luaparticlesystemtest.h"
 
 namespace {
 
@@ -64,9 +64,10 @@ TEST_F(LuaParticleTest, NewScriptPreparesTheRendererMembersAndTheFramework) {
     lua_getglobal(L(system), "mode");
     EXPECT_STREQ(lua_tostring(L(system), -1), "blendmode");
     lua_pop(L(system), 3);
-    for (char const* builder : {"fTimeScale", "fAge", "fPick", "fFade", "fOpenCycle", "fClosedCycle", "fAlpha",
-                                "fDebug", "fDistance", "f2dRadius", "f2dRotation", "fVec", "fRange", "fExpire",
-                                "fLess", "fLessEqual", "fGreater", "fGreaterEqual", "CompileParam", "Done"}) {
+    for (char const* builder :
+         {"fTimeScale", "fAge",       "fPick",     "fFade",         "fOpenCycle",   "fClosedCycle", "fAlpha",
+          "fDebug",     "fDistance",  "f2dRadius", "f2dRotation",   "fVec",         "fRange",       "fExpire",
+          "fLess",      "fLessEqual", "fGreater",  "fGreaterEqual", "CompileParam", "Done"}) {
         EXPECT_EQ(Type(system, builder), LUA_TFUNCTION) << builder;
     }
     EXPECT_FALSE(system.IsFailed());
@@ -95,7 +96,8 @@ TEST_F(LuaParticleTest, StatementsCompileToPostfixCode) {
         {"Anim(Vec3(1, 2, 3)[3])", "push1/0"},  // a list's own entry is a plain number
         {"Anim(fGreater(pScale, 1))", "push1/0 member/0 FLt/2"},
         {"Anim(fGreaterEqual(pScale, 1))", "push1/0 member/0 FLe/2"},
-        {"Anim(fFade(pScale, 0, 100, 1, 100, 2))", "member/0 push1/0 push1/0 push1/0 push1/0 push1/0 FFade/6"},
+        {"Anim(fFade(pScale, 0, 100, 1, 100, 2))",
+         "member/0 push1/0 push1/0 push1/0 push1/0 push1/0 FFade/6"},
         {"Anim(fAge())", "FAge/0"},
         {"Init(fExpire(1))", "push1/0 FExpire/1"},
         {"pScale:Anim(pScale + 1)", "member/0 push1/0 FAdd/2 push1/0 push1/0 FAssign/3"},
@@ -172,9 +174,9 @@ TEST_F(LuaParticleTest, SpawnAccumulatorCarriesFractions) {
 
 TEST_F(LuaParticleTest, NewParticlesStartFromThePrototypeAndRunTheInitStream) {
     TLuaParticleSystem& system = NewSystem();
-    ASSERT_TRUE(system.Init(
-        "pLife = Allocate(1)\nSetNumParticles(3)\npPosition:Init(Vec2(5, 6))\npLife:Init(7)\n"
-        "Anim(fExpire(0))"));
+    ASSERT_TRUE(
+        system.Init("pLife = Allocate(1)\nSetNumParticles(3)\npPosition:Init(Vec2(5, 6))\npLife:Init(7)\n"
+                    "Anim(fExpire(0))"));
     system.CreateParticles(1);
     ASSERT_EQ(system.GetParticleCount(), 1u);
     float const* p = system.GetCollection().GetLive().front();
@@ -185,11 +187,11 @@ TEST_F(LuaParticleTest, NewParticlesStartFromThePrototypeAndRunTheInitStream) {
 // Births from a particle generator at 100 per second and expiry after 0.1 s, over 12 ms updates.
 TEST_F(LuaParticleTest, SpawnAndExpiryCountsOverUpdates) {
     TLuaParticleSystem& system = NewSystem();
-    ASSERT_TRUE(system.Init(
-        "pLife = Allocate(1)\nSetNumParticles(32)\npLife:Init(0)\n"
-        "pLife:Anim(pLife + fTimeScale(1))\nAnim(fExpire(fGreater(pLife, 0.1)))\n"
-        "local rate = NewParticleGenerator()\n"
-        "function Update(seconds) born = rate(100, seconds * 1000); Spawn(born) end\n"));
+    ASSERT_TRUE(
+        system.Init("pLife = Allocate(1)\nSetNumParticles(32)\npLife:Init(0)\n"
+                    "pLife:Anim(pLife + fTimeScale(1))\nAnim(fExpire(fGreater(pLife, 0.1)))\n"
+                    "local rate = NewParticleGenerator()\n"
+                    "function Update(seconds) born = rate(100, seconds * 1000); Spawn(born) end\n"));
     int const pattern[5] = {1, 1, 1, 1, 2};
     std::vector<int> births;
     for (int update = 0; update < 40; ++update) {
@@ -281,7 +283,8 @@ TEST_F(LuaParticleTest, RowsAreSizedWhenStorageIsMade) {
     float const* storage = system.GetCollection().GetStorage();
     EXPECT_EQ(std::vector<float>(storage + 10, storage + 20),
               (std::vector<float>{0, 0, 0, -1, 1, 1, 1, 1, 1, 0}));
-    EXPECT_EQ(std::vector<float>(storage + 0, storage + 10), (std::vector<float>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<float>(storage + 0, storage + 10),
+              (std::vector<float>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(system.GetParticleCount(), 1u);
     system.Draw(TVec3());
     EXPECT_TRUE(Renderer().draws.empty());
@@ -366,9 +369,9 @@ TEST_F(LuaParticleTest, DataSources) {
     EXPECT_EQ(system.RegisterDataSource("dLocus", &locus), -1);
     EXPECT_EQ(system.RegisterDataSource("dUp", &up), -2);
     EXPECT_STREQ(locus.GetName().c_str(), "dLocus");
-    ASSERT_TRUE(system.Init(
-        "SetNumParticles(2)\npPosition:Init(dLocus + Vec2(1, 1))\npScale:Init(dUp[2] * -3)\n"
-        "b, s = GetParticleMemberParts(dUp)"));
+    ASSERT_TRUE(
+        system.Init("SetNumParticles(2)\npPosition:Init(dLocus + Vec2(1, 1))\npScale:Init(dUp[2] * -3)\n"
+                    "b, s = GetParticleMemberParts(dUp)"));
     EXPECT_EQ(Number(system, "b"), -2);
     EXPECT_EQ(Number(system, "s"), 2);
     system.CreateParticles(1);
@@ -433,8 +436,10 @@ TEST_F(SharedScriptTest, SystemsShareOneStateAndKeepTheirOwnUpdate) {
     EXPECT_EQ(a.GetUpdateIndex(), firstIndex);
     EXPECT_EQ(b.GetUpdateIndex(), firstIndex + 1);
 
-    ASSERT_TRUE(a.Init("SetNumParticles(8)\nfunction Update(s) CreateParticles(1); seenA = GetParticleCount() end"));
-    ASSERT_TRUE(b.Init("SetNumParticles(8)\nfunction Update(s) CreateParticles(2); seenB = GetParticleCount() end"));
+    ASSERT_TRUE(
+        a.Init("SetNumParticles(8)\nfunction Update(s) CreateParticles(1); seenA = GetParticleCount() end"));
+    ASSERT_TRUE(
+        b.Init("SetNumParticles(8)\nfunction Update(s) CreateParticles(2); seenB = GetParticleCount() end"));
     a.Update(12);
     b.Update(12);
     EXPECT_EQ(a.GetParticleCount(), 1u);
@@ -492,7 +497,8 @@ TEST_F(LuaParticleTest, FrameworkHelpers) {
 
 TEST_F(LuaParticleTest, DoneIsSetByTheScriptAndClearedByInit) {
     TLuaParticleSystem& system = NewSystem();
-    ASSERT_TRUE(system.Init("local left = NewTimeout(0.03)\nfunction Update(s) if left(s) then Done() end end"));
+    ASSERT_TRUE(
+        system.Init("local left = NewTimeout(0.03)\nfunction Update(s) if left(s) then Done() end end"));
     int updates = 0;
     while (!system.IsDone() && updates < 10) {
         system.Update(12);

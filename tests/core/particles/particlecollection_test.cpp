@@ -1,8 +1,8 @@
+#include "core/particles/particlecollection.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "core/particles/particlecollection.h"
 
 TEST(ParticleCollection, BorrowedRowsStartFreeWithTheLastRowFirst) {
     float storage[30] = {};

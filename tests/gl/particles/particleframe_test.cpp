@@ -94,9 +94,9 @@ TEST_F(ParticleFrameTest, GlowRunsSteadily) {
 
 TEST_F(ParticleFrameTest, BrokenScriptDrawsNothing) {
     TLuaParticleSystem system;
-    ASSERT_TRUE(system.Init(
-        "SetNumParticles(20)\npScale:Init(4)\npColor:Anim(pColor / (pScale - 4))\n"
-        "function Update(s) Spawn(5) end"));
+    ASSERT_TRUE(
+        system.Init("SetNumParticles(20)\npScale:Init(4)\npColor:Anim(pColor / (pScale - 4))\n"
+                    "function Update(s) Spawn(5) end"));
     system.Update(12);
     EXPECT_TRUE(system.IsFailed());
     EXPECT_EQ(DrawFrame(system), 0u);

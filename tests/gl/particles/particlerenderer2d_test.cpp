@@ -41,7 +41,8 @@ TEST_F(ParticleGLTest, QuadIsCentredOnTheShiftedPosition) {
     }
     uint16_t const* indices = T2dParticleRenderer::GetIndices();
     ASSERT_NE(indices, nullptr);
-    EXPECT_EQ(std::vector<uint16_t>(indices, indices + 12), (std::vector<uint16_t>{0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6}));
+    EXPECT_EQ(std::vector<uint16_t>(indices, indices + 12),
+              (std::vector<uint16_t>{0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6}));
 }
 
 TEST_F(ParticleGLTest, UpVectorTurnsAndScaleGrowsTheQuad) {
@@ -158,7 +159,8 @@ TEST_F(ParticleGLTest, ManyParticlesAreDrawnInBatches) {
     std::vector<float> rows(count * 10);
     std::list<float*> particles;
     for (unsigned i = 0; i < count; ++i) {
-        std::vector<float> p = Particle(static_cast<float>(10 + (i % 200) * 5), static_cast<float>(10 + (i / 200) * 5));
+        std::vector<float> p =
+            Particle(static_cast<float>(10 + (i % 200) * 5), static_cast<float>(10 + (i / 200) * 5));
         std::copy(p.begin(), p.end(), rows.begin() + i * 10);
         particles.push_back(rows.data() + i * 10);
     }
@@ -181,7 +183,9 @@ TEST_F(ParticleGLTest, AnimatedTexturesShowOneFrame) {
     link.getFrameRect = [](TTexture const&, int frame) {
         return frame == 2 ? TRect(16, 0, 28, 8) : TRect(frame * 8, 0, frame * 8 + 8, 8);
     };
-    link.getRegistrationPoint = [](TTexture const&, int frame) { return frame == 2 ? TPoint(2, 4) : TPoint(4, 4); };
+    link.getRegistrationPoint = [](TTexture const&, int frame) {
+        return frame == 2 ? TPoint(2, 4) : TPoint(4, 4);
+    };
     SetParticleFrameLink(link);
 
     T2dParticleRenderer renderer;

@@ -77,8 +77,10 @@ void T2dParticleRenderer::SetTexture(boost::shared_ptr<TTexture> texture) {
 void T2dParticleRenderer::SetRendererOption(str name, float const (&values)[4]) {
     if (name != "blendmode") return;
     float mode = values[0];
-    // Negative values and NaN give the normal mode; fractions are dropped.
-    unsigned value = mode > 0.0f ? (mode < 4294967296.0f ? static_cast<unsigned>(mode) : 0xFFFFFFFFu) : 0u;
+    // Negative values and NaN give the normal mode; fractions are dropped. A number that names no
+    // blend mode draws normally too.
+    unsigned value = mode > 0.0f && mode < 4294967296.0f ? static_cast<unsigned>(mode) : 0u;
+    if (value > TRenderer::kBlendMultiplicative) value = TRenderer::kBlendNormal;
     mBlendMode = static_cast<TRenderer::EBlendMode>(value);
 }
 

@@ -34,7 +34,7 @@ public:
     void Draw(TVec3 const& position, float alpha, std::list<float*> const& particles, int count) override;
     // Keeps the texture; a non-empty one also sets the quad size to its image size.
     void SetTexture(boost::shared_ptr<TTexture> texture) override;
-    // "blendmode": values[0] as an unsigned blend mode (negative gives kBlendNormal).
+    // "blendmode": values[0] as an unsigned blend mode (negative or unknown gives kBlendNormal).
     void SetRendererOption(str name, float const (&values)[4]) override;
     float* GetPrototypeParticle() override { return mPrototype; }
     int GetPrototypeParticleSize() override { return kPrototypeSize; }

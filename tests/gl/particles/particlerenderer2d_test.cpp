@@ -94,6 +94,7 @@ TEST_F(ParticleGLTest, BlendModeOptionDrawsAndIsRestored) {
         {2, TRenderer::kBlendAdditiveAlpha, RGBA(255, 128, 128, 255)},
         {-1, TRenderer::kBlendNormal, RGBA(191, 64, 64, 191)},
         {0.7f, TRenderer::kBlendNormal, RGBA(191, 64, 64, 191)},
+        {9, TRenderer::kBlendNormal, RGBA(191, 64, 64, 191)},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.option);

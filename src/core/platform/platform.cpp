@@ -8,6 +8,7 @@
 #include "core/base/random.h"
 #include "core/io/file.h"
 #include "core/platform/config.h"
+#include "core/render/renderer.h"
 #include "core/platform/machineid.h"
 #include "core/platform/settingsfile.h"
 #include "sdl/platformdata.h"
@@ -81,6 +82,8 @@ TPlatform::TPlatform(TPlatformData* data) {
 
 TPlatform::~TPlatform() {
     if (mData) mData->mTaskList.DestroyAll();
+    // The renderer goes while the OpenGL context is still there.
+    TRenderer::ShutDown();
     // The asset registry goes before the rest of the platform data.
     if (mData) {
         delete mData->mAssetManager;

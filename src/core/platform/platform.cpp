@@ -8,6 +8,8 @@
 #include "core/io/file.h"
 #include "core/platform/config.h"
 #include "core/platform/settingsfile.h"
+#include "core/sound/oggdatasource.h"
+#include "core/sound/soundmanager.h"
 #include "sdl/platformdata.h"
 
 TPlatform* TPlatform::mPlatform = nullptr;
@@ -72,10 +74,14 @@ TPlatform::TPlatform(TPlatformData* data) {
         SetConfig(kGameName, product);
         SetConfig(kGameVersion, mData->mVersion);
     }
+    TOggDataSource::Register();
 }
 
 TPlatform::~TPlatform() {
     if (mData) mData->mTaskList.DestroyAll();
+    // Stops the sound thread; sounds destroyed from here on find no manager and do nothing.
+    delete mSoundManager;
+    mSoundManager = nullptr;
     mPlatform = nullptr;
     delete mData;
     mData = nullptr;
@@ -92,7 +98,16 @@ uint32_t TPlatform::Timer() {
     return static_cast<uint32_t>(ms);
 }
 
-bool TPlatform::InitSound() { return true; }
+bool TPlatform::InitSound() {
+    if (!mSoundManager) mSoundManager = new TSoundManager();
+    return mSoundManager->Init();
+}
+
+void TPlatform::SetSoundManager(TSoundManager* manager) {
+    if (manager == mSoundManager) return;
+    delete mSoundManager;
+    mSoundManager = manager;
+}
 
 void TPlatform::Exit(int code) {
     if (mData) mData->Exit(code);

@@ -9,6 +9,7 @@
 
 class TPlatformData;
 class TRandom;
+class TSoundManager;
 
 class TPlatform {
 public:
@@ -54,6 +55,10 @@ public:
     static uint32_t Timer();
 
     bool InitSound();
+    // The sound manager, null before InitSound and after teardown.
+    TSoundManager* GetSoundManager() { return mSoundManager; }
+    // Replaces the sound manager (deleting the old one) with one the caller made (tests).
+    void SetSoundManager(TSoundManager* manager);
     void Exit(int code);
     void CreateApplicationWindow();
     static void RegisterFiles();
@@ -75,4 +80,5 @@ private:
     static bool mLegacyLineWrap;
     TPlatformData* mData = nullptr;
     TTaskList mRefreshListeners;
+    TSoundManager* mSoundManager = nullptr;
 };

@@ -14,8 +14,15 @@ bool TOpenALVoice::Create() {
         return false;
     }
     mHasBuffers = true;
-    // The sound plays at the listener, with no distance attenuation.
+    // The device has a limited number of sources: without one the stream cannot start.
     alGenSources(1, &mSource);
+    if (ReportALError()) {
+        alDeleteBuffers(2, mBuffers);
+        alGetError();
+        mHasBuffers = false;
+        return false;
+    }
+    // The sound plays at the listener, with no distance attenuation.
     alSource3f(mSource, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSource3f(mSource, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
     alSource3f(mSource, AL_DIRECTION, 0.0f, 0.0f, 0.0f);

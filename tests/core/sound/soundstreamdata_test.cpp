@@ -97,13 +97,35 @@ TEST_F(SoundStreamDataTest, ALoopingStreamOverAnEmptySourceNeverHangs) {
     EXPECT_FALSE(mData->IsStarted());
 }
 
+TEST_F(SoundStreamDataTest, AChainedSoundOfAnotherFormatStartsAfterThePreviousOnePlayedOut) {
+    Make(65536 + 32768, 32768, 1, false);  // 1.5 s of mono
+    mData->Play(false);
+    boost::shared_ptr<TSoundDataSource> stereo(new TPatternSource(65536, 16384, 2));  // 1 s of stereo
+    TStreamSpooler next(stereo);
+    mNow += 1001;
+    EXPECT_TRUE(mData->Stream());
+    EXPECT_TRUE(mData->IsEndOfData());
+    mData->SetStreamSpooler(&next);
+    EXPECT_TRUE(mData->Stream());  // the mono half buffer is still queued: the stereo data waits
+    EXPECT_EQ(next.GetPosition(), 0u);
+    mNow += 500;
+    EXPECT_TRUE(mData->Stream());
+    EXPECT_EQ(next.GetPosition(), 65536u);  // queued once the mono data had played
+    mNow += 999;
+    EXPECT_TRUE(mData->Stream());
+    mNow += 2;
+    EXPECT_FALSE(mData->Stream());
+    EXPECT_TRUE(mData->IsComplete());
+}
+
 TEST(SilentVoice, KeepsTheTimeOfItsQueue) {
     uint32_t now = 0;
     TSilentVoice voice([&now] { return now; });
     ASSERT_TRUE(voice.Create());
     char pcm[4] = {};
-    voice.Queue(0, pcm, 8000, 2, 1000);  // 2,000 frames of stereo at 1 kHz: 2 s
-    voice.Queue(1, pcm, 1000, 1, 1000);  // 0.5 s
+    EXPECT_TRUE(voice.Queue(0, pcm, 8000, 2, 1000));   // 2,000 frames of stereo at 1 kHz: 2 s
+    EXPECT_FALSE(voice.Queue(1, pcm, 1000, 1, 1000));  // one format at a time
+    EXPECT_TRUE(voice.Queue(1, pcm, 2000, 2, 1000));   // 0.5 s
     EXPECT_FALSE(voice.IsStopped());     // not started yet counts as not stopped
     voice.Play();
     int freed[2];

@@ -11,8 +11,9 @@ public:
     // Unqueues the buffers the source has finished, in play order; stores their indices (0 or 1)
     // in freed and returns how many there were.
     virtual int UnqueueProcessed(int freed[2]) = 0;
-    // Uploads 16-bit PCM into buffer index and queues it on the source.
-    virtual void Queue(int index, void const* pcm, unsigned int bytes, int channels, int rate) = 0;
+    // Uploads 16-bit PCM into buffer index and queues it on the source; false when it could not
+    // be queued.
+    virtual bool Queue(int index, void const* pcm, unsigned int bytes, int channels, int rate) = 0;
     virtual void Play() = 0;
     virtual void Pause() = 0;
     virtual void Resume() = 0;

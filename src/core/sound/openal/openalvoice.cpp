@@ -45,13 +45,13 @@ int TOpenALVoice::UnqueueProcessed(int freed[2]) {
     return count;
 }
 
-void TOpenALVoice::Queue(int index, void const* pcm, unsigned int bytes, int channels, int rate) {
-    if (!mHasSource || !mHasBuffers || !Usable()) return;
+bool TOpenALVoice::Queue(int index, void const* pcm, unsigned int bytes, int channels, int rate) {
+    if (!mHasSource || !mHasBuffers || !Usable()) return false;
     ALuint buffer = mBuffers[index];
     ALenum format = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     alBufferData(buffer, format, pcm, static_cast<ALsizei>(bytes), rate);
     alSourceQueueBuffers(mSource, 1, &buffer);
-    ReportALError();
+    return !ReportALError();
 }
 
 void TOpenALVoice::Play() {

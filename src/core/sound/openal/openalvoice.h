@@ -13,7 +13,7 @@ public:
 
     bool Create() override;
     int UnqueueProcessed(int freed[2]) override;
-    void Queue(int index, void const* pcm, unsigned int bytes, int channels, int rate) override;
+    bool Queue(int index, void const* pcm, unsigned int bytes, int channels, int rate) override;
     void Play() override;
     void Pause() override;
     void Resume() override;

@@ -37,12 +37,17 @@ int TSilentVoice::UnqueueProcessed(int freed[2]) {
     return count;
 }
 
-void TSilentVoice::Queue(int index, void const*, unsigned int bytes, int channels, int rate) {
-    if (!mCreated) return;
+bool TSilentVoice::Queue(int index, void const*, unsigned int bytes, int channels, int rate) {
+    if (!mCreated) return false;
     Advance();
+    // As on a real source, everything queued at once has one format.
+    if ((!mPending.empty() || !mProcessed.empty()) && (channels != mChannels || rate != mRate)) return false;
+    mChannels = channels;
+    mRate = rate;
     int frameBytes = 2 * (channels == 1 ? 1 : 2);
     double ms = rate > 0 ? 1000.0 * bytes / frameBytes / rate : 0.0;
     mPending.push_back({index, ms});
+    return true;
 }
 
 void TSilentVoice::Play() {

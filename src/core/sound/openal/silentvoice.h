@@ -15,7 +15,7 @@ public:
 
     bool Create() override;
     int UnqueueProcessed(int freed[2]) override;
-    void Queue(int index, void const* pcm, unsigned int bytes, int channels, int rate) override;
+    bool Queue(int index, void const* pcm, unsigned int bytes, int channels, int rate) override;
     void Play() override;
     void Pause() override;
     void Resume() override;
@@ -41,5 +41,7 @@ private:
     double mPlayedOfFirst = 0;       // milliseconds of the first pending buffer already played
     uint32_t mLastTime = 0;
     float mGain = 1.0f;
+    int mChannels = 0;
+    int mRate = 0;
     bool mCreated = false;
 };

@@ -75,14 +75,21 @@ bool TSoundStreamData::StreamHelper() {
         boost::shared_ptr<TSoundDataSource> source = mSpooler ? mSpooler->GetSource() : nullptr;
         int channels = source ? source->GetChannels() : 1;
         int rate = source ? source->GetBitRate() : 0;
+        // A chained sound of another format waits until the previous one has played out.
+        bool otherQueued = !mBufferFree[1 - b];
+        if (otherQueued && (channels != mQueuedChannels || rate != mQueuedRate)) break;
         unsigned int filled = 0;
         if (mSpooler) mSpooler->StreamToBuffer(kStreamBufferSize, gStreamBuffer, &filled, mLoop);
         if (filled == 0) {
             mEndOfData = true;
             break;
         }
-        if (mVoice) mVoice->Queue(b, gStreamBuffer, filled, channels, rate);
+        // A buffer the voice refused stays free: counting it as queued would keep the stream
+        // waiting for it forever.
+        if (!mVoice || !mVoice->Queue(b, gStreamBuffer, filled, channels, rate)) break;
         mBufferFree[b] = 0;
+        mQueuedChannels = channels;
+        mQueuedRate = rate;
     }
     mComplete = mBufferFree[0] && mBufferFree[1];
     // A voice that ran dry while the stream plays (the refill came late) starts again, so the

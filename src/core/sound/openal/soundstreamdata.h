@@ -47,5 +47,8 @@ private:
     bool mPaused = false;
     TStreamSpooler* mSpooler = nullptr;
     int mBufferFree[2] = {1, 1};
+    // The format of the buffers now queued: a source plays one format at a time.
+    int mQueuedChannels = 0;
+    int mQueuedRate = 0;
     std::unique_ptr<TAudioVoice> mVoice;
 };

@@ -7,6 +7,7 @@
 #include "core/base/random.h"
 #include "core/io/file.h"
 #include "core/platform/config.h"
+#include "core/platform/machineid.h"
 #include "core/platform/settingsfile.h"
 #include "core/sound/oggdatasource.h"
 #include "core/sound/soundmanager.h"
@@ -14,6 +15,7 @@
 
 TPlatform* TPlatform::mPlatform = nullptr;
 bool TPlatform::mLegacyLineWrap = false;
+TPlatform::TTimerSource TPlatform::mTimerSource = nullptr;
 
 namespace {
 int64_t NowMicroseconds() {
@@ -40,6 +42,7 @@ TPlatform::TPlatform(TPlatformData* data) {
     if (commandLine.find(str("--stringtest")) != str::npos) SetConfig("stringtest", "1");
 
     SetConfig("utf8modeinit", GetConfig(kUTF8Mode, str()));
+    SetConfig(kComputerId, qzGetComputerId());
     mData = data;
 
     // Seed the platform generator from the C library's generator (unsigned 32-bit arithmetic).
@@ -52,7 +55,7 @@ TPlatform::TPlatform(TPlatformData* data) {
     }
     if (mData) mData->mRandom.SeedArray(seeds, 4);
 
-    TSettingsFile::Apply("assets/settings.xml");
+    TSettingsFile::Apply("::assets/settings.xml");
 
     if (mData) {
         auto folder = [](char const* path) {
@@ -91,11 +94,11 @@ TPlatform::~TPlatform() {
 }
 
 uint32_t TPlatform::Timer() {
+    if (mTimerSource) return mTimerSource();
     int64_t origin = mPlatform && mPlatform->mData ? mPlatform->mData->mTimerOrigin : gProcessStart;
     int64_t ms = (NowMicroseconds() - origin) / 1000;
     if (ms < 0) return 0;
-    if (ms > 0xFFFFFFFFll) return 0xFFFFFFFFu;
-    return static_cast<uint32_t>(ms);
+    return static_cast<uint32_t>(ms);  // wraps after 49.7 days; clocks count across the wrap
 }
 
 bool TPlatform::InitSound() {

@@ -53,6 +53,9 @@ public:
 
     // Milliseconds since the program started (monotonic).
     static uint32_t Timer();
+    // Tests put a clock of their own behind Timer(); null restores the real one.
+    using TTimerSource = uint32_t (*)();
+    static void SetTimerSource(TTimerSource source) { mTimerSource = source; }
 
     bool InitSound();
     // The sound manager, null before InitSound and after teardown.
@@ -78,6 +81,7 @@ private:
 
     static TPlatform* mPlatform;
     static bool mLegacyLineWrap;
+    static TTimerSource mTimerSource;
     TPlatformData* mData = nullptr;
     TTaskList mRefreshListeners;
     TSoundManager* mSoundManager = nullptr;

@@ -1,6 +1,6 @@
-// Plays a sound through OpenAL Soft's "wave" back end, which writes the mixed output to a file,
-// and checks that the file holds the sound for its whole length. The playing happens in a child
-// process because the back end is chosen once per process.
+// Plays sounds in a child process, because OpenAL Soft chooses its back end once per process:
+// through the "wave" back end, which writes the mixed output to a file that must hold the sound
+// for its whole length, and with no usable back end at all, where sounds must still end on time.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -195,6 +195,35 @@ TEST(SoundWaveCapture, TheFileHoldsTheWholeSound) {
     std::remove(wave.c_str());
     std::remove(conf.c_str());
     std::remove(folder.c_str());
+}
+
+TEST(SoundWithoutDevice, PlayInChild) {
+    if (!std::getenv(kChildFlag)) GTEST_SKIP() << "runs inside SoundWithoutDevice.SoundsStillEndOnTime";
+    auto platform = std::make_unique<TPlatform>(nullptr);
+    ASSERT_TRUE(platform->InitSound());
+    TSoundManager* manager = platform->GetSoundManager();
+    ASSERT_FALSE(manager->HasAudioDevice());
+    TOggDataSource::Register();
+    auto source = TSoundDataSourceFactory::Create(SoundFixture("stereo_short.ogg"), false);
+    ASSERT_TRUE(source);
+    auto notify = boost::make_shared<TRecordingNotify>();
+    boost::shared_ptr<TSoundStream> stream(
+        new TSoundStream(platform.get(), new TStreamSpooler(source), false, 0, notify));
+    ASSERT_TRUE(stream->Init(source->GetBitRate(), source->GetChannels(), 16, 2.0f));
+    auto started = std::chrono::steady_clock::now();
+    stream->Play(false);
+    stream.reset();
+    ASSERT_TRUE(PumpUntil(manager, [&] { return notify->Calls() > 0; }));
+    double seconds = std::chrono::duration<double>(notify->mFinishedAt - started).count();
+    EXPECT_GE(seconds, 0.5);
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ(notify->mThreads.front(), std::this_thread::get_id());
+}
+
+TEST(SoundWithoutDevice, SoundsStillEndOnTime) {
+    int status = RunChild("SoundWithoutDevice.PlayInChild",
+                          {"ALSOFT_DRIVERS=no-such-driver", "ALSOFT_CONF=/dev/null", std::string(kChildFlag) + "=1"});
+    EXPECT_EQ(status, 0);
 }
 
 }  // namespace

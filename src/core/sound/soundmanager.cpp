@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/base/debug.h"
 #include "core/sound/mutex.h"
 #include "core/sound/soundmanagerdata.h"
 #include "core/sound/soundstream.h"
@@ -96,8 +97,15 @@ void TSoundManager::SetStreamVolume(boost::shared_ptr<TSoundStream> stream) {
 
 void TSoundManager::RegisterStream(TSoundStream* stream) {
     if (!stream) return;
+    boost::shared_ptr<TSoundStream> owned = stream->weak_from_this().lock();
+    if (!owned) {
+        WriteDbg("TSoundManager::RegisterStream: the stream is not held by a shared pointer");
+        return;
+    }
     TMutexLock hold(SoundManagerMutex::mMutex);
-    mData->mStreams.push_back(stream->shared_from_this());
+    if (std::find(mData->mStreams.begin(), mData->mStreams.end(), owned) == mData->mStreams.end()) {
+        mData->mStreams.push_back(owned);
+    }
 }
 
 void TSoundManager::StopStream(boost::shared_ptr<TSoundStream> stream) {

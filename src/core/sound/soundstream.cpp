@@ -133,13 +133,13 @@ bool TSoundStream::SetNextStreamInfo(boost::shared_ptr<TStreamNotify> notifier, 
 void TSoundStream::Kill(bool delayed) {
     TMutexLock hold(SoundManagerMutex::mMutex);
     // Keeps this stream alive until the lock is released, whoever held it last.
-    boost::shared_ptr<TSoundStream> self = shared_from_this();
+    boost::shared_ptr<TSoundStream> self = weak_from_this().lock();
     mData->Pause();
     if (mNextSpooler) mNextSpooler->Destroy();
     mNextSpooler = nullptr;
     mNextNotifier.reset();
     TSoundManager* manager = Manager();
-    if (!manager) return;
+    if (!manager || !self) return;
     if (delayed) {
         manager->StopStreamDelayed(self);
     } else {

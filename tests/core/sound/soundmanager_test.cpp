@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <boost/make_shared.hpp>
 
+#include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/sound/memdatasource.h"
 #include "core/sound/oggdatasource.h"
@@ -228,6 +231,31 @@ TEST_P(SoundManagerTest, TeardownRunsNoCallbacksAndLaterSoundCallsDoNothing) {
     kept->Kill(true);
     EXPECT_FALSE(kept->Init(22050, 1, 16, 2.0f));
     kept.reset();
+    EXPECT_EQ(notify->Calls(), 2);
+}
+
+TEST_P(SoundManagerTest, MisusedStreamsAreHarmless) {
+    auto notify = boost::make_shared<TRecordingNotify>();
+    auto twice = MakeStream(ShortPattern(), true, 0, notify);
+    ASSERT_TRUE(twice);
+    EXPECT_TRUE(twice->Init(22050, 1, 16, 2.0f));
+    EXPECT_EQ(Manager()->GetStreamCount(), 1);  // registered once
+
+    {
+        // Not held by a shared pointer: the manager cannot keep it, and says so.
+        std::vector<std::string> lines;
+        SetDbgSink([&lines](char const* line) { lines.push_back(line); });
+        TSoundStream loose(mPlatform.get(), new TStreamSpooler(ShortPattern()), false, 0, notify);
+        loose.Init(22050, 1, 16, 2.0f);
+        SetDbgSink(nullptr);
+        EXPECT_EQ(Manager()->GetStreamCount(), 1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("not held by a shared pointer"), std::string::npos);
+        loose.Kill(false);
+    }
+    EXPECT_EQ(notify->Calls(), 1);
+    twice->Kill(false);
+    twice.reset();
     EXPECT_EQ(notify->Calls(), 2);
 }
 

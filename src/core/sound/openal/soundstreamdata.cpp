@@ -25,12 +25,14 @@ bool TSoundStreamData::Init(int, int, int, float, TStreamSpooler* spooler, bool 
     TMutexLock hold(SoundManagerMutex::mMutex);
     mLoop = loop;
     mSpooler = spooler;
-    if (!mVoice) {
-        if (alcGetCurrentContext()) {
-            mVoice.reset(new TOpenALVoice);
-        } else {
-            mVoice.reset(new TSilentVoice([] { return TPlatform::Timer(); }));
-        }
+    if (mVoice) {
+        mVoice->Destroy();  // a second Init starts over with new objects
+        mBufferFree[0] = mBufferFree[1] = 1;
+    } else if (alcGetCurrentContext()) {
+        mVoice.reset(new TOpenALVoice);
+    } else {
+        // No audio device: the sound keeps its time in silence and ends when it would have.
+        mVoice.reset(new TSilentVoice([] { return TPlatform::Timer(); }));
     }
     if (!mVoice->Create()) {
         mVoice.reset();

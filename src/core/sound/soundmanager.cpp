@@ -150,12 +150,14 @@ void TSoundManager::HandleNotifications() {
     for (auto const& stream : finished) {
         Report(stream, true);
         Report(stream, false);
+        stream->ReleaseFinishedSpoolers();
     }
     finished.clear();
 
     TStreamList streams = mData->mStreams;
     for (auto const& stream : streams) {
         if (!stream->GetFinishedNotifier().expired()) Report(stream, true);
+        stream->ReleaseFinishedSpoolers();
     }
 }
 

@@ -24,6 +24,7 @@ TSoundStream::~TSoundStream() {
     mSpooler = nullptr;
     if (mNextSpooler) mNextSpooler->Destroy();
     mNextSpooler = nullptr;
+    ReleaseFinishedSpoolers();
     // Each pending notifier is told once; a notifier already told has been cleared.
     boost::weak_ptr<TStreamNotify> pending[3] = {mFinishedNotifier, mNotifier, mNextNotifier};
     mFinishedNotifier.reset();
@@ -112,7 +113,7 @@ bool TSoundStream::Stream(bool) {
 void TSoundStream::AdvanceStream() {
     TMutexLock hold(SoundManagerMutex::mMutex);
     if (!mNextSpooler) return;
-    if (mSpooler) mSpooler->Destroy();
+    if (mSpooler) mFinishedSpoolers.push_back(mSpooler);
     mSpooler = mNextSpooler;
     mNextSpooler = nullptr;
     mData->SetStreamSpooler(mSpooler);
@@ -120,6 +121,13 @@ void TSoundStream::AdvanceStream() {
     mFinishedNotifier = mNotifier;
     mNotifier = mNextNotifier;
     mNextNotifier.reset();
+}
+
+void TSoundStream::ReleaseFinishedSpoolers() {
+    TMutexLock hold(SoundManagerMutex::mMutex);
+    std::vector<TStreamSpooler*> finished;
+    finished.swap(mFinishedSpoolers);
+    for (TStreamSpooler* spooler : finished) spooler->Destroy();
 }
 
 bool TSoundStream::SetNextStreamInfo(boost::shared_ptr<TStreamNotify> notifier, TStreamSpooler* spooler) {

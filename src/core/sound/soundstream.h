@@ -3,6 +3,8 @@
 // tells its notifier when a sound ends. Every operation holds the sound lock.
 #pragma once
 
+#include <vector>
+
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
@@ -47,6 +49,9 @@ public:
     void ClearNotifier() { mNotifier.reset(); }
     boost::weak_ptr<TStreamNotify> GetFinishedNotifier() const { return mFinishedNotifier; }
     void ClearFinishedNotifier() { mFinishedNotifier.reset(); }
+    // Main thread: destroys the readers of sounds that were followed by a chained sound (their
+    // last hold on a sound's data source is given up here, not on the sound thread).
+    void ReleaseFinishedSpoolers();
 
 private:
     // The sound manager of the running platform; null once it is gone.
@@ -55,6 +60,7 @@ private:
     TPlatform* mPlatform;
     TStreamSpooler* mSpooler;
     TStreamSpooler* mNextSpooler = nullptr;
+    std::vector<TStreamSpooler*> mFinishedSpoolers;
     boost::weak_ptr<TStreamNotify> mNotifier;
     boost::weak_ptr<TStreamNotify> mNextNotifier;
     boost::weak_ptr<TStreamNotify> mFinishedNotifier;

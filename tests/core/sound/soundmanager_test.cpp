@@ -194,10 +194,19 @@ TEST_P(SoundManagerTest, LoopingStreamsStayUntilKilledAndKillsReportTheEnd) {
     EXPECT_EQ(manager->GetStreamCount(), 0);
 }
 
+// A source that notes the thread that destroys it.
+struct TWatchedSource : TPatternSource {
+    explicit TWatchedSource(std::thread::id* destroyedOn) : TPatternSource(4410, 22050, 1), mOn(destroyedOn) {}
+    ~TWatchedSource() override { *mOn = std::this_thread::get_id(); }
+    std::thread::id* mOn;
+};
+
 TEST_P(SoundManagerTest, AChainedSoundFollowsAndEachEndIsReportedOnce) {
     auto first = boost::make_shared<TRecordingNotify>();
     auto second = boost::make_shared<TRecordingNotify>();
-    auto stream = MakeStream(ShortPattern(), false, 0, first);
+    std::thread::id firstSourceDestroyedOn;
+    auto stream = MakeStream(boost::shared_ptr<TSoundDataSource>(new TWatchedSource(&firstSourceDestroyedOn)), false,
+                             0, first);
     ASSERT_TRUE(stream);
     stream->SetNextStreamInfo(second, new TStreamSpooler(ShortPattern()));
     stream->Play(false);
@@ -208,6 +217,8 @@ TEST_P(SoundManagerTest, AChainedSoundFollowsAndEachEndIsReportedOnce) {
     EXPECT_LE(first->mFinishedAt, second->mFinishedAt);
     EXPECT_EQ(first->mThreads.front(), std::this_thread::get_id());
     EXPECT_EQ(second->mThreads.front(), std::this_thread::get_id());
+    // The first sound's reader, and with it the last hold on its source, went on the main thread.
+    EXPECT_EQ(firstSourceDestroyedOn, std::this_thread::get_id());
 }
 
 TEST_P(SoundManagerTest, TeardownRunsNoCallbacksAndLaterSoundCallsDoNothing) {

@@ -101,8 +101,26 @@ uint32_t TPlatform::Timer() {
     return TPlatformData::MillisecondsBetween(gProcessStart, NowMicroseconds());
 }
 
+namespace {
+TSoundManager* RunningSoundManager() {
+    TPlatform* platform = TPlatform::GetInstance();
+    return platform ? platform->GetSoundManager() : nullptr;
+}
+// The event pump's calls into the sound manager: notifications after each wait, activation.
+void DeliverSoundNotifications() {
+    if (TSoundManager* manager = RunningSoundManager()) manager->HandleNotifications();
+}
+void ActivateSound(bool active) {
+    if (TSoundManager* manager = RunningSoundManager()) manager->AppActivate(active);
+}
+}  // namespace
+
 bool TPlatform::InitSound() {
     if (!mSoundManager) mSoundManager = new TSoundManager();
+    if (mData) {
+        mData->mHooks.soundNotifications = &DeliverSoundNotifications;
+        mData->mHooks.soundActivate = &ActivateSound;
+    }
     return mSoundManager->Init();
 }
 

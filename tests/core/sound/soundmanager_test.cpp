@@ -19,6 +19,7 @@
 #include "core/sound/soundstream.h"
 #include "core/sound/soundtestsupport.h"
 #include "core/sound/streamspooler.h"
+#include "sdl/platformdata.h"
 
 namespace {
 
@@ -284,6 +285,40 @@ TEST(SoundPlatform, InitSoundMakesOneManagerAndTeardownDeletesIt) {
     EXPECT_TRUE(manager->IsInitialised());
     EXPECT_TRUE(platform->InitSound());
     EXPECT_EQ(platform->GetSoundManager(), manager);
+    platform.reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoundPlatform, TheEventPumpDeliversNotificationsAndActivation) {
+    auto platform = std::make_unique<TPlatform>(new TPlatformData(0, nullptr, false));
+    ASSERT_TRUE(platform->InitSound());
+    TPlatformHooks const& hooks = platform->GetData()->mHooks;
+    ASSERT_NE(hooks.soundNotifications, nullptr);
+    ASSERT_NE(hooks.soundActivate, nullptr);
+    TSoundManager* manager = platform->GetSoundManager();
+
+    auto notify = boost::make_shared<TRecordingNotify>();
+    boost::shared_ptr<TSoundStream> stream(new TSoundStream(
+        platform.get(), new TStreamSpooler(boost::shared_ptr<TSoundDataSource>(new TPatternSource(2205))), false,
+        0, notify));
+    ASSERT_TRUE(stream->Init(22050, 1, 16, 2.0f));
+    hooks.soundActivate(false);
+    EXPECT_FALSE(manager->IsAppActive());
+    hooks.soundActivate(true);
+    EXPECT_TRUE(manager->IsAppActive());
+    stream->Play(false);
+    stream.reset();
+
+    // Only the pump's hook delivers the report.
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (notify->Calls() == 0 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        hooks.soundNotifications();
+    }
+    EXPECT_EQ(notify->Calls(), 1);
     platform.reset();
 }
 

@@ -82,6 +82,7 @@ bool TSoundStreamData::StreamHelper() {
         if (otherQueued && (channels != mQueuedChannels || rate != mQueuedRate)) break;
         unsigned int filled = 0;
         if (mSpooler) mSpooler->StreamToBuffer(kStreamBufferSize, gStreamBuffer, &filled, mLoop);
+        filled -= filled % (2u * static_cast<unsigned int>(channels > 1 ? 2 : 1));  // whole frames only
         if (filled == 0) {
             mEndOfData = true;
             break;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/base/random.h"
 #include "core/io/file.h"
@@ -86,6 +87,11 @@ TPlatform::~TPlatform() {
     // Stops the sound thread; sounds destroyed from here on find no manager and do nothing.
     delete mSoundManager;
     mSoundManager = nullptr;
+    // The asset registry goes before the rest of the platform data.
+    if (mData) {
+        delete mData->mAssetManager;
+        mData->mAssetManager = nullptr;
+    }
     mPlatform = nullptr;
     delete mData;
     mData = nullptr;
@@ -152,6 +158,8 @@ void TPlatform::AdoptTask(TTask* task) {
 bool TPlatform::OrphanTask(TTask* task) { return mData && mData->mTaskList.OrphanTask(task); }
 
 uint32_t TPlatform::Rand() { return mData ? mData->mRandom.Rand32() : 0; }
+
+TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }
 
 // Events, display, cursor and desktop services: forwarded to the platform data.
 

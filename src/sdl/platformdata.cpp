@@ -10,7 +10,9 @@
 
 #include "buildconfig.h"
 #include "core/base/debug.h"
+#include "core/io/file.h"
 #include "core/platform/platform.h"
+#include "core/text/stringtable.h"
 
 namespace {
 
@@ -108,6 +110,10 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
         WriteDbg("Cannot change to the resources folder %s", resources.c_str());
     }
 
+    // The first scan sees only the assets; the platform scans again once the folders are set.
+    TFile::ScanForResources();
+    mStringTable = new TStringTable;
+
     mTimerOrigin = std::chrono::duration_cast<std::chrono::microseconds>(
                        std::chrono::steady_clock::now().time_since_epoch())
                        .count();
@@ -133,7 +139,10 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
     mWindowTitle = game;
 }
 
-TPlatformData::~TPlatformData() { mTaskList.DestroyAll(); }
+TPlatformData::~TPlatformData() {
+    mTaskList.DestroyAll();
+    delete mStringTable;
+}
 
 void TPlatformData::Exit(int) { mQuitRequested = true; }
 

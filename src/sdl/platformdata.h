@@ -12,6 +12,7 @@
 #include "core/task/tasklist.h"
 
 class TPlatform;
+class TStringTable;
 struct SDL_Window;
 
 using TMainCallback = void (*)(TPlatform*, char const*);
@@ -61,4 +62,5 @@ public:
     int32_t mCursorMode = 0;
     std::string mWindowTitle;
     int32_t mPixelSize = 0;
+    TStringTable* mStringTable = nullptr;  // owned
 };

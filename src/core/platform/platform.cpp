@@ -6,8 +6,10 @@
 #include "core/base/debug.h"
 #include "core/base/random.h"
 #include "core/io/file.h"
+#include "core/io/systemcursor.h"
 #include "core/platform/config.h"
 #include "core/platform/settingsfile.h"
+#include "core/text/stringtable.h"
 #include "sdl/platformdata.h"
 
 TPlatform* TPlatform::mPlatform = nullptr;
@@ -50,7 +52,7 @@ TPlatform::TPlatform(TPlatformData* data) {
     }
     if (mData) mData->mRandom.SeedArray(seeds, 4);
 
-    TSettingsFile::Apply("assets/settings.xml");
+    TSettingsFile::Apply("::assets/settings.xml");
 
     if (mData) {
         auto folder = [](char const* path) {
@@ -65,6 +67,22 @@ TPlatform::TPlatform(TPlatformData* data) {
     TFile::mFirstPeek = IsEnabled(kFirstPeek);
     TFile::ScanForResources();
 
+    if (mData && mData->mStringTable) {
+        // The window manager's string-table lookups are switched on by the window manager
+        // itself once it exists, when this load succeeded.
+        mData->mStringTable->LoadStringTable("strings.xml");
+        for (char const* folder : {"user:", "common:"}) {
+            str name;
+            unsigned int prefix = str(folder).length();
+            while (TFile::GetNextFile(folder, &name, false)) {
+                str file = name.substr(prefix);
+                if (file.find(str("string")) == 0 && file.find(str(".xml")) != str::npos) {
+                    mData->mStringTable->MergeStringTable(name);
+                }
+            }
+        }
+    }
+
     if (mData) {
         str product = mData->GetProductName();
         mData->Init();
@@ -77,6 +95,10 @@ TPlatform::TPlatform(TPlatformData* data) {
 TPlatform::~TPlatform() {
     if (mData) mData->mTaskList.DestroyAll();
     mPlatform = nullptr;
+    if (mData) {
+        delete mData->mStringTable;
+        mData->mStringTable = nullptr;
+    }
     delete mData;
     mData = nullptr;
     TConfig::Clear();
@@ -100,7 +122,14 @@ void TPlatform::Exit(int code) {
 
 void TPlatform::CreateApplicationWindow() {}
 
-void TPlatform::RegisterFiles() {}
+void TPlatform::RegisterFiles() {
+    if (!TFile::Exists("__systemcursor__.png")) {
+        TFile::AddMemoryFile("__systemcursor__.png", const_cast<unsigned char*>(kSystemCursorPng),
+                             kSystemCursorPngSize);
+    }
+}
+
+TStringTable* TPlatform::GetStringTable() { return mData ? mData->mStringTable : nullptr; }
 
 TTaskList* TPlatform::GetTaskList() { return mData ? &mData->mTaskList : nullptr; }
 

@@ -9,6 +9,7 @@
 
 class TPlatformData;
 class TRandom;
+class TStringTable;
 
 class TPlatform {
 public:
@@ -63,6 +64,8 @@ public:
     bool OrphanTask(TTask* task);
     TRandom* Rand();
     TPlatformData* GetData() { return mData; }
+    // The labelled texts of the program; null before the platform data exists.
+    TStringTable* GetStringTable();
     TTaskList* GetRefreshListeners() { return &mRefreshListeners; }
 
     // Set once "legacylinewrap" has been written: the text layout reads it.

@@ -216,6 +216,9 @@ bool TFile::GetNextFile(str folder, str* current, bool recursive) {
     for (; it != mResourceMap.end(); ++it) {
         str const& key = it->first;
         if (std::strncmp(key.c_str(), folder.c_str(), folderLength) != 0) return false;
+        // "images" lists what lies in images/, not the file "imagesx.png" beside it.
+        char last = folderLength ? folder[folderLength - 1] : '/';
+        if (last != '/' && last != ':' && key[folderLength] != '/') continue;
         if (recursive) break;
         // Keys in subfolders are passed over: the separator after the folder does not count.
         char const* remainder = key.c_str() + folderLength;

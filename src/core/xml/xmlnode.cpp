@@ -192,9 +192,10 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* source, bool* isEnd, TParseState* state) 
             return child;
         }
         if (tagState == 0) {
-            if (plain && token == "/") {
+            if (plain && token[0] == '/') {
+                // An end tag: any end tag closes the current element, whatever its name.
                 *isEnd = true;
-                OnEndTag(str("/"));
+                OnEndTag(str(token.c_str()));
             } else {
                 str name(token.c_str());
                 child = OnOpenTag(name);

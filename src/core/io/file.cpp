@@ -250,14 +250,35 @@ void TFile::ScanForResources() {
         std::fclose(list);
     }
 
+    ForgetIgnoredFiles();
     ScanFolderForResources("assets", str());
     if (TPlatform::GetConfig("activex", str()) == str("1")) return;
     if (!mUserDir.empty()) ScanFolderForResources(mUserDir, "user:");
     if (!mCommonDir.empty()) ScanFolderForResources(mCommonDir, "common:");
 }
 
+void TFile::ForgetIgnoredFiles() {
+    // A list read by a later scan (the second start-up scan reads "firstpeek.txt" once the
+    // settings are known) also hides the loose files an earlier scan found.
+    if (mIgnoredFiles.empty()) return;
+    for (auto it = mResourceMap.begin(); it != mResourceMap.end();) {
+        std::string key = it->first.c_str();
+        bool ignored = false;
+        for (size_t pos = 0;;) {
+            size_t slash = key.find('/', pos);
+            if (mIgnoredFiles.count(str(key.substr(0, slash).c_str()))) ignored = true;
+            if (ignored || slash == std::string::npos) break;
+            pos = slash + 1;
+        }
+        bool disk = !IsPackValue(it->second) && !IsMemoryValue(it->second);
+        it = ignored && disk ? mResourceMap.erase(it) : std::next(it);
+    }
+}
+
 void TFile::ScanFolderForResources(str folder, str prefix) {
-    TFlatFile::InitFlatFiles(folder, mResourceMap);
+    // Archives hold asset names: only those of the asset tree are indexed, by their own
+    // path. Archives in the user and common folders are data, not content.
+    if (prefix.empty()) TFlatFile::InitFlatFiles(folder, mResourceMap);
 
     str keyBase;
     if (prefix.empty()) {

@@ -79,6 +79,8 @@ private:
     enum eBackend { kBackendNone, kBackendDisk, kBackendPack, kBackendMemory };
     // Resolves a name and says which backend the branch that produced it stands for.
     static str Resolve(str name, bool forReading, eBackend* backend);
+    // Drops the loose files of ignored names that an earlier scan put into the map.
+    static void ForgetIgnoredFiles();
 
     TFileData* mData = nullptr;
 };

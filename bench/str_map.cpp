@@ -10,7 +10,8 @@ namespace {
 
 std::vector<str> MakeKeys() {
     std::vector<str> keys;
-    for (int i = 0; i < 10000; ++i) keys.push_back(str::getFormatted("assets/scenes/room%05d/picture.png", i));
+    for (int i = 0; i < 10000; ++i)
+        keys.push_back(str::getFormatted("assets/scenes/room%05d/picture.png", i));
     return keys;
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <exception>
 
-#include "core/base/str.h"
 #include "core/platform/platform.h"
 #include "sdl/platformdata.h"
 
@@ -18,10 +17,11 @@ char const* JoinCommandLine(int argc, char** argv, str& out) {
 }
 
 void ApplyCheatArguments(int argc, char** argv) {
+    static char const kCheat[] = "--cheat";
     for (int i = 1; i < argc; ++i) {
-        char const* found = std::strstr(argv[i], "--cheat");
+        char const* found = std::strstr(argv[i], kCheat);
         if (!found) continue;
-        char const* after = found + std::strlen("--cheat");
+        char const* after = found + sizeof kCheat - 1;
         // One separator character follows "--cheat" (as in "--cheat=code").
         char const* code = *after ? after + 1 : after;
         TPlatform::SetConfig("cheatcode", code);
@@ -31,9 +31,10 @@ void ApplyCheatArguments(int argc, char** argv) {
 int QuazelExec(int argc, char** argv, TGameMain main, bool) {
     try {
         TPlatformData* data = new TPlatformData(argc, argv, false);
+        // Joined before the second stage so that its scan for "-url=" and "--stringtest" sees it.
+        JoinCommandLine(argc, argv, data->mCommandLine);
         TPlatform* platform = new TPlatform(data);
         data->mMainCallback = main;
-        JoinCommandLine(argc, argv, data->mCommandLine);
         ApplyCheatArguments(argc, argv);
         platform->CreateApplicationWindow();
         platform->InitSound();

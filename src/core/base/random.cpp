@@ -33,7 +33,8 @@ void TRandom::SeedArray(unsigned long* key, unsigned int n) {
         if (j >= n) j = 0;
     }
     for (int k = N - 1; k; --k) {
-        mState[i] = (mState[i] ^ ((mState[i - 1] ^ (mState[i - 1] >> 30)) * 1566083941u)) - static_cast<uint32_t>(i);
+        mState[i] =
+            (mState[i] ^ ((mState[i - 1] ^ (mState[i - 1] >> 30)) * 1566083941u)) - static_cast<uint32_t>(i);
         ++i;
         if (i >= N) {
             mState[0] = mState[N - 1];
@@ -74,5 +75,7 @@ float TRandom::RandFloat() {
 
 int TRandom::RandRange(int lo, int hi) {
     double r = RandDouble();
-    return lo + static_cast<int>((static_cast<double>(hi) - lo + 1.0) * r);
+    // In 64 bits so that a range as wide as the whole int type cannot overflow.
+    int64_t offset = static_cast<int64_t>((static_cast<double>(hi) - lo + 1.0) * r);
+    return static_cast<int>(static_cast<int64_t>(lo) + offset);
 }

@@ -7,9 +7,13 @@
 
 namespace {
 
-unsigned int TextLength(char const* s) { return s ? static_cast<unsigned int>(std::strlen(s)) : 0; }
+unsigned int TextLength(char const* s) {
+    return s ? static_cast<unsigned int>(std::strlen(s)) : 0;
+}
 
-unsigned int Max16(unsigned long n) { return n < 16 ? 16u : static_cast<unsigned int>(n); }
+unsigned int Max16(unsigned long n) {
+    return n < 16 ? 16u : static_cast<unsigned int>(n);
+}
 
 bool SameByte(char a, char b, unsigned int flags) {
     if (flags & str::kIgnoreCase) {
@@ -37,7 +41,9 @@ str::TStringData::TStringData(char const* s) : refCount(1) {
     std::memcpy(buffer, s, capacity);
 }
 
-str::TStringData::~TStringData() { std::free(buffer); }
+str::TStringData::~TStringData() {
+    std::free(buffer);
+}
 
 str::str(char const* s) : mData(new TStringData(s)) {}
 
@@ -89,15 +95,25 @@ void str::MakePrivate() {
     }
 }
 
-unsigned int str::length() const { return mData ? TextLength(mData->buffer) : 0; }
+unsigned int str::length() const {
+    return mData ? TextLength(mData->buffer) : 0;
+}
 
-char const* str::c_str() const { return mData ? mData->buffer : ""; }
+char const* str::c_str() const {
+    return mData ? mData->buffer : "";
+}
 
-char str::operator[](unsigned int i) const { return i < length() ? mData->buffer[i] : 0; }
+char str::operator[](unsigned int i) const {
+    return i < length() ? mData->buffer[i] : 0;
+}
 
-int str::to_int() const { return mData ? std::atoi(mData->buffer) : 0; }
+int str::to_int() const {
+    return mData ? std::atoi(mData->buffer) : 0;
+}
 
-float str::to_float() const { return mData ? static_cast<float>(std::atof(mData->buffer)) : 0.0f; }
+float str::to_float() const {
+    return mData ? static_cast<float>(std::atof(mData->buffer)) : 0.0f;
+}
 
 unsigned int str::to_utf32(char const* p) {
     static const unsigned int offsetsFromUTF8[4] = {0x0u, 0x3080u, 0xE2080u, 0x3C82080u};
@@ -106,9 +122,12 @@ unsigned int str::to_utf32(char const* p) {
     int extra;
     if (lead < 0x80) return lead;
     if (lead < 0xC0) return 0;
-    if (lead < 0xE0) extra = 1;
-    else if (lead < 0xF0) extra = 2;
-    else extra = 3;
+    if (lead < 0xE0)
+        extra = 1;
+    else if (lead < 0xF0)
+        extra = 2;
+    else
+        extra = 3;
     unsigned int value = lead;
     for (int i = 1; i <= extra; ++i) {
         unsigned char b = static_cast<unsigned char>(p[i]);
@@ -203,7 +222,8 @@ unsigned int str::find(str s, unsigned int flags, unsigned int start) const {
 
 str str::substr(unsigned int start, int count) const {
     unsigned int len = length();
-    unsigned long n = count == -1 ? static_cast<unsigned long>(len) - start + 1 : static_cast<unsigned int>(count);
+    unsigned long n =
+        count == -1 ? static_cast<unsigned long>(len) - start + 1 : static_cast<unsigned int>(count);
     if (count == -1 && start > len) n = 0;
     str result;
     result.mData = new TStringData(static_cast<int>(n + 1 > 0x7FFFFFFF ? 16 : n + 1));
@@ -355,7 +375,8 @@ void str::downcase() {
 void str::_reserve(unsigned int n) {
     TStringData* fresh = new TStringData(static_cast<int>(n));
     if (mData) {
-        std::memcpy(fresh->buffer, mData->buffer, mData->capacity < fresh->capacity ? mData->capacity : fresh->capacity);
+        std::memcpy(fresh->buffer, mData->buffer,
+                    mData->capacity < fresh->capacity ? mData->capacity : fresh->capacity);
         fresh->buffer[fresh->capacity - 1] = '\0';
     }
     RemoveRef();

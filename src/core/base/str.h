@@ -14,7 +14,7 @@ public:
         unsigned int refCount;
         unsigned int capacity;
 
-        explicit TStringData(int n);        // max(16, n) bytes, first byte NUL
+        explicit TStringData(int n);          // max(16, n) bytes, first byte NUL
         explicit TStringData(char const* s);  // exact copy, capacity length + 1
         ~TStringData();
         TStringData(TStringData const&) = delete;
@@ -75,4 +75,6 @@ private:
     TStringData* mData;
 };
 
-inline str operator+(char const* a, str const& b) { return str(a) + b; }
+inline str operator+(char const* a, str const& b) {
+    return str(a) + b;
+}

@@ -57,6 +57,21 @@ str MapValue(str const& key) {
 bool IsPackValue(str const& value) { return value[0] == '@'; }
 bool IsMemoryValue(str const& value) { return value[0] == '&'; }
 
+// A data-folder name whose stored path lies outside the folder now set for its prefix.
+bool IsStaleDataPath(str const& name, str const& path) {
+    struct TRoot {
+        char const* prefix;
+        str const* folder;
+    };
+    TRoot const roots[] = {{"user:", &TFile::mUserDir}, {"common:", &TFile::mCommonDir}, {"desktop:", &TFile::mDesktopDir}};
+    for (auto const& root : roots) {
+        if (!StartsWith(name, root.prefix)) continue;
+        str folder = *root.folder + "/";
+        return root.folder->empty() || !StartsWith(path, folder.c_str());
+    }
+    return false;
+}
+
 bool ReadableAndWritable(str const& path) { return access(path.c_str(), R_OK | W_OK) == 0; }
 
 void MakeMissingFolders(str const& path) {
@@ -71,6 +86,7 @@ void MakeMissingFolders(str const& path) {
     }
     std::string walk = base.c_str();
     std::string remaining = rest.c_str();
+    bool absolute = !walk.empty() || (!remaining.empty() && remaining[0] == '/');
     size_t pos = 0;
     while (true) {
         size_t slash = remaining.find('/', pos);
@@ -78,7 +94,7 @@ void MakeMissingFolders(str const& path) {
         std::string part = remaining.substr(pos, slash - pos);
         pos = slash + 1;
         if (part.empty()) continue;
-        walk += "/" + part;
+        walk += (walk.empty() && !absolute) ? part : "/" + part;
         if (access(walk.c_str(), R_OK | W_OK) != 0 && mkdir(walk.c_str(), 0777) != 0 && errno != EEXIST) {
             WriteDbg("Cannot create folder %s", walk.c_str());
         }
@@ -97,17 +113,17 @@ str TFile::Resolve(str name, bool forReading, eBackend* backend) {
     str mapped = MapValue(lower);
     if (!mapped.empty()) {
         *backend = IsPackValue(mapped) ? kBackendPack : (IsMemoryValue(mapped) ? kBackendMemory : kBackendDisk);
-        return mapped;
+        if (*backend != kBackendDisk || !IsStaleDataPath(lower, mapped)) return mapped;
+        // The data folders were set anew since the name was found: find it again.
+        mResourceMap.erase(lower);
+        *backend = kBackendNone;
     }
 
     if (StartsWith(lower, "::")) {
-        // A literal path, always a disk file: as the caller wrote it when it exists, else
-        // found again ignoring case.
-        str literal = name.substr(2);
-        if (access(literal.c_str(), R_OK) != 0) {
-            literal = str(TPathCase::Find(std::string(), lower.substr(2).c_str()).c_str());
-            if (access(literal.c_str(), R_OK) != 0) return str();
-        }
+        // A literal path, always a disk file: as the caller wrote it where it exists, else
+        // found again ignoring case. Reading needs a readable file; writing may create one.
+        str literal(TPathCase::Find(std::string(), name.substr(2).c_str()).c_str());
+        if (literal.empty() || (forReading && access(literal.c_str(), R_OK) != 0)) return str();
         *backend = kBackendDisk;
         return literal;
     }

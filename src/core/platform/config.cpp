@@ -35,7 +35,9 @@ std::map<str, str>& TConfig::Map() {
     return configMap;
 }
 
-void TConfig::Clear() { Map().clear(); }
+void TConfig::Clear() {
+    Map().clear();
+}
 
 str TConfig::DeveloperCode(str const& computerId, str const& key) {
     hmac_sha256_ctx ctx;
@@ -93,4 +95,6 @@ void TPlatform::SetConfig(str key, str value) {
     }
 }
 
-bool TPlatform::IsEnabled(str key) { return GetConfig(key, str()).to_int() != 0; }
+bool TPlatform::IsEnabled(str key) {
+    return GetConfig(key, str()).to_int() != 0;
+}

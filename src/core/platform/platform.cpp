@@ -8,12 +8,14 @@
 #include "core/io/file.h"
 #include "core/io/systemcursor.h"
 #include "core/platform/config.h"
+#include "core/platform/machineid.h"
 #include "core/platform/settingsfile.h"
 #include "core/text/stringtable.h"
 #include "sdl/platformdata.h"
 
 TPlatform* TPlatform::mPlatform = nullptr;
 bool TPlatform::mLegacyLineWrap = false;
+TPlatform::TTimerSource TPlatform::mTimerSource = nullptr;
 
 namespace {
 int64_t NowMicroseconds() {
@@ -40,6 +42,7 @@ TPlatform::TPlatform(TPlatformData* data) {
     if (commandLine.find(str("--stringtest")) != str::npos) SetConfig("stringtest", "1");
 
     SetConfig("utf8modeinit", GetConfig(kUTF8Mode, str()));
+    SetConfig(kComputerId, qzGetComputerId());
     mData = data;
 
     // Seed the platform generator from the C library's generator (unsigned 32-bit arithmetic).
@@ -107,11 +110,11 @@ TPlatform::~TPlatform() {
 }
 
 uint32_t TPlatform::Timer() {
+    if (mTimerSource) return mTimerSource();
     int64_t origin = mPlatform && mPlatform->mData ? mPlatform->mData->mTimerOrigin : gProcessStart;
     int64_t ms = (NowMicroseconds() - origin) / 1000;
     if (ms < 0) return 0;
-    if (ms > 0xFFFFFFFFll) return 0xFFFFFFFFu;
-    return static_cast<uint32_t>(ms);
+    return static_cast<uint32_t>(ms);  // wraps after 49.7 days; clocks count across the wrap
 }
 
 bool TPlatform::InitSound() { return true; }

@@ -53,6 +53,9 @@ public:
 
     // Milliseconds since the program started (monotonic).
     static uint32_t Timer();
+    // Tests put a clock of their own behind Timer(); null restores the real one.
+    using TTimerSource = uint32_t (*)();
+    static void SetTimerSource(TTimerSource source) { mTimerSource = source; }
 
     bool InitSound();
     void Exit(int code);
@@ -76,6 +79,7 @@ private:
 
     static TPlatform* mPlatform;
     static bool mLegacyLineWrap;
+    static TTimerSource mTimerSource;
     TPlatformData* mData = nullptr;
     TTaskList mRefreshListeners;
 };

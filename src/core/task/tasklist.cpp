@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+namespace {
+
+template <typename List>
+bool RemoveFirst(List& list, TTask const* task) {
+    auto it = std::find(list.begin(), list.end(), task);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+}  // namespace
+
 TTaskList::~TTaskList() {
     mRunning = false;
     DestroyAll();
@@ -24,7 +36,10 @@ bool TTaskList::OrphanTask(TTask* task) {
     auto it = std::find(mTasks.begin(), mTasks.end(), task);
     if (it == mTasks.end()) return false;
     if (mRunning) {
-        mOrphanRequests.push_back(task);
+        if (!IsOrphanRequested(task)) mOrphanRequests.push_back(task);
+        // The caller owns the task again: a DestroyAll earlier in this pass must not delete it.
+        mDestroyRequests.erase(std::remove(mDestroyRequests.begin(), mDestroyRequests.end(), task),
+                               mDestroyRequests.end());
     } else {
         mTasks.erase(it);
     }
@@ -34,7 +49,11 @@ bool TTaskList::OrphanTask(TTask* task) {
 void TTaskList::DestroyAll() {
     if (mRunning) {
         for (TTask* task : mTasks) {
-            mOrphanRequests.push_back(task);
+            // A second DestroyAll in the same pass must not queue a task twice.
+            if (std::find(mDestroyRequests.begin(), mDestroyRequests.end(), task) != mDestroyRequests.end()) {
+                continue;
+            }
+            if (!IsOrphanRequested(task)) mOrphanRequests.push_back(task);
             mDestroyRequests.push_back(task);
         }
         return;
@@ -47,12 +66,15 @@ void TTaskList::DestroyAll() {
 void TTaskList::DoAll(TTask::ETaskContext context) {
     mRunning = true;
     for (auto it = mTasks.begin(); it != mTasks.end();) {
+        // The successor is read first: the task may end itself below.
         auto next = std::next(it);
         TTask* task = *it;
         if (!IsOrphanRequested(task) && task->Ready(context) && !task->DoTask()) {
             mTasks.erase(it);
-            auto pending = std::find(mDestroyRequests.begin(), mDestroyRequests.end(), task);
-            if (pending != mDestroyRequests.end()) mDestroyRequests.erase(pending);
+            RemoveFirst(mDestroyRequests, task);
+            // A later task made at the same address must not inherit a pending removal.
+            mOrphanRequests.erase(std::remove(mOrphanRequests.begin(), mOrphanRequests.end(), task),
+                                  mOrphanRequests.end());
             delete task;
         }
         it = next;
@@ -60,10 +82,7 @@ void TTaskList::DoAll(TTask::ETaskContext context) {
     mRunning = false;
     std::vector<TTask*> orphans;
     orphans.swap(mOrphanRequests);
-    for (TTask* task : orphans) {
-        auto found = std::find(mTasks.begin(), mTasks.end(), task);
-        if (found != mTasks.end()) mTasks.erase(found);
-    }
+    for (TTask* task : orphans) RemoveFirst(mTasks, task);
     std::vector<TTask*> doomed;
     doomed.swap(mDestroyRequests);
     for (TTask* task : doomed) delete task;

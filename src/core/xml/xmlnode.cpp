@@ -14,7 +14,6 @@
 struct TXmlNode::TParseState {
     std::string token;
     bool refused = false;
-    bool unclosed = false;
     char const* problem = nullptr;
 
     void Refuse(char const* why) {
@@ -147,7 +146,8 @@ void TXmlNode::Parse(TGetChar* source, int depth, TParseState* state) {
         qzGetToken(source, &state->token, &quoted, &entityFirst);
         if (state->token.empty()) {
             if (quoted) continue;  // an empty quoted string adds nothing
-            if (depth > 0) state->unclosed = true;
+            // End tags need not match, but an element still open at the end is a cut file.
+            if (depth > 0) state->Refuse("the input ends inside an element");
             return;
         }
         if (state->token[0] == '<' && !entityFirst && !quoted) {
@@ -243,7 +243,6 @@ bool TXmlNode::ParseSource(TGetChar* source, char const* label) {
         Restore(children, attributes, content, contentLength);
         return false;
     }
-    if (state.unclosed) WriteDbg("XML %s: elements left open at the end of the input", label);
     return true;
 }
 

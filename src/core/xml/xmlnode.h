@@ -4,7 +4,8 @@
 // The reader is lenient: end tags need not match, element text is joined with single
 // blanks, and declarations, processing instructions and comments become childless
 // pseudo-elements ("?xml", "!DOCTYPE", "!--..."). It refuses, with a log line, input that
-// ends inside a tag, nesting deeper than kMaxDepth and broken "ZXML" containers.
+// ends inside a tag or with elements still open (a cut file), nesting deeper than kMaxDepth
+// and broken "ZXML" containers.
 #pragma once
 
 #include <list>

@@ -16,8 +16,10 @@ int const kCodeLen[] = {4, 3, 3, 5, 5};
 bool IsSpace(int c) { return c >= 0 && c < 0x80 && std::isspace(c); }
 bool IsDelimiter(int c) { return c == '<' || c == '>' || c == '='; }
 
-// Reads one character: a lead byte from 0xC0 on brings the rest of its UTF-8 sequence
-// (unchecked). Returns the number of bytes stored in group (0 at the end of input).
+// Reads one character: a lead byte from 0xC0 on brings the continuation bytes of its UTF-8
+// sequence. A byte that cannot continue it (text in another encoding, a cut sequence) is
+// left for the next character, so markup after a stray byte is still markup.
+// Returns the number of bytes stored in group (0 at the end of input).
 int GetGroup(TGetChar* source, unsigned char group[4]) {
     int c = source->DoGetChar();
     if (c < 0) return 0;
@@ -27,6 +29,10 @@ int GetGroup(TGetChar* source, unsigned char group[4]) {
     for (int i = 0; i < extra; ++i) {
         int d = source->DoGetChar();
         if (d < 0) break;
+        if (d < 0x80 || d > 0xBF) {
+            source->UngetChar(d);
+            break;
+        }
         group[n++] = static_cast<unsigned char>(d);
     }
     return n;

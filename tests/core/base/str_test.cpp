@@ -31,11 +31,16 @@ TEST(Str, FindTable) {
         char c;
         unsigned int flags, start, expected;
     } cases[] = {
-        {'c', 0, 0, 2},          {'C', str::kIgnoreCase, 0, 2}, {'a', 0, 1, str::npos},
-        {'c', str::kReverse, 0, 2}, {'c', str::kReverse, 1, str::npos}, {'a', 0, 3, str::npos},
+        {'c', 0, 0, 2},
+        {'C', str::kIgnoreCase, 0, 2},
+        {'a', 0, 1, str::npos},
+        {'c', str::kReverse, 0, 2},
+        {'c', str::kReverse, 1, str::npos},
+        {'a', 0, 3, str::npos},
     };
     for (auto const& c : cases) {
-        EXPECT_EQ(c.expected, abc.find(c.c, c.flags, c.start)) << c.c << " flags " << c.flags << " from " << c.start;
+        EXPECT_EQ(c.expected, abc.find(c.c, c.flags, c.start))
+            << c.c << " flags " << c.flags << " from " << c.start;
     }
     EXPECT_EQ(3u, str("a.b.c").find(str("."), str::kReverse, 0));
     EXPECT_EQ(0u, abc.find(str(""), 0, 0));
@@ -123,6 +128,12 @@ TEST(Str, LongFormattingKeepsEveryByte) {
     std::string big(5000, 'q');
     str s = str::getFormatted("%s", big.c_str());
     EXPECT_EQ(5000u, s.length());
+    // Around the size of the first pass's buffer; the second pass needs fresh arguments.
+    for (size_t n : {4094u, 4095u, 4096u, 4097u}) {
+        std::string text(n, 'w');
+        str f = str::getFormatted("%s|%d|%s", text.c_str(), 42, "end");
+        EXPECT_EQ(text + "|42|end", std::string(f.c_str())) << n;
+    }
     str t;
     t.format("%d-%s", 7, big.c_str());
     EXPECT_EQ(5002u, t.length());
@@ -148,4 +159,62 @@ TEST(Str, NumbersAndIndexing) {
     EXPECT_EQ(0, str("abc")[7]);
     EXPECT_STREQ("ab!", (str("ab") + '!').c_str());
     EXPECT_EQ(16u, (str("ab") + '!').capacity());
+}
+
+TEST(Str, EveryEditOfACopyLeavesTheOriginal) {
+    struct Case {
+        char const* what;
+        void (*edit)(str&);
+        char const* edited;
+    } cases[] = {
+        {"replace", [](str& s) { s.replace("b", "XY", str::kReplaceAll, 0); }, "aXYc"},
+        {"erase", [](str& s) { s.erase(0, 1); }, "bc"},
+        {"overlay", [](str& s) { s.overlay(0, "Z", 1, false); }, "Zbc"},
+        {"downcase", [](str& s) { s.downcase(); }, "abc"},
+        {"append char", [](str& s) { s += 'd'; }, "abcd"},
+        {"format", [](str& s) { s.format("%d", 5); }, "5"},
+    };
+    for (auto const& c : cases) {
+        str original("aBc");
+        original.downcase();
+        str copy = original;
+        c.edit(copy);
+        EXPECT_STREQ("abc", original.c_str()) << c.what;
+        EXPECT_STREQ(c.edited, copy.c_str()) << c.what;
+    }
+}
+
+TEST(Str, CapacitiesOfNewBodies) {
+    struct Case {
+        char const* what;
+        str made;
+        unsigned int capacity;
+    } cases[] = {
+        {"from a C string", str("abcdefghijklmnopqrst"), 21},
+        {"joined, short", str("ab") + str("cd"), 16},
+        {"joined, long", str("abcdefghij") + str("klmnopqrst"), 21},
+        {"sub-string", str("abcdefghijklmnopqrstuvwxyz").substr(2, 20), 21},
+        {"rest of the text", str("abcdefghijklmnopqrstuvwxyz").substr(2, -1), 26},
+        {"from a code point", str::from_utf32(0x41), 16},
+    };
+    for (auto const& c : cases) EXPECT_EQ(c.capacity, c.made.capacity()) << c.what;
+
+    str grown("abc");
+    grown += str("defghijklmnopqrstuvwxyz");  // exact size, no slack
+    EXPECT_EQ(27u, grown.capacity());
+    str reserved("abc");
+    reserved._reserve(40);
+    EXPECT_EQ(40u, reserved.capacity());
+    EXPECT_STREQ("abc", reserved.c_str());
+}
+
+TEST(Str, IgnoreCaseAndReverseStringSearch) {
+    str text("Path/To/File.PNG");
+    EXPECT_EQ(12u, text.find(str(".png"), str::kIgnoreCase, 0));
+    EXPECT_EQ(str::npos, text.find(str(".png"), 0, 0));
+    EXPECT_EQ(7u, text.find(str("/"), str::kReverse, 0));
+    EXPECT_EQ(4u, text.find(str("/"), str::kReverse, 9));
+    EXPECT_EQ(str::npos, text.find(str("longer than the whole text"), 0, 0));
+    EXPECT_EQ(str::npos, str("").find('a', 0, 0));
+    EXPECT_EQ(str::npos, str("").find(str("a"), str::kReverse, 0));
 }

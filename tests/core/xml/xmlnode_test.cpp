@@ -56,9 +56,10 @@ TEST(XmlReader, DocumentsReadAsThePartsOfTheTreeSay) {
         {"<a value='1' other=2 q=\"3\"/>", "{a[value='1',other=2,q=3]}"},
         {"<a/><b></b>", "{a b}"},
         {"<a><b></c></a>", "{a{b}}"},
+        {"<a><b/></b></a>", "{a{b}}"},  // any end tag closes the open element
         {"<?xml version=\"1.0\"?><doc/>", "{?xml[version=1.0] doc}"},
         {"<a><!-- x > y --></a>", "{a(y -- >){!--}}"},
-        {"<a><![CDATA[ text ]]><b/>after</a>", "{a{![CDATA[(after){b}}}"},
+        {"<a><![CDATA[ text ]]><b/>after</a></a>", "{a{![CDATA[(after){b}}}"},
         {"<a><?php echo ?>after</a>", "{a(after){?php}}"},
         {"<!DOCTYPE html><html/>", "{!DOCTYPE html}"},
         {"<a>&lt;b&gt;</a>", "{a(<b>)}"},
@@ -73,6 +74,11 @@ TEST(XmlReader, HighBytesAreBytesNotTheEndOfInput) {
     ASSERT_TRUE(root.ParseString("<a>\xff\xfe caf\xc3\xa9</a><b/>"));
     EXPECT_STREQ("\xff\xfe caf\xc3\xa9", root.GetChild("a")->GetContent().c_str());
     EXPECT_NE(nullptr, root.GetChild("b"));
+    // A byte of another encoding before markup leaves the markup alone.
+    TXmlNode latin1;
+    ASSERT_TRUE(latin1.ParseString("<name>caf\xe9</name><b>\xf0</b>"));
+    EXPECT_STREQ("caf\xe9", latin1.GetChild("name")->GetContent().c_str());
+    EXPECT_STREQ("\xf0", latin1.GetChild("b")->GetContent().c_str());
 }
 
 TEST(XmlReader, LookupAndCursors) {
@@ -189,6 +195,8 @@ TEST(XmlReader, MalformedInputIsRefusedWithALogLine) {
         {"<a><b x=", "inside a tag"},
         {"<a><b", "inside a tag"},
         {"<a x=\"1\"", "inside a tag"},
+        {"<a><b>text", "inside an element"},
+        {"<a><b></a>", "inside an element"},
     };
     for (auto const& c : cases) {
         TLogCapture log;
@@ -198,11 +206,6 @@ TEST(XmlReader, MalformedInputIsRefusedWithALogLine) {
         EXPECT_EQ("{kept}", Shape(&root)) << c.text;
         EXPECT_TRUE(log.Contains(c.log)) << c.text;
     }
-    TLogCapture log;
-    TXmlNode open;
-    EXPECT_TRUE(open.ParseString("<a><b>text"));  // missing end tags are accepted
-    EXPECT_EQ("{a{b(text)}}", Shape(&open));
-    EXPECT_TRUE(log.Contains("left open"));
 }
 
 TEST(XmlReader, DeepNestingStopsAtAFixedDepth) {
@@ -215,7 +218,7 @@ TEST(XmlReader, DeepNestingStopsAtAFixedDepth) {
     EXPECT_TRUE(log.Contains("nested too deeply"));
 
     std::string fine;
-    for (int i = 0; i < TXmlNode::kMaxDepth - 1; ++i) fine += "<a>";
+    for (int i = 0; i < TXmlNode::kMaxDepth - 1; ++i) fine = "<a>" + fine + "</a>";
     EXPECT_TRUE(root.ParseString(fine.c_str()));
 }
 

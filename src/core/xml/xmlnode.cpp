@@ -37,12 +37,10 @@ TXmlNode::TXmlNode(char const* name) : TXmlNode() { mName = name; }
 
 TXmlNode::~TXmlNode() {
     for (TXmlNode* child : mChildren) delete child;
-    for (TAttribute* attribute : mAttributes) delete attribute;
 }
 
 void TXmlNode::Clear() {
     for (TXmlNode* child : mChildren) delete child;
-    for (TAttribute* attribute : mAttributes) delete attribute;
     mChildren.clear();
     mAttributes.clear();
     mContent = str();
@@ -88,18 +86,18 @@ void TXmlNode::DeleteChild(TXmlNode* child) {
 
 bool TXmlNode::GetNextAttribute(str* name, str* value) {
     if (mAttributeCursor == mAttributes.end()) return false;
-    if (name) *name = (*mAttributeCursor)->name;
-    if (value) *value = (*mAttributeCursor)->value;
+    if (name) *name = mAttributeCursor->name;
+    if (value) *value = mAttributeCursor->value;
     ++mAttributeCursor;
     return true;
 }
 
 str TXmlNode::GetAttribute(char const* name, bool* quoted) {
     str wanted(name);
-    for (TAttribute* attribute : mAttributes) {
-        if (attribute->name == wanted) {
-            if (quoted) *quoted = attribute->quoted;
-            return attribute->value;
+    for (TAttribute const& attribute : mAttributes) {
+        if (attribute.name == wanted) {
+            if (quoted) *quoted = attribute.quoted;
+            return attribute.value;
         }
     }
     return str();
@@ -107,14 +105,14 @@ str TXmlNode::GetAttribute(char const* name, bool* quoted) {
 
 void TXmlNode::SetAttribute(char const* name, char const* value) {
     str wanted(name);
-    for (TAttribute* attribute : mAttributes) {
-        if (attribute->name == wanted) {
-            attribute->value = value;
-            attribute->quoted = true;
+    for (TAttribute& attribute : mAttributes) {
+        if (attribute.name == wanted) {
+            attribute.value = value;
+            attribute.quoted = true;
             return;
         }
     }
-    mAttributes.push_back(new TAttribute{wanted, str(value), true});
+    mAttributes.push_back(TAttribute{wanted, str(value), true});
 }
 
 void TXmlNode::SetAttribute(char const* name, int value) {
@@ -134,7 +132,7 @@ void TXmlNode::OnContent(str const& text, int length) {
 }
 
 void TXmlNode::OnAttribute(str const& name, str const& value, bool quoted) {
-    mAttributes.push_back(new TAttribute{name, value, quoted});
+    mAttributes.push_back(TAttribute{name, value, quoted});
 }
 
 // ---- reading ----
@@ -169,7 +167,7 @@ void TXmlNode::Parse(TGetChar* source, int depth, TParseState* state) {
 
 TXmlNode* TXmlNode::ParseTag(TGetChar* source, bool* isEnd, TParseState* state) {
     int tagState = 0;
-    str pending;
+    std::string pending;
     TXmlNode* child = nullptr;
     bool special = false;
     while (true) {
@@ -184,7 +182,7 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* source, bool* isEnd, TParseState* state) 
         }
         bool plain = !entityFirst && !quoted;  // quoted or decoded text is never markup
         if (plain && token == ">") {
-            char first = pending[0];
+            char first = pending.empty() ? '\0' : pending[0];
             if (first == '/' || first == '?' || special) {
                 OnEndTag(str(">"));
                 return nullptr;
@@ -204,10 +202,10 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* source, bool* isEnd, TParseState* state) 
             tagState = 1;
         } else if (tagState == 1) {
             if (plain && token == "=") tagState = 2;
-            else pending = token.c_str();
+            else pending = token;
         } else {
-            if (child) child->OnAttribute(pending, str(token.data(), token.size()), quoted);
-            pending = str();
+            if (child) child->OnAttribute(str(pending.c_str()), str(token.data(), token.size()), quoted);
+            pending.clear();
             tagState = 1;
         }
     }
@@ -218,10 +216,7 @@ void TXmlNode::Restore(size_t children, size_t attributes, str const& content, u
         delete mChildren.back();
         mChildren.pop_back();
     }
-    while (mAttributes.size() > attributes) {
-        delete mAttributes.back();
-        mAttributes.pop_back();
-    }
+    while (mAttributes.size() > attributes) mAttributes.pop_back();
     mContent = content;
     mContentLength = contentLength;
     ResetChildren();
@@ -304,15 +299,15 @@ void TXmlNode::Write(std::string* out, int indent) const {
     out->append(pad);
     out->push_back('<');
     out->append(name);
-    for (TAttribute const* attribute : mAttributes) {
+    for (TAttribute const& attribute : mAttributes) {
         out->push_back('\n');
         out->append(pad);
         out->append("    ");
-        AppendXmlSafe(out, attribute->name.c_str());
+        AppendXmlSafe(out, attribute.name.c_str());
         out->push_back('=');
-        if (attribute->quoted) out->push_back('"');
-        AppendXmlSafe(out, attribute->value.c_str());
-        if (attribute->quoted) out->push_back('"');
+        if (attribute.quoted) out->push_back('"');
+        AppendXmlSafe(out, attribute.value.c_str());
+        if (attribute.quoted) out->push_back('"');
     }
     if (special) {
         out->append(instruction ? "?>\n" : ">\n");

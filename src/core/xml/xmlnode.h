@@ -83,6 +83,6 @@ private:
     str mName;
     std::list<TXmlNode*> mChildren;
     std::list<TXmlNode*>::iterator mChildCursor;
-    std::list<TAttribute*> mAttributes;
-    std::list<TAttribute*>::iterator mAttributeCursor;
+    std::list<TAttribute> mAttributes;
+    std::list<TAttribute>::iterator mAttributeCursor;
 };

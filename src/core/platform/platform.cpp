@@ -71,8 +71,8 @@ TPlatform::TPlatform(TPlatformData* data) {
     TFile::ScanForResources();
 
     if (mData && mData->mStringTable) {
-        // The window manager's string-table lookups are switched on by the window manager
-        // itself once it exists, when this load succeeded.
+        // When this load succeeds the window manager's string-table lookups are to be switched
+        // on (it does not exist yet; TStringTable::IsLoaded keeps the result for it).
         mData->mStringTable->LoadStringTable("strings.xml");
         for (char const* folder : {"user:", "common:"}) {
             str name;

@@ -54,7 +54,8 @@ bool SafeString(str text) {
 
 bool TStringTable::LoadStringTable(str name) {
     mStrings.clear();
-    return MergeStringTable(name);
+    mLoaded = MergeStringTable(name);
+    return mLoaded;
 }
 
 bool TStringTable::MergeStringTable(str name) {

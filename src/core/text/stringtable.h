@@ -29,6 +29,8 @@ public:
     // Appends the labels meant for the movie player.
     void GetFlashStrings(std::list<str>& labels);
 
+    // True when the last LoadStringTable succeeded.
+    bool IsLoaded() const { return mLoaded; }
     bool HasLabel(str const& label) const { return mStrings.count(label) != 0; }
     unsigned long Count() const { return mStrings.size(); }
 
@@ -37,6 +39,7 @@ private:
     bool Find(str const& label, str* text) const;
 
     std::map<str, str> mStrings;
+    bool mLoaded = false;
 };
 
 // Reads one cell of a row: returns the position just behind the "<" that ends the cell's

@@ -277,7 +277,9 @@ bool TXmlNode::ParseFile(char const* name) {
     unsigned long got = qz_read(source.Handle(), magic, 4);
     if (TZxml::IsContainer(magic, got)) {
         std::vector<unsigned char> bytes;
-        if (!TFile::ReadBytes(name, &bytes, TZxml::kHeaderSize + 0x7FFFFFFFul)) return false;
+        // A stream never needs much more room than the text it holds.
+        unsigned long const largest = TZxml::kHeaderSize + TZxml::kMaxPlainLength + TZxml::kMaxPlainLength / 100;
+        if (!TFile::ReadBytes(name, &bytes, largest)) return false;
         std::string text;
         if (!TZxml::Inflate(bytes.data(), bytes.size(), &text, name)) return false;
         TGetCharString inflated(text.data(), text.size());

@@ -57,6 +57,7 @@ TEST(PlatformStrings, StartUpLoadsStringsAndMergesTheDataFolders) {
         TPlatform platform(new TPlatformData(0, nullptr, false));
         TStringTable* table = platform.GetStringTable();
         ASSERT_NE(nullptr, table);
+        EXPECT_TRUE(table->IsLoaded());
         EXPECT_STREQ("From user", table->GetString("title").c_str());
         EXPECT_STREQ("base text", table->GetString("base").c_str());
         EXPECT_STREQ("From common", table->GetString("common").c_str());

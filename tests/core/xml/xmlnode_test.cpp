@@ -288,4 +288,24 @@ TEST(XmlFiles, PlainAndContainerFilesParseThroughTheFileLayer) {
     EXPECT_TRUE(log.Contains("cut.xml refused"));
 }
 
+TEST(XmlFiles, PackEntriesAndMemoryFilesParseLikeDiskFiles) {
+    TScratchFolder scratch;
+    std::string text = "<anim frames=\"3\">\r\n<frame>1</frame>\r\n<frame>caf\xc3\xa9</frame></anim>";
+    std::string pack = "QZPK" + U32(1) + std::string(1, 8) + "pack.xml" + U32(25) + U32(static_cast<uint32_t>(text.size()));
+    pack += text;
+    scratch.Write("assets/data.qzp", pack);
+    scratch.Write("assets/disk.xml", text);
+    TFile::AddMemoryFile("memory.xml", const_cast<char*>(text.data()), static_cast<unsigned int>(text.size()));
+    TFile::ScanForResources();
+
+    TXmlNode disk;
+    ASSERT_TRUE(disk.ParseFile("disk.xml"));
+    for (char const* name : {"pack.xml", "memory.xml"}) {
+        TXmlNode other;
+        EXPECT_TRUE(other.ParseFile(name)) << name;
+        EXPECT_EQ(Shape(&disk), Shape(&other)) << name;
+    }
+    EXPECT_EQ("{anim[frames=3]{frame(1) frame(caf\xc3\xa9)}}", Shape(&disk));
+}
+
 }  // namespace

@@ -47,8 +47,10 @@ struct TPackFixture {
     }
     ~TPackFixture() {
         TFile::ShutDownFileSystem();
-        nftw(root.c_str(), [](char const* path, struct stat const*, int, struct FTW*) { return std::remove(path); },
-             16, FTW_DEPTH | FTW_PHYS);
+        nftw(
+            root.c_str(),
+            [](char const* path, struct stat const*, int, struct FTW*) { return std::remove(path); }, 16,
+            FTW_DEPTH | FTW_PHYS);
     }
     std::string root;
     std::vector<str> names;

@@ -1,13 +1,12 @@
 // The content tools round-trip the sample content byte for byte.
 #include <dirent.h>
 #include <ftw.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
@@ -51,7 +50,8 @@ std::string ReadFile(std::string const& path) {
 }
 
 // Every regular file below a folder, by relative path, with its bytes.
-void Collect(std::string const& root, std::string const& relative, std::map<std::string, std::string>* files) {
+void Collect(std::string const& root, std::string const& relative,
+             std::map<std::string, std::string>* files) {
     std::string path = relative.empty() ? root : root + "/" + relative;
     DIR* dir = opendir(path.c_str());
     if (!dir) return;
@@ -61,13 +61,17 @@ void Collect(std::string const& root, std::string const& relative, std::map<std:
         std::string rel = relative.empty() ? name : relative + "/" + name;
         struct stat st;
         if (stat((root + "/" + rel).c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) Collect(root, rel, files);
-        else if (S_ISREG(st.st_mode)) (*files)[rel] = ReadFile(root + "/" + rel);
+        if (S_ISDIR(st.st_mode))
+            Collect(root, rel, files);
+        else if (S_ISREG(st.st_mode))
+            (*files)[rel] = ReadFile(root + "/" + rel);
     }
     closedir(dir);
 }
 
-int RemoveEntry(char const* path, struct stat const*, int, struct FTW*) { return std::remove(path); }
+int RemoveEntry(char const* path, struct stat const*, int, struct FTW*) {
+    return std::remove(path);
+}
 
 class ContentTools : public ::testing::Test {
 protected:
@@ -107,7 +111,8 @@ TEST_F(ContentTools, ZxmlWrapsAndUnwrapsByteForByte) {
         if (file.first.size() < 4 || file.first.substr(file.first.size() - 4) != ".xml") continue;
         std::string wrapped = scratch + "/wrapped";
         std::string unwrapped = scratch + "/unwrapped.xml";
-        ASSERT_EQ(0, RunTool({ToolPath("zxml"), "wrap", std::string(VELMORA_ASSETS) + "/" + file.first, wrapped}));
+        ASSERT_EQ(
+            0, RunTool({ToolPath("zxml"), "wrap", std::string(VELMORA_ASSETS) + "/" + file.first, wrapped}));
         EXPECT_EQ("ZXML", ReadFile(wrapped).substr(0, 4));
         ASSERT_EQ(0, RunTool({ToolPath("zxml"), "unwrap", wrapped, unwrapped}));
         EXPECT_TRUE(ReadFile(unwrapped) == file.second) << file.first;
@@ -130,8 +135,8 @@ TEST(PackArchiveNames, OnlyRelativeNamesInsideTheRootAreStored) {
         char const* name;
         bool safe;
     } const cases[] = {
-        {"images/a.png", true}, {"a", true},           {"../a", false},  {"a/../b", false}, {"/abs", false},
-        {"a//b", false},        {"a\\..\\b", false},   {"c:/x", false},  {"", false},       {"./a", false},
+        {"images/a.png", true}, {"a", true},         {"../a", false}, {"a/../b", false}, {"/abs", false},
+        {"a//b", false},        {"a\\..\\b", false}, {"c:/x", false}, {"", false},       {"./a", false},
     };
     for (auto const& c : cases) EXPECT_EQ(c.safe, TPackArchive::IsSafeName(c.name)) << c.name;
 }

@@ -1,6 +1,8 @@
 #include "core/io/diskfiledata.h"
 
-TDiskFileData::~TDiskFileData() { Close(); }
+TDiskFileData::~TDiskFileData() {
+    Close();
+}
 
 bool TDiskFileData::Open(str name, eFileMode mode) {
     Close();
@@ -42,7 +44,9 @@ unsigned long TDiskFileData::Size() {
     return size < 0 ? 0 : static_cast<unsigned long>(size);
 }
 
-long TDiskFileData::Tell() { return mStream ? std::ftell(mStream) : 0; }
+long TDiskFileData::Tell() {
+    return mStream ? std::ftell(mStream) : 0;
+}
 
 unsigned long TDiskFileData::Read(void* buffer, unsigned long n) {
     if (!mStream || !buffer || n == 0) return 0;
@@ -56,4 +60,6 @@ unsigned long TDiskFileData::Write(void const* buffer, unsigned long n) {
     return std::fwrite(buffer, 1, n, mStream);
 }
 
-bool TDiskFileData::AtEOF() { return !mStream || std::feof(mStream) != 0; }
+bool TDiskFileData::AtEOF() {
+    return !mStream || std::feof(mStream) != 0;
+}

@@ -54,8 +54,12 @@ str MapValue(str const& key) {
 // Which backend a map value stands for. Pack and memory values are only ever written by
 // the archive indexer and the memory registry; disk values the map holds are the paths of
 // scanned files and data-folder files (always beginning with the assets folder or "/").
-bool IsPackValue(str const& value) { return value[0] == '@'; }
-bool IsMemoryValue(str const& value) { return value[0] == '&'; }
+bool IsPackValue(str const& value) {
+    return value[0] == '@';
+}
+bool IsMemoryValue(str const& value) {
+    return value[0] == '&';
+}
 
 // A data-folder name whose stored path lies outside the folder now set for its prefix.
 bool IsStaleDataPath(str const& name, str const& path) {
@@ -63,7 +67,8 @@ bool IsStaleDataPath(str const& name, str const& path) {
         char const* prefix;
         str const* folder;
     };
-    TRoot const roots[] = {{"user:", &TFile::mUserDir}, {"common:", &TFile::mCommonDir}, {"desktop:", &TFile::mDesktopDir}};
+    TRoot const roots[] = {
+        {"user:", &TFile::mUserDir}, {"common:", &TFile::mCommonDir}, {"desktop:", &TFile::mDesktopDir}};
     for (auto const& root : roots) {
         if (!StartsWith(name, root.prefix)) continue;
         str folder = *root.folder + "/";
@@ -72,7 +77,9 @@ bool IsStaleDataPath(str const& name, str const& path) {
     return false;
 }
 
-bool ReadableAndWritable(str const& path) { return access(path.c_str(), R_OK | W_OK) == 0; }
+bool ReadableAndWritable(str const& path) {
+    return access(path.c_str(), R_OK | W_OK) == 0;
+}
 
 void MakeMissingFolders(str const& path) {
     str base;
@@ -103,7 +110,9 @@ void MakeMissingFolders(str const& path) {
 
 }  // namespace
 
-TFile::~TFile() { Close(); }
+TFile::~TFile() {
+    Close();
+}
 
 str TFile::Resolve(str name, bool forReading, eBackend* backend) {
     *backend = kBackendNone;
@@ -112,7 +121,8 @@ str TFile::Resolve(str name, bool forReading, eBackend* backend) {
 
     str mapped = MapValue(lower);
     if (!mapped.empty()) {
-        *backend = IsPackValue(mapped) ? kBackendPack : (IsMemoryValue(mapped) ? kBackendMemory : kBackendDisk);
+        *backend =
+            IsPackValue(mapped) ? kBackendPack : (IsMemoryValue(mapped) ? kBackendMemory : kBackendDisk);
         if (*backend != kBackendDisk || !IsStaleDataPath(lower, mapped)) return mapped;
         // The data folders were set anew since the name was found: find it again.
         mResourceMap.erase(lower);
@@ -150,7 +160,8 @@ str TFile::Resolve(str name, bool forReading, eBackend* backend) {
         return path;
     }
 
-    if (StartsWith(lower, "assets/") || StartsWith(lower, "assets\\")) return Resolve(name.substr(7), false, backend);
+    if (StartsWith(lower, "assets/") || StartsWith(lower, "assets\\"))
+        return Resolve(name.substr(7), false, backend);
     return str();
 }
 
@@ -188,19 +199,31 @@ void TFile::Close() {
     mData = nullptr;
 }
 
-unsigned long TFile::Read(void* buffer, unsigned long n) { return mData ? mData->Read(buffer, n) : 0; }
-unsigned long TFile::Write(void const* buffer, unsigned long n) { return mData ? mData->Write(buffer, n) : 0; }
+unsigned long TFile::Read(void* buffer, unsigned long n) {
+    return mData ? mData->Read(buffer, n) : 0;
+}
+unsigned long TFile::Write(void const* buffer, unsigned long n) {
+    return mData ? mData->Write(buffer, n) : 0;
+}
 void TFile::Seek(long offset, eFileSeek origin) {
     if (mData) mData->Seek(offset, origin);
 }
-long TFile::Tell() { return mData ? mData->Tell() : -1; }
-unsigned long TFile::Size() { return mData ? mData->Size() : 0; }
+long TFile::Tell() {
+    return mData ? mData->Tell() : -1;
+}
+unsigned long TFile::Size() {
+    return mData ? mData->Size() : 0;
+}
 void TFile::Unget() {
     if (mData) mData->Unget();
 }
-bool TFile::AtEOF() { return mData ? mData->AtEOF() : true; }
+bool TFile::AtEOF() {
+    return mData ? mData->AtEOF() : true;
+}
 
-bool TFile::Exists(str name) { return !TranslateResource(name, true).empty(); }
+bool TFile::Exists(str name) {
+    return !TranslateResource(name, true).empty();
+}
 
 bool TFile::DeleteFile(str name) {
     str lower = name;
@@ -300,9 +323,12 @@ void TFile::ScanFolderForResources(str folder, str prefix) {
     if (prefix.empty()) {
         str lowerFolder = folder;
         lowerFolder.downcase();
-        if (lowerFolder == str("assets")) keyBase = str();
-        else if (StartsWith(lowerFolder, "assets/")) keyBase = lowerFolder.substr(7) + "/";
-        else keyBase = lowerFolder + "/";
+        if (lowerFolder == str("assets"))
+            keyBase = str();
+        else if (StartsWith(lowerFolder, "assets/"))
+            keyBase = lowerFolder.substr(7) + "/";
+        else
+            keyBase = lowerFolder + "/";
     }
     str lowerPrefix = prefix;
     lowerPrefix.downcase();
@@ -322,7 +348,8 @@ void TFile::ScanFolderForResources(str folder, str prefix) {
         if (mIgnoredFiles.count(key)) continue;
         if (entry.second) {
             if (lowerName == str(".svn")) continue;
-            ScanFolderForResources(folder + "/" + entry.first, prefix.empty() ? str() : prefix + lowerName + "/");
+            ScanFolderForResources(folder + "/" + entry.first,
+                                   prefix.empty() ? str() : prefix + lowerName + "/");
         } else {
             // The disk path keeps the case the folder really has.
             mResourceMap[key] = folder + "/" + entry.first;
@@ -391,9 +418,13 @@ TFile* qz_open(char const* name, eFileMode mode) {
     return f;
 }
 
-void qz_close(TFile* handle) { delete handle; }
+void qz_close(TFile* handle) {
+    delete handle;
+}
 
-unsigned long qz_read(TFile* handle, void* buffer, unsigned long n) { return handle ? handle->Read(buffer, n) : 0; }
+unsigned long qz_read(TFile* handle, void* buffer, unsigned long n) {
+    return handle ? handle->Read(buffer, n) : 0;
+}
 
 unsigned long qz_write(TFile* handle, void const* buffer, unsigned long n) {
     return handle ? handle->Write(buffer, n) : 0;
@@ -403,7 +434,9 @@ void qz_seek(TFile* handle, long offset, eFileSeek origin) {
     if (handle) handle->Seek(offset, origin);
 }
 
-long qz_tell(TFile* handle) { return handle ? handle->Tell() : -1; }
+long qz_tell(TFile* handle) {
+    return handle ? handle->Tell() : -1;
+}
 
 int qz_getc(TFile* handle) {
     unsigned char c;
@@ -415,6 +448,10 @@ void qz_ungetc(TFile* handle) {
     if (handle) handle->Unget();
 }
 
-bool qz_eof(TFile* handle) { return handle ? handle->AtEOF() : true; }
+bool qz_eof(TFile* handle) {
+    return handle ? handle->AtEOF() : true;
+}
 
-bool qz_error(TFile* handle) { return !handle || !handle->IsOpen(); }
+bool qz_error(TFile* handle) {
+    return !handle || !handle->IsOpen();
+}

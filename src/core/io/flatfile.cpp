@@ -26,7 +26,9 @@ bool ParseNumber(char const** text, long long max, long long* value) {
 
 }  // namespace
 
-TFlatFile::~TFlatFile() { Close(); }
+TFlatFile::~TFlatFile() {
+    Close();
+}
 
 void TFlatFile::InitFlatFiles(str folder, std::map<str, str>& map) {
     TDirectorySearch search(folder.c_str());
@@ -61,8 +63,8 @@ bool TFlatFile::Open(str name, eFileMode mode) {
     long long offset = 0;
     long long length = 0;
     if (*text++ != '@' || !ParseNumber(&text, 0x7FFFFFFF, &index) || *text++ != ':' ||
-        !ParseNumber(&text, 0x7FFFFFFF, &offset) || *text++ != ',' || !ParseNumber(&text, 0x7FFFFFFF, &length) ||
-        *text != '\0') {
+        !ParseNumber(&text, 0x7FFFFFFF, &offset) || *text++ != ',' ||
+        !ParseNumber(&text, 0x7FFFFFFF, &length) || *text != '\0') {
         WriteDbg("Pack entry name %s is malformed", name.c_str());
         return false;
     }
@@ -89,7 +91,9 @@ void TFlatFile::Close() {
     mAtEnd = true;
 }
 
-void TFlatFile::SeekArchive() { mArchive.Seek(static_cast<long>(mOffset) + mPosition, kSeekFromStart); }
+void TFlatFile::SeekArchive() {
+    mArchive.Seek(static_cast<long>(mOffset) + mPosition, kSeekFromStart);
+}
 
 unsigned long TFlatFile::Read(void* buffer, unsigned long n) {
     if (!mArchive.IsOpen() || !buffer) return 0;
@@ -101,7 +105,8 @@ unsigned long TFlatFile::Read(void* buffer, unsigned long n) {
     if (mMode == kFileReadText) {
         unsigned long stored = 0;
         while (stored < n && mPosition < mLength) {
-            unsigned long got = mArchive.Read(out + stored, std::min<unsigned long>(n - stored, mLength - mPosition));
+            unsigned long got =
+                mArchive.Read(out + stored, std::min<unsigned long>(n - stored, mLength - mPosition));
             if (got == 0) break;
             mPosition += static_cast<uint32_t>(got);
             unsigned long kept = stored;
@@ -118,11 +123,16 @@ unsigned long TFlatFile::Read(void* buffer, unsigned long n) {
 }
 
 void TFlatFile::Seek(long offset, eFileSeek origin) {
-    if (origin == kSeekFromStart) mPosition = static_cast<uint32_t>(offset);
-    else if (origin == kSeekFromEnd) mPosition = static_cast<uint32_t>(mLength + offset);
-    else if (origin == kSeekFromCurrent) mPosition = static_cast<uint32_t>(mPosition + offset);
-    if (mPosition > mLength) mPosition = mLength;
-    else mAtEnd = false;
+    if (origin == kSeekFromStart)
+        mPosition = static_cast<uint32_t>(offset);
+    else if (origin == kSeekFromEnd)
+        mPosition = static_cast<uint32_t>(mLength + offset);
+    else if (origin == kSeekFromCurrent)
+        mPosition = static_cast<uint32_t>(mPosition + offset);
+    if (mPosition > mLength)
+        mPosition = mLength;
+    else
+        mAtEnd = false;
     SeekArchive();
 }
 

@@ -88,9 +88,12 @@ void TMemoryFile::Unget() {
 }
 
 void TMemoryFile::Seek(long offset, eFileSeek origin) {
-    if (origin == kSeekFromStart) mPosition = static_cast<uint32_t>(offset);
-    else if (origin == kSeekFromEnd) mPosition = static_cast<uint32_t>(mSize + offset);
-    else if (origin == kSeekFromCurrent) mPosition = static_cast<uint32_t>(mPosition + offset);
+    if (origin == kSeekFromStart)
+        mPosition = static_cast<uint32_t>(offset);
+    else if (origin == kSeekFromEnd)
+        mPosition = static_cast<uint32_t>(mSize + offset);
+    else if (origin == kSeekFromCurrent)
+        mPosition = static_cast<uint32_t>(mPosition + offset);
     if (mPosition > mSize) mPosition = mSize;
 }
 

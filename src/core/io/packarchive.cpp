@@ -18,8 +18,8 @@ uint32_t const kMaxArchiveSize = 0x7FFFFFFFu;  // offsets travel as signed 32-bi
 bool ReadU32(TFile& f, uint32_t* value) {
     unsigned char b[4];
     if (f.Read(b, 4) != 4) return false;
-    *value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-             static_cast<uint32_t>(b[3]) << 24;
+    *value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+             static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
     return true;
 }
 
@@ -34,7 +34,8 @@ void ListFolder(std::string const& root, std::string const& relative,
     if (!dir) return;
     std::vector<std::string> names;
     while (dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, "..")) names.push_back(entry->d_name);
+        if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, ".."))
+            names.push_back(entry->d_name);
     }
     closedir(dir);
     std::sort(names.begin(), names.end());
@@ -43,8 +44,10 @@ void ListFolder(std::string const& root, std::string const& relative,
         std::string full = root + "/" + rel;
         struct stat st;
         if (stat(full.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) ListFolder(root, rel, files);
-        else if (S_ISREG(st.st_mode)) files->emplace_back(rel, full);
+        if (S_ISDIR(st.st_mode))
+            ListFolder(root, rel, files);
+        else if (S_ISREG(st.st_mode))
+            files->emplace_back(rel, full);
     }
 }
 

@@ -29,7 +29,9 @@ std::string Join(std::string const& base, std::string const& name) {
     return base + "/" + name;
 }
 
-bool Exists(std::string const& path) { return access(path.c_str(), F_OK) == 0; }
+bool Exists(std::string const& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
 
 // The entry of folder whose name equals name ignoring case, or an empty string.
 std::string FindInFolder(std::string const& folder, std::string const& name) {

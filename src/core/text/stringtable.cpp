@@ -193,6 +193,7 @@ void TStringTable::GetFlashStrings(std::list<str>& labels) {
     for (auto const& entry : mStrings) {
         int chapter = 0;
         int scene = 0;
-        if (std::sscanf(entry.first.c_str(), "flash%2d_%2d", &chapter, &scene) >= 1) labels.push_back(entry.first);
+        if (std::sscanf(entry.first.c_str(), "flash%2d_%2d", &chapter, &scene) >= 1)
+            labels.push_back(entry.first);
     }
 }

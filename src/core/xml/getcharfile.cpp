@@ -4,7 +4,9 @@ TGetCharFile::TGetCharFile(char const* name) : mName(name) {
     if (name) mFile = qz_open(name, kFileRead);
 }
 
-TGetCharFile::~TGetCharFile() { qz_close(mFile); }
+TGetCharFile::~TGetCharFile() {
+    qz_close(mFile);
+}
 
 int TGetCharFile::UngetChar(int c) {
     if (!mFile || qz_tell(mFile) <= 0) return -1;
@@ -12,7 +14,9 @@ int TGetCharFile::UngetChar(int c) {
     return c;
 }
 
-void TGetCharFile::Rewind() { qz_seek(mFile, 0, kSeekFromStart); }
+void TGetCharFile::Rewind() {
+    qz_seek(mFile, 0, kSeekFromStart);
+}
 
 void TGetCharFile::ReOpenAsBinary() {
     qz_close(mFile);

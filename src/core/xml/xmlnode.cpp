@@ -33,7 +33,9 @@ bool IsSpecialName(str const& name) {
 
 TXmlNode::TXmlNode() : mChildCursor(mChildren.begin()), mAttributeCursor(mAttributes.begin()) {}
 
-TXmlNode::TXmlNode(char const* name) : TXmlNode() { mName = name; }
+TXmlNode::TXmlNode(char const* name) : TXmlNode() {
+    mName = name;
+}
 
 TXmlNode::~TXmlNode() {
     for (TXmlNode* child : mChildren) delete child;
@@ -119,14 +121,17 @@ void TXmlNode::SetAttribute(char const* name, int value) {
     SetAttribute(name, str::getFormatted("%d", value).c_str());
 }
 
-TXmlNode* TXmlNode::OnOpenTag(str const& name) { return CreateChild(name.c_str()); }
+TXmlNode* TXmlNode::OnOpenTag(str const& name) {
+    return CreateChild(name.c_str());
+}
 
 void TXmlNode::OnEndTag(str const&) {}
 
 void TXmlNode::OnContent(str const& text, int length) {
     if (length <= 0) return;
     // Appended with doubling capacity: long element text stays linear.
-    if (mContentLength != 0) mContentLength = mContent.overlay(static_cast<int>(mContentLength), " ", 1, true);
+    if (mContentLength != 0)
+        mContentLength = mContent.overlay(static_cast<int>(mContentLength), " ", 1, true);
     mContentLength = mContent.overlay(static_cast<int>(mContentLength), text.c_str(),
                                       static_cast<unsigned int>(length), true);
 }
@@ -201,8 +206,10 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* source, bool* isEnd, TParseState* state) 
             }
             tagState = 1;
         } else if (tagState == 1) {
-            if (plain && token == "=") tagState = 2;
-            else pending = token;
+            if (plain && token == "=")
+                tagState = 2;
+            else
+                pending = token;
         } else {
             if (child) child->OnAttribute(str(pending.c_str()), str(token.data(), token.size()), quoted);
             pending.clear();
@@ -257,8 +264,9 @@ bool TXmlNode::ParseString(char const* text, unsigned long length) {
 bool TXmlNode::DecompressAndParse(char const* data) {
     if (!data || !TZxml::IsContainer(data, 4)) return false;
     auto const* bytes = reinterpret_cast<unsigned char const*>(data);
-    unsigned long compressed = static_cast<unsigned long>(bytes[4]) | static_cast<unsigned long>(bytes[5]) << 8 |
-                               static_cast<unsigned long>(bytes[6]) << 16 | static_cast<unsigned long>(bytes[7]) << 24;
+    unsigned long compressed =
+        static_cast<unsigned long>(bytes[4]) | static_cast<unsigned long>(bytes[5]) << 8 |
+        static_cast<unsigned long>(bytes[6]) << 16 | static_cast<unsigned long>(bytes[7]) << 24;
     return DecompressAndParse(data, TZxml::kHeaderSize + compressed);
 }
 
@@ -278,7 +286,8 @@ bool TXmlNode::ParseFile(char const* name) {
     if (TZxml::IsContainer(magic, got)) {
         std::vector<unsigned char> bytes;
         // A stream never needs much more room than the text it holds.
-        unsigned long const largest = TZxml::kHeaderSize + TZxml::kMaxPlainLength + TZxml::kMaxPlainLength / 100;
+        unsigned long const largest =
+            TZxml::kHeaderSize + TZxml::kMaxPlainLength + TZxml::kMaxPlainLength / 100;
         if (!TFile::ReadBytes(name, &bytes, largest)) return false;
         std::string text;
         if (!TZxml::Inflate(bytes.data(), bytes.size(), &text, name)) return false;

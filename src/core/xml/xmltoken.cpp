@@ -13,8 +13,12 @@ char const kCodeChar[] = {'&', '<', '>', '"', '\''};
 char const* const kCode[] = {"amp;", "lt;", "gt;", "quot;", "apos;"};
 int const kCodeLen[] = {4, 3, 3, 5, 5};
 
-bool IsSpace(int c) { return c >= 0 && c < 0x80 && std::isspace(c); }
-bool IsDelimiter(int c) { return c == '<' || c == '>' || c == '='; }
+bool IsSpace(int c) {
+    return c >= 0 && c < 0x80 && std::isspace(c);
+}
+bool IsDelimiter(int c) {
+    return c == '<' || c == '>' || c == '=';
+}
 
 // Reads one character: a lead byte from 0xC0 on brings the continuation bytes of its UTF-8
 // sequence. A byte that cannot continue it (text in another encoding, a cut sequence) is

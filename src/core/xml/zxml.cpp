@@ -9,8 +9,8 @@
 namespace {
 
 uint32_t GetU32(unsigned char const* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 void PutU32(std::string* out, uint32_t v) {
@@ -42,7 +42,8 @@ bool TZxml::Inflate(void const* data, unsigned long size, std::string* text, cha
     }
     text->assign(plain, '\0');
     uLongf produced = plain;
-    int status = uncompress(reinterpret_cast<Bytef*>(&(*text)[0]), &produced, bytes + kHeaderSize, compressed);
+    int status =
+        uncompress(reinterpret_cast<Bytef*>(&(*text)[0]), &produced, bytes + kHeaderSize, compressed);
     if (status != Z_OK || produced != plain) {
         WriteDbg("ZXML %s: the stream does not inflate to %u bytes (zlib status %d)", label, plain, status);
         text->clear();

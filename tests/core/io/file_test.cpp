@@ -9,8 +9,8 @@
 
 #include "core/io/flatfile.h"
 #include "core/io/memoryfile.h"
-#include "core/platform/platform.h"
 #include "core/io/scratchfolder.h"
+#include "core/platform/platform.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ protected:
 TEST_F(FileTest, AssetNamesResolveCaseInsensitivelyWithOneBackslashAfterAssets) {
     scratch.Write("assets/Images/Foo.PNG", "png bytes");
     TFile::ScanForResources();
-    for (char const* name : {"Images/Foo.PNG", "images/foo.png", "assets/images/foo.png", "assets\\images/foo.png",
-                             "ASSETS/IMAGES/FOO.PNG"}) {
+    for (char const* name : {"Images/Foo.PNG", "images/foo.png", "assets/images/foo.png",
+                             "assets\\images/foo.png", "ASSETS/IMAGES/FOO.PNG"}) {
         EXPECT_EQ("png bytes", ReadLogical(name)) << name;
         EXPECT_TRUE(TFile::Exists(name)) << name;
     }
@@ -117,7 +117,8 @@ TEST_F(FileTest, UserFilesNeedReadAndWritePermissionUnlessScanned) {
     UseDataFolders();
     scratch.Write("Home/User Data/locked.txt", "x");
     chmod(scratch.Path("Home/User Data/locked.txt").c_str(), 0444);
-    if (access(scratch.Path("Home/User Data/locked.txt").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+    if (access(scratch.Path("Home/User Data/locked.txt").c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running as root";
     EXPECT_TRUE(TFile::TranslateResource("user:locked.txt", true).empty());
     EXPECT_FALSE(TFile::TranslateResource("user:locked.txt", false).empty());
 }
@@ -171,7 +172,9 @@ TEST_F(FileTest, MemoryNamesCarryFullWidthAddressesAndOnlyOpenRegisteredBlocks) 
     std::vector<char> block(64, 'z');
     TFile::AddMemoryFile("wide.bin", block.data(), 64);
     str name = TFile::TranslateResource("wide.bin", true);
-    EXPECT_EQ(str::getFormatted("&%llu,64", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(block.data()))), name);
+    EXPECT_EQ(str::getFormatted("&%llu,64",
+                                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(block.data()))),
+              name);
     EXPECT_EQ(std::string(64, 'z'), ReadLogical("wide.bin"));
 
     TLogCapture log;
@@ -288,8 +291,10 @@ TEST_F(FileTest, HostileArchivesLoseOnlyTheirBadEntries) {
            entry("wrap.txt", 0xFFFFFFF0u, 0x20) + entry("fine2.txt", 0, 4);
     scratch.Write("assets/a.qzp", good);
     scratch.Write("assets/b.qzp", bad);
-    scratch.Write("assets/c.qzp", "QZPK" + U32(3) + entry("cut.txt", 0, 1) + "\x05" "ab");  // truncated
-    scratch.Write("assets/d.qzp", "QZPK" + U32(0xFFFFFFFFu));                                 // negative count
+    scratch.Write("assets/c.qzp", "QZPK" + U32(3) + entry("cut.txt", 0, 1) +
+                                      "\x05"
+                                      "ab");                   // truncated
+    scratch.Write("assets/d.qzp", "QZPK" + U32(0xFFFFFFFFu));  // negative count
     scratch.Write("assets/e.qzp", "NOPE this is not an archive");
     scratch.Write("assets/f.qzp", "QZ");
     TLogCapture log;

@@ -22,8 +22,10 @@ public:
         setenv(name, value.c_str(), 1);
     }
     ~TScopedEnv() {
-        if (mHad) setenv(mName, mOld.c_str(), 1);
-        else unsetenv(mName);
+        if (mHad)
+            setenv(mName, mOld.c_str(), 1);
+        else
+            unsetenv(mName);
     }
 
 private:

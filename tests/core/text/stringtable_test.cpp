@@ -12,12 +12,13 @@
 namespace {
 
 std::string Row(std::string const& label, std::string const& text) {
-    return "<Row><Cell><Data ss:Type=\"String\">" + label + "</Data></Cell><Cell><Data ss:Type=\"String\">" + text +
-           "</Data></Cell></Row>\n";
+    return "<Row><Cell><Data ss:Type=\"String\">" + label + "</Data></Cell><Cell><Data ss:Type=\"String\">" +
+           text + "</Data></Cell></Row>\n";
 }
 
 std::string Sheet(std::string const& rows) {
-    return "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table>\n" + rows + "</Table></Worksheet></Workbook>\n";
+    return "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table>\n" + rows +
+           "</Table></Worksheet></Workbook>\n";
 }
 
 class StringTableTest : public ::testing::Test {
@@ -90,10 +91,11 @@ TEST_F(StringTableTest, StringTestMasksEveryCharacterButBlanks) {
 }
 
 TEST_F(StringTableTest, RowsAndCellsAreReadAsTheSheetHoldsThem) {
-    std::string rows = Row("first", "one") + "<Row><Cell><Data>onlylabel</Data></Cell></Row>\n" +
-                       "<Row><Cell>no data cell</Cell></Row>\n" + Row("third", "three<b>bold</b>") +
-                       "<Row><Cell><Data>a</Data></Cell><Cell><Data>b</Data></Cell><Cell><Data>c</Data></Cell></Row>\n" +
-                       Row("first", "replaced");
+    std::string rows =
+        Row("first", "one") + "<Row><Cell><Data>onlylabel</Data></Cell></Row>\n" +
+        "<Row><Cell>no data cell</Cell></Row>\n" + Row("third", "three<b>bold</b>") +
+        "<Row><Cell><Data>a</Data></Cell><Cell><Data>b</Data></Cell><Cell><Data>c</Data></Cell></Row>\n" +
+        Row("first", "replaced");
     Load(rows);
     EXPECT_EQ(4ul, table.Count());
     EXPECT_STREQ("replaced", table.GetString("first").c_str());
@@ -159,7 +161,8 @@ TEST(SafeString, RejectsUtf8LeadBytes) {
         char const* text;
         bool safe;
     } const cases[] = {
-        {"", true}, {"plain ascii", true}, {"caf\xc3\xa9", false}, {"\x80\xbf", true}, {"\xf0\x9f\x98\x80", false},
+        {"", true},         {"plain ascii", true},       {"caf\xc3\xa9", false},
+        {"\x80\xbf", true}, {"\xf0\x9f\x98\x80", false},
     };
     for (auto const& c : cases) EXPECT_EQ(c.safe, SafeString(c.text)) << c.text;
 }
@@ -172,7 +175,8 @@ TEST(SampleStrings, TheShippedTableHoldsTheLabelsTheSampleUses) {
         EXPECT_TRUE(table.HasLabel(label)) << label;
     }
     EXPECT_STREQ("OK", table.GetString("ok").c_str());
-    EXPECT_STREQ("Welcome to Velmora: The Lantern House, Ann.", table.GetString("welcome_text", "Ann").c_str());
+    EXPECT_STREQ("Welcome to Velmora: The Lantern House, Ann.",
+                 table.GetString("welcome_text", "Ann").c_str());
 }
 
 }  // namespace

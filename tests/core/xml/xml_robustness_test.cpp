@@ -21,10 +21,18 @@ std::string Mutate(std::string text, std::mt19937& random) {
     for (int i = 0; i < edits && !text.empty(); ++i) {
         size_t at = random() % text.size();
         switch (kind(random)) {
-            case 0: text[at] = static_cast<char>(byte(random)); break;
-            case 1: text.erase(at, 1 + random() % 8); break;
-            case 2: text.insert(at, 1, "<>=\"&/?!;#"[random() % 10]); break;
-            default: text.resize(at); break;
+            case 0:
+                text[at] = static_cast<char>(byte(random));
+                break;
+            case 1:
+                text.erase(at, 1 + random() % 8);
+                break;
+            case 2:
+                text.insert(at, 1, "<>=\"&/?!;#"[random() % 10]);
+                break;
+            default:
+                text.resize(at);
+                break;
         }
     }
     return text;

@@ -125,7 +125,8 @@ TEST(XmlWriter, WritesTheIndentedForm) {
 
 TEST(XmlWriter, WrittenTreesReadBackTheSame) {
     char const* sources[] = {
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<save slot=\"1\"><chapter name=\"caf\xc3\xa9 &amp; bar\">"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<save slot=\"1\"><chapter name=\"caf\xc3\xa9 &amp; "
+        "bar\">"
         "text with  \"quotes\" &lt;tags&gt;<found item=\"key\"/><found item=\"lamp\"/></chapter></save>",
         "<a plain=unquoted single='x'>one<b>two</b>three</a><c/>",
         "<!DOCTYPE root><root><!-- note --><x>\x01\x7f\xff</x></root>",
@@ -159,11 +160,12 @@ TEST(XmlTokens, EntitiesAtTheStartAreMarked) {
         char const* in;
         char const* out;
         bool entityFirst;
-    } const cases[] = {
-        {"&lt;tag", "<tag", true}, {"a&lt;", "a<", false}, {"&#38;&#59;", "&;", true},
-        {"&#;", "&#;", false},     {"&#12", "&#12", false}, {"&amp", "&amp", false},
-        {"&#321;", "A", true},  // the low eight bits of 321 are 65
-    };
+    } const cases[] =
+        {
+            {"&lt;tag", "<tag", true}, {"a&lt;", "a<", false},  {"&#38;&#59;", "&;", true},
+            {"&#;", "&#;", false},     {"&#12", "&#12", false}, {"&amp", "&amp", false},
+            {"&#321;", "A", true},  // the low eight bits of 321 are 65
+        };
     for (auto const& c : cases) {
         str text(c.in);
         int length = static_cast<int>(text.length());
@@ -192,10 +194,8 @@ TEST(XmlReader, MalformedInputIsRefusedWithALogLine) {
         char const* text;
         char const* log;
     } const cases[] = {
-        {"<a><b x=", "inside a tag"},
-        {"<a><b", "inside a tag"},
-        {"<a x=\"1\"", "inside a tag"},
-        {"<a><b>text", "inside an element"},
+        {"<a><b x=", "inside a tag"},        {"<a><b", "inside a tag"},
+        {"<a x=\"1\"", "inside a tag"},      {"<a><b>text", "inside an element"},
         {"<a><b></a>", "inside an element"},
     };
     for (auto const& c : cases) {
@@ -291,11 +291,13 @@ TEST(XmlFiles, PlainAndContainerFilesParseThroughTheFileLayer) {
 TEST(XmlFiles, PackEntriesAndMemoryFilesParseLikeDiskFiles) {
     TScratchFolder scratch;
     std::string text = "<anim frames=\"3\">\r\n<frame>1</frame>\r\n<frame>caf\xc3\xa9</frame></anim>";
-    std::string pack = "QZPK" + U32(1) + std::string(1, 8) + "pack.xml" + U32(25) + U32(static_cast<uint32_t>(text.size()));
+    std::string pack =
+        "QZPK" + U32(1) + std::string(1, 8) + "pack.xml" + U32(25) + U32(static_cast<uint32_t>(text.size()));
     pack += text;
     scratch.Write("assets/data.qzp", pack);
     scratch.Write("assets/disk.xml", text);
-    TFile::AddMemoryFile("memory.xml", const_cast<char*>(text.data()), static_cast<unsigned int>(text.size()));
+    TFile::AddMemoryFile("memory.xml", const_cast<char*>(text.data()),
+                         static_cast<unsigned int>(text.size()));
     TFile::ScanForResources();
 
     TXmlNode disk;

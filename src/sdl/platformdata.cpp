@@ -13,6 +13,9 @@
 #include "core/io/file.h"
 #include "core/platform/platform.h"
 #include "core/text/stringtable.h"
+#include "sdl/eventpump.h"
+#include "sdl/frameratelog.h"
+#include "sdl/sdldisplay.h"
 
 namespace {
 
@@ -141,6 +144,11 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 
 TPlatformData::~TPlatformData() {
     mTaskList.DestroyAll();
+    mPump.reset();
+    mDisplay.reset();
+    mWindow = nullptr;
+    mContext = nullptr;
+    StopEvents();
     delete mStringTable;
 }
 

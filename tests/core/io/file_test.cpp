@@ -188,6 +188,48 @@ TEST_F(FileTest, MemoryNamesCarryFullWidthAddressesAndOnlyOpenRegisteredBlocks) 
     EXPECT_TRUE(raw.Open(name, kFileReadText));
 }
 
+TEST_F(FileTest, EveryModeOnEveryBackend) {
+    UseDataFolders();
+    scratch.Write("assets/p.qzp", MakePack({{"packed.txt", "pack"}}));
+    scratch.Write("assets/loose.txt", "loose");
+    static char const block[] = "mem";
+    TFile::AddMemoryFile("mem.txt", const_cast<char*>(block), 3);
+    TFile::ScanForResources();
+    struct Case {
+        char const* name;
+        eFileMode mode;
+        bool opens;
+        unsigned long written;  // bytes a write of "xy" reports
+    } const cases[] = {
+        {"packed.txt", kFileRead, true, 0},
+        {"packed.txt", kFileReadText, true, 0},
+        {"packed.txt", kFileWrite, true, 0},
+        {"packed.txt", kFileWriteText, true, 0},
+        {"packed.txt", kFileAppend, true, 0},
+        {"packed.txt", kFileAppendText, true, 0},
+        {"mem.txt", kFileRead, true, 0},
+        {"mem.txt", kFileReadText, true, 0},
+        {"mem.txt", kFileWrite, false, 0},
+        {"mem.txt", kFileWriteText, false, 0},
+        {"mem.txt", kFileAppend, false, 0},
+        {"mem.txt", kFileAppendText, false, 0},
+        {"loose.txt", kFileRead, true, 0},
+        {"loose.txt", kFileReadText, true, 0},
+        {"user:new1.txt", kFileRead, false, 0},
+        {"user:new2.txt", kFileWrite, true, 2},
+        {"user:new3.txt", kFileWriteText, true, 2},
+        {"common:new4.txt", kFileAppend, true, 2},
+        {"desktop:new5.txt", kFileAppendText, true, 2},
+    };
+    for (auto const& c : cases) {
+        TFile f;
+        EXPECT_EQ(c.opens, f.Open(c.name, c.mode)) << c.name << " mode " << c.mode;
+        EXPECT_EQ(c.written, f.Write("xy", 2)) << c.name << " mode " << c.mode;
+    }
+    EXPECT_EQ("pack", ReadLogical("packed.txt"));
+    EXPECT_EQ("xy", ReadLogical("desktop:new5.txt"));
+}
+
 TEST_F(FileTest, ClosedHandlesReportNothing) {
     TFile f;
     EXPECT_EQ(-1, f.Tell());

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "buildconfig.h"
+#include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
@@ -140,6 +141,7 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 
     CopyPath(mVersion, VELMORA_VERSION);
     mWindowTitle = game;
+    mAssetManager = new TAssetManager;
 }
 
 TPlatformData::~TPlatformData() {
@@ -150,6 +152,7 @@ TPlatformData::~TPlatformData() {
     mContext = nullptr;
     StopEvents();
     delete mStringTable;
+    delete mAssetManager;
 }
 
 void TPlatformData::Exit(int) { mQuitRequested = true; }

@@ -15,6 +15,7 @@
 #include "sdl/platformhooks.h"
 #include "sdl/rawevent.h"
 
+class TAssetManager;
 class TPlatform;
 class TStringTable;
 class TEventPump;
@@ -70,6 +71,7 @@ public:
     int32_t mCursorMode = 0;
     std::string mWindowTitle;
     int32_t mPixelSize = 0;
+    TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
     TStringTable* mStringTable = nullptr;  // owned
 
     // Event pump and clock (platformevents.cpp).

@@ -8,6 +8,7 @@
 #include "core/platform/event.h"
 #include "core/task/tasklist.h"
 
+class TAssetManager;
 class TPlatformData;
 class TRandom;
 class TStringTable;
@@ -107,6 +108,7 @@ public:
     bool OrphanTask(TTask* task);
     // The next number of the platform's random generator.
     uint32_t Rand();
+    TAssetManager* GetAssetManager();
     TPlatformData* GetData() { return mData; }
     // The labelled texts of the program; null before the platform data exists.
     TStringTable* GetStringTable();

@@ -1,0 +1,40 @@
+#include "core/render/displayhost.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gl/gldisplayhandler.h"
+
+TPresentArea TPresentArea::Fit(int displayWidth, int displayHeight, int drawableWidth, int drawableHeight) {
+    TPresentArea area;
+    area.drawableWidth = std::max(drawableWidth, 1);
+    area.drawableHeight = std::max(drawableHeight, 1);
+    double const w = std::max(displayWidth, 1);
+    double const h = std::max(displayHeight, 1);
+    double const scale = std::min(area.drawableWidth / w, area.drawableHeight / h);
+    area.width = std::min(std::max(static_cast<int>(std::lround(w * scale)), 1), area.drawableWidth);
+    area.height = std::min(std::max(static_cast<int>(std::lround(h * scale)), 1), area.drawableHeight);
+    area.x = (area.drawableWidth - area.width) / 2;
+    area.y = (area.drawableHeight - area.height) / 2;
+    return area;
+}
+
+bool TDisplayHost::BeginDraw(bool keepPrevious) {
+    TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance();
+    return handler ? handler->BeginDraw(keepPrevious) : false;
+}
+
+void TDisplayHost::EndDraw(bool present) {
+    if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) handler->EndDraw(present);
+}
+
+bool TDisplayHost::IsMouseInContent() const {
+    TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance();
+    if (!handler) return false;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    handler->GetDisplaySize(&width, &height);
+    TPoint const p = GetMouse();
+    return p.x >= 0 && p.y >= 0 && static_cast<unsigned int>(p.x) < width &&
+           static_cast<unsigned int>(p.y) < height;
+}

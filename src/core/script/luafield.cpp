@@ -7,6 +7,11 @@ int IndexProtected(lua_State* L) {
     lua_gettable(L, 1);
     return 1;
 }
+
+// (table, key) -> key, value; or nothing at the end.
+int NextProtected(lua_State* L) {
+    return lua_next(L, 1) ? 2 : 0;
+}
 }  // namespace
 
 void LuaGetField(lua_State* L, int index) {
@@ -30,4 +35,19 @@ void LuaGetField(lua_State* L, int index) {
         lua_pushnil(L);
     }
     lua_remove(L, -2);  // the key
+}
+
+int LuaNext(lua_State* L, int index) {
+    if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
+    int top = lua_gettop(L) - 1;  // without the key
+    lua_pushcfunction(L, NextProtected);
+    lua_pushvalue(L, index);
+    lua_pushvalue(L, -3);
+    if (lua_pcall(L, 2, LUA_MULTRET, 0) != 0) {
+        LuaError(L);
+        lua_settop(L, top);
+        return 0;
+    }
+    lua_remove(L, top + 1);  // the key given
+    return lua_gettop(L) > top ? 1 : 0;
 }

@@ -9,3 +9,8 @@
 // LUA_GLOBALSINDEX). A value that is no table, or an __index that fails (logged as
 // "Lua error: %s"), gives nil.
 void LuaGetField(lua_State* L, int index);
+
+// lua_next on the table at `index` (the key on top is popped): 1 with the next key and value
+// pushed, 0 with nothing pushed at the end, or when the key is no longer in the table
+// (logged as "Lua error: %s").
+int LuaNext(lua_State* L, int index);

@@ -111,7 +111,7 @@ TLuaObjectWrapper* TLuaTable::GetNext(TLuaObjectWrapper** key) const {
     } else {
         lua_pushnil(L);
     }
-    if (!lua_istable(L, -2) || lua_next(L, -2) == 0) {
+    if (!lua_istable(L, -2) || LuaNext(L, -2) == 0) {
         lua_settop(L, top);
         return nullptr;
     }

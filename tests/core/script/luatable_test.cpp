@@ -110,6 +110,19 @@ TEST_F(LuaTableTest, GetNextWalksEveryPairAndReleasesTheKeys) {
     TLuaTable* empty = Make("{}");
     EXPECT_EQ(nullptr, empty->GetNext(&key));
     delete empty;
+
+    // A key that left the table ends the walk with a log line instead of ending the program.
+    TLuaTable* changing = Make("{a = 1}");
+    delete changing->GetNext(&key);
+    delete key;
+    lua_pushstring(L(), "gone");
+    key = new TLuaObjectWrapper(L());
+    EXPECT_EQ(nullptr, changing->GetNext(&key));
+    EXPECT_EQ(nullptr, key);
+    ASSERT_EQ(1u, mLog.size());
+    EXPECT_EQ("Lua error: invalid key to 'next'", mLog[0]);
+    EXPECT_EQ(0, lua_gettop(L()));
+    delete changing;
 }
 
 TEST_F(LuaTableTest, AHandleKeepsItsValueAliveAndOnlyThat) {

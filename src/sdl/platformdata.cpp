@@ -11,6 +11,9 @@
 #include "buildconfig.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
+#include "sdl/eventpump.h"
+#include "sdl/frameratelog.h"
+#include "sdl/sdldisplay.h"
 
 namespace {
 
@@ -133,7 +136,14 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
     mWindowTitle = game;
 }
 
-TPlatformData::~TPlatformData() { mTaskList.DestroyAll(); }
+TPlatformData::~TPlatformData() {
+    mTaskList.DestroyAll();
+    mPump.reset();
+    mDisplay.reset();
+    mWindow = nullptr;
+    mContext = nullptr;
+    StopEvents();
+}
 
 void TPlatformData::Exit(int) { mQuitRequested = true; }
 

@@ -11,6 +11,7 @@
 #include "buildconfig.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
+#include "core/text/textgraphic.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
 #include "sdl/sdldisplay.h"
@@ -138,6 +139,7 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 
 TPlatformData::~TPlatformData() {
     mTaskList.DestroyAll();
+    TTextGraphic::ShutDownTextSystem();
     mPump.reset();
     mDisplay.reset();
     mWindow = nullptr;

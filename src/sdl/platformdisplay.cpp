@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "core/base/debug.h"
+#include "core/text/textgraphic.h"
 #include "sdl/frameratelog.h"
 #include "sdl/glframe.h"
 #include "sdl/platformdata.h"
@@ -34,6 +35,8 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     mPixelSize = mDisplay->PixelSize();
     mDisplay->MakeCurrent();
     mDisplay->SetSwapInterval();
+    // The glyph rasteriser and the statistics display's text (once; later calls do nothing new).
+    TTextGraphic::StartTextSystem();
 
     // The OpenGL display handler takes the display size here once it draws the frames.
     mDisplayWidth = width;

@@ -6,10 +6,13 @@
 #include "core/io/file.h"
 #include "core/text/defaultfont.h"
 #include "core/text/mvecfont.h"
+#include "core/text/qzminivecdraw.h"
 
 TFontData* TFontData::mInstance = nullptr;
 
 TFontData::~TFontData() {
+    // Cached glyphs are keyed by program addresses inside these fonts.
+    TQzMiniVecDraw::ForgetCachedGlyphs();
     for (auto& entry : mFonts) delete entry.second;
 }
 

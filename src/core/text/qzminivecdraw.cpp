@@ -52,7 +52,6 @@ size_t TQzMiniVecDraw::TGlyphKeyHash::operator()(TGlyphKey const& k) const {
 }
 
 TQzMiniVecDraw::TQzMiniVecDraw() {
-    std::memset(mVertices, 0, sizeof mVertices);
     std::memset(mCoverage, 0, sizeof mCoverage);
     for (int i = 0; i < 256; ++i) mSlotOf[i] = 2;
     mSlotOf[255] = 0;
@@ -77,6 +76,10 @@ TQzMiniVecDraw* TQzMiniVecDraw::GetInstance() {
 void TQzMiniVecDraw::ShutDown() {
     delete mInstance;
     mInstance = nullptr;
+}
+
+void TQzMiniVecDraw::ForgetCachedGlyphs() {
+    if (mInstance) mInstance->ClearCache();
 }
 
 void TQzMiniVecDraw::Calibrate() {

@@ -54,6 +54,8 @@ public:
     // The one rasteriser of the program, made (and calibrated) on first use.
     static TQzMiniVecDraw* GetInstance();
     static void ShutDown();
+    // Empties the glyph cache of the one rasteriser, when it exists (fonts are going away).
+    static void ForgetCachedGlyphs();
 
     // Where screen spans go; null drops them. Not owned.
     void SetScreen(TGlyphScreen* screen) { mScreen = screen; }
@@ -117,7 +119,7 @@ private:
     void FlushToPixelBuffer();
 
     TGlyphScreen* mScreen = nullptr;
-    TSpanVertex mVertices[kBatchVertices];
+    TSpanVertex mVertices[kBatchVertices] = {};
     int mVertexCount = 0;
 
     TColor32 mRamps[4][32];

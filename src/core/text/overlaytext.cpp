@@ -1,0 +1,15 @@
+#include "core/text/overlaytext.h"
+
+#include "core/math/color.h"
+#include "core/math/vec2.h"
+#include "core/text/textgraphic.h"
+
+TOverlayTextGraphic::TOverlayTextGraphic()
+    : mGraphic(TTextGraphic::Create(str(), 300, 64, 0, nullptr, 12, TColor(1, 1, 1, 1))) {}
+
+TOverlayTextGraphic::~TOverlayTextGraphic() { TTextGraphic::Destroy(mGraphic); }
+
+void TOverlayTextGraphic::Draw(str const& text) {
+    mGraphic->SetText(text);
+    mGraphic->Draw(TVec2(2, 2), 64, 1.0f, 0, 1.0f);
+}

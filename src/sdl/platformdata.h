@@ -15,6 +15,7 @@
 #include "sdl/platformhooks.h"
 #include "sdl/rawevent.h"
 
+class TAssetManager;
 class TPlatform;
 class TEventPump;
 class TSdlDisplay;
@@ -69,6 +70,7 @@ public:
     int32_t mCursorMode = 0;
     std::string mWindowTitle;
     int32_t mPixelSize = 0;
+    TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
 
     // Event pump and clock (platformevents.cpp).
     void GetEvent(TEvent* out);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/base/random.h"
 #include "core/io/file.h"
@@ -80,6 +81,11 @@ TPlatform::TPlatform(TPlatformData* data) {
 
 TPlatform::~TPlatform() {
     if (mData) mData->mTaskList.DestroyAll();
+    // The asset registry goes before the rest of the platform data.
+    if (mData) {
+        delete mData->mAssetManager;
+        mData->mAssetManager = nullptr;
+    }
     mPlatform = nullptr;
     delete mData;
     mData = nullptr;
@@ -119,6 +125,8 @@ void TPlatform::AdoptTask(TTask* task) {
 bool TPlatform::OrphanTask(TTask* task) { return mData && mData->mTaskList.OrphanTask(task); }
 
 uint32_t TPlatform::Rand() { return mData ? mData->mRandom.Rand32() : 0; }
+
+TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }
 
 // Events, display, cursor and desktop services: forwarded to the platform data.
 

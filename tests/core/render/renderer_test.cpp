@@ -296,3 +296,29 @@ TEST_F(RendererTest, CaptureTextureRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PresentArea, FitKeepsTheDisplaysShapeCentred) {
+    struct Case {
+        int dw, dh;
+        int x, y, w, h;
+    };
+    Case const cases[] = {
+        {1024, 768, 0, 0, 1024, 768},      // the same size
+        {1920, 1080, 240, 0, 1440, 1080},  // bars left and right
+        {1024, 1024, 0, 128, 1024, 768},   // bars above and below
+        {2560, 1600, 213, 0, 2133, 1600},  // rounded, not truncated
+    };
+    for (Case const& c : cases) {
+        TPresentArea const a = TPresentArea::Fit(1024, 768, c.dw, c.dh);
+        EXPECT_EQ(a.drawableWidth, c.dw);
+        EXPECT_EQ(a.drawableHeight, c.dh);
+        EXPECT_EQ(a.x, c.x) << c.dw << "x" << c.dh;
+        EXPECT_EQ(a.y, c.y) << c.dw << "x" << c.dh;
+        EXPECT_EQ(a.width, c.w) << c.dw << "x" << c.dh;
+        EXPECT_EQ(a.height, c.h) << c.dw << "x" << c.dh;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "core/script/luathread.h"
+
+#include "core/script/luaobjectwrapper.h"
+
+TLuaThread::~TLuaThread() {
+    delete mAnchor;
+}

@@ -12,8 +12,18 @@
 namespace {
 
 std::string Page() {
-    char const* words[] = {"the",   "lantern", "<b>hidden</b>", "harbour", "<i>quietly</i>", "keeper's",
-                           "clock", "map,",    "<font color=\"#803000\">amber</font>", "tide", "and", "stairs."};
+    char const* words[] = {"the",
+                           "lantern",
+                           "<b>hidden</b>",
+                           "harbour",
+                           "<i>quietly</i>",
+                           "keeper's",
+                           "clock",
+                           "map,",
+                           "<font color=\"#803000\">amber</font>",
+                           "tide",
+                           "and",
+                           "stairs."};
     std::string page;
     size_t visible = 0;
     for (int i = 0; visible < 2000; ++i) {
@@ -37,7 +47,8 @@ struct TPage {
         buffer.width = 800;
         buffer.height = 900;
         buffer.pitch = 800 * 4;
-        text = TTextGraphic::Create(Page().c_str(), 700, 900, 0, "fonts/default.mvec", 18, TColor(0, 0, 0, 1));
+        text =
+            TTextGraphic::Create(Page().c_str(), 700, 900, 0, "fonts/default.mvec", 18, TColor(0, 0, 0, 1));
     }
     ~TPage() { TTextGraphic::Destroy(text); }
     std::vector<uint32_t> pixels;
@@ -70,7 +81,8 @@ void BM_DrawPageCold(benchmark::State& state) {
         TQzMiniVecDraw::GetInstance()->ClearCache();
         page.text->Draw(TVec2(10, 10), 900, 1.0f, 0, 1.0f, &page.buffer);
     }
-    state.counters["glyphs rasterised"] = static_cast<double>(TQzMiniVecDraw::GetInstance()->GetCachedGlyphCount());
+    state.counters["glyphs rasterised"] =
+        static_cast<double>(TQzMiniVecDraw::GetInstance()->GetCachedGlyphCount());
 }
 BENCHMARK(BM_DrawPageCold)->Unit(benchmark::kMicrosecond);
 

@@ -155,8 +155,8 @@ bool ParseRanges(std::string const& text, std::vector<TCodeRange>* ranges) {
     return !ranges->empty();
 }
 
-bool Convert(std::string const& fontPath, std::vector<TCodeRange> const& ranges, std::vector<unsigned char>* out,
-             std::string* error) {
+bool Convert(std::string const& fontPath, std::vector<TCodeRange> const& ranges,
+             std::vector<unsigned char>* out, std::string* error) {
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0) {
         *error = "FreeType could not start";
@@ -181,7 +181,8 @@ bool Convert(std::string const& fontPath, std::vector<TCodeRange> const& ranges,
     for (uint32_t code : codes) {
         FT_UInt index = FT_Get_Char_Index(face, code);
         if (index == 0) continue;
-        if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
+        if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+            continue;
         if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) continue;
         TGlyphOut glyph;
         glyph.code = code;

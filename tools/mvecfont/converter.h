@@ -21,8 +21,8 @@ std::vector<TCodeRange> DefaultRanges();
 bool ParseRanges(std::string const& text, std::vector<TCodeRange>* ranges);
 
 // Converts the characters of the ranges that the font has; false with a message on failure.
-bool Convert(std::string const& fontPath, std::vector<TCodeRange> const& ranges, std::vector<unsigned char>* out,
-             std::string* error);
+bool Convert(std::string const& fontPath, std::vector<TCodeRange> const& ranges,
+             std::vector<unsigned char>* out, std::string* error);
 
 // A C++ source defining the bytes as `unsigned char const <name>[]` and `<name>Size`.
 std::string ToCppSource(std::vector<unsigned char> const& bytes, std::string const& name);

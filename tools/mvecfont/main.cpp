@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         if (symbol.empty()) {
-            file.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            file.write(reinterpret_cast<char const*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
         } else {
             file << mvecfont::ToCppSource(bytes, symbol);
         }

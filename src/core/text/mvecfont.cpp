@@ -9,8 +9,12 @@ namespace {
 constexpr unsigned long kHeaderSize = 12;
 constexpr unsigned long kRecordSize = 18;
 
-uint16_t U16(unsigned char const* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-int16_t S16(unsigned char const* p) { return static_cast<int16_t>(U16(p)); }
+uint16_t U16(unsigned char const* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+int16_t S16(unsigned char const* p) {
+    return static_cast<int16_t>(U16(p));
+}
 uint32_t U32(unsigned char const* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
@@ -27,7 +31,9 @@ TMvecFont::TMvecFont(unsigned char* image, unsigned long size, char const* name)
     }
 }
 
-TMvecFont::~TMvecFont() { delete[] mImage; }
+TMvecFont::~TMvecFont() {
+    delete[] mImage;
+}
 
 bool TMvecFont::IsValidProgram(unsigned char const* buffer, unsigned long size, unsigned long offset) {
     unsigned long pos = offset;
@@ -40,15 +46,27 @@ bool TMvecFont::IsValidProgram(unsigned char const* buffer, unsigned long size, 
         unsigned char op = buffer[pos];
         unsigned long operands = 0;
         switch (op) {
-            case 1: operands = 0; break;
+            case 1:
+                operands = 0;
+                break;
             case 2:
-            case 3: operands = 1; break;
+            case 3:
+                operands = 1;
+                break;
             case 4:
-            case 5: operands = 4; break;
-            case 6: operands = 8; break;
-            case 7: operands = 3; break;
-            case 8: return contourClosed();
-            default: return false;
+            case 5:
+                operands = 4;
+                break;
+            case 6:
+                operands = 8;
+                break;
+            case 7:
+                operands = 3;
+                break;
+            case 8:
+                return contourClosed();
+            default:
+                return false;
         }
         if (size - pos - 1 < operands) return false;
         unsigned char const* arg = buffer + pos + 1;

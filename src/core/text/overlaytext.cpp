@@ -7,7 +7,9 @@
 TOverlayTextGraphic::TOverlayTextGraphic()
     : mGraphic(TTextGraphic::Create(str(), 300, 64, 0, nullptr, 12, TColor(1, 1, 1, 1))) {}
 
-TOverlayTextGraphic::~TOverlayTextGraphic() { TTextGraphic::Destroy(mGraphic); }
+TOverlayTextGraphic::~TOverlayTextGraphic() {
+    TTextGraphic::Destroy(mGraphic);
+}
 
 void TOverlayTextGraphic::Draw(str const& text) {
     mGraphic->SetText(text);

@@ -12,7 +12,9 @@ constexpr int kFirstShape = 2;
 constexpr long kMaxCommands = 1L << 20;  // a program that never ends stops here
 constexpr float kCoordLimit = 1.0e7f;    // keeps float to int conversions defined
 
-int16_t S16(unsigned char const* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+int16_t S16(unsigned char const* p) {
+    return static_cast<int16_t>(p[0] | (p[1] << 8));
+}
 
 float Clamp(float v, float lo, float hi) {
     if (!(v == v)) return 0.0f;  // NaN
@@ -32,7 +34,9 @@ uint32_t FloatBits(float f) {
     return bits;
 }
 
-bool Finite(float f) { return std::isfinite(f); }
+bool Finite(float f) {
+    return std::isfinite(f);
+}
 }  // namespace
 
 bool TQzMiniVecDraw::TGlyphKey::operator==(TGlyphKey const& o) const {
@@ -43,7 +47,9 @@ bool TQzMiniVecDraw::TGlyphKey::operator==(TGlyphKey const& o) const {
 
 size_t TQzMiniVecDraw::TGlyphKeyHash::operator()(TGlyphKey const& k) const {
     size_t h = std::hash<void const*>()(k.program);
-    auto mix = [&h](uint64_t v) { h ^= std::hash<uint64_t>()(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    auto mix = [&h](uint64_t v) {
+        h ^= std::hash<uint64_t>()(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    };
     mix(uint64_t(k.phaseX) | (uint64_t(k.phaseY) << 8) | (uint64_t(k.italic) << 16));
     mix(FloatBits(k.scaleX) | (uint64_t(FloatBits(k.scaleY)) << 32));
     mix(FloatBits(k.stroke0) | (uint64_t(FloatBits(k.stroke1)) << 32));
@@ -136,7 +142,8 @@ void TQzMiniVecDraw::SetColor(int index, TColor const& colour, float alphaScale)
     int slot = mSlotOf[index & 255];
     for (int level = 0; level < 32; ++level) {
         int alpha = level < 16 ? (16 * level + 16) * a / 256 : 255 * a / 256;
-        mRamps[slot][level] = TColor32(packed.Red(), packed.Green(), packed.Blue(), static_cast<unsigned char>(alpha));
+        mRamps[slot][level] =
+            TColor32(packed.Red(), packed.Green(), packed.Blue(), static_cast<unsigned char>(alpha));
     }
 }
 
@@ -151,11 +158,20 @@ void TQzMiniVecDraw::Draw(unsigned char const* program, int dx, int dy) {
     mKeyPhaseX = gx & 3;
     mGy = mPhaseY + dy;
 
-    TGlyphKey key{program,  static_cast<uint8_t>(mKeyPhaseX), static_cast<uint8_t>(mGy & 3), mScaleX, mScaleY,
-                  mStroke[0], mStroke[1], static_cast<uint8_t>(mItalic ? 1 : 0), mCos, mSin};
+    TGlyphKey key{program,
+                  static_cast<uint8_t>(mKeyPhaseX),
+                  static_cast<uint8_t>(mGy & 3),
+                  mScaleX,
+                  mScaleY,
+                  mStroke[0],
+                  mStroke[1],
+                  static_cast<uint8_t>(mItalic ? 1 : 0),
+                  mCos,
+                  mSin};
     auto found = mCache.find(key);
     if (found != mCache.end()) {
-        for (TCachedSpan const& span : found->second) EmitSpan(span.x0, span.x1, span.y, span.level, span.slot);
+        for (TCachedSpan const& span : found->second)
+            EmitSpan(span.x0, span.x1, span.y, span.level, span.slot);
         return;
     }
 
@@ -351,7 +367,8 @@ void TQzMiniVecDraw::ScanConvert() {
             TEdge& edge = mEdges[e];
             edge.step = (edge.x1 - edge.x0) / (edge.y1 - edge.y0);
             edge.x = (y - edge.y0) * edge.step + edge.x0 + static_cast<float>(mKeyPhaseX);
-            auto at = std::find_if(mActive.begin(), mActive.end(), [&](int o) { return !(mEdges[o].x < edge.x); });
+            auto at =
+                std::find_if(mActive.begin(), mActive.end(), [&](int o) { return !(mEdges[o].x < edge.x); });
             mActive.insert(at, e);
         }
         mRowFirst[r] = -1;
@@ -431,7 +448,8 @@ void TQzMiniVecDraw::HLineBatchFlush() {
                 runLevel = sum;
             }
         }
-        if (runLevel != 0xFF) EmitSpan(runStart - 1600, mGreatestColumn + 1 - 1600, yRelative, runLevel, slot);
+        if (runLevel != 0xFF)
+            EmitSpan(runStart - 1600, mGreatestColumn + 1 - 1600, yRelative, runLevel, slot);
     }
     mLeastColumn = kColumns - 1;
     mGreatestColumn = 0;
@@ -469,7 +487,8 @@ void TQzMiniVecDraw::FlushToPixelBuffer() {
             if (mAlphaAccumulate) {
                 if (A == 0) break;
                 unsigned int D = pixel[3];
-                for (int k = 0; k < 3; ++k) pixel[k] = static_cast<unsigned char>((pixel[k] * D + colour[k] * A) / (A + D));
+                for (int k = 0; k < 3; ++k)
+                    pixel[k] = static_cast<unsigned char>((pixel[k] * D + colour[k] * A) / (A + D));
                 pixel[3] = static_cast<unsigned char>(std::min(255u, A + D));
             } else {
                 for (int k = 0; k < 3; ++k)

@@ -3,7 +3,9 @@
 #include "core/render/renderer.h"
 #include "core/render/vertexset.h"
 
-void TRendererGlyphScreen::Begin() { TRenderer::GetInstance()->SetTexture(boost::shared_ptr<TTexture>()); }
+void TRendererGlyphScreen::Begin() {
+    TRenderer::GetInstance()->SetTexture(boost::shared_ptr<TTexture>());
+}
 
 void TRendererGlyphScreen::DrawSpans(TSpanVertex const* vertices, unsigned int count) {
     while (count > 0) {

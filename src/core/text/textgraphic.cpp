@@ -15,6 +15,7 @@
 #include "core/text/rendererglyphscreen.h"
 #include "core/text/textline.h"
 #include "core/text/textstate.h"
+#include "core/texture/texture.h"
 
 bool TTextGraphic::mLegacyLineWrap = false;
 unsigned long TTextGraphic::mLayoutCount = 0;
@@ -30,7 +31,9 @@ int Round(float v) {
 }
 
 // Quarter pixels to whole pixels.
-int Pixels(float quarters) { return Round(quarters) / 4; }
+int Pixels(float quarters) {
+    return Round(quarters) / 4;
+}
 
 int Trunc(float v) {
     if (!(v == v)) return 0;
@@ -75,10 +78,12 @@ TTextGraphic::TTextGraphic() : mState(new TTextState()) {
     mSpriteRender = TPlatform::GetConfig(TPlatform::kTextGraphicSpriteRender, "").to_int() > 0;
 }
 
-TTextGraphic::~TTextGraphic() { delete mState; }
+TTextGraphic::~TTextGraphic() {
+    delete mState;
+}
 
-TTextGraphic* TTextGraphic::Create(str text, unsigned width, unsigned height, unsigned flags, char const* font,
-                                   unsigned lineHeight, TColor const& color) {
+TTextGraphic* TTextGraphic::Create(str text, unsigned width, unsigned height, unsigned flags,
+                                   char const* font, unsigned lineHeight, TColor const& color) {
     TTextGraphic* graphic = new TTextGraphic();
     graphic->mFlags = flags;
     graphic->SetFont(font);
@@ -93,7 +98,9 @@ TTextGraphic* TTextGraphic::Create(str text, unsigned width, unsigned height, un
     return graphic;
 }
 
-void TTextGraphic::Destroy() { delete this; }
+void TTextGraphic::Destroy() {
+    delete this;
+}
 
 void TTextGraphic::Destroy(TTextGraphic* graphic) {
     if (graphic) graphic->Destroy();
@@ -167,8 +174,8 @@ void TTextGraphic::RenderText() {
     state.mOutlineSize = 0.0f;
     state.mOutlineColor = TColor();
     state.mFonts[0].face = mFont;
-    state.mFonts[0].size = static_cast<int>(mLineHeight > TTextState::kMaxFontSize ? TTextState::kMaxFontSize
-                                                                                    : mLineHeight);
+    state.mFonts[0].size =
+        static_cast<int>(mLineHeight > TTextState::kMaxFontSize ? TTextState::kMaxFontSize : mLineHeight);
     state.mFonts[0].color = mColor;
     mLeft = INT_MAX;
     mRight = 0;
@@ -205,7 +212,8 @@ void TTextGraphic::RenderText() {
             run.mX0 = Pixels(x);
             float italicShift = 0.0f;
             if (run.mItalic != italicState) {
-                italicShift = run.mScale / 3.0f * (italicState ? run.mFont->GetAscent() : run.mFont->GetDescent());
+                italicShift =
+                    run.mScale / 3.0f * (italicState ? run.mFont->GetAscent() : run.mFont->GetDescent());
                 x += italicShift;
                 italicState = run.mItalic;
             }
@@ -220,7 +228,8 @@ void TTextGraphic::RenderText() {
                 }
                 int consumed = 0;
                 bool cursor = false;
-                if (state.ParseTag(text + pos, &consumed, &lineBreak, &pad, &cursor, &alignChanged, &run.mTabPos)) {
+                if (state.ParseTag(text + pos, &consumed, &lineBreak, &pad, &cursor, &alignChanged,
+                                   &run.mTabPos)) {
                     if (cursor) {
                         ++count;
                         if (pos == run.mStart) x -= italicShift;
@@ -239,7 +248,8 @@ void TTextGraphic::RenderText() {
 
                 uint32_t code = 0;
                 int charStart = pos;
-                int n = TTextState::ReadChar(text, static_cast<size_t>(length), static_cast<size_t>(pos), &code);
+                int n =
+                    TTextState::ReadChar(text, static_cast<size_t>(length), static_cast<size_t>(pos), &code);
                 if (n <= 0) n = 1;
                 ++count;
                 if (code == 10) {
@@ -292,7 +302,8 @@ void TTextGraphic::RenderText() {
                 }
                 pos += n;
 
-                bool full = Round((firstOutline + 1.0f + lastOutline) * 4.0f + x) > static_cast<int>(mWidth) * 4;
+                bool full = static_cast<long long>(Round((firstOutline + 1.0f + lastOutline) * 4.0f + x)) >
+                            static_cast<long long>(mWidth) * 4;
                 if (full) {
                     if (spaceRecorded && spaceX != 0.0f) {
                         // Wrap at the last space: take back the runs after it.
@@ -412,7 +423,8 @@ str TTextGraphic::Pick(TPoint const& point, int extraSpacing) {
         TTextLine const& line = *mLines[i];
         if (y - extraSpacing <= point.y && point.y < y + line.mSize) {
             for (TTextRun const& run : line.mRuns) {
-                if (line.mAnchor + run.mX0 + line.mOffset <= point.x && point.x < line.mAnchor + run.mX1 + line.mOffset)
+                if (line.mAnchor + run.mX0 + line.mOffset <= point.x &&
+                    point.x < line.mAnchor + run.mX1 + line.mOffset)
                     return run.mLinkId;
             }
         }
@@ -428,9 +440,36 @@ bool TTextGraphic::Rollover(TPoint const* point, int extraSpacing) {
     return true;
 }
 
-void TTextGraphic::Draw(TRect const& rect, float scale, int extraSpacing, float alpha, TPixelBuffer const* target) {
+void TTextGraphic::Draw(TRect const& rect, float scale, int extraSpacing, float alpha,
+                        TPixelBuffer const* target) {
     Draw(TVec2(static_cast<float>(rect.left), static_cast<float>(rect.top)),
          static_cast<unsigned>(rect.bottom - rect.top), scale, extraSpacing, alpha, target);
+}
+
+void TTextGraphic::Draw(TRect const& rect, float scale, int extraSpacing, float alpha,
+                        boost::shared_ptr<TTexture> const& target) {
+    Draw(TVec2(static_cast<float>(rect.left), static_cast<float>(rect.top)),
+         static_cast<unsigned>(rect.bottom - rect.top), scale, extraSpacing, alpha, target);
+}
+
+void TTextGraphic::Draw(TVec2 const& pos, unsigned maxHeight, float scale, int extraSpacing, float alpha,
+                        boost::shared_ptr<TTexture> const& target) {
+    if (!target) {
+        Draw(pos, maxHeight, scale, extraSpacing, alpha, static_cast<TPixelBuffer const*>(nullptr));
+        return;
+    }
+    TColor32* pixels = nullptr;
+    unsigned int pitch = 0;
+    TPixelBuffer buffer;  // without pixels: spans are dropped
+    bool locked = target->Lock(&pixels, &pitch);
+    if (locked && pixels) {
+        buffer.pixels = reinterpret_cast<unsigned char*>(pixels);
+        buffer.width = static_cast<int>(target->GetWidth());
+        buffer.height = static_cast<int>(target->GetHeight());
+        buffer.pitch = static_cast<int>(pitch) * 4;
+    }
+    Draw(pos, maxHeight, scale, extraSpacing, alpha, &buffer);
+    if (locked) target->Unlock();
 }
 
 void TTextGraphic::Draw(TVec2 const& pos, unsigned maxHeight, float scale, int extraSpacing, float alpha,
@@ -450,7 +489,8 @@ void TTextGraphic::Draw(TVec2 const& pos, unsigned maxHeight, float scale, int e
     draw->mCos = mCos;
     draw->mSin = mSin;
 
-    float lineTop = mSpriteRender ? static_cast<float>(mTop) / scale + mYOffset : scale * mYOffset + static_cast<float>(mTop);
+    float lineTop = mSpriteRender ? static_cast<float>(mTop) / scale + mYOffset
+                                  : scale * mYOffset + static_cast<float>(mTop);
     int first = mScroll > 0.0f ? Trunc(mScroll) : 0;
     float y0 = p.y - (mScroll - static_cast<float>(first)) * static_cast<float>(mLineHeight) * scale;
     char const* text = mText.c_str();
@@ -468,7 +508,8 @@ void TTextGraphic::Draw(TVec2 const& pos, unsigned maxHeight, float scale, int e
             TMvecFont* font = run.mFont;
             bool outline = run.mOutlineSize > 0.0f;
             bool bold = run.mBold || font->GetForceBold();
-            TColor glyphColor = (!mRollover.empty() && mRollover == run.mLinkId) ? run.mLinkColor : run.mColor;
+            TColor glyphColor =
+                (!mRollover.empty() && mRollover == run.mLinkId) ? run.mLinkColor : run.mColor;
             draw->mItalic = run.mItalic;
             draw->mStroke[0] = draw->mStroke[1] = 0.0f;
             if (outline) {
@@ -493,7 +534,8 @@ void TTextGraphic::Draw(TVec2 const& pos, unsigned maxHeight, float scale, int e
             draw->Start(sx + p.x, sy + y0, target);
 
             if (run.mItalic != italicState) {
-                float shift = scale * run.mScale / 3.0f * (italicState ? font->GetAscent() : font->GetDescent());
+                float shift =
+                    scale * run.mScale / 3.0f * (italicState ? font->GetAscent() : font->GetDescent());
                 penX += shift * mCos;
                 penY += shift * mSin;
                 italicState = run.mItalic;
@@ -522,7 +564,8 @@ void TTextGraphic::Draw(TVec2 const& pos, unsigned maxHeight, float scale, int e
             if (run.mCursor) {
                 draw->mScaleX = 1.0f;
                 draw->mScaleY = scale * run.mScale;
-                DrawBox(draw, 0, Round(font->GetDescent()), 3, Round(-font->GetAscent()), Round(penX), Trunc(penY));
+                DrawBox(draw, 0, Round(font->GetDescent()), 3, Round(-font->GetAscent()), Round(penX),
+                        Trunc(penY));
             }
             if (run.mUnderline && advances > 0.0f) {
                 draw->mScaleX = scale * run.mScale * advances;

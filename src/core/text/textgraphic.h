@@ -16,6 +16,7 @@
 class TTextLine;
 class TTextState;
 class TQzMiniVecDraw;
+class TTexture;
 struct TPixelBuffer;
 
 class TTextGraphic {
@@ -48,7 +49,14 @@ public:
     // (inside a 2D block), else into the pixels. A scale of 0 or below draws nothing.
     void Draw(TVec2 const& pos, unsigned maxHeight, float scale, int extraSpacing, float alpha,
               TPixelBuffer const* target = nullptr);
-    void Draw(TRect const& rect, float scale, int extraSpacing, float alpha, TPixelBuffer const* target = nullptr);
+    void Draw(TRect const& rect, float scale, int extraSpacing, float alpha,
+              TPixelBuffer const* target = nullptr);
+    // Draws into a texture's pixels (locked for the draw); an empty texture is the screen. A
+    // texture that cannot be locked draws nothing.
+    void Draw(TVec2 const& pos, unsigned maxHeight, float scale, int extraSpacing, float alpha,
+              boost::shared_ptr<TTexture> const& target);
+    void Draw(TRect const& rect, float scale, int extraSpacing, float alpha,
+              boost::shared_ptr<TTexture> const& target);
 
     // Registers the text of the renderer's statistics display and the rasteriser's screen
     // output; called at display set-up.

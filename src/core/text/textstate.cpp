@@ -5,9 +5,13 @@
 namespace {
 constexpr int kDepthLimit = 1 << 20;  // the depth counters stop here
 
-bool StartsWith(char const* text, char const* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+bool StartsWith(char const* text, char const* prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -33,7 +37,8 @@ int TTextState::CurrentAlign() const {
 
 int TTextState::ReadInt(char const* text, int low, int high) {
     // atoi rules (blanks, a sign, leading digits), saturating instead of overflowing.
-    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f' || *text == '\v') ++text;
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f' || *text == '\v')
+        ++text;
     bool negative = false;
     if (*text == '+' || *text == '-') negative = *text++ == '-';
     long long value = 0;
@@ -50,13 +55,15 @@ TColor TTextState::ReadColor(char const* text, bool withAlpha) {
     bool eightLong = std::strlen(text) == 8;
     if (*text == '#') ++text;
     uint32_t number = 0;  // wraps like an unsigned number read past 32 bits
-    for (int digit; (digit = HexDigit(*text)) >= 0; ++text) number = (number << 4) | static_cast<uint32_t>(digit);
+    for (int digit; (digit = HexDigit(*text)) >= 0; ++text)
+        number = (number << 4) | static_cast<uint32_t>(digit);
     float alpha = 1.0f;
     if (withAlpha && eightLong) {
         alpha = static_cast<float>(number & 0xFF) / 255.0f;
         number >>= 8;
     }
-    return TColor(static_cast<float>((number >> 16) & 0xFF) / 255.0f, static_cast<float>((number >> 8) & 0xFF) / 255.0f,
+    return TColor(static_cast<float>((number >> 16) & 0xFF) / 255.0f,
+                  static_cast<float>((number >> 8) & 0xFF) / 255.0f,
                   static_cast<float>(number & 0xFF) / 255.0f, alpha);
 }
 
@@ -158,7 +165,8 @@ bool TTextState::ParseTag(char const* text, int* consumed, bool* lineBreak, int*
         if (mFontDepth > 0) --mFontDepth;
     } else if (StartsWith(name, "outline")) {
         if (GetAttribute(tag, "color", value)) mOutlineColor = ReadColor(value, false);
-        mOutlineSize = GetAttribute(tag, "size", value) ? static_cast<float>(ReadInt(value, 0, kMaxOutline)) : 2.0f;
+        mOutlineSize =
+            GetAttribute(tag, "size", value) ? static_cast<float>(ReadInt(value, 0, kMaxOutline)) : 2.0f;
     } else if (StartsWith(name, "/outline")) {
         mOutlineSize = 0.0f;
         mOutlineColor = TColor();
@@ -180,7 +188,10 @@ int TTextState::ReadChar(char const* text, size_t length, size_t pos, uint32_t* 
     }
     unsigned char lead = static_cast<unsigned char>(text[pos]);
     int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    uint32_t value = extra == 3 ? (lead & 0x07u) : extra == 2 ? (lead & 0x0Fu) : extra == 1 ? (lead & 0x1Fu) : lead;
+    uint32_t value = extra == 3   ? (lead & 0x07u)
+                     : extra == 2 ? (lead & 0x0Fu)
+                     : extra == 1 ? (lead & 0x1Fu)
+                                  : lead;
     ++pos;
     for (int i = 0; i < extra && pos < length; ++i, ++pos) {
         value = (value << 6) | (static_cast<unsigned char>(text[pos]) & 0x3Fu);

@@ -34,8 +34,8 @@ public:
 
     // Reads one tag at text (NUL-terminated). False, with nothing changed but tabPos = 0,
     // when no tag starts there; otherwise applies it and reports what the tag table says.
-    bool ParseTag(char const* text, int* consumed, bool* lineBreak, int* pad, bool* cursor, bool* alignChanged,
-                  int* tabPos);
+    bool ParseTag(char const* text, int* consumed, bool* lineBreak, int* pad, bool* cursor,
+                  bool* alignChanged, int* tabPos);
     // The value of an attribute in a kept tag text; false when absent. value holds kTagBytes.
     static bool GetAttribute(char const* tag, char const* name, char* value);
 

@@ -10,7 +10,9 @@ public:
     TGlyphProgram& Fill(unsigned char n) { return Op(2).Byte(n); }
     TGlyphProgram& Move(float x, float y) { return Op(4).Coord(x).Coord(y); }
     TGlyphProgram& Line(float x, float y) { return Op(5).Coord(x).Coord(y); }
-    TGlyphProgram& Curve(float cx, float cy, float x, float y) { return Op(6).Coord(cx).Coord(cy).Coord(x).Coord(y); }
+    TGlyphProgram& Curve(float cx, float cy, float x, float y) {
+        return Op(6).Coord(cx).Coord(cy).Coord(x).Coord(y);
+    }
     TGlyphProgram& End() { return Op(8); }
     TGlyphProgram& Op(unsigned char op) { return Byte(op); }
     TGlyphProgram& Byte(unsigned char b) {

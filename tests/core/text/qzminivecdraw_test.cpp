@@ -29,7 +29,9 @@ struct TPixels {
 class TSpanLog : public TGlyphScreen {
 public:
     void Begin() override { ++begins; }
-    void DrawSpans(TSpanVertex const* v, unsigned int count) override { spans.insert(spans.end(), v, v + count); }
+    void DrawSpans(TSpanVertex const* v, unsigned int count) override {
+        spans.insert(spans.end(), v, v + count);
+    }
     int begins = 0;
     std::vector<TSpanVertex> spans;
 };
@@ -74,8 +76,16 @@ TEST_F(QzMiniVecDraw, FillsABoxWithFullCoverageInsideAndNothingOutside) {
 }
 
 TEST_F(QzMiniVecDraw, GlyphsAreCachedPerPhaseAndReplayedInTheCurrentColour) {
-    std::vector<unsigned char> w = TGlyphProgram().Fill(1).Move(0, -8).Line(3, 0).Line(5, -6).Line(7, 0).Line(10, -8)
-                                       .Line(0, -8).End().bytes;
+    std::vector<unsigned char> w = TGlyphProgram()
+                                       .Fill(1)
+                                       .Move(0, -8)
+                                       .Line(3, 0)
+                                       .Line(5, -6)
+                                       .Line(7, 0)
+                                       .Line(10, -8)
+                                       .Line(0, -8)
+                                       .End()
+                                       .bytes;
     TPixels a(32, 16), b(32, 16), c(32, 16);
     DrawInto(&a, w, 2, 12);
     EXPECT_EQ(1u, draw.GetRasterisedCount());

@@ -3,10 +3,11 @@
 // is 80 quarter pixels (20 pixels) wide, and the first glyph of a line adds 1 pixel.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "core/text/glyphprogram.h"
 
@@ -23,8 +24,8 @@ inline std::string TestFontName() {
         }
         std::vector<unsigned char> image = MakeMvec(glyphs);
         std::string path = "/tmp/velmora_text_test_" + std::to_string(getpid()) + ".mvec";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<char const*>(image.data()),
-                                                     static_cast<std::streamsize>(image.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<char const*>(image.data()), static_cast<std::streamsize>(image.size()));
         name = "::" + path;
     }
     return name;

@@ -20,9 +20,10 @@ struct TGraphicDeleter {
 };
 using TGraphicPtr = std::unique_ptr<TTextGraphic, TGraphicDeleter>;
 
-TGraphicPtr Make(char const* text, unsigned width, unsigned flags = 0, unsigned size = 25, unsigned height = 200) {
-    return TGraphicPtr(TTextGraphic::Create(text, width, height, flags, TestFontName().c_str(), size,
-                                            TColor(1, 1, 1, 1)));
+TGraphicPtr Make(char const* text, unsigned width, unsigned flags = 0, unsigned size = 25,
+                 unsigned height = 200) {
+    return TGraphicPtr(
+        TTextGraphic::Create(text, width, height, flags, TestFontName().c_str(), size, TColor(1, 1, 1, 1)));
 }
 
 // The text of each line's runs, as the runs delimit it.
@@ -35,7 +36,8 @@ std::vector<std::string> LineTexts(TTextGraphic const& g) {
             if (run.mEnd >= run.mStart) {
                 // mEnd lies inside the last character: take it whole.
                 int end = run.mEnd + 1;
-                while (end < static_cast<int>(text.size()) && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                while (end < static_cast<int>(text.size()) &&
+                       (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
                     ++end;
                 s += text.substr(run.mStart, end - run.mStart);
             }
@@ -64,7 +66,7 @@ TEST(TextGraphic, WrappingTable) {
         {"AAAAAAAAAA", 100, true, {"AAAAA", "AAAAA"}},  // the overflowing character stays
         {"AAA AAA", 100, false, {"AAA", "AAA"}},        // the space is lost
         {"AA AA AAAAAA", 100, false, {"AA", "AA", "AAAA", "AA"}},
-        {"AAA", 10, false, {"A", "A", "A"}},  // never broken before a line's first character
+        {"AAA", 10, false, {"A", "A", "A"}},     // never broken before a line's first character
         {" AAAAA", 100, false, {" AAA", "AA"}},  // a space at x = 0 is no wrap point
         {"AB\nCD", 400, false, {"AB", "CD"}},
         {"A<b>AA AA</b>A", 100, false, {"AAA", "AAA"}},
@@ -180,7 +182,7 @@ TEST(TextGraphic, LinksPickAndRollover) {
     EXPECT_STREQ("map", g->Pick(TPoint(50, 10), 0).c_str());
     EXPECT_STREQ("", g->Pick(TPoint(10, 10), 0).c_str());
     EXPECT_STREQ("", g->Pick(TPoint(95, 10), 0).c_str());
-    EXPECT_STREQ("", g->Pick(TPoint(50, 30), 0).c_str());  // below the line
+    EXPECT_STREQ("", g->Pick(TPoint(50, 30), 0).c_str());   // below the line
     EXPECT_STREQ("", g->Pick(TPoint(300, 10), 0).c_str());  // beyond all runs
 
     EXPECT_FALSE(g->Rollover(nullptr, 0));
@@ -193,7 +195,11 @@ TEST(TextGraphic, LinksPickAndRollover) {
 }
 
 TEST(TextGraphic, MissingCharactersFallBackAndSwitchBack) {
-    TGraphicPtr g = Make("A\xC3\xA9" "A\xE4\xB8\x80" "A", 1000);
+    TGraphicPtr g = Make(
+        "A\xC3\xA9"
+        "A\xE4\xB8\x80"
+        "A",
+        1000);
     ASSERT_EQ(1, g->GetLineCount());
     std::vector<TTextRun> const& runs = g->GetLines()[0]->mRuns;
     TMvecFont* test = TFontData::GetInstance()->GetMvec(TestFontName().c_str());
@@ -248,8 +254,24 @@ TEST(TextGraphic, DeepAndBrokenMarkupLaysOutSafely) {
     // Random bytes and tag pieces: layout ends, and drawing stays inside its pixels.
     TRandom random;
     random.Seed(7);
-    char const* pieces[] = {"<", ">", "\\", "A", " ", "\n", "<b>", "</font>", "<font size='9'>", "<tab pos='5'>",
-                            "\xC3", "\xF0\x9F", "<br>", "<center>", "</right>", "<cursor>", "<u>", "<a id='x'>"};
+    char const* pieces[] = {"<",
+                            ">",
+                            "\\",
+                            "A",
+                            " ",
+                            "\n",
+                            "<b>",
+                            "</font>",
+                            "<font size='9'>",
+                            "<tab pos='5'>",
+                            "\xC3",
+                            "\xF0\x9F",
+                            "<br>",
+                            "<center>",
+                            "</right>",
+                            "<cursor>",
+                            "<u>",
+                            "<a id='x'>"};
     std::vector<uint32_t> pixels(64 * 32);
     TPixelBuffer buffer;
     buffer.pixels = reinterpret_cast<unsigned char*>(pixels.data());

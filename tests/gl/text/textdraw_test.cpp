@@ -5,6 +5,7 @@
 #include "core/text/qzminivecdraw.h"
 #include "core/text/textgraphic.h"
 #include "core/text/textline.h"
+#include "core/texture/texture.h"
 #include "gl/support/gltestfixture.h"
 
 namespace {
@@ -91,6 +92,31 @@ TEST_F(GLText, ScaleZeroDrawsNothing) {
     int left, top, right, bottom;
     EXPECT_FALSE(LitBox(0, 0, 600, 300, &left, &top, &right, &bottom));
     R()->EndDraw(true);
+    TTextGraphic::Destroy(text);
+}
+
+TEST_F(GLText, TextDrawnIntoATextureStaysInsideItsBox) {
+    boost::shared_ptr<TTexture> texture = TTexture::Create(128, 64, true);
+    ASSERT_TRUE(texture);
+    TTextGraphic* text = TTextGraphic::Create("Hi", 100, 40, 0, nullptr, 20, TColor(1, 0, 0, 1));
+    text->SetAlphaBlend();
+    text->Draw(TVec2(10, 10), 40, 1.0f, 0, 1.0f, texture);
+    TColor32* pixels = nullptr;
+    unsigned int pitch = 0;
+    ASSERT_TRUE(texture->Lock(&pixels, &pitch));
+    int lit = 0;
+    for (unsigned y = 0; y < 64; ++y) {
+        for (unsigned x = 0; x < 128; ++x) {
+            TColor32 p = pixels[y * pitch + x];
+            if (p.Alpha() == 0) continue;
+            ++lit;
+            EXPECT_EQ(255, p.Red());  // accumulated over transparent: the text's colour
+            EXPECT_TRUE(x >= 10 && x <= 10 + unsigned(text->mRight) + 1 && y >= 10 && y < 30)
+                << x << "," << y;
+        }
+    }
+    texture->Unlock();
+    EXPECT_GT(lit, 30);
     TTextGraphic::Destroy(text);
 }
 

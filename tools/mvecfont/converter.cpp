@@ -207,8 +207,8 @@ bool Convert(std::string const& fontPath, std::vector<TCodeRange> const& ranges,
         return false;
     }
 
-    out->clear();
-    out->insert(out->end(), {'M', 'V', 'C', '4'});
+    static unsigned char const kMagic[4] = {'M', 'V', 'C', '4'};
+    out->assign(kMagic, kMagic + 4);
     Put16(out, static_cast<unsigned>(glyphs.size()));
     out->insert(out->end(), 6, 0);
     uint32_t programOffset = static_cast<uint32_t>(12 + 18 * glyphs.size());

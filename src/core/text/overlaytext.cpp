@@ -5,7 +5,7 @@
 #include "core/text/textgraphic.h"
 
 TOverlayTextGraphic::TOverlayTextGraphic()
-    : mGraphic(TTextGraphic::Create(str(), 300, 64, 0, nullptr, 12, TColor(1, 1, 1, 1))) {}
+    : mGraphic(TTextGraphic::Create(str(), 512, 512, 0, nullptr, 16, TColor(1, 0, 0, 1))) {}
 
 TOverlayTextGraphic::~TOverlayTextGraphic() {
     TTextGraphic::Destroy(mGraphic);
@@ -13,5 +13,5 @@ TOverlayTextGraphic::~TOverlayTextGraphic() {
 
 void TOverlayTextGraphic::Draw(str const& text) {
     mGraphic->SetText(text);
-    mGraphic->Draw(TVec2(2, 2), 64, 1.0f, 0, 1.0f);
+    mGraphic->Draw(TVec2(0, 0), 512, 1.0f, 0, 1.0f);
 }

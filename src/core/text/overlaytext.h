@@ -1,4 +1,4 @@
-// The text of the renderer's statistics display: a white rich-text block at the top-left
+// The text of the renderer's statistics display: a red rich-text block at the top-left
 // corner of the viewport.
 #pragma once
 

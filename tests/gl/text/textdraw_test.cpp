@@ -75,8 +75,9 @@ TEST_F(GLText, TheStatisticsDisplayShowsItsText) {
     overlay.Draw(60.0f);
     int left, top, right, bottom;
     ASSERT_TRUE(LitBox(0, 0, 400, 100, &left, &top, &right, &bottom));
-    EXPECT_LT(right, 300);
-    EXPECT_LT(bottom, 64);
+    EXPECT_LT(left, 8);
+    EXPECT_GT(right, 150);  // the second column starts at the tab stop
+    EXPECT_LT(bottom, 72);  // four lines of 16 pixels
     R()->EndDraw(true);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/io/file.h"
 #include "core/text/qzminivecdraw.h"
 #include "core/text/textgraphic.h"
 
@@ -43,6 +44,7 @@ std::string Page() {
 
 struct TPage {
     TPage() : pixels(800 * 900) {
+        TFile::ScanForResources();  // finds fonts/default.mvec under assets/
         buffer.pixels = reinterpret_cast<unsigned char*>(pixels.data());
         buffer.width = 800;
         buffer.height = 900;

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Colour, alpha and a few spare channels; nothing this engine shows has more.
+constexpr OPJ_UINT32 kMaxComponents = 8;
+
 // The stream operations over an open file.
 OPJ_SIZE_T jp2_read(void* buffer, OPJ_SIZE_T count, void* user) {
     unsigned long const got = static_cast<TFile*>(user)->Read(buffer, count);
@@ -185,7 +188,13 @@ bool EzJp2LoadImage(char const* name, unsigned char** block, int* width, int* he
     if (ok) {
         long long const iw = static_cast<long long>(image->x1) - image->x0;
         long long const ih = static_cast<long long>(image->y1) - image->y0;
-        ok = image->numcomps > 0 && ImageCheckHeader(name, "JPEG 2000", iw, ih, maxSide, &s, &bytes);
+        // The decoder keeps every component at full size: their number is bounded too.
+        if (image->numcomps == 0 || image->numcomps > kMaxComponents) {
+            WriteDbg("JPEG 2000 image \"%s\": %u components", name, image->numcomps);
+            ok = false;
+        } else {
+            ok = ImageCheckHeader(name, "JPEG 2000", iw, ih, maxSide, &s, &bytes);
+        }
         refused = !ok;
         w = static_cast<int>(iw);
         h = static_cast<int>(ih);

@@ -11,6 +11,8 @@
 class TAssetManager;
 class TPlatformData;
 class TRandom;
+class TSoundManager;
+class TStringTable;
 
 class TPlatform {
 public:
@@ -98,6 +100,10 @@ public:
     str GetVersion() const;
 
     bool InitSound();
+    // The sound manager, null before InitSound and after teardown.
+    TSoundManager* GetSoundManager() { return mSoundManager; }
+    // Replaces the sound manager (deleting the old one) with one the caller made (tests).
+    void SetSoundManager(TSoundManager* manager);
     void Exit(int code);
     void CreateApplicationWindow();
     static void RegisterFiles();
@@ -109,6 +115,8 @@ public:
     uint32_t Rand();
     TAssetManager* GetAssetManager();
     TPlatformData* GetData() { return mData; }
+    // The labelled texts of the program; null before the platform data exists.
+    TStringTable* GetStringTable();
     TTaskList* GetRefreshListeners() { return &mRefreshListeners; }
     // The texture-refresh listeners: owned by the platform from adoption on.
     void AdoptTextureRefreshListener(TTask* task);
@@ -125,4 +133,5 @@ private:
     static TTimerSource mTimerSource;
     TPlatformData* mData = nullptr;
     TTaskList mRefreshListeners;
+    TSoundManager* mSoundManager = nullptr;
 };

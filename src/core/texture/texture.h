@@ -8,9 +8,9 @@
 
 #include "core/asset/asset.h"
 #include "core/base/str.h"
-#include "core/render/drawspec.h"
 #include "core/math/color32.h"
 #include "core/math/rect.h"
+#include "core/render/drawspec.h"
 #include "core/texture/texturedata.h"
 
 class TTexture : public TAsset {

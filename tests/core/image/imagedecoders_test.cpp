@@ -257,6 +257,10 @@ std::vector<unsigned char> CodeStreamWithSize(std::vector<unsigned char> b, uint
     PutBE32(b, siz + 10, height);
     return b;
 }
+std::vector<unsigned char> CodeStreamWithComponents(std::vector<unsigned char> b, uint16_t count) {
+    PutBE16(b, FindMarker(b, 0xFF, 0x51) + 38, count);
+    return b;
+}
 std::vector<unsigned char> Cut(std::vector<unsigned char> b, size_t keep) {
     b.resize(keep);
     return b;
@@ -317,6 +321,7 @@ TEST(ImageDecoders, DamagedImagesFailWithALogLine) {
         {"jp2: wrong magic", DecodeJp2, wrongMagic(jp2), "not a JP2"},
         {"jp2: cut", DecodeJp2, Cut(jp2, jp2.size() - 20), "JPEG 2000 image"},
         {"j2k: cut", DecodeJp2, Cut(j2k, j2k.size() - 20), "JPEG 2000 image"},
+        {"j2k: 16384 components", DecodeJp2, CodeStreamWithComponents(j2k, 16384), "JPEG 2000 image"},
         {"j2k: huge header size", DecodeJp2, CodeStreamWithSize(j2k, 100000, 100000), "JPEG 2000 image"},
     };
     for (auto const& c : cases) {

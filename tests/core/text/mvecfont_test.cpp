@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/debug.h"
+#include "core/io/file.h"
 #include "core/text/fontdata.h"
 #include "core/text/glyphprogram.h"
 
@@ -145,6 +146,7 @@ TEST(FontData, MissingAndBrokenFontsFallBack) {
 }
 
 TEST(FontData, SampleFontsAreMadeAtBuildTime) {
+    TFile::ScanForResources();  // the build wrote them into assets/fonts/
     TFontData cache;
     for (char const* name : {"fonts/default.mvec", "fonts/times.mvec", "fonts/georgia.mvec"}) {
         TMvecFont* font = cache.GetMvec(name);

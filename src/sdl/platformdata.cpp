@@ -15,6 +15,7 @@
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
 #include "core/text/stringtable.h"
+#include "core/text/textgraphic.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
 #include "sdl/sdldisplay.h"
@@ -148,6 +149,7 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 
 TPlatformData::~TPlatformData() {
     mTaskList.DestroyAll();
+    TTextGraphic::ShutDownTextSystem();
     mPump.reset();
     // A renderer that outlives the platform data must not keep a host that is gone.
     if (TRenderer* renderer = TRenderer::PeekInstance()) {

@@ -12,6 +12,7 @@
 #include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
+#include "core/window/windowmanager.h"
 
 namespace {
 
@@ -133,9 +134,12 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
     CopyPath(mVersion, VELMORA_VERSION);
     mWindowTitle = game;
     mAssetManager = new TAssetManager;
+    mWindowManager = new TWindowManager;
 }
 
 TPlatformData::~TPlatformData() {
+    delete mWindowManager;
+    mWindowManager = nullptr;
     mTaskList.DestroyAll();
     delete mAssetManager;
 }

@@ -12,6 +12,7 @@
 #include "core/task/tasklist.h"
 
 class TAssetManager;
+class TWindowManager;
 class TPlatform;
 struct SDL_Window;
 
@@ -63,4 +64,5 @@ public:
     std::string mWindowTitle;
     int32_t mPixelSize = 0;
     TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
+    TWindowManager* mWindowManager = nullptr;  // made first, deleted first in the platform's teardown
 };

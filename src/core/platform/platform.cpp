@@ -9,6 +9,7 @@
 #include "core/io/file.h"
 #include "core/platform/config.h"
 #include "core/platform/settingsfile.h"
+#include "core/window/windowmanager.h"
 #include "sdl/platformdata.h"
 
 TPlatform* TPlatform::mPlatform = nullptr;
@@ -77,6 +78,11 @@ TPlatform::TPlatform(TPlatformData* data) {
 }
 
 TPlatform::~TPlatform() {
+    // The window manager goes first: it pops every modal window and deletes what it holds.
+    if (mData) {
+        delete mData->mWindowManager;
+        mData->mWindowManager = nullptr;
+    }
     if (mData) mData->mTaskList.DestroyAll();
     // The asset registry goes before the rest of the platform data.
     if (mData) {
@@ -120,3 +126,5 @@ bool TPlatform::OrphanTask(TTask* task) { return mData && mData->mTaskList.Orpha
 TRandom* TPlatform::Rand() { return mData ? &mData->mRandom : nullptr; }
 
 TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }
+
+TWindowManager* TPlatform::GetWindowManager() { return mData ? mData->mWindowManager : nullptr; }

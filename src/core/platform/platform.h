@@ -8,6 +8,7 @@
 #include "core/task/tasklist.h"
 
 class TAssetManager;
+class TWindowManager;
 class TPlatformData;
 class TRandom;
 
@@ -67,6 +68,8 @@ public:
     bool OrphanTask(TTask* task);
     TRandom* Rand();
     TAssetManager* GetAssetManager();
+    // The window manager of the platform data; null before it is made and after teardown.
+    TWindowManager* GetWindowManager();
     TPlatformData* GetData() { return mData; }
     TTaskList* GetRefreshListeners() { return &mRefreshListeners; }
 

@@ -266,8 +266,9 @@ void TWindowManager::SafeDestroyWindow(TWindow* window) {
     for (TMessage* message : mMessages) {
         if (IsAtOrBelow(message->GetTarget(), window)) message->SetTarget(nullptr);
     }
+    // Windows below it leave the listeners too: none of them may see events until deleted.
     size_t before = mMouseListeners.size();
-    mMouseListeners.remove(window);
+    mMouseListeners.remove_if([window](TWindow* listener) { return IsAtOrBelow(listener, window); });
     if (mMouseListeners.size() != before) mListenersChanged = true;
 }
 

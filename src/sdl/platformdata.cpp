@@ -13,6 +13,9 @@
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/window/windowmanager.h"
+#include "sdl/eventpump.h"
+#include "sdl/frameratelog.h"
+#include "sdl/sdldisplay.h"
 
 namespace {
 
@@ -142,6 +145,11 @@ TPlatformData::~TPlatformData() {
     mWindowManager = nullptr;
     mTaskList.DestroyAll();
     delete mAssetManager;
+    mPump.reset();
+    mDisplay.reset();
+    mWindow = nullptr;
+    mContext = nullptr;
+    StopEvents();
 }
 
 void TPlatformData::Exit(int) { mQuitRequested = true; }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,10 +12,16 @@
 #include "core/base/str.h"
 #include "core/platform/event.h"
 #include "core/task/tasklist.h"
+#include "sdl/platformhooks.h"
+#include "sdl/rawevent.h"
 
 class TAssetManager;
 class TWindowManager;
 class TPlatform;
+class TEventPump;
+class TSdlDisplay;
+class TFrameRateLog;
+class TLetterbox;
 struct SDL_Window;
 
 using TMainCallback = void (*)(TPlatform*, char const*);
@@ -63,6 +71,65 @@ public:
     int32_t mCursorMode = 0;
     std::string mWindowTitle;
     int32_t mPixelSize = 0;
+
+    // Event pump and clock (platformevents.cpp).
+    void GetEvent(TEvent* out);
+    uint32_t Timer() const;
+    // Whole milliseconds from origin to now (both steady-clock microseconds), 0 when now is
+    // earlier and 4294967295 when the span does not fit.
+    static uint32_t MillisecondsBetween(int64_t originUs, int64_t nowUs);
+    static int64_t SteadyMicroseconds();
+    bool IsForeground() const { return mForeground; }
+    TEventPump* GetEventPump();
+    // Starts SDL's event queue; false with a log line when it cannot start.
+    bool StartEvents();
+    void StopEvents();
+
+    // Display (platformdisplay.cpp).
+    void SetDisplay(unsigned width, unsigned height, bool fullscreen);
+    bool SetFullscreen(bool on);
+    bool IsFullscreen() const { return mFullscreen; }
+    void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const;
+    void SwapDisplayMode();
+    void HideApplication();
+    // Frame hooks of the renderer. Until the OpenGL display handler draws the frames, BeginDraw
+    // clears with plain GL calls (unless keepPrevious) and EndDraw presents through SwapBuffers.
+    bool BeginDraw(bool keepPrevious);
+    void EndDraw(bool present);
+    void SwapBuffers();
+    // Where the display's picture sits in the window (letter-boxed in full screen).
+    TLetterbox const* GetLetterbox() const;
+    uint32_t GetWindowId() const;
+
+    // Cursor and pointer (platformdisplay.cpp).
+    void ShowCursor(bool show);
+    void SetCursorPos(int x, int y);
+    bool IsMouseInContent() const;
+    // Re-measures the content area after the window moved or changed size.
+    void BuildMouseTracker();
+    void HideSystemCursorOverContent();
+    void ShowSystemCursorOutsideContent();
+
+    // Desktop services (platformdesktop.cpp).
+    void SetWindowTitle(char const* title);
+    void SetForeground();
+    str GetVersion() const { return str(mVersion); }
+    bool OpenBrowser(char const* url);
+    bool StringToClipboard(str const& text);
+    str StringFromClipboard() const;
+
+    // The clock behind Timer(), steady-clock microseconds; tests set their own.
+    std::function<int64_t()> mClock;
+    TPlatformHooks mHooks;
+    std::unique_ptr<TEventPump> mPump;
+    std::unique_ptr<TSdlDisplay> mDisplay;
+    std::unique_ptr<TFrameRateLog> mFrameRateLog;
+    bool mEventsStarted = false;
+    bool mFirstFrameFilled = false;
+    // Set once the engine draws a cursor image of its own over the content.
+    bool mEngineCursorSet = false;
+    unsigned mDisplayWidth = 0;
+    unsigned mDisplayHeight = 0;
     TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
     TWindowManager* mWindowManager = nullptr;  // made first, deleted first in the platform's teardown
 };

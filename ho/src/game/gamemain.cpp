@@ -1,7 +1,17 @@
 #include "game/gamemain.h"
 
+#include "core/platform/event.h"
 #include "core/platform/platform.h"
 
-void Main(TPlatform*, char const*) {
-    // The display and the event loop join here as the platform layer grows.
+void Main(TPlatform* platform, char const*) {
+    platform->SetWindowTitle("Hollow Clues: The Brass Compass Riddle\u2122");
+    platform->SetDisplay(1024, 768, false);
+    // Until the game's windows take over, the loop only answers the close box: a close
+    // request asks the platform to quit, and the quit ends the game.
+    for (;;) {
+        TEvent event;
+        platform->GetEvent(&event);
+        if (event.type == TEvent::kCloseRequest) platform->Exit(0);
+        if (event.type == TEvent::kQuit) return;
+    }
 }

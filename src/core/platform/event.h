@@ -24,9 +24,23 @@ struct TEvent {
     };
     enum EModifier : int32_t { kShift = 1, kControl = 2, kOption = 4 };
 
+    // Key codes of key-down and key-up events that have names.
+    static constexpr int32_t kLeft = 28;
+    static constexpr int32_t kRight = 29;
+    static constexpr int32_t kEnter = 13;
+    static constexpr int32_t kEscape = 27;
+    static constexpr int32_t kTab = 9;
+    static constexpr int32_t kDelete = 127;
+    static constexpr int32_t kPaste = 0;
+
     int32_t type = kIdle;
     int32_t code = 0;
     int32_t x = 0;
     int32_t y = 0;
     int32_t modifiers = 0;
+
+    bool operator==(TEvent const& o) const {
+        return type == o.type && code == o.code && x == o.x && y == o.y && modifiers == o.modifiers;
+    }
+    bool operator!=(TEvent const& o) const { return !(*this == o); }
 };

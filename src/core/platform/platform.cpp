@@ -8,9 +8,11 @@
 #include "core/base/random.h"
 #include "core/io/file.h"
 #include "core/platform/config.h"
+#include "core/platform/machineid.h"
 #include "core/platform/settingsfile.h"
 #include "core/window/windowmanager.h"
 #include "sdl/platformdata.h"
+#include "sdl/systemcursorimage.h"
 
 TPlatform* TPlatform::mPlatform = nullptr;
 bool TPlatform::mLegacyLineWrap = false;
@@ -41,6 +43,7 @@ TPlatform::TPlatform(TPlatformData* data) {
     if (commandLine.find(str("--stringtest")) != str::npos) SetConfig("stringtest", "1");
 
     SetConfig("utf8modeinit", GetConfig(kUTF8Mode, str()));
+    SetConfig(kComputerId, qzGetComputerId());
     mData = data;
 
     // Seed the platform generator from the C library's generator (unsigned 32-bit arithmetic).
@@ -99,10 +102,9 @@ TPlatform::~TPlatform() {
 
 uint32_t TPlatform::Timer() {
     if (mTimerSource) return mTimerSource();
-    int64_t origin = mPlatform && mPlatform->mData ? mPlatform->mData->mTimerOrigin : gProcessStart;
-    int64_t ms = (NowMicroseconds() - origin) / 1000;
-    if (ms < 0) return 0;
-    return static_cast<uint32_t>(ms);  // wraps after 49.7 days; clocks count across the wrap
+    // Saturates at 4294967295 after about 49.7 days rather than wrapping.
+    if (mPlatform && mPlatform->mData) return mPlatform->mData->Timer();
+    return TPlatformData::MillisecondsBetween(gProcessStart, NowMicroseconds());
 }
 
 bool TPlatform::InitSound() { return true; }
@@ -113,7 +115,12 @@ void TPlatform::Exit(int code) {
 
 void TPlatform::CreateApplicationWindow() {}
 
-void TPlatform::RegisterFiles() {}
+void TPlatform::RegisterFiles() {
+    if (TFile::Exists("__systemcursor__.png")) return;
+    // The memory file layer only reads the block, which lives as long as the program.
+    TFile::AddMemoryFile("__systemcursor__.png", const_cast<unsigned char*>(kSystemCursorPng),
+                         kSystemCursorPngSize);
+}
 
 TTaskList* TPlatform::GetTaskList() { return mData ? &mData->mTaskList : nullptr; }
 
@@ -123,8 +130,66 @@ void TPlatform::AdoptTask(TTask* task) {
 
 bool TPlatform::OrphanTask(TTask* task) { return mData && mData->mTaskList.OrphanTask(task); }
 
-TRandom* TPlatform::Rand() { return mData ? &mData->mRandom : nullptr; }
-
 TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }
 
 TWindowManager* TPlatform::GetWindowManager() { return mData ? mData->mWindowManager : nullptr; }
+
+uint32_t TPlatform::Rand() { return mData ? mData->mRandom.Rand32() : 0; }
+
+// Events, display, cursor and desktop services: forwarded to the platform data.
+
+void TPlatform::GetEvent(TEvent* out) {
+    if (mData) {
+        mData->GetEvent(out);
+    } else {
+        *out = TEvent();
+    }
+}
+
+bool TPlatform::IsForeground() const { return !mData || mData->IsForeground(); }
+
+void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen) {
+    if (mData) mData->SetDisplay(width, height, fullscreen);
+}
+
+bool TPlatform::SetFullscreen(bool on) { return !mData || mData->SetFullscreen(on); }
+
+bool TPlatform::IsFullscreen() const { return mData && mData->IsFullscreen(); }
+
+void TPlatform::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const {
+    if (mData) mData->GetDisplay(width, height, fullscreen);
+}
+
+void TPlatform::ShowCursor(bool show) {
+    if (mData) mData->ShowCursor(show);
+}
+
+void TPlatform::SetCursorPos(int x, int y) {
+    if (mData) mData->SetCursorPos(x, y);
+}
+
+int TPlatform::GetCursorMode() const { return mData ? mData->mCursorMode : 0; }
+
+void TPlatform::SetWindowTitle(str title) {
+    if (mData) mData->SetWindowTitle(title.c_str());
+}
+
+void TPlatform::SetForeground() {
+    if (mData) mData->SetForeground();
+}
+
+void TPlatform::OpenBrowser(char const* url) {
+    if (mData) mData->OpenBrowser(url);
+}
+
+bool TPlatform::StringToClipboard(str text) { return mData && mData->StringToClipboard(text); }
+
+str TPlatform::StringFromClipboard() { return mData ? mData->StringFromClipboard() : str(); }
+
+str TPlatform::GetProductName() const { return mData ? mData->GetProductName() : str(); }
+
+str TPlatform::GetVersion() const { return mData ? mData->GetVersion() : str(); }
+
+void TPlatform::AdoptTextureRefreshListener(TTask* task) { mRefreshListeners.AdoptTask(task); }
+
+bool TPlatform::OrphanTextureRefreshListener(TTask* task) { return mRefreshListeners.OrphanTask(task); }

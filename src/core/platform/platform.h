@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/base/str.h"
+#include "core/platform/event.h"
 #include "core/task/tasklist.h"
 
 class TAssetManager;
@@ -52,11 +53,50 @@ public:
     static char const* kDownloadURL;
     static char const* kCheatMode;
 
-    // Milliseconds since the program started (monotonic).
+    // The code of an extended mouse event (type 6).
+    enum ExtendedMouseEvents {
+        kRightButtonUp = 0,
+        kRightButtonDown = 1,
+        kMiddleButtonUp = 2,
+        kMiddleButtonDown = 3,
+        kWheelRight = 4,  // horizontal wheel, delta of 0 or more
+        kWheelLeft = 5,   // horizontal wheel, negative delta
+        kWheelAway = 6,   // vertical wheel, delta of 0 or more (away from the user)
+        kWheelToward = 7, // vertical wheel, negative delta
+    };
+
+    // Milliseconds since the program started (monotonic), saturating at 4294967295.
     static uint32_t Timer();
     // Tests put a clock of their own behind Timer(); null restores the real one.
     using TTimerSource = uint32_t (*)();
     static void SetTimerSource(TTimerSource source) { mTimerSource = source; }
+
+    // The next event of the game's loop; an idle event (type 1) when nothing happened.
+    void GetEvent(TEvent* out);
+    bool IsForeground() const;
+
+    // The display: a window whose content is width x height, or the full screen with the
+    // picture scaled to fit.
+    void SetDisplay(unsigned width, unsigned height, bool fullscreen);
+    bool SetFullscreen(bool on);
+    bool IsFullscreen() const;
+    void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const;
+    bool GetDisplayReady() const { return true; }
+
+    // The engine's cursor and the pointer, in content coordinates.
+    void ShowCursor(bool show);
+    void SetCursorPos(int x, int y);
+    int GetCursorMode() const;
+
+    // Desktop services.
+    void SetWindowTitle(str title);
+    void SetForeground();
+    // Opens an http, https or mailto address with the desktop's handler; anything else is refused.
+    void OpenBrowser(char const* url);
+    bool StringToClipboard(str text);
+    str StringFromClipboard();
+    str GetProductName() const;
+    str GetVersion() const;
 
     bool InitSound();
     void Exit(int code);
@@ -66,12 +106,16 @@ public:
     TTaskList* GetTaskList();
     void AdoptTask(TTask* task);
     bool OrphanTask(TTask* task);
-    TRandom* Rand();
+    // The next number of the platform's random generator.
+    uint32_t Rand();
     TAssetManager* GetAssetManager();
     // The window manager of the platform data; null before it is made and after teardown.
     TWindowManager* GetWindowManager();
     TPlatformData* GetData() { return mData; }
     TTaskList* GetRefreshListeners() { return &mRefreshListeners; }
+    // The texture-refresh listeners: owned by the platform from adoption on.
+    void AdoptTextureRefreshListener(TTask* task);
+    bool OrphanTextureRefreshListener(TTask* task);
 
     // Set once "legacylinewrap" has been written: the text layout reads it.
     static bool LegacyLineWrapRequested() { return mLegacyLineWrap; }

@@ -1,0 +1,136 @@
+#include "sdl/eventpump.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "core/base/debug.h"
+#include "core/platform/platform.h"
+#include "sdl/keymap.h"
+#include "sdl/platformdata.h"
+#include "sdl/sdleventreader.h"
+
+bool gbQZUnicode = false;
+bool gbOrvanelUnicode = false;
+
+TEventPump::TEventPump(TPlatformData* data) : mData(data) {
+    mSleep = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    mModifiers = [] { return static_cast<int32_t>(ModifierBits(SDL_GetModState())); };
+    mWait = [this](uint32_t timeoutMs, std::vector<TRawEvent>* out) {
+        if (!mData->StartEvents()) return kFailed;
+        SDL_Event event;
+        // SDL reports a failed wait like a time-out.
+        if (!SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs))) return kTimedOut;
+        static TLetterbox const kNoWindow;
+        TLetterbox const* box = mData->GetLetterbox();
+        mReader.Read(event, box ? *box : kNoWindow, mData->GetWindowId(), out);
+        return kGotEvent;
+    };
+}
+
+void TEventPump::ReadKeyboardMode() {
+    bool orvanel = !TPlatform::GetConfig("OrvanelUnicode", str()).empty();
+    bool qz = std::atoi(TPlatform::GetConfig(TPlatform::kUTF8Mode, str()).c_str()) != 0;
+    gbOrvanelUnicode = false;
+    gbQZUnicode = false;
+    if (orvanel || qz) {
+        gbOrvanelUnicode = orvanel;
+        gbQZUnicode = qz;
+    }
+}
+
+TEvent TEventPump::Simple(int32_t type) const {
+    TEvent e;
+    e.type = type;
+    e.modifiers = mModifiers ? mModifiers() : 0;
+    return e;
+}
+
+void TEventPump::GetEvent(TEvent* out) {
+    if (mData->mQuitRequested && !mQuitSent) {
+        mQuitSent = true;
+        *out = Simple(TEvent::kQuit);
+        return;
+    }
+    if (mData->mCloseRequested) {
+        mData->mCloseRequested = false;
+        if (mData->mHooks.closeRequested) mData->mHooks.closeRequested();
+        *out = Simple(TEvent::kCloseRequest);
+        return;
+    }
+    std::vector<TEvent>& queue = mData->mEventQueue;
+    if (!queue.empty()) {
+        *out = queue.back();
+        queue.pop_back();
+        return;
+    }
+
+    mRecords.clear();
+    EWaitResult result = mWait ? mWait(kWaitMs, &mRecords) : kFailed;
+    if (result == kGotEvent) {
+        Translate(mRecords);
+        if (queue.empty()) {
+            *out = Simple(TEvent::kIdle);
+        } else {
+            *out = queue.back();
+            queue.pop_back();
+        }
+    } else if (result == kTimedOut) {
+        IdleTurn();
+        *out = Simple(TEvent::kIdle);
+    } else {
+        // A failed wait is an idle event, not the caller's previous event again.
+        *out = Simple(TEvent::kIdle);
+    }
+    if (mData->mHooks.soundNotifications) mData->mHooks.soundNotifications();
+}
+
+void TEventPump::Translate(std::vector<TRawEvent> const& records) {
+    TEventTranslator::TContext context;
+    context.qzUnicode = gbQZUnicode;
+    context.orvanelUnicode = gbOrvanelUnicode;
+    context.flashPlaying = mData->mHooks.flashPlaying && mData->mHooks.flashPlaying();
+    // One platform event may carry several records (a typed word, a wheel moved on both
+    // axes). The queue is taken from its end, so the records go in last to first, each
+    // keeping the order of its own events.
+    std::vector<TEvent>& queue = mData->mEventQueue;
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        context.fullscreen = mData->mFullscreen;
+        mScratch.clear();
+        uint32_t actions = mTranslator.Translate(*record, context, &mScratch);
+        queue.insert(queue.end(), mScratch.begin(), mScratch.end());
+        Apply(actions);
+    }
+}
+
+void TEventPump::Apply(uint32_t actions) {
+    using T = TEventTranslator;
+    TPlatformHooks const& hooks = mData->mHooks;
+    if (actions & T::kSetForeground) mData->mForeground = true;
+    if (actions & T::kSetBackground) mData->mForeground = false;
+    if ((actions & T::kSoundActivate) && hooks.soundActivate) hooks.soundActivate(true);
+    if ((actions & T::kSoundDeactivate) && hooks.soundActivate) hooks.soundActivate(false);
+    if (actions & T::kToggleFullscreen) mData->SetFullscreen(!mData->mFullscreen);
+    if ((actions & T::kToggleHud) && hooks.toggleHud) hooks.toggleHud();
+    if (actions & T::kHideApplication) mData->HideApplication();
+    if (actions & T::kSwapDisplayMode) mData->SwapDisplayMode();
+    if (actions & T::kCloseRequested) mData->mCloseRequested = true;
+    if ((actions & T::kInvalidateScreen) && hooks.invalidateScreen) hooks.invalidateScreen();
+    if (actions & T::kHideSystemCursor) mData->HideSystemCursorOverContent();
+    if (actions & T::kShowSystemCursor) mData->ShowSystemCursorOutsideContent();
+    if (actions & T::kRebuildMouseTracker) mData->BuildMouseTracker();
+}
+
+void TEventPump::IdleTurn() {
+    if (mData->mForeground) {
+        mSleepTime = 0;
+    } else {
+        mSleepTime = std::min(mSleepTime + kBackgroundStepMs, kBackgroundMaxMs);
+        if (mSleep) mSleep(mSleepTime);
+    }
+    // A focused full-screen window stays in front on its own: the desktop keeps it there.
+    mData->mTaskList.DoAll(TTask::kIdlePass);
+}

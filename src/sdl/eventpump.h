@@ -1,0 +1,66 @@
+// The event pump behind TPlatform::GetEvent: quit and close requests first, then queued events
+// newest first, then one wait of 1 ms for a platform event; idle turns run the platform task
+// list and, in the background, sleep in growing steps.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/platform/event.h"
+#include "sdl/eventtranslator.h"
+#include "sdl/rawevent.h"
+#include "sdl/sdleventreader.h"
+
+class TPlatformData;
+
+// Keyboard text modes, chosen at start-up from "utf8mode" and "OrvanelUnicode".
+extern bool gbQZUnicode;
+extern bool gbOrvanelUnicode;
+
+class TEventPump {
+public:
+    enum EWaitResult { kGotEvent, kTimedOut, kFailed };
+    // Waits up to timeoutMs for one platform event and appends its records.
+    using TWaitFunction = std::function<EWaitResult(uint32_t timeoutMs, std::vector<TRawEvent>* out)>;
+    using TSleepFunction = std::function<void(uint32_t ms)>;
+    using TModifierFunction = std::function<int32_t()>;
+
+    static constexpr uint32_t kWaitMs = 1;
+    static constexpr uint32_t kBackgroundStepMs = 10;
+    static constexpr uint32_t kBackgroundMaxMs = 1000;
+
+    // The pump waits on SDL, sleeps with the system and reads SDL's modifier state until
+    // other functions are set.
+    explicit TEventPump(TPlatformData* data);
+
+    void SetWaitFunction(TWaitFunction wait) { mWait = std::move(wait); }
+    void SetSleepFunction(TSleepFunction sleep) { mSleep = std::move(sleep); }
+    void SetModifierFunction(TModifierFunction modifiers) { mModifiers = std::move(modifiers); }
+
+    void GetEvent(TEvent* out);
+
+    // Sets gbQZUnicode and gbOrvanelUnicode from the configuration.
+    static void ReadKeyboardMode();
+
+    uint32_t SleepTime() const { return mSleepTime; }
+    bool QuitSent() const { return mQuitSent; }
+    TEventTranslator& Translator() { return mTranslator; }
+
+private:
+    void Translate(std::vector<TRawEvent> const& records);
+    void Apply(uint32_t actions);
+    void IdleTurn();
+    TEvent Simple(int32_t type) const;
+
+    TPlatformData* mData;
+    TEventTranslator mTranslator;
+    TSdlEventReader mReader;
+    TWaitFunction mWait;
+    TSleepFunction mSleep;
+    TModifierFunction mModifiers;
+    bool mQuitSent = false;
+    uint32_t mSleepTime = 0;
+    std::vector<TRawEvent> mRecords;
+    std::vector<TEvent> mScratch;
+};

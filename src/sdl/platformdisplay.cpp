@@ -1,0 +1,149 @@
+// TPlatformData: the display, the frame hooks and the cursor.
+#include <memory>
+
+#include "core/base/debug.h"
+#include "sdl/frameratelog.h"
+#include "sdl/glframe.h"
+#include "sdl/platformdata.h"
+#include "sdl/sdldisplay.h"
+
+void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen) {
+    int const w = static_cast<int>(width);
+    int const h = static_cast<int>(height);
+    bool isNew = false;
+    if (!mDisplay) mDisplay = std::make_unique<TSdlDisplay>();
+    if (!mDisplay->IsOpen()) {
+        if (!mDisplay->Create(w, h, mWindowTitle.c_str())) {
+            // Without a window the game cannot run: it is asked to quit.
+            WriteDbg("The display cannot open; the game ends.");
+            Exit(0);
+            return;
+        }
+        isNew = true;
+        mWindow = mDisplay->Window();
+        mContext = mDisplay->Context();
+    }
+
+    mDisplay->SetMode(w, h, fullscreen);
+    mDisplay->Show();
+    if (isNew) mDisplay->Raise();
+    BuildMouseTracker();
+    mDisplay->WarpToContent(w / 2, h / 2);
+    mFullscreen = fullscreen;
+
+    mPixelSize = mDisplay->PixelSize();
+    mDisplay->MakeCurrent();
+    mDisplay->SetSwapInterval();
+
+    // The OpenGL display handler takes the display size here once it draws the frames.
+    mDisplayWidth = width;
+    mDisplayHeight = height;
+
+    if (!mFirstFrameFilled) {
+        mFirstFrameFilled = true;
+        ShowCursor(false);
+        if (BeginDraw(false)) EndDraw(true);
+        ShowCursor(true);
+    }
+    HideSystemCursorOverContent();
+}
+
+bool TPlatformData::SetFullscreen(bool on) {
+    if (mDisplayWidth == 0 || mDisplayHeight == 0) {
+        // No display yet: the first SetDisplay decides.
+        mFullscreen = on;
+        return true;
+    }
+    if (on == mFullscreen) return true;
+    SetDisplay(mDisplayWidth, mDisplayHeight, on);
+    return true;
+}
+
+void TPlatformData::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const {
+    if (width) *width = mDisplayWidth;
+    if (height) *height = mDisplayHeight;
+    if (fullscreen) *fullscreen = mFullscreen;
+}
+
+void TPlatformData::SwapDisplayMode() {
+    // Desktop full screen holds no captured display that hiding would have to give back.
+}
+
+void TPlatformData::HideApplication() {
+    if (mDisplay) mDisplay->Minimise();
+}
+
+void TPlatformData::BuildMouseTracker() {
+    if (mDisplay) mDisplay->UpdateLetterbox();
+}
+
+bool TPlatformData::BeginDraw(bool keepPrevious) {
+    if (!mDisplay || !mDisplay->IsOpen()) return false;
+    mDisplay->MakeCurrent();
+    // A full-screen switch may finish after the call that asked for it: follow the drawable.
+    mDisplay->UpdateLetterbox();
+    // Stand-in for the OpenGL display handler's BeginDraw.
+    if (keepPrevious) {
+        SetPictureViewport(mDisplay->Letterbox());
+    } else {
+        ClearFrameToBlack(mDisplay->Letterbox());
+    }
+    if (mRefreshPending) {
+        mRefreshList.DoAll(TTask::kIdlePass);
+        mRefreshPending = false;
+    }
+    return true;
+}
+
+void TPlatformData::EndDraw(bool present) {
+    // Stand-in for the OpenGL display handler's EndDraw: it presents through SwapBuffers.
+    if (present) SwapBuffers();
+    if (!mFrameRateLog) mFrameRateLog = std::make_unique<TFrameRateLog>();
+    mFrameRateLog->FrameAndLog(Timer());
+}
+
+void TPlatformData::SwapBuffers() {
+    if (mDisplay) mDisplay->Swap();
+}
+
+TLetterbox const* TPlatformData::GetLetterbox() const {
+    return mDisplay ? &mDisplay->Letterbox() : nullptr;
+}
+
+uint32_t TPlatformData::GetWindowId() const {
+    return mDisplay ? mDisplay->WindowId() : 0;
+}
+
+bool TPlatformData::IsMouseInContent() const {
+    return mDisplay && mDisplay->PointerInContent();
+}
+
+void TPlatformData::SetCursorPos(int x, int y) {
+    if (mDisplay) mDisplay->WarpToContent(x, y);
+}
+
+void TPlatformData::ShowCursor(bool show) {
+    mCursorShown = show;
+    if (show) {
+        ShowSystemCursorOutsideContent();
+    } else {
+        HideSystemCursorOverContent();
+    }
+}
+
+void TPlatformData::HideSystemCursorOverContent() {
+    if (!mDisplay || !mDisplay->IsOpen()) return;
+    // Over the content the engine draws the cursor; until it has one, the system's is kept.
+    bool engineDrawsCursor = mEngineCursorSet || !mCursorShown;
+    if (engineDrawsCursor && mDisplay->SystemCursorVisible() && mDisplay->PointerInContent()) {
+        mDisplay->ShowSystemCursor(false);
+    }
+}
+
+void TPlatformData::ShowSystemCursorOutsideContent() {
+    if (!mDisplay || !mDisplay->IsOpen()) return;
+    bool engineDrawsCursor = mEngineCursorSet || !mCursorShown;
+    if (!mDisplay->SystemCursorVisible() && (!mDisplay->PointerInContent() || !engineDrawsCursor)) {
+        mDisplay->ShowSystemCursor(true);
+    }
+}

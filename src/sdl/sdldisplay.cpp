@@ -1,0 +1,162 @@
+#include "sdl/sdldisplay.h"
+
+#include <SDL2/SDL.h>
+
+#include "core/base/debug.h"
+
+TSdlDisplay::~TSdlDisplay() {
+    if (mContext) {
+        SDL_GL_MakeCurrent(mWindow, nullptr);
+        SDL_GL_DeleteContext(mContext);
+        mContext = nullptr;
+    }
+    if (mWindow) {
+        SDL_DestroyWindow(mWindow);
+        mWindow = nullptr;
+    }
+    if (mVideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool TSdlDisplay::Create(int width, int height, char const* title) {
+    if (!mVideoStarted) {
+        // The close box becomes a close request of the game, never a quit of its own.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            WriteDbg("Cannot start the video system: %s", SDL_GetError());
+            return false;
+        }
+        mVideoStarted = true;
+    }
+    mWidth = width;
+    mHeight = height;
+    if (!mWindow) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        mWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!mWindow) {
+            WriteDbg("Cannot create the game window: %s", SDL_GetError());
+            return false;
+        }
+    }
+    if (!mContext) {
+        mContext = SDL_GL_CreateContext(mWindow);
+        if (!mContext) {
+            WriteDbg("Cannot create the OpenGL context: %s", SDL_GetError());
+            return false;
+        }
+    }
+    UpdateLetterbox();
+    return true;
+}
+
+void TSdlDisplay::SetMode(int width, int height, bool fullscreen) {
+    if (!mWindow) return;
+    mWidth = width;
+    mHeight = height;
+    if (fullscreen) {
+        if (SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            WriteDbg("Cannot switch to full screen: %s", SDL_GetError());
+        }
+    } else {
+        if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(mWindow, 0);
+        SDL_SetWindowSize(mWindow, width, height);
+        SDL_SetWindowPosition(mWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    UpdateLetterbox();
+}
+
+void TSdlDisplay::Show() {
+    if (mWindow) SDL_ShowWindow(mWindow);
+}
+
+void TSdlDisplay::Raise() {
+    if (mWindow) SDL_RaiseWindow(mWindow);
+}
+
+void TSdlDisplay::Minimise() {
+    if (mWindow) SDL_MinimizeWindow(mWindow);
+}
+
+void TSdlDisplay::SetTitle(char const* title) {
+    if (mWindow) SDL_SetWindowTitle(mWindow, title);
+}
+
+void TSdlDisplay::MakeCurrent() {
+    if (IsOpen() && SDL_GL_MakeCurrent(mWindow, mContext) != 0) {
+        WriteDbg("Cannot make the OpenGL context current: %s", SDL_GetError());
+    }
+}
+
+void TSdlDisplay::SetSwapInterval() {
+    // Some drivers (the headless ones among them) cannot wait for the refresh; they draw at once.
+    if (IsOpen()) SDL_GL_SetSwapInterval(1);
+}
+
+void TSdlDisplay::Swap() {
+    if (IsOpen()) SDL_GL_SwapWindow(mWindow);
+}
+
+int TSdlDisplay::PixelSize() const {
+    if (!IsOpen()) return 0;
+    int bits = 0;
+    for (SDL_GLattr attr : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_ALPHA_SIZE}) {
+        int size = 0;
+        if (SDL_GL_GetAttribute(attr, &size) == 0) bits += size;
+    }
+    return bits;
+}
+
+void TSdlDisplay::UpdateLetterbox() {
+    if (!mWindow) return;
+    int ww = 0;
+    int wh = 0;
+    int pw = 0;
+    int ph = 0;
+    SDL_GetWindowSize(mWindow, &ww, &wh);
+    SDL_GL_GetDrawableSize(mWindow, &pw, &ph);
+    if (pw <= 0 || ph <= 0) {
+        pw = ww;
+        ph = wh;
+    }
+    mLetterbox.Set(mWidth, mHeight, ww, wh, pw, ph);
+}
+
+uint32_t TSdlDisplay::WindowId() const {
+    return mWindow ? SDL_GetWindowID(mWindow) : 0;
+}
+
+bool TSdlDisplay::PointerInContent() const {
+    if (!mWindow || SDL_GetMouseFocus() != mWindow) return false;
+    int wx = 0;
+    int wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    int cx = 0;
+    int cy = 0;
+    mLetterbox.WindowToContent(wx, wy, &cx, &cy);
+    return mLetterbox.ContainsContentPoint(cx, cy);
+}
+
+void TSdlDisplay::WarpToContent(int x, int y) {
+    if (!mWindow) return;
+    int wx = 0;
+    int wy = 0;
+    mLetterbox.ContentToWindow(x, y, &wx, &wy);
+    SDL_WarpMouseInWindow(mWindow, wx, wy);
+}
+
+bool TSdlDisplay::SystemCursorVisible() const {
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+void TSdlDisplay::ShowSystemCursor(bool show) {
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}

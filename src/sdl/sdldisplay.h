@@ -1,0 +1,58 @@
+// The game window and its OpenGL context on SDL: a window whose content is exactly the
+// display size, or the desktop-sized full-screen window with the picture letter-boxed.
+#pragma once
+
+#include <cstdint>
+
+#include "sdl/letterbox.h"
+
+struct SDL_Window;
+
+class TSdlDisplay {
+public:
+    TSdlDisplay() = default;
+    ~TSdlDisplay();
+    TSdlDisplay(TSdlDisplay const&) = delete;
+    TSdlDisplay& operator=(TSdlDisplay const&) = delete;
+
+    // Creates the hidden window of width x height and its GL context (compatibility profile,
+    // double buffered, 8 bits a channel). False, with a log line, when either cannot be made.
+    bool Create(int width, int height, char const* title);
+    bool IsOpen() const { return mWindow != nullptr && mContext != nullptr; }
+
+    // A centred window of width x height, or the desktop-sized full-screen window.
+    void SetMode(int width, int height, bool fullscreen);
+    void Show();
+    void Raise();
+    void Minimise();
+    void SetTitle(char const* title);
+
+    // Makes the context current and asks for buffer swaps at the display's refresh.
+    void MakeCurrent();
+    void SetSwapInterval();
+    void Swap();
+    // Bits per pixel of the context's colour buffer.
+    int PixelSize() const;
+
+    // Follows the drawable's size; call after any change of mode or size.
+    void UpdateLetterbox();
+    TLetterbox const& Letterbox() const { return mLetterbox; }
+    uint32_t WindowId() const;
+    SDL_Window* Window() const { return mWindow; }
+    void* Context() const { return mContext; }
+
+    // The pointer, in content coordinates, and whether it is over the picture.
+    bool PointerInContent() const;
+    void WarpToContent(int x, int y);
+
+    bool SystemCursorVisible() const;
+    void ShowSystemCursor(bool show);
+
+private:
+    SDL_Window* mWindow = nullptr;
+    void* mContext = nullptr;
+    bool mVideoStarted = false;
+    int mWidth = 0;
+    int mHeight = 0;
+    TLetterbox mLetterbox;
+};

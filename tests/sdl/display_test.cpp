@@ -1,0 +1,325 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sdl/eventpump.h"
+#include "sdl/letterbox.h"
+#include "sdl/platformdata.h"
+#include "sdl/sdldisplay.h"
+
+namespace {
+
+// The real display on whatever video driver runs the tests (offscreen in the test runs).
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mData.SetDisplay(1024, 768, false);
+        ASSERT_NE(nullptr, mData.mWindow) << SDL_GetError();
+        ASSERT_NE(nullptr, mData.mContext);
+        // Forget what the window's creation queued: the tests push their own events.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        mData.mEventQueue.clear();
+        mData.GetEventPump()->SetSleepFunction([](uint32_t) {});
+    }
+
+    uint32_t WindowId() const { return SDL_GetWindowID(mData.mWindow); }
+
+    // Pumps SDL for up to about a second until the condition holds.
+    template <typename F>
+    bool WaitFor(F condition) {
+        for (int i = 0; i < 200 && !condition(); ++i) SDL_WaitEventTimeout(nullptr, 5);
+        return condition();
+    }
+
+    // Whether the video driver reports which window has the pointer (the offscreen one does
+    // not; X11 under Xvfb does).
+    bool DriverTracksPointerFocus() {
+        SDL_WarpMouseInWindow(mData.mWindow, 200, 200);
+        bool tracks = WaitFor([this] { return SDL_GetMouseFocus() == mData.mWindow; });
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        return tracks;
+    }
+
+    // The next event that is not an idle turn, within a bounded number of turns.
+    TEvent NextReal() {
+        TEvent e;
+        for (int i = 0; i < 50; ++i) {
+            mData.GetEvent(&e);
+            if (e.type != TEvent::kIdle) return e;
+        }
+        return e;
+    }
+
+    TPlatformData mData{0, nullptr, false};
+};
+
+TEST_F(DisplayTest, OpensAtTheDisplaySizeWithTheFirstFrameBlackAndThePointerCentred) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(mData.mWindow, &w, &h);
+    EXPECT_EQ(1024, w);
+    EXPECT_EQ(768, h);
+    SDL_GL_GetDrawableSize(mData.mWindow, &w, &h);
+    EXPECT_EQ(1024, w);
+    EXPECT_EQ(768, h);
+    EXPECT_EQ(32, mData.mPixelSize);
+    EXPECT_FALSE(mData.IsFullscreen());
+    unsigned dw = 0;
+    unsigned dh = 0;
+    bool full = true;
+    mData.GetDisplay(&dw, &dh, &full);
+    EXPECT_EQ(1024u, dw);
+    EXPECT_EQ(768u, dh);
+    EXPECT_FALSE(full);
+
+    // The first frame was presented; the front buffer holds it.
+    glReadBuffer(GL_FRONT);
+    std::vector<unsigned char> pixels(1024 * 768 * 4, 0xAB);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+    size_t nonBlack = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        if (pixels[i] || pixels[i + 1] || pixels[i + 2]) ++nonBlack;
+    }
+    EXPECT_EQ(0u, nonBlack);
+
+    int px = -1;
+    int py = -1;
+    SDL_GetMouseState(&px, &py);
+    EXPECT_EQ(512, px);
+    EXPECT_EQ(384, py);
+}
+
+TEST_F(DisplayTest, BeginDrawWithoutKeepingClearsToBlack) {
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(mData.BeginDraw(false));
+    glReadBuffer(GL_BACK);
+    unsigned char pixel[4] = {9, 9, 9, 9};
+    glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(0, pixel[0]);
+    EXPECT_EQ(0, pixel[1]);
+    EXPECT_EQ(0, pixel[2]);
+    mData.EndDraw(true);
+}
+
+TEST_F(DisplayTest, TitleSetBeforeOrAfterTheWindowReachesIt) {
+    mData.SetWindowTitle("Hollow Clues: The Brass Compass Riddle\u2122");
+    EXPECT_STREQ("Hollow Clues: The Brass Compass Riddle\u2122", SDL_GetWindowTitle(mData.mWindow));
+}
+
+TEST(DisplayTitleTest, TitleSetBeforeTheFirstDisplayTitlesTheWindow) {
+    TPlatformData data(0, nullptr, false);
+    data.SetWindowTitle("Early title");
+    data.SetDisplay(640, 480, false);
+    ASSERT_NE(nullptr, data.mWindow);
+    EXPECT_STREQ("Early title", SDL_GetWindowTitle(data.mWindow));
+}
+
+TEST_F(DisplayTest, FullScreenAndBackRestoresTheWindow) {
+    EXPECT_TRUE(mData.SetFullscreen(true));
+    EXPECT_TRUE(mData.IsFullscreen());
+    EXPECT_TRUE(SDL_GetWindowFlags(mData.mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_TRUE(mData.SetFullscreen(true));  // already in force
+    EXPECT_TRUE(mData.SetFullscreen(false));
+    EXPECT_FALSE(SDL_GetWindowFlags(mData.mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(mData.mWindow, &w, &h);
+    EXPECT_EQ(1024, w);
+    EXPECT_EQ(768, h);
+}
+
+// In full screen the picture keeps its shape: scaled to fit, centred, black bars beside it.
+TEST_F(DisplayTest, FullScreenPictureIsLetterBoxed) {
+    // On X11 a window manager gives the full-screen window its size; a bare X server has none.
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0) {
+        GTEST_SKIP() << "full-screen size depends on the desktop's window manager";
+    }
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(0, SDL_GetDesktopDisplayMode(0, &desktop));
+    ASSERT_TRUE(mData.SetFullscreen(true));
+    int pw = 0;
+    int ph = 0;
+    WaitFor([&] {
+        SDL_GL_GetDrawableSize(mData.mWindow, &pw, &ph);
+        return pw == desktop.w && ph == desktop.h;
+    });
+    // The GL buffers follow a new window size from the next presented frame on.
+    ASSERT_TRUE(mData.BeginDraw(false));
+    mData.EndDraw(true);
+    ASSERT_TRUE(mData.BeginDraw(false));
+    TLetterbox const* box = mData.GetLetterbox();
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(pw, box->PixelWidth());
+    EXPECT_EQ(ph, box->PixelHeight());
+    EXPECT_TRUE(box->ViewportWidth() == pw || box->ViewportHeight() == ph);
+    EXPECT_NEAR(4.0 / 3.0, static_cast<double>(box->ViewportWidth()) / box->ViewportHeight(), 0.01);
+
+    // Paint the picture white: the drawable outside it stays black.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box->ViewportX(), box->ViewportY(), box->ViewportWidth(), box->ViewportHeight());
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    std::vector<unsigned char> pixels(static_cast<size_t>(pw) * ph * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    size_t white = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        if (pixels[i] == 255) ++white;
+    }
+    EXPECT_EQ(static_cast<size_t>(box->ViewportWidth()) * box->ViewportHeight(), white);
+    mData.EndDraw(true);
+
+    // The centre of the screen is the centre of the picture.
+    int cx = 0;
+    int cy = 0;
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(mData.mWindow, &ww, &wh);
+    box->WindowToContent(ww / 2, wh / 2, &cx, &cy);
+    EXPECT_NEAR(512, cx, 1);
+    EXPECT_NEAR(384, cy, 1);
+}
+
+// Real SDL events through the pump: keys, text, buttons, the wheel and the close box.
+TEST_F(DisplayTest, SdlEventsPassThroughThePump) {
+    gbQZUnicode = false;
+    gbOrvanelUnicode = false;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = WindowId();
+    e.key.keysym.sym = SDLK_a;
+    SDL_PushEvent(&e);
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    t.text.windowID = WindowId();
+    SDL_strlcpy(t.text.text, "a", sizeof t.text.text);
+    SDL_PushEvent(&t);
+    SDL_Event f1{};
+    f1.type = SDL_KEYDOWN;
+    f1.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&f1);
+    f1.type = SDL_KEYUP;
+    SDL_PushEvent(&f1);
+    SDL_Event b{};
+    b.type = SDL_MOUSEBUTTONDOWN;
+    b.button.windowID = WindowId();
+    b.button.button = SDL_BUTTON_RIGHT;
+    b.button.x = 100;
+    b.button.y = 50;
+    SDL_PushEvent(&b);
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.windowID = WindowId();
+    w.wheel.y = -1;
+    SDL_PushEvent(&w);
+    SDL_Event c{};
+    c.type = SDL_WINDOWEVENT;
+    c.window.windowID = WindowId();
+    c.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&c);
+
+    TEvent ev = NextReal();
+    EXPECT_EQ(TEvent::kKeyDown, ev.type);
+    EXPECT_EQ('A', ev.code);
+    ev = NextReal();
+    EXPECT_EQ(TEvent::kChar, ev.type);
+    EXPECT_EQ('a', ev.code);
+    ev = NextReal();
+    EXPECT_EQ(TEvent::kKeyDown, ev.type);
+    EXPECT_EQ(112, ev.code);
+    ev = NextReal();
+    EXPECT_EQ(TEvent::kKeyUp, ev.type);
+    EXPECT_EQ(16, ev.code);
+    ev = NextReal();
+    EXPECT_EQ(TEvent::kExtendedMouse, ev.type);
+    EXPECT_EQ(1, ev.code);
+    EXPECT_EQ(100, ev.x);
+    EXPECT_EQ(50, ev.y);
+    ev = NextReal();
+    EXPECT_EQ(TEvent::kExtendedMouse, ev.type);
+    EXPECT_EQ(7, ev.code);
+    ev = NextReal();
+    EXPECT_EQ(TEvent::kCloseRequest, ev.type);
+}
+
+TEST_F(DisplayTest, TypedWordArrivesInOrder) {
+    gbQZUnicode = false;
+    gbOrvanelUnicode = false;
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    t.text.windowID = WindowId();
+    SDL_strlcpy(t.text.text, "h\xC3\xA9!", sizeof t.text.text);
+    SDL_PushEvent(&t);
+    EXPECT_EQ('h', NextReal().code);
+    EXPECT_EQ(0xE9, NextReal().code);
+    EXPECT_EQ('!', NextReal().code);
+}
+
+TEST_F(DisplayTest, DesktopQuitIsACloseRequest) {
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    EXPECT_EQ(TEvent::kCloseRequest, NextReal().type);
+}
+
+}  // namespace
+
+namespace {
+
+// The system cursor is hidden only over the content, while the engine draws a cursor there.
+TEST_F(DisplayTest, SystemCursorHidesOnlyOverTheContent) {
+    if (!DriverTracksPointerFocus()) GTEST_SKIP() << "this video driver tracks no pointer focus";
+    mData.mEngineCursorSet = true;
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_WarpMouseInWindow(mData.mWindow, -20, -20);
+    WaitFor([] { return SDL_GetMouseFocus() == nullptr; });
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    ASSERT_FALSE(mData.IsMouseInContent());
+
+    mData.ShowCursor(false);
+    EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+    mData.ShowCursor(true);
+    EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+
+    // Moving into the content is an entered event: the engine's cursor takes over.
+    SDL_WarpMouseInWindow(mData.mWindow, 300, 300);
+    TEvent e = NextReal();
+    EXPECT_EQ(TEvent::kMouseMove, e.type);
+    EXPECT_EQ(300, e.x);
+    EXPECT_TRUE(mData.IsMouseInContent());
+    EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+}
+
+TEST_F(DisplayTest, WithoutAnEngineCursorTheSystemCursorStays) {
+    if (!DriverTracksPointerFocus()) GTEST_SKIP() << "this video driver tracks no pointer focus";
+    mData.mEngineCursorSet = false;
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_WarpMouseInWindow(mData.mWindow, 300, 300);
+    NextReal();
+    EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+    // Hiding the engine's cursor hides the pointer over the content all the same.
+    mData.ShowCursor(false);
+    EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+    mData.ShowCursor(true);
+    EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+}
+
+TEST_F(DisplayTest, SetCursorPosWarpsInContentCoordinates) {
+    mData.SetCursorPos(100, 700);
+    int x = 0;
+    int y = 0;
+    WaitFor([&] {
+        SDL_GetMouseState(&x, &y);
+        return x == 100 && y == 700;
+    });
+    EXPECT_EQ(100, x);
+    EXPECT_EQ(700, y);
+}
+
+}  // namespace

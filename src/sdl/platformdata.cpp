@@ -138,6 +138,10 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
     mWindowTitle = game;
     mAssetManager = new TAssetManager;
     mWindowManager = new TWindowManager;
+    // The pointer moved: the window manager redraws the engine cursor on its next frame.
+    mHooks.invalidateScreen = [] {
+        if (TWindowManager* windows = TWindowManager::GetInstance()) windows->InvalidateScreen();
+    };
 }
 
 TPlatformData::~TPlatformData() {

@@ -10,6 +10,7 @@
 #include "core/platform/config.h"
 #include "core/platform/machineid.h"
 #include "core/platform/settingsfile.h"
+#include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "sdl/platformdata.h"
 #include "sdl/systemcursorimage.h"
@@ -150,6 +151,13 @@ bool TPlatform::IsForeground() const { return !mData || mData->IsForeground(); }
 
 void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen) {
     if (mData) mData->SetDisplay(width, height, fullscreen);
+    // The screen root is made the first time a display opens.
+    TWindowManager* windows = GetWindowManager();
+    if (windows && !windows->GetScreen() && mData->mWindow) {
+        TScreen* screen = new TScreen();
+        windows->SetScreen(screen);
+        if (screen->GetWindowWidth() == 0) screen->SetWindowSize(width, height);
+    }
 }
 
 bool TPlatform::SetFullscreen(bool on) { return !mData || mData->SetFullscreen(on); }

@@ -36,7 +36,9 @@ public:
 
 }  // namespace
 
-TModalWindow::TModalWindow() : mTaskList(new TTaskList()) { mFlags |= kModal | kTakesFocus; }
+TModalWindow::TModalWindow() : mTaskList(new TTaskList()) {
+    mFlags |= kModal | kTakesFocus;
+}
 
 TModalWindow::~TModalWindow() {
     if (TWindowManager* manager = TWindowManager::GetInstance()) {
@@ -47,13 +49,21 @@ TModalWindow::~TModalWindow() {
     mTaskList = nullptr;
 }
 
-void TModalWindow::AdoptTask(TTask* task) { mTaskList->AdoptTask(task); }
+void TModalWindow::AdoptTask(TTask* task) {
+    mTaskList->AdoptTask(task);
+}
 
-bool TModalWindow::OrphanTask(TTask* task) { return mTaskList->OrphanTask(task); }
+bool TModalWindow::OrphanTask(TTask* task) {
+    return mTaskList->OrphanTask(task);
+}
 
-void TModalWindow::DestroyTasks() { mTaskList->DestroyAll(); }
+void TModalWindow::DestroyTasks() {
+    mTaskList->DestroyAll();
+}
 
-void TModalWindow::DoModalProcess(TTask::ETaskContext context) { mTaskList->DoAll(context); }
+void TModalWindow::DoModalProcess(TTask::ETaskContext context) {
+    mTaskList->DoAll(context);
+}
 
 void TModalWindow::SetDefaultFocus(TWindow* window) {
     mDefaultFocus = window;
@@ -114,7 +124,8 @@ str TModalWindow::NormalizeKeyString(str key) {
         result = "@";
     } else {
         if (key.find(str("shift-")) != str::npos) result += str("shift-");
-        if (key.find(str("ctrl-")) != str::npos || key.find(str("control-")) != str::npos) result += str("ctrl-");
+        if (key.find(str("ctrl-")) != str::npos || key.find(str("control-")) != str::npos)
+            result += str("ctrl-");
         if (key.find(str("alt-")) != str::npos) result += str("alt-");
     }
     char last = key[n - 1];

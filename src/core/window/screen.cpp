@@ -16,6 +16,7 @@ void TScreen::Draw() {
     TRect viewport;
     renderer->GetViewport(&viewport);
     // The fill is relative to the viewport, which is the screen's own rectangle here.
-    renderer->FillRect(TURect(0, 0, static_cast<uint32_t>(viewport.Width()), static_cast<uint32_t>(viewport.Height())),
-                       mBackground);
+    renderer->FillRect(
+        TURect(0, 0, static_cast<uint32_t>(viewport.Width()), static_cast<uint32_t>(viewport.Height())),
+        mBackground);
 }

@@ -21,7 +21,9 @@ namespace {
 
 uint32_t gNextWindowId = 0;
 
-bool IsPointEvent(int32_t type) { return type == 5 || type == 6 || type == 7 || type == 8 || type == 10; }
+bool IsPointEvent(int32_t type) {
+    return type == 5 || type == 6 || type == 7 || type == 8 || type == 10;
+}
 
 // The nearest ancestor of the window (not the window itself) that heads a modal level and is
 // a modal window.
@@ -83,7 +85,9 @@ bool TWindow::OnMouseHover(TPoint const& point) {
     return manager && manager->OnMouseHover(this, point);
 }
 
-str TWindow::IdText(uint32_t id) { return str::getFormatted("%8x", id); }
+str TWindow::IdText(uint32_t id) {
+    return str::getFormatted("%8x", id);
+}
 
 void TWindow::SetFlags(uint32_t flags) {
     uint32_t old = mFlags;
@@ -128,11 +132,13 @@ void TWindow::GetWindowRect(TRect* rect) const {
     }
     TRect parent;
     mParent->GetWindowRect(&parent);
-    *rect = TRect(parent.left + mRect.left, parent.top + mRect.top, parent.left + mRect.left + GetWindowWidth(),
-                  parent.top + mRect.top + GetWindowHeight());
+    *rect = TRect(parent.left + mRect.left, parent.top + mRect.top,
+                  parent.left + mRect.left + GetWindowWidth(), parent.top + mRect.top + GetWindowHeight());
 }
 
-void TWindow::GetClientRect(TRect* rect) const { *rect = TRect(0, 0, GetWindowWidth(), GetWindowHeight()); }
+void TWindow::GetClientRect(TRect* rect) const {
+    *rect = TRect(0, 0, GetWindowWidth(), GetWindowHeight());
+}
 
 void TWindow::ClientToParent(TPoint* point) const {
     point->x += mRect.left;
@@ -202,7 +208,9 @@ void TWindow::DestroyAllChildren() {
     ForEachChild(&spider, false);
 }
 
-TModalWindow* TWindow::FindParentModal() const { return ModalAbove(this); }
+TModalWindow* TWindow::FindParentModal() const {
+    return ModalAbove(this);
+}
 
 TWindow* TWindow::GetChildWindow(str name, int depth) {
     if (mName == name) return this;
@@ -312,12 +320,13 @@ bool TWindow::HandleEvent(TEvent const* event, bool focusDone) {
     if (handled) return true;
 
     if (HasFlag(kModal)) {
-        if (manager && manager->GetHost()->GetConfig(TPlatform::kOverlayWindowMouseEvents, str()).to_int() == 0) {
+        if (manager &&
+            manager->GetHost()->GetConfig(TPlatform::kOverlayWindowMouseEvents, str()).to_int() == 0) {
             if (event->type == 7) {
                 manager->PostWindowMessage(new TMessage(TMessage::kPressAnyKey, "mouse:up", nullptr));
             } else if (event->type == 11) {
-                manager->PostWindowMessage(
-                    new TMessage(TMessage::kPressAnyKey, str("raw:") + static_cast<char>(event->code & 0xFF), nullptr));
+                manager->PostWindowMessage(new TMessage(
+                    TMessage::kPressAnyKey, str("raw:") + static_cast<char>(event->code & 0xFF), nullptr));
             }
         }
         return false;
@@ -416,7 +425,8 @@ bool TWindow::DoDraw() {
     TWindowRef self(this);
     renderer->PushViewport(screen);
     renderer->PushClippingRectangle(TURect(static_cast<uint32_t>(clip.left), static_cast<uint32_t>(clip.top),
-                                           static_cast<uint32_t>(clip.right), static_cast<uint32_t>(clip.bottom)));
+                                           static_cast<uint32_t>(clip.right),
+                                           static_cast<uint32_t>(clip.bottom)));
     Draw();
     if (self.Alive()) {
         std::vector<TWindowRef> children = SnapshotWindows(mChildren);
@@ -510,7 +520,8 @@ void TWindow::SizeAndPosition(int x, int y, int w, int h, int align) {
     int32_t top = mRect.top != 0 ? mRect.top : y;
     mRect = TRect(left, top, left + width, top + height);
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->InvalidateScreen();
-    SetWindowSize(static_cast<unsigned>(width != 0 ? width : w), static_cast<unsigned>(height != 0 ? height : h));
+    SetWindowSize(static_cast<unsigned>(width != 0 ? width : w),
+                  static_cast<unsigned>(height != 0 ? height : h));
 }
 
 void TWindow::Init(TWindowStyle& style) {

@@ -20,26 +20,36 @@ public:
 };
 
 // Declares the identity members of a window or message class derived from Base.
-#define VELMORA_IDENTITY(Class, Base)                                               \
-public:                                                                            \
-    static int ClassId() {                                                         \
-        static int const id = TWindowClassRegistry::NewClassId();                  \
-        return id;                                                                 \
-    }                                                                              \
-    char const* GetTypeName() const override { return #Class; }                    \
-    bool IsKindOf(int id) const override { return id == ClassId() || Base::IsKindOf(id); }
+#define VELMORA_IDENTITY(Class, Base)                             \
+public:                                                           \
+    static int ClassId() {                                        \
+        static int const id = TWindowClassRegistry::NewClassId(); \
+        return id;                                                \
+    }                                                             \
+    char const* GetTypeName() const override {                    \
+        return #Class;                                            \
+    }                                                             \
+    bool IsKindOf(int id) const override {                        \
+        return id == ClassId() || Base::IsKindOf(id);             \
+    }
 
 // The same for a window class with a factory: declare "TWindow* <Class>DynamicCreate();"
 // before the class and put VELMORA_WINDOW_FACTORY(Class) in its source file.
-#define VELMORA_IDENTITY_WITH_FACTORY(Class, Base)                                  \
-public:                                                                            \
-    static int ClassId();                                                          \
-    char const* GetTypeName() const override { return #Class; }                    \
-    bool IsKindOf(int id) const override { return id == ClassId() || Base::IsKindOf(id); }
+#define VELMORA_IDENTITY_WITH_FACTORY(Class, Base)    \
+public:                                               \
+    static int ClassId();                             \
+    char const* GetTypeName() const override {        \
+        return #Class;                                \
+    }                                                 \
+    bool IsKindOf(int id) const override {            \
+        return id == ClassId() || Base::IsKindOf(id); \
+    }
 
-#define VELMORA_WINDOW_FACTORY(Class)                                               \
-    TWindow* Class##DynamicCreate() { return new Class(); }                        \
-    int Class::ClassId() {                                                         \
+#define VELMORA_WINDOW_FACTORY(Class)                                                       \
+    TWindow* Class##DynamicCreate() {                                                       \
+        return new Class();                                                                 \
+    }                                                                                       \
+    int Class::ClassId() {                                                                  \
         static int const id = TWindowClassRegistry::RegisterFactory(&Class##DynamicCreate); \
-        return id;                                                                 \
+        return id;                                                                          \
     }

@@ -7,6 +7,7 @@
 #include "core/platform/platform.h"
 #include "core/window/message.h"
 #include "core/window/modalwindow.h"
+#include "core/window/rendererbridge.h"
 #include "core/window/screen.h"
 #include "core/window/window.h"
 #include "core/window/windowhost.h"
@@ -26,11 +27,21 @@ bool IsAtOrBelow(TWindow const* window, TWindow const* ancestor) {
 
 }  // namespace
 
-TWindowManager::TWindowManager() : mDefaultHost(new TWindowHost()), mHost(mDefaultHost.get()) {
+TWindowManager::TWindowManager()
+    : mDefaultHost(new TWindowHost()),
+      mHost(mDefaultHost.get()),
+      mDefaultRenderer(new TRendererBridge()),
+      mRenderer(mDefaultRenderer.get()) {
     mInstance = this;
 }
 
-void TWindowManager::SetHost(TWindowHost* host) { mHost = host ? host : mDefaultHost.get(); }
+void TWindowManager::SetHost(TWindowHost* host) {
+    mHost = host ? host : mDefaultHost.get();
+}
+
+void TWindowManager::SetRenderer(TWindowRenderer* renderer) {
+    mRenderer = renderer ? renderer : mDefaultRenderer.get();
+}
 
 bool TWindowManager::OverlayMouse() const {
     return mHost->GetConfig(TPlatform::kOverlayWindowMouseEvents, str()).to_int() != 0;
@@ -47,11 +58,14 @@ void TWindowManager::AttachWindowScript(TWindowScriptLink* script) {
     if (mStringTable) script->EnableStringTable(true);
     if (TModalWindow* top = GetTopModalWindow()) script->PushWindow(top);
     if (TTask* task = script->GetTask()) {
-        if (!mHost->AdoptPlatformTask(task)) WriteDbg("The window script has no platform task list to run in");
+        if (!mHost->AdoptPlatformTask(task))
+            WriteDbg("The window script has no platform task list to run in");
     }
 }
 
-TWindowScript* TWindowManager::GetScript() const { return mScript ? mScript->GetWindowScript() : nullptr; }
+TWindowScript* TWindowManager::GetScript() const {
+    return mScript ? mScript->GetWindowScript() : nullptr;
+}
 
 void TWindowManager::AddWindowType(str name, int classId) {
     if (mScript) {
@@ -153,7 +167,8 @@ void TWindowManager::ListenerWalk(TEvent const* event, bool leaveOnly) {
         // The next entry is taken before the listener is served.
         auto it = std::find(mMouseListeners.begin(), mMouseListeners.end(), current.window);
         TWindowRef next;
-        if (it != mMouseListeners.end() && std::next(it) != mMouseListeners.end()) next = TWindowRef(*std::next(it));
+        if (it != mMouseListeners.end() && std::next(it) != mMouseListeners.end())
+            next = TWindowRef(*std::next(it));
 
         TWindow* listener = current.window;
         if (leaveOnly) {
@@ -329,4 +344,6 @@ bool TWindowManager::OrphanOverlayWindow(TWindow* window) {
     return true;
 }
 
-bool TWindowManager::OnMouseHover(TWindow*, TPoint const&) { return false; }
+bool TWindowManager::OnMouseHover(TWindow*, TPoint const&) {
+    return false;
+}

@@ -33,11 +33,11 @@ public:
 
     static TWindowManager* GetInstance() { return mInstance; }
 
-    // Seams: the platform queries and the drawing target (neither owned). A null host
-    // restores the platform's answers.
+    // Seams: the platform queries and the drawing target (neither owned). Null restores the
+    // defaults: the platform's answers and the engine's renderer.
     void SetHost(TWindowHost* host);
     TWindowHost* GetHost() const { return mHost; }
-    void SetRenderer(TWindowRenderer* renderer) { mRenderer = renderer; }
+    void SetRenderer(TWindowRenderer* renderer);
     TWindowRenderer* GetRenderer() const { return mRenderer; }
 
     // The window script.
@@ -120,7 +120,8 @@ private:
 
     std::unique_ptr<TWindowHost> mDefaultHost;
     TWindowHost* mHost;
-    TWindowRenderer* mRenderer = nullptr;
+    std::unique_ptr<TWindowRenderer> mDefaultRenderer;
+    TWindowRenderer* mRenderer;
     bool mStringTable = false;
     std::map<str, int> mPendingWindowTypes;  // registered before a script was attached
 };

@@ -133,7 +133,8 @@ void TWindowManager::SetScreen(TScreen* screen) {
     if (mRenderer) {
         TRect viewport;
         mRenderer->GetViewport(&viewport);
-        screen->SetWindowSize(static_cast<unsigned>(viewport.Width()), static_cast<unsigned>(viewport.Height()));
+        screen->SetWindowSize(static_cast<unsigned>(viewport.Width()),
+                              static_cast<unsigned>(viewport.Height()));
     }
     screen->OnNewParent();
 }

@@ -21,7 +21,8 @@ protected:
 
 class TCountingTask : public TAnimTask {
 public:
-    explicit TCountingTask(TClock* clock = nullptr, int runsLeft = -1) : TAnimTask(clock), mRunsLeft(runsLeft) {}
+    explicit TCountingTask(TClock* clock = nullptr, int runsLeft = -1)
+        : TAnimTask(clock), mRunsLeft(runsLeft) {}
     bool Animate() override {
         ++mRuns;
         return mRunsLeft < 0 || --mRunsLeft > 0;
@@ -37,9 +38,9 @@ TEST_F(AnimTaskTest, SetDelayTable) {
         char const* what;
         unsigned int delay;
         bool periodic, fromNow, catchUp;
-        uint32_t passAt;       // time of the task list's pass
-        int runs;              // Animate calls in that pass
-        int untilReadyAfter;   // GetTimeUntilReady after the pass
+        uint32_t passAt;      // time of the task list's pass
+        int runs;             // Animate calls in that pass
+        int untilReadyAfter;  // GetTimeUntilReady after the pass
     };
     Case const cases[] = {
         {"periodic, 40 ms late", 13, true, false, false, 53, 1, 27},
@@ -52,7 +53,8 @@ TEST_F(AnimTaskTest, SetDelayTable) {
         SCOPED_TRACE(c.what);
         mTimes[nullptr] = 0;
         TCountingTask task;
-        EXPECT_EQ(c.periodic ? static_cast<int>(c.delay) : 0, task.SetDelay(c.delay, c.periodic, c.fromNow, c.catchUp));
+        EXPECT_EQ(c.periodic ? static_cast<int>(c.delay) : 0,
+                  task.SetDelay(c.delay, c.periodic, c.fromNow, c.catchUp));
         mTimes[nullptr] = c.delay - 1;
         EXPECT_FALSE(task.Ready(TTask::kIdlePass));
         EXPECT_EQ(-1, task.GetTimeUntilReady());

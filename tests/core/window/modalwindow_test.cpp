@@ -11,8 +11,14 @@ TEST(ModalWindowKeys, NormalizeKeyStrings) {
         char const* normalized;
     };
     Case const cases[] = {
-        {"Ctrl-Shift-q", "shift-ctrl-Q"}, {"control-x", "ctrl-X"}, {"ctrl-X", "ctrl-X"},  {"alt-shift-f", "shift-alt-F"},
-        {"@*", "@*"},                     {"@a", "@A"},           {"@", "@"},            {"q", "Q"},
+        {"Ctrl-Shift-q", "shift-ctrl-Q"},
+        {"control-x", "ctrl-X"},
+        {"ctrl-X", "ctrl-X"},
+        {"alt-shift-f", "shift-alt-F"},
+        {"@*", "@*"},
+        {"@a", "@A"},
+        {"@", "@"},
+        {"q", "Q"},
         {"", ""},
     };
     for (Case const& c : cases) {

@@ -210,8 +210,9 @@ TEST_F(WindowTest, ClickFallsThroughNewerToOlderSiblingThenParent) {
     // The older sibling takes it: nothing reaches the parent.
     older->handles.insert("down");
     Send(Ev(5, 130, 130));
-    EXPECT_EQ((Lines{"newerChild:down@10,10", "newer:down@10,10", "olderChild:down@15,15", "older:down@20,20"}),
-              TakeLog());
+    EXPECT_EQ(
+        (Lines{"newerChild:down@10,10", "newer:down@10,10", "olderChild:down@15,15", "older:down@20,20"}),
+        TakeLog());
 }
 
 TEST_F(WindowTest, ClickOutsideADialogGoesToTheDialogOnly) {
@@ -270,14 +271,14 @@ TEST_F(WindowTest, CharactersUnicodeAndTheSwallowedCharacter) {
 }
 
 TEST_F(WindowTest, UnhandledKeyAndMouseUpAtTheModalPostPressAnyKey) {
-
     manager->AttachWindowScript(&script);
     Push("dialog", TRect(0, 0, 400, 400));
     TakeLog();
     Send(Ev(11, 0, 0, 'a'));
     Send(Ev(7, 5, 5));
-    EXPECT_EQ((Lines{"dialog:msg 4 raw:a", "script:msg 4 raw:a", "dialog:msg 4 mouse:up", "script:msg 4 mouse:up"}),
-              TakeLog());
+    EXPECT_EQ(
+        (Lines{"dialog:msg 4 raw:a", "script:msg 4 raw:a", "dialog:msg 4 mouse:up", "script:msg 4 mouse:up"}),
+        TakeLog());
 
     // With overlay windows seeing the mouse first, the modal posts nothing; the manager posts
     // "mouse:up" once.

@@ -150,7 +150,6 @@ TEST_F(WindowTest, QuitNowEndsDispatchBeforeLaterMessages) {
 }
 
 TEST_F(WindowTest, UntargetedMessagesGoToFocusThenBubbleToModalDefaultFocusAndScript) {
-
     manager->AttachWindowScript(&script);
     TestModal* dialog = Push("dialog", TRect(0, 0, 400, 400));
     auto* panel = new TestWindow("panel", TRect(0, 0, 100, 100));
@@ -164,7 +163,8 @@ TEST_F(WindowTest, UntargetedMessagesGoToFocusThenBubbleToModalDefaultFocusAndSc
 
     manager->PostWindowMessage(new TMessage(0, "note", nullptr));
     manager->DispatchMessages();
-    EXPECT_EQ((Lines{"field:msg 0 note", "panel:msg 0 note", "dialog:msg 0 note", "script:msg 0 note"}), TakeLog());
+    EXPECT_EQ((Lines{"field:msg 0 note", "panel:msg 0 note", "dialog:msg 0 note", "script:msg 0 note"}),
+              TakeLog());
 
     dialog->SetDefaultFocus(keeper);  // the dialog is not the focus window: focus stays
     EXPECT_EQ(field, manager->GetFocusWindow());
@@ -270,7 +270,6 @@ TEST_F(WindowTest, DestroyAllChildrenQueuesThemAndDropsDefaultFocus) {
 }
 
 TEST_F(WindowTest, CloseRequestResumesOnlyASuspendedDialog) {
-
     manager->AttachWindowScript(&script);
     TakeLog();
     Send(Ev(3));

@@ -7,8 +7,8 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,11 +26,15 @@
 namespace wintest {
 
 inline uint32_t gNow = 1000;
-inline uint32_t Now() { return gNow; }
+inline uint32_t Now() {
+    return gNow;
+}
 
 // One shared log of what the test windows saw, as "name:what" lines.
 inline std::vector<std::string> gLog;
-inline void Log(std::string const& line) { gLog.push_back(line); }
+inline void Log(std::string const& line) {
+    gLog.push_back(line);
+}
 
 class TestHost : public TWindowHost {
 public:

@@ -12,6 +12,7 @@
 #include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
+#include "core/window/windowmanager.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
 #include "sdl/sdldisplay.h"
@@ -136,16 +137,23 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
     CopyPath(mVersion, VELMORA_VERSION);
     mWindowTitle = game;
     mAssetManager = new TAssetManager;
+    mWindowManager = new TWindowManager;
+    // The pointer moved: the window manager redraws the engine cursor on its next frame.
+    mHooks.invalidateScreen = [] {
+        if (TWindowManager* windows = TWindowManager::GetInstance()) windows->InvalidateScreen();
+    };
 }
 
 TPlatformData::~TPlatformData() {
+    delete mWindowManager;
+    mWindowManager = nullptr;
     mTaskList.DestroyAll();
+    delete mAssetManager;
     mPump.reset();
     mDisplay.reset();
     mWindow = nullptr;
     mContext = nullptr;
     StopEvents();
-    delete mAssetManager;
 }
 
 void TPlatformData::Exit(int) { mQuitRequested = true; }

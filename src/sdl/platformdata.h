@@ -16,6 +16,7 @@
 #include "sdl/rawevent.h"
 
 class TAssetManager;
+class TWindowManager;
 class TPlatform;
 class TEventPump;
 class TSdlDisplay;
@@ -70,7 +71,6 @@ public:
     int32_t mCursorMode = 0;
     std::string mWindowTitle;
     int32_t mPixelSize = 0;
-    TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
 
     // Event pump and clock (platformevents.cpp).
     void GetEvent(TEvent* out);
@@ -130,4 +130,6 @@ public:
     bool mEngineCursorSet = false;
     unsigned mDisplayWidth = 0;
     unsigned mDisplayHeight = 0;
+    TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
+    TWindowManager* mWindowManager = nullptr;  // made first, deleted first in the platform's teardown
 };

@@ -10,6 +10,8 @@
 #include "core/platform/config.h"
 #include "core/platform/machineid.h"
 #include "core/platform/settingsfile.h"
+#include "core/window/screen.h"
+#include "core/window/windowmanager.h"
 #include "sdl/platformdata.h"
 #include "sdl/systemcursorimage.h"
 
@@ -80,6 +82,11 @@ TPlatform::TPlatform(TPlatformData* data) {
 }
 
 TPlatform::~TPlatform() {
+    // The window manager goes first: it pops every modal window and deletes what it holds.
+    if (mData) {
+        delete mData->mWindowManager;
+        mData->mWindowManager = nullptr;
+    }
     if (mData) mData->mTaskList.DestroyAll();
     // The asset registry goes before the rest of the platform data.
     if (mData) {
@@ -124,9 +131,11 @@ void TPlatform::AdoptTask(TTask* task) {
 
 bool TPlatform::OrphanTask(TTask* task) { return mData && mData->mTaskList.OrphanTask(task); }
 
-uint32_t TPlatform::Rand() { return mData ? mData->mRandom.Rand32() : 0; }
-
 TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }
+
+TWindowManager* TPlatform::GetWindowManager() { return mData ? mData->mWindowManager : nullptr; }
+
+uint32_t TPlatform::Rand() { return mData ? mData->mRandom.Rand32() : 0; }
 
 // Events, display, cursor and desktop services: forwarded to the platform data.
 
@@ -142,6 +151,13 @@ bool TPlatform::IsForeground() const { return !mData || mData->IsForeground(); }
 
 void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen) {
     if (mData) mData->SetDisplay(width, height, fullscreen);
+    // The screen root is made the first time a display opens.
+    TWindowManager* windows = GetWindowManager();
+    if (windows && !windows->GetScreen() && mData->mWindow) {
+        TScreen* screen = new TScreen();
+        windows->SetScreen(screen);
+        if (screen->GetWindowWidth() == 0) screen->SetWindowSize(width, height);
+    }
 }
 
 bool TPlatform::SetFullscreen(bool on) { return !mData || mData->SetFullscreen(on); }

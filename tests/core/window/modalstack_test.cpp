@@ -260,8 +260,6 @@ TEST_F(WindowTest, ScreenRootFillsTheDisplayWhileOnTopAndAModalCoversIt) {
 }
 
 TEST_F(WindowTest, WindowAnimationRunsOnItsModalClock) {
-    uint32_t clockNow = 0;
-    TAnimTask::SetClockReader([&](TClock const*) { return clockNow; });
     TestModal* dialog = Push("dialog", TRect(0, 0, 100, 100));
     auto* spinner = new TestWindow("spinner", TRect(0, 0, 10, 10));
     dialog->AdoptChild(spinner, false);
@@ -273,9 +271,9 @@ TEST_F(WindowTest, WindowAnimationRunsOnItsModalClock) {
     EXPECT_TRUE(dialog->GetTaskList()->Contains(anim));
 
     TakeLog();
-    clockNow = 10;
+    gNow += 10;
     dialog->DoModalProcess(TTask::kIdlePass);
-    clockNow = 20;
+    gNow += 10;
     dialog->DoModalProcess(TTask::kIdlePass);
     // The second OnTaskAnimate returns false: the task ends and the window forgets it.
     EXPECT_EQ((Lines{"spinner:animate", "spinner:animate"}), TakeLog());
@@ -291,7 +289,6 @@ TEST_F(WindowTest, WindowAnimationRunsOnItsModalClock) {
     TestWindow loose("loose");
     loose.StartWindowAnimation(10, true, false, false);
     EXPECT_EQ(nullptr, loose.GetWindowAnim());
-    TAnimTask::SetClockReader(nullptr);
 }
 
 TEST_F(WindowTest, TeardownDeletesModalsOverlaysAndQueuedMessages) {

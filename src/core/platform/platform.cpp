@@ -12,6 +12,7 @@
 #include "core/platform/settingsfile.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
 #include "sdl/platformdata.h"
 #include "sdl/systemcursorimage.h"
 
@@ -56,6 +57,9 @@ TPlatform::TPlatform(TPlatformData* data) {
         seed = static_cast<uint32_t>(a * (b * 8u) + (c >> 3));
     }
     if (mData) mData->mRandom.SeedArray(seeds, 4);
+
+    // The window script: the Lua host of dialogs, run by the platform task list.
+    if (TWindowManager* windows = GetWindowManager()) windows->AttachWindowScript(new TWindowScript(nullptr));
 
     TSettingsFile::Apply("::assets/settings.xml");
 

@@ -24,7 +24,7 @@ class TWindowManager;
 class TWindowScript : public TScript, public TWindowScriptLink {
 public:
     // The value of the wait state while the dialog coroutine waits in HandleGetMessage.
-    static int const kWaiting = 3;
+    static constexpr int kWaiting = 3;
 
     // With a null state the script opens a state of its own.
     explicit TWindowScript(lua_State* state = nullptr);

@@ -369,8 +369,9 @@ bool TWindow::RouteOnward(TEvent const* event, bool focusDone) {
 
 void TWindow::SendWindowMessage(TMessage* message) {
     if (!message) return;
+    // Up through the parents to the nearest window that heads a modal level.
     TWindow* window = this;
-    TModalWindow* modal = nullptr;
+    TWindow* level = nullptr;
     while (window) {
         TWindowRef ref(window);
         if (window->OnMessage(message)) {
@@ -379,16 +380,18 @@ void TWindow::SendWindowMessage(TMessage* message) {
         }
         if (!ref.Alive()) break;
         if (window->HasFlag(kModal)) {
-            modal = GetCast<TModalWindow>(window);
+            level = window;
             break;
         }
         window = window->mParent;
     }
-    if (!modal) {
+    if (!level) {
         delete message;
         return;
     }
-    if (TWindow* focus = modal->GetDefaultFocus()) {
+    // Then the modal's default focus window, then the window script.
+    TModalWindow* modal = GetCast<TModalWindow>(level);
+    if (TWindow* focus = modal ? modal->GetDefaultFocus() : nullptr) {
         if (focus->OnMessage(message)) {
             delete message;
             return;

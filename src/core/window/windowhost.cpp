@@ -1,7 +1,6 @@
 #include "core/window/windowhost.h"
 
 #include "core/platform/platform.h"
-#include "sdl/platformdata.h"
 
 uint32_t TWindowHost::Timer() {
     return TPlatform::Timer();

@@ -8,11 +8,12 @@ uint32_t TWindowHost::Timer() {
 
 bool TWindowHost::IsForeground() {
     TPlatform* platform = TPlatform::GetInstance();
-    return !platform || !platform->GetData() || platform->GetData()->mForeground;
+    return !platform || platform->IsForeground();
 }
 
 bool TWindowHost::GetDisplayReady() {
-    return true;
+    TPlatform* platform = TPlatform::GetInstance();
+    return !platform || platform->GetDisplayReady();
 }
 
 void TWindowHost::Exit() {

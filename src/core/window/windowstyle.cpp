@@ -11,9 +11,7 @@ namespace {
 int const kMaxStyleDepth = 64;
 }  // namespace
 
-lua_State* TWindowStyle::State() const {
-    return mTable ? mTable->GetState() : nullptr;
-}
+lua_State* TWindowStyle::State() const { return mTable ? mTable->GetState() : nullptr; }
 
 bool TWindowStyle::Find(str const& key) const {
     lua_State* L = State();
@@ -41,8 +39,7 @@ bool TWindowStyle::Find(str const& key) const {
         lua_replace(L, base + 1);
         if (!lua_istable(L, -1)) break;
     }
-    if (lua_istable(L, -1))
-        WriteDbg("Window style: the parent chain looking up %s does not end", key.c_str());
+    if (lua_istable(L, -1)) WriteDbg("Window style: the parent chain looking up %s does not end", key.c_str());
     lua_settop(L, base);
     return false;
 }
@@ -87,8 +84,7 @@ bool TWindowStyle::GetBool(str key, bool defaultValue) const {
             WriteDbg("PopBool used on lua string %s", lua_tostring(L, -1));
             break;
         default:
-            WriteDbg("PopBool used on a type that isn't a number, a boolean, or nil. (type: %d)",
-                     lua_type(L, -1));
+            WriteDbg("PopBool used on a type that isn't a number, a boolean, or nil. (type: %d)", lua_type(L, -1));
             break;
     }
     lua_pop(L, 1);

@@ -13,9 +13,11 @@
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/window/windowmanager.h"
+#include "core/render/renderer.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
 #include "sdl/sdldisplay.h"
+#include "sdl/sdldisplayhost.h"
 
 namespace {
 
@@ -148,12 +150,19 @@ TPlatformData::~TPlatformData() {
     delete mWindowManager;
     mWindowManager = nullptr;
     mTaskList.DestroyAll();
-    delete mAssetManager;
     mPump.reset();
+    // A renderer that outlives the platform data must not keep a host that is gone.
+    if (TRenderer* renderer = TRenderer::PeekInstance()) {
+        if (renderer->GetDisplayHost() == mDisplayHost.get()) {
+            renderer->SetDisplayHost(nullptr);
+        }
+    }
+    mDisplayHost.reset();
     mDisplay.reset();
     mWindow = nullptr;
     mContext = nullptr;
     StopEvents();
+    delete mAssetManager;
 }
 
 void TPlatformData::Exit(int) { mQuitRequested = true; }

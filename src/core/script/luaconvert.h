@@ -81,14 +81,19 @@ struct TLuaValue<bool> {
 
 template <class T>
 struct TLuaValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    // Truncated toward zero through a 64-bit integer, so -1 given for an unsigned parameter
-    // gives all bits set; NaN gives 0 and values beyond 64 bits are clamped.
+    // Truncated toward zero and kept within the type; a negative number given for an
+    // unsigned parameter wraps (-1 gives all bits set), as scripts pass it for masks.
     static T Get(lua_State* L, int index, TLuaCallScope&) {
         double d = lua_tonumber(L, index);
         if (std::isnan(d)) return 0;
-        if (d >= 9.2e18) return static_cast<T>(std::numeric_limits<int64_t>::max());
-        if (d <= -9.2e18) return static_cast<T>(std::numeric_limits<int64_t>::min());
-        return static_cast<T>(static_cast<int64_t>(d));
+        if (d >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+        if (std::is_signed_v<T> && d <= static_cast<double>(std::numeric_limits<T>::min())) {
+            return std::numeric_limits<T>::min();
+        }
+        if (d < 0 && !std::is_signed_v<T>) {
+            return d <= -9.2e18 ? T(0) : static_cast<T>(static_cast<int64_t>(d));
+        }
+        return static_cast<T>(d);
     }
     static int Push(lua_State* L, T value) {
         lua_pushnumber(L, static_cast<lua_Number>(value));

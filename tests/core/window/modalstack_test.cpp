@@ -260,8 +260,6 @@ TEST_F(WindowTest, ScreenRootFillsTheDisplayWhileOnTopAndAModalCoversIt) {
 }
 
 TEST_F(WindowTest, WindowAnimationRunsOnItsModalClock) {
-    uint32_t clockNow = 0;
-    TAnimTask::SetClockReader([&](TClock const*) { return clockNow; });
     TestModal* dialog = Push("dialog", TRect(0, 0, 100, 100));
     auto* spinner = new TestWindow("spinner", TRect(0, 0, 10, 10));
     dialog->AdoptChild(spinner, false);
@@ -273,9 +271,12 @@ TEST_F(WindowTest, WindowAnimationRunsOnItsModalClock) {
     EXPECT_TRUE(dialog->GetTaskList()->Contains(anim));
 
     TakeLog();
-    clockNow = 10;
+    // The dialog's clock started at its push (1000 ms on the platform timer).
+    gNow = 1009;
     dialog->DoModalProcess(TTask::kIdlePass);
-    clockNow = 20;
+    gNow = 1010;
+    dialog->DoModalProcess(TTask::kIdlePass);
+    gNow = 1020;
     dialog->DoModalProcess(TTask::kIdlePass);
     // The second OnTaskAnimate returns false: the task ends and the window forgets it.
     EXPECT_EQ((Lines{"spinner:animate", "spinner:animate"}), TakeLog());
@@ -291,7 +292,6 @@ TEST_F(WindowTest, WindowAnimationRunsOnItsModalClock) {
     TestWindow loose("loose");
     loose.StartWindowAnimation(10, true, false, false);
     EXPECT_EQ(nullptr, loose.GetWindowAnim());
-    TAnimTask::SetClockReader(nullptr);
 }
 
 TEST_F(WindowTest, TeardownDeletesModalsOverlaysAndQueuedMessages) {

@@ -5,6 +5,8 @@
 #include "core/base/debug.h"
 #include "core/math/urect.h"
 #include "core/platform/platform.h"
+#include "core/window/childrendelete.h"
+#include "core/window/getlargest.h"
 #include "core/window/message.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
@@ -12,7 +14,6 @@
 #include "core/window/windowhost.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowrenderer.h"
-#include "core/window/windowspiders.h"
 #include "core/window/windowstyle.h"
 
 bool gIgnoreNextChar = false;

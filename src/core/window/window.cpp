@@ -267,7 +267,7 @@ bool TWindow::CallHandler(TEvent const* event) {
         case 5:
             return OnMouseDown(point);
         case 6:
-            return OnExtendedMouseEvent(point, event->code);
+            return OnExtendedMouseEvent(point, static_cast<TPlatform::ExtendedMouseEvents>(event->code));
         case 7:
             return OnMouseUp(point);
         case 8:

@@ -218,6 +218,15 @@ TEST_F(WindowTest, ClickFallsThroughNewerToOlderSiblingThenParent) {
         TakeLog());
 }
 
+TEST_F(WindowTest, ExtendedMouseEventsCarryTheirCode) {
+    TestModal* dialog = Push("dialog", TRect(0, 0, 400, 400));
+    auto* list = new TestWindow("list", TRect(10, 10, 110, 110));
+    dialog->AdoptChild(list, false);
+    list->handles.insert("ext 6");
+    Send(Ev(6, 20, 30, TPlatform::kWheelAway));
+    EXPECT_EQ((Lines{"list:ext 6@10,20"}), TakeLog());
+}
+
 TEST_F(WindowTest, ClickOutsideADialogGoesToTheDialogOnly) {
     auto* below = new TestWindow("below", TRect(0, 0, 1024, 768));
     screen->AdoptChild(below, false);

@@ -7,7 +7,6 @@
 
 #include "core/platform/platform.h"
 #include "core/window/modalwindow.h"
-#include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "game/gamemain.h"
@@ -35,7 +34,6 @@ public:
         TWindowManager* windows = TWindowManager::GetInstance();
         if (TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr) {
             gSeen.topName = top->GetName().c_str();
-            fprintf(stderr, "top %d x %d screen %d x %d\n", top->GetWindowWidth(), top->GetWindowHeight(), windows->GetScreen()->GetWindowWidth(), windows->GetScreen()->GetWindowHeight());
             for (TWindow* w = top; w; w = w->GetParent()) ++gSeen.depth;
             if (TWindow* panel = top->GetChildWindow("welcome", -1)) {
                 gSeen.hasPanel = true;

@@ -8,11 +8,15 @@
 #include "core/base/random.h"
 #include "core/io/file.h"
 #include "core/platform/config.h"
+#include "core/render/renderer.h"
 #include "core/platform/machineid.h"
 #include "core/platform/settingsfile.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "core/sound/oggdatasource.h"
+#include "core/sound/soundmanager.h"
+#include "core/text/stringtable.h"
 #include "sdl/platformdata.h"
 #include "sdl/systemcursorimage.h"
 
@@ -76,6 +80,23 @@ TPlatform::TPlatform(TPlatformData* data) {
     TFile::mFirstPeek = IsEnabled(kFirstPeek);
     TFile::ScanForResources();
 
+    if (mData && mData->mStringTable) {
+        // A table that loads switches the window script's string-table lookups on.
+        if (mData->mStringTable->LoadStringTable("strings.xml")) {
+            if (TWindowManager* windows = GetWindowManager()) windows->EnableStringTable(true);
+        }
+        for (char const* folder : {"user:", "common:"}) {
+            str name;
+            unsigned int prefix = str(folder).length();
+            while (TFile::GetNextFile(folder, &name, false)) {
+                str file = name.substr(prefix);
+                if (file.find(str("string")) == 0 && file.find(str(".xml")) != str::npos) {
+                    mData->mStringTable->MergeStringTable(name);
+                }
+            }
+        }
+    }
+
     if (mData) {
         str product = mData->GetProductName();
         mData->Init();
@@ -83,6 +104,7 @@ TPlatform::TPlatform(TPlatformData* data) {
         SetConfig(kGameName, product);
         SetConfig(kGameVersion, mData->mVersion);
     }
+    TOggDataSource::Register();
 }
 
 TPlatform::~TPlatform() {
@@ -92,12 +114,19 @@ TPlatform::~TPlatform() {
         mData->mWindowManager = nullptr;
     }
     if (mData) mData->mTaskList.DestroyAll();
-    // The asset registry goes before the rest of the platform data.
+    // Stops the sound thread; sounds destroyed from here on find no manager and do nothing.
+    delete mSoundManager;
+    mSoundManager = nullptr;
+    // The renderer goes while the OpenGL context is still there.
+    TRenderer::ShutDown();
+    mPlatform = nullptr;
+    // The string table, then the asset registry, go before the rest of the platform data.
     if (mData) {
+        delete mData->mStringTable;
+        mData->mStringTable = nullptr;
         delete mData->mAssetManager;
         mData->mAssetManager = nullptr;
     }
-    mPlatform = nullptr;
     delete mData;
     mData = nullptr;
     TConfig::Clear();
@@ -112,7 +141,34 @@ uint32_t TPlatform::Timer() {
     return TPlatformData::MillisecondsBetween(gProcessStart, NowMicroseconds());
 }
 
-bool TPlatform::InitSound() { return true; }
+namespace {
+TSoundManager* RunningSoundManager() {
+    TPlatform* platform = TPlatform::GetInstance();
+    return platform ? platform->GetSoundManager() : nullptr;
+}
+// The event pump's calls into the sound manager: notifications after each wait, activation.
+void DeliverSoundNotifications() {
+    if (TSoundManager* manager = RunningSoundManager()) manager->HandleNotifications();
+}
+void ActivateSound(bool active) {
+    if (TSoundManager* manager = RunningSoundManager()) manager->AppActivate(active);
+}
+}  // namespace
+
+bool TPlatform::InitSound() {
+    if (!mSoundManager) mSoundManager = new TSoundManager();
+    if (mData) {
+        mData->mHooks.soundNotifications = &DeliverSoundNotifications;
+        mData->mHooks.soundActivate = &ActivateSound;
+    }
+    return mSoundManager->Init();
+}
+
+void TPlatform::SetSoundManager(TSoundManager* manager) {
+    if (manager == mSoundManager) return;
+    delete mSoundManager;
+    mSoundManager = manager;
+}
 
 void TPlatform::Exit(int code) {
     if (mData) mData->Exit(code);
@@ -127,6 +183,8 @@ void TPlatform::RegisterFiles() {
                          kSystemCursorPngSize);
 }
 
+TStringTable* TPlatform::GetStringTable() { return mData ? mData->mStringTable : nullptr; }
+
 TTaskList* TPlatform::GetTaskList() { return mData ? &mData->mTaskList : nullptr; }
 
 void TPlatform::AdoptTask(TTask* task) {
@@ -135,11 +193,11 @@ void TPlatform::AdoptTask(TTask* task) {
 
 bool TPlatform::OrphanTask(TTask* task) { return mData && mData->mTaskList.OrphanTask(task); }
 
+uint32_t TPlatform::Rand() { return mData ? mData->mRandom.Rand32() : 0; }
+
 TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }
 
 TWindowManager* TPlatform::GetWindowManager() { return mData ? mData->mWindowManager : nullptr; }
-
-uint32_t TPlatform::Rand() { return mData ? mData->mRandom.Rand32() : 0; }
 
 // Events, display, cursor and desktop services: forwarded to the platform data.
 

@@ -12,6 +12,8 @@ class TAssetManager;
 class TWindowManager;
 class TPlatformData;
 class TRandom;
+class TSoundManager;
+class TStringTable;
 
 class TPlatform {
 public:
@@ -99,6 +101,10 @@ public:
     str GetVersion() const;
 
     bool InitSound();
+    // The sound manager, null before InitSound and after teardown.
+    TSoundManager* GetSoundManager() { return mSoundManager; }
+    // Replaces the sound manager (deleting the old one) with one the caller made (tests).
+    void SetSoundManager(TSoundManager* manager);
     void Exit(int code);
     void CreateApplicationWindow();
     static void RegisterFiles();
@@ -112,6 +118,8 @@ public:
     // The window manager of the platform data; null before it is made and after teardown.
     TWindowManager* GetWindowManager();
     TPlatformData* GetData() { return mData; }
+    // The labelled texts of the program; null before the platform data exists.
+    TStringTable* GetStringTable();
     TTaskList* GetRefreshListeners() { return &mRefreshListeners; }
     // The texture-refresh listeners: owned by the platform from adoption on.
     void AdoptTextureRefreshListener(TTask* task);
@@ -128,4 +136,5 @@ private:
     static TTimerSource mTimerSource;
     TPlatformData* mData = nullptr;
     TTaskList mRefreshListeners;
+    TSoundManager* mSoundManager = nullptr;
 };

@@ -55,6 +55,8 @@ public:
     };
 
     static TRenderer* GetInstance();
+    // The renderer when one exists; never creates it.
+    static TRenderer* PeekInstance() { return mInstance; }
     static void ShutDown();
 
     TRenderer(TRenderer const&) = delete;

@@ -5,6 +5,8 @@
 #include "core/base/debug.h"
 #include "core/math/urect.h"
 #include "core/platform/platform.h"
+#include "core/window/childrendelete.h"
+#include "core/window/getlargest.h"
 #include "core/window/message.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
@@ -12,7 +14,6 @@
 #include "core/window/windowhost.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowrenderer.h"
-#include "core/window/windowspiders.h"
 #include "core/window/windowstyle.h"
 
 bool gIgnoreNextChar = false;
@@ -266,7 +267,7 @@ bool TWindow::CallHandler(TEvent const* event) {
         case 5:
             return OnMouseDown(point);
         case 6:
-            return OnExtendedMouseEvent(point, event->code);
+            return OnExtendedMouseEvent(point, static_cast<TPlatform::ExtendedMouseEvents>(event->code));
         case 7:
             return OnMouseUp(point);
         case 8:
@@ -369,8 +370,9 @@ bool TWindow::RouteOnward(TEvent const* event, bool focusDone) {
 
 void TWindow::SendWindowMessage(TMessage* message) {
     if (!message) return;
+    // Up through the parents to the nearest window that heads a modal level.
     TWindow* window = this;
-    TModalWindow* modal = nullptr;
+    TWindow* level = nullptr;
     while (window) {
         TWindowRef ref(window);
         if (window->OnMessage(message)) {
@@ -379,16 +381,18 @@ void TWindow::SendWindowMessage(TMessage* message) {
         }
         if (!ref.Alive()) break;
         if (window->HasFlag(kModal)) {
-            modal = GetCast<TModalWindow>(window);
+            level = window;
             break;
         }
         window = window->mParent;
     }
-    if (!modal) {
+    if (!level) {
         delete message;
         return;
     }
-    if (TWindow* focus = modal->GetDefaultFocus()) {
+    // Then the modal's default focus window, then the window script.
+    TModalWindow* modal = GetCast<TModalWindow>(level);
+    if (TWindow* focus = modal ? modal->GetDefaultFocus() : nullptr) {
         if (focus->OnMessage(message)) {
             delete message;
             return;

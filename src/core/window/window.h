@@ -13,6 +13,7 @@
 #include "core/math/point.h"
 #include "core/math/rect.h"
 #include "core/platform/event.h"
+#include "core/platform/platform.h"
 #include "core/window/windowclass.h"
 
 class TMessage;
@@ -71,8 +72,7 @@ public:
     virtual bool OnMessage(TMessage*) { return false; }
     virtual bool OnTaskAnimate() { return false; }
     virtual bool OnMouseDown(TPoint const&) { return false; }
-    // The code is the platform's extended mouse code (TPlatform::ExtendedMouseEvents).
-    virtual bool OnExtendedMouseEvent(TPoint const&, int) { return false; }
+    virtual bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) { return false; }
     virtual bool OnMouseUp(TPoint const&) { return false; }
     virtual bool OnMouseMove(TPoint const&) { return false; }
     virtual bool OnMouseLeave() { return false; }

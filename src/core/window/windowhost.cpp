@@ -1,7 +1,6 @@
 #include "core/window/windowhost.h"
 
 #include "core/platform/platform.h"
-#include "sdl/platformdata.h"
 
 uint32_t TWindowHost::Timer() {
     return TPlatform::Timer();
@@ -9,11 +8,12 @@ uint32_t TWindowHost::Timer() {
 
 bool TWindowHost::IsForeground() {
     TPlatform* platform = TPlatform::GetInstance();
-    return !platform || !platform->GetData() || platform->GetData()->mForeground;
+    return !platform || platform->IsForeground();
 }
 
 bool TWindowHost::GetDisplayReady() {
-    return true;
+    TPlatform* platform = TPlatform::GetInstance();
+    return !platform || platform->GetDisplayReady();
 }
 
 void TWindowHost::Exit() {

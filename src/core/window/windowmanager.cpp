@@ -5,6 +5,7 @@
 
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
+#include "core/script/luamessage.h"
 #include "core/window/message.h"
 #include "core/window/modalwindow.h"
 #include "core/window/rendererbridge.h"
@@ -16,6 +17,13 @@
 TWindowManager* TWindowManager::mInstance = nullptr;
 
 namespace {
+
+// What the Lua layer reads of a message that crossed into Lua, and how it deletes one.
+TLuaMessageAccess const kMessageAccess = {
+    [](TMessage const* message) { return message->GetType(); },
+    [](TMessage const* message) { return message->GetName(); },
+    [](TMessage* message) { delete message; },
+};
 
 // True when the window is the ancestor or the window itself.
 bool IsAtOrBelow(TWindow const* window, TWindow const* ancestor) {
@@ -33,6 +41,7 @@ TWindowManager::TWindowManager()
       mDefaultRenderer(new TRendererBridge()),
       mRenderer(mDefaultRenderer.get()) {
     mInstance = this;
+    SetLuaMessageAccess(&kMessageAccess);
 }
 
 void TWindowManager::SetHost(TWindowHost* host) {

@@ -4,14 +4,15 @@
 
 #include "core/base/debug.h"
 #include "core/window/message.h"
+#include "core/window/modalpoppedspider.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/window.h"
+#include "core/window/windowclearflags.h"
 #include "core/window/windowhost.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowrenderer.h"
 #include "core/window/windowscriptlink.h"
-#include "core/window/windowspiders.h"
 
 TWindowManager::~TWindowManager() {
     mMouseListeners.clear();

@@ -6,7 +6,6 @@
 // list runs (and owns) it, so a waiting dialog resumes on the turns of that list.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -66,11 +65,6 @@ public:
     bool IsStringTableEnabled() const { return mStringTable; }
     // The class id registered for the name; 0 when none is.
     int GetWindowType(str name) const;
-
-    // How "_GetString" finds a label's text: the string table once the program has one.
-    // Without a source a label gives itself.
-    using TStringSource = std::function<str(str label, str p1, str p2, str p3, str p4, str p5)>;
-    static void SetStringSource(TStringSource source);
 
     // ---- Natives of the Lua state (bound as globals) ----
     int CreateCustomWindow(lua_State* L);  // "GenericCreate"

@@ -9,6 +9,7 @@
 #include "core/platform/platform.h"
 #include "core/script/luabind.h"
 #include "core/script/luatable.h"
+#include "core/text/stringtable.h"
 #include "core/window/message.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
@@ -19,11 +20,6 @@
 #include "core/window/windowstyle.h"
 
 namespace {
-
-TWindowScript::TStringSource& StringSource() {
-    static TWindowScript::TStringSource source;
-    return source;
-}
 
 TModalWindow* TopModal() {
     TWindowManager* manager = TWindowManager::GetInstance();
@@ -59,10 +55,6 @@ unsigned int ClampToUnsigned(double value) {
 }
 
 }  // namespace
-
-void TWindowScript::SetStringSource(TStringSource source) {
-    StringSource() = std::move(source);
-}
 
 void TWindowScript::RegisterNatives() {
     lua_State* L = GetState();
@@ -241,8 +233,10 @@ int TWindowScript::PostWindowMessageToParent(lua_State* L) {
 
 str TWindowScript::LookupString(str label, str p1, str p2, str p3, str p4, str p5) {
     if (label.length() > 0 && label[0] == '#') return label.substr(1);
-    if (StringSource()) return StringSource()(label, p1, p2, p3, p4, p5);
-    return label;
+    TPlatform* platform = TPlatform::GetInstance();
+    TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+    if (!strings) return label;
+    return strings->GetString(label, p1, p2, p3, p4, p5);
 }
 
 bool TWindowScript::StartMovie(str file, bool, bool) {

@@ -271,9 +271,12 @@ TEST_F(WindowTest, WindowAnimationRunsOnItsModalClock) {
     EXPECT_TRUE(dialog->GetTaskList()->Contains(anim));
 
     TakeLog();
-    gNow += 10;
+    // The dialog's clock started at its push (1000 ms on the platform timer).
+    gNow = 1009;
     dialog->DoModalProcess(TTask::kIdlePass);
-    gNow += 10;
+    gNow = 1010;
+    dialog->DoModalProcess(TTask::kIdlePass);
+    gNow = 1020;
     dialog->DoModalProcess(TTask::kIdlePass);
     // The second OnTaskAnimate returns false: the task ends and the window forgets it.
     EXPECT_EQ((Lines{"spinner:animate", "spinner:animate"}), TakeLog());

@@ -129,3 +129,14 @@ TEST_F(WindowTest, ModalClosedNamesTheModalById) {
     EXPECT_STREQ(TWindow::IdText(id).c_str(), closed->GetName().c_str());
     EXPECT_EQ(8u, closed->GetName().length());
 }
+
+TEST_F(WindowTest, KeyWithoutFocusGoesToTheTopModalsHotkeys) {
+    TestModal* dialog = Push("dialog", TRect(0, 0, 400, 400));
+    dialog->AdoptChild(new TestButton("go", TRect(0, 0, 10, 10), false, false), false);
+    str key("g");
+    dialog->AddHotkey(key, "go");
+    manager->SetFocusWindow(nullptr);
+    TakeLog();
+    Send(Ev(11, 0, 0, 'g'));
+    EXPECT_EQ((Lines{"go:press"}), TakeLog());
+}

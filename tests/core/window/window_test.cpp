@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/window/windowspiders.h"
+#include "core/script/luaapi.h"
+#include "core/script/luatable.h"
+#include "core/window/windowspider.h"
+#include "core/window/windowstyle.h"
 #include "windowtestsupport.h"
 
 using namespace wintest;
@@ -215,6 +218,15 @@ TEST_F(WindowTest, ClickFallsThroughNewerToOlderSiblingThenParent) {
         TakeLog());
 }
 
+TEST_F(WindowTest, ExtendedMouseEventsCarryTheirCode) {
+    TestModal* dialog = Push("dialog", TRect(0, 0, 400, 400));
+    auto* list = new TestWindow("list", TRect(10, 10, 110, 110));
+    dialog->AdoptChild(list, false);
+    list->handles.insert("ext 6");
+    Send(Ev(6, 20, 30, TPlatform::kWheelAway));
+    EXPECT_EQ((Lines{"list:ext 6@10,20"}), TakeLog());
+}
+
 TEST_F(WindowTest, ClickOutsideADialogGoesToTheDialogOnly) {
     auto* below = new TestWindow("below", TRect(0, 0, 1024, 768));
     screen->AdoptChild(below, false);
@@ -302,4 +314,30 @@ TEST_F(WindowTest, DrawRecursionSkipsModalChildrenAndHiddenWindows) {
     EXPECT_EQ((Lines{"back:draw", "front:draw"}), TakeLog());
     EXPECT_EQ(1u, renderer.fills.size());
     EXPECT_TRUE(renderer.viewports.empty());
+}
+
+TEST(WindowStylePlacing, InitAndPostChildrenInitReadTheStyle) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    ASSERT_EQ(0, luaL_dostring(L, "return { name = 'panel', x = 80000, y = 10, w = 200, h = 50, fit = 1 }"));
+    {
+        TLuaTable table(L);
+        TWindowStyle style(&table);
+        TWindow parent;
+        parent.SetWindowSize(1024, 768);
+        auto* panel = new TWindow();
+        parent.AdoptChild(panel, false);
+        panel->Init(style);
+        EXPECT_STREQ("panel", panel->GetName().c_str());
+        EXPECT_EQ(TRect(412, 10, 612, 60), panel->GetRect());
+
+        // The second pass keeps the place and grows the window around its children.
+        auto* child = new TWindow();
+        panel->AdoptChild(child, false);
+        child->SetWindowPos(150, 0);
+        child->SetWindowSize(100, 80);
+        panel->PostChildrenInit(style);
+        EXPECT_EQ(TRect(412, 10, 662, 90), panel->GetRect());
+    }
+    lua_close(L);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/base/debug.h"
+#include "core/script/luaapi.h"
+#include "core/script/luamessage.h"
 #include "windowtestsupport.h"
 
 using namespace wintest;
@@ -308,4 +310,27 @@ TEST(WindowManagerBare, EmptyStackDoesNothing) {
     EXPECT_EQ(0, host.exits);
     EXPECT_EQ(1u, bare.GetQueuedMessageCount());  // deleted undelivered with the manager
     EXPECT_EQ(&bare, TWindowManager::GetInstance());
+}
+
+TEST_F(WindowTest, MessagesThatCrossIntoLuaAreReadAndDeletedThere) {
+    struct Counted : TMessage {
+        explicit Counted(int* deleted) : TMessage(1000, "custom", nullptr), mDeleted(deleted) {}
+        ~Counted() override { ++*mDeleted; }
+        int* mDeleted;
+    };
+    int deleted = 0;
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    LuaInstallMessageMetatable(L);
+    LuaPushMessage(L, new Counted(&deleted));
+    lua_setglobal(L, "m");
+    ASSERT_EQ(0, luaL_dostring(L, "t = m.type; n = m.name; m = nil"));
+    lua_getglobal(L, "t");
+    lua_getglobal(L, "n");
+    EXPECT_EQ(1000, static_cast<int>(lua_tonumber(L, -2)));
+    EXPECT_STREQ("custom", lua_tostring(L, -1));
+    lua_pop(L, 2);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    EXPECT_EQ(1, deleted);
+    lua_close(L);
 }

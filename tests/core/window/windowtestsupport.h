@@ -120,6 +120,9 @@ public:
     bool OnMouseDown(TPoint const& p) override { return Act("down", &p); }
     bool OnMouseUp(TPoint const& p) override { return Act("up", &p); }
     bool OnMouseMove(TPoint const& p) override { return Act("move", &p); }
+    bool OnExtendedMouseEvent(TPoint const& p, TPlatform::ExtendedMouseEvents code) override {
+        return Act("ext " + std::to_string(static_cast<int>(code)), &p);
+    }
     bool OnMouseLeave() override { return Act("leave"); }
     bool OnKeyDown(char c, unsigned) override { return Act(std::string("keydown ") + c); }
     bool OnChar(char c) override { return Act(std::string("char ") + c); }

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/io/file.h"
 #include "core/script/luaapi.h"
 
 VELMORA_WINDOW_FACTORY(TPanel)
@@ -29,6 +30,9 @@ void WindowScriptTest::SetUp() {
     ASSERT_NE(nullptr, getcwd(here, sizeof here));
     mOldDir = here;
     ASSERT_EQ(0, chdir(VELMORA_TEST_DATA "/dialogs"));
+    // The dialog files are the assets of this folder.
+    TFile::ShutDownFileSystem();
+    TFile::ScanFolderForResources("assets", str());
     SetDbgSink([this](char const* line) { dbg.push_back(line); });
     TPanel::refuseNext = 0;
     script = new TWindowScript(nullptr);
@@ -42,6 +46,7 @@ void WindowScriptTest::TearDown() {
     // The host's task list owns the script; it goes with the fixture's host.
     host.platformTasks.DestroyAll();
     SetDbgSink(nullptr);
+    TFile::ShutDownFileSystem();
     ASSERT_EQ(0, chdir(mOldDir.c_str()));
     WindowTest::TearDown();
 }

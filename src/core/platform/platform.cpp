@@ -64,6 +64,12 @@ TPlatform::TPlatform(TPlatformData* data) {
 
     // The window script: the Lua host of dialogs, run by the platform task list.
     if (TWindowManager* windows = GetWindowManager()) windows->AttachWindowScript(new TWindowScript(nullptr));
+    if (mData) {
+        mData->mHooks.closeRequested = [] {
+            TWindowManager* windows = TWindowManager::GetInstance();
+            if (TWindowScript* script = windows ? windows->GetScript() : nullptr) script->CloseRequested();
+        };
+    }
 
     TSettingsFile::Apply("::assets/settings.xml");
 

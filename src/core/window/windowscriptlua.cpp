@@ -102,7 +102,10 @@ void TWindowScript::RegisterHotkey(str hotkey, str buttonName) {
 str TWindowScript::TagHotKey(str hotkey, str label, str) {
     unsigned int n = hotkey.length();
     if (n == 0) return label;
-    str key = hotkey.substr(n - 1, 1);
+    // The key is the last character (whole, so that a key outside ASCII is never split).
+    unsigned int start = n - 1;
+    while (start > 0 && (static_cast<unsigned char>(hotkey[start]) & 0xC0) == 0x80) --start;
+    str key = hotkey.substr(start);
     unsigned int at = label.find(key, 1);
     if (at == str::npos) return label;
     unsigned char first = static_cast<unsigned char>(label[at]);

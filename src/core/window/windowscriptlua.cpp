@@ -150,8 +150,8 @@ void TWindowScript::FillRect(TLuaTable* rect, TLuaTable* color) {
     TRect clip;
     clip.Intersect(wanted, screenRect);
     if (clip.IsEmpty()) return;
-    TURect area(static_cast<uint32_t>(clip.left), static_cast<uint32_t>(clip.top), static_cast<uint32_t>(clip.right),
-                static_cast<uint32_t>(clip.bottom));
+    TURect area(static_cast<uint32_t>(clip.left), static_cast<uint32_t>(clip.top),
+                static_cast<uint32_t>(clip.right), static_cast<uint32_t>(clip.bottom));
     renderer->PushClippingRectangle(area);
     renderer->FillRect(area, fill);
     renderer->PopClippingRectangle();

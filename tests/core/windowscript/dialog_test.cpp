@@ -1,8 +1,7 @@
 // Dialogs described in Lua: windows built into a pushed modal, the modal dialog loop, nested
 // dialogs, waiting with a time-out, and the order in which queued messages come back.
-#include "windowscripttest.h"
-
 #include "core/script/luaobjectwrapper.h"
+#include "windowscripttest.h"
 
 using wintest::Lines;
 
@@ -53,7 +52,8 @@ TEST_F(WindowScriptTest, DoModalReturnsTheCloseValueAndClosingPopsTheModal) {
     EXPECT_EQ("yes", Global("result"));
     EXPECT_TRUE(IsNil("gReturnValue"));
     EXPECT_EQ(static_cast<TModalWindow*>(screen), Top());
-    EXPECT_TRUE(std::find(wintest::gLog.begin(), wintest::gLog.end(), "okpanel:deleted") != wintest::gLog.end());
+    EXPECT_TRUE(std::find(wintest::gLog.begin(), wintest::gLog.end(), "okpanel:deleted") !=
+                wintest::gLog.end());
     // The coroutine ended: the script task no longer runs.
     EXPECT_FALSE(script->CoroutineActive());
     EXPECT_TRUE(script->IsPaused());
@@ -229,4 +229,23 @@ TEST_F(WindowScriptTest, DialogFilesAreReadThroughTheFileLayerAndDotDotIsRefused
     Run("ok = ReadFile('../assets/scripts/ok.lua')");
     EXPECT_TRUE(LogHas("Dialog file name refused"));
     EXPECT_EQ(static_cast<TModalWindow*>(screen), Top());
+}
+
+TEST_F(WindowScriptTest, DoMainWindowWaitsUntilItsModalIsGone) {
+    Run("return function() DoMainWindow('scripts/ok.lua'); mainDone = true end");
+    TModalWindow* main = Top();
+    ASSERT_EQ(str("scripts/ok.lua"), main->GetName());
+    Turn();
+    EXPECT_TRUE(IsNil("mainDone"));
+    Run("CloseWindow()");
+    EXPECT_TRUE(TurnUntil([&] { return !IsNil("mainDone"); }));
+    EXPECT_EQ(static_cast<TModalWindow*>(screen), Top());
+}
+
+TEST_F(WindowScriptTest, FlushMessagesEmptiesTheQueues) {
+    script->OnMessage(new TMessage(TMessage::kUserMessageBase, "stale", nullptr), nullptr);
+    Run("table.insert(gCommandQueue, function() end)");
+    Run("return function() FlushMessages(); left = #gMessageQueue + #gCommandQueue end");
+    EXPECT_TRUE(TurnUntil([&] { return !IsNil("left"); }));
+    EXPECT_EQ(0, Number("left"));
 }

@@ -13,14 +13,29 @@ TEST_F(WindowScriptTest, TheFrameworkDefinesItsConstantsAndGlobals) {
         char const* value;
     };
     Case const cases[] = {
-        {"kHAlignRight", "2"},          {"kVAlignCenter", "4"},        {"kVAlignBottom", "8"},
-        {"kRadio", "2"},                {"kAllLayers", "-1"},          {"kCenter", "80000"},
-        {"kMax", "160000"},             {"kDefault", "128"},           {"kPushButtonAlignment", "5"},
-        {"kRadioButtonAlignment", "4"}, {"kToggleButtonAlignment", "5"}, {"kCloseWindow", "1"},
-        {"kModalClosed", "6"},          {"kCommandOnly", "8"},         {"kSliderPageDown", "12"},
-        {"kUserMessageBase", "1000"},   {"kCmdLine", "cmdline"},       {"kGameVersion", "version"},
-        {"kHiscoreLocalOnly", "hiscorelocal"}, {"kHiscoreAnonymous", "hiscoreanon"},
-        {"LUA_PATH", "?;../?;../../?"}, {"gCurID", "100"},             {"gBeginGroup", "0"},
+        {"kHAlignRight", "2"},
+        {"kVAlignCenter", "4"},
+        {"kVAlignBottom", "8"},
+        {"kRadio", "2"},
+        {"kAllLayers", "-1"},
+        {"kCenter", "80000"},
+        {"kMax", "160000"},
+        {"kDefault", "128"},
+        {"kPushButtonAlignment", "5"},
+        {"kRadioButtonAlignment", "4"},
+        {"kToggleButtonAlignment", "5"},
+        {"kCloseWindow", "1"},
+        {"kModalClosed", "6"},
+        {"kCommandOnly", "8"},
+        {"kSliderPageDown", "12"},
+        {"kUserMessageBase", "1000"},
+        {"kCmdLine", "cmdline"},
+        {"kGameVersion", "version"},
+        {"kHiscoreLocalOnly", "hiscorelocal"},
+        {"kHiscoreAnonymous", "hiscoreanon"},
+        {"LUA_PATH", "?;../?;../../?"},
+        {"gCurID", "100"},
+        {"gBeginGroup", "0"},
     };
     for (Case const& c : cases) EXPECT_EQ(c.value, Global(c.name)) << c.name;
     EXPECT_TRUE(IsNil("gReturnValue"));
@@ -37,7 +52,8 @@ TEST_F(WindowScriptTest, TheFrameworkDefinesItsConstantsAndGlobals) {
 
 TEST_F(WindowScriptTest, ThePlatformAndGameStateFunctionsAreBound) {
     host.config["unused"] = "x";
-    Run("t = type(GetConfig) .. type(IsEnabled) .. type(GetState) .. type(_SetState) .. type(SetTopModalOnly)");
+    Run("t = type(GetConfig) .. type(IsEnabled) .. type(GetState) .. type(_SetState) .. "
+        "type(SetTopModalOnly)");
     EXPECT_EQ("functionfunctionfunctionfunctionfunction", Global("t"));
     Run("SetTopModalOnly(true)");
     // Only the top modal is drawn now: nothing but the screen root, which is the top.
@@ -118,9 +134,13 @@ TEST_F(WindowScriptTest, TagHotKeyUnderlinesTheKeyInTheLabel) {
         char const* tagged;
     };
     Case const cases[] = {
-        {"S", "Save", "<u>S</u>ave"},      {"x", "Save", "Save"},   {"", "Save", "Save"},
-        {"s", "Save", "<u>S</u>ave"},      {"Alt+S", "Save", "<u>S</u>ave"},
-        {"v", "Save", "Sa<u>v</u>e"},      {"\xc3\xa9", "Caf\xc3\xa9", "Caf<u>\xc3\xa9</u>"},
+        {"S", "Save", "<u>S</u>ave"},
+        {"x", "Save", "Save"},
+        {"", "Save", "Save"},
+        {"s", "Save", "<u>S</u>ave"},
+        {"Alt+S", "Save", "<u>S</u>ave"},
+        {"v", "Save", "Sa<u>v</u>e"},
+        {"\xc3\xa9", "Caf\xc3\xa9", "Caf<u>\xc3\xa9</u>"},
     };
     for (Case const& c : cases) {
         EXPECT_EQ(str(c.tagged), script->TagHotKey(c.hotkey, c.label, str())) << c.hotkey << " " << c.label;
@@ -134,7 +154,10 @@ TEST_F(WindowScriptTest, StripKeyFromLabelReturnsTheLabelAndItsKey) {
         char const* key;
     };
     Case const cases[] = {
-        {"&Quit", "Quit", "@Q"}, {"Quit", "Quit", ""}, {"Quit&", "Quit", ""}, {"Sa&ve", "Save", "@v"},
+        {"&Quit", "Quit", "@Q"},
+        {"Quit", "Quit", ""},
+        {"Quit&", "Quit", ""},
+        {"Sa&ve", "Save", "@v"},
         {"&\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9", ""},
     };
     lua_State* L = script->GetState();
@@ -202,5 +225,6 @@ TEST_F(WindowScriptTest, SetFocusAndDestroyWindowFindWindowsFromTheCurrentOne) {
     Run("DestroyWindow('doomed')");
     EXPECT_EQ(nullptr, Top()->GetChildWindow("doomed", -1));
     Turn();
-    EXPECT_TRUE(std::find(wintest::gLog.begin(), wintest::gLog.end(), "doomed:deleted") != wintest::gLog.end());
+    EXPECT_TRUE(std::find(wintest::gLog.begin(), wintest::gLog.end(), "doomed:deleted") !=
+                wintest::gLog.end());
 }

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "../window/windowtestsupport.h"
 #include "core/base/debug.h"
 #include "core/window/windowscript.h"
 #include "core/window/windowstyle.h"
-#include "../window/windowtestsupport.h"
 
 TWindow* TPanelDynamicCreate();
 

@@ -16,6 +16,7 @@
 #include "core/window/windowmanager.h"
 #include "core/render/renderer.h"
 #include "core/text/stringtable.h"
+#include "core/text/textgraphic.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
 #include "sdl/sdldisplay.h"
@@ -156,6 +157,7 @@ TPlatformData::~TPlatformData() {
     delete mWindowManager;
     mWindowManager = nullptr;
     mTaskList.DestroyAll();
+    TTextGraphic::ShutDownTextSystem();
     mPump.reset();
     // A renderer that outlives the platform data must not keep a host that is gone.
     if (TRenderer* renderer = TRenderer::PeekInstance()) {

@@ -18,6 +18,7 @@
 class TAssetManager;
 class TWindowManager;
 class TPlatform;
+class TStringTable;
 class TEventPump;
 class TSdlDisplay;
 class TSdlDisplayHost;
@@ -73,6 +74,7 @@ public:
     std::string mWindowTitle;
     int32_t mPixelSize = 0;
     TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
+    TStringTable* mStringTable = nullptr;  // owned
 
     // Event pump and clock (platformevents.cpp).
     void GetEvent(TEvent* out);

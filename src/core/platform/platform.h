@@ -13,6 +13,7 @@ class TWindowManager;
 class TPlatformData;
 class TRandom;
 class TSoundManager;
+class TStringTable;
 
 class TPlatform {
 public:
@@ -117,6 +118,8 @@ public:
     // The window manager of the platform data; null before it is made and after teardown.
     TWindowManager* GetWindowManager();
     TPlatformData* GetData() { return mData; }
+    // The labelled texts of the program; null before the platform data exists.
+    TStringTable* GetStringTable();
     TTaskList* GetRefreshListeners() { return &mRefreshListeners; }
     // The texture-refresh listeners: owned by the platform from adoption on.
     void AdoptTextureRefreshListener(TTask* task);

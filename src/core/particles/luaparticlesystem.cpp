@@ -194,9 +194,9 @@ void TLuaParticleSystem::RegisterFunction(str name, int classId) {
     DefineBuilder(name);
 }
 
-boost::shared_ptr<TParticleFunction> TLuaParticleSystem::GetParticleFunction(str name) const {
+boost::shared_ptr<TParticleFunction> TLuaParticleSystem::GetParticleFunction(str name) {
     boost::shared_ptr<TParticleFunction> function = mProgram.GetParticleFunction(name);
-    if (!function) const_cast<TLuaParticleSystem*>(this)->ReportUnknownName(name);
+    if (!function) ReportUnknownName(name);
     return function;
 }
 

@@ -88,7 +88,7 @@ public:
     // The compilable name with the class id of its particle function, and the script function of the
     // same name that builds its expression node.
     void RegisterFunction(str name, int classId);
-    boost::shared_ptr<TParticleFunction> GetParticleFunction(str name) const;
+    boost::shared_ptr<TParticleFunction> GetParticleFunction(str name);
 
     // True once a script or program error stopped the system.
     bool IsFailed() const { return mFailed; }

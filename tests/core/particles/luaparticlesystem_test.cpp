@@ -510,3 +510,15 @@ TEST_F(LuaParticleTest, DoneIsSetByTheScriptAndClearedByInit) {
     ASSERT_TRUE(system.Init("x = 1"));
     EXPECT_FALSE(system.IsDone());
 }
+
+TEST_F(LuaParticleTest, RegisteredFunctionsGetAScriptBuilder) {
+    TLuaParticleSystem& system = NewSystem();
+    system.RegisterFunction("fSum", FAdd::ClassId());
+    system.RegisterFunction("bad name()", FAdd::ClassId());
+    EXPECT_TRUE(Logged("bad name() has no script builder"));
+    Run(system, "Anim(fSum(pPosition, pUp))");
+    EXPECT_EQ(Describe(system.GetProgram().GetAnimStream()), "member/0 member/0 FAdd/2");
+    EXPECT_TRUE(system.GetParticleFunction("fSum")->IsKindOf(FAdd::ClassId()));
+    EXPECT_FALSE(system.GetParticleFunction("fNothing"));
+    EXPECT_TRUE(Logged("Type not found: fNothing"));
+}

@@ -1,0 +1,187 @@
+// The OpenGL back end of the renderer (OpenGL 1.x fixed function, vertex arrays). It holds
+// the whole drawing state (display size, viewport stack, clip rectangle, blend, cull,
+// filtering and wrap modes, matrices, current texture, render target, software cursor,
+// options) and sets the matching OpenGL state when a draw arrives.
+//
+// Coordinates: the display is W x H pixels with rows counted downwards from the top;
+// OpenGL counts rows upwards. A render target of height h uses the top-left corner of the
+// back buffer with its rows kept top-down: target row y is OpenGL row H - h + y.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <vector>
+
+#include "core/base/str.h"
+#include "core/math/color.h"
+#include "core/math/color32.h"
+#include "core/math/mat4.h"
+#include "core/math/point.h"
+#include "core/math/rect.h"
+#include "core/math/urect.h"
+#include "core/render/frametimering.h"
+#include "core/render/renderer.h"
+#include "gl/glbackbuffer.h"
+#include "gl/gllighting.h"
+#include "gl/glstatecache.h"
+
+class TTexture;
+class TVertexSet;
+class TDisplayHost;
+
+struct TGLViewport {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class TGLDisplayHandler {
+public:
+    static TGLDisplayHandler* CreateInstance();
+    static TGLDisplayHandler* GetInstance() { return mTheHandler; }
+    ~TGLDisplayHandler();
+    TGLDisplayHandler(TGLDisplayHandler const&) = delete;
+    TGLDisplayHandler& operator=(TGLDisplayHandler const&) = delete;
+
+    // Display set-up, with the platform's OpenGL context current. The flags are unused.
+    void SetDisplay(unsigned int width, unsigned int height, bool fullscreen, bool, bool, bool);
+    void RebuildDisplay() {}
+    bool IsFullscreen() const;
+    void GetDisplay(unsigned int* width, unsigned int* height, bool* fullscreen) const;
+    void GetDisplaySize(unsigned int* width, unsigned int* height) const;
+    TPoint GetMouse() const;
+
+    // Frames.
+    bool BeginDraw(bool keepPrevious);
+    void EndDraw(bool present);
+    void PostEndDraw(bool present);
+
+    // Modes.
+    bool Begin2d();
+    void End2d();
+    bool Begin3d();
+    void End3d();
+
+    // Viewports (left, top, right, bottom) and the clip rectangle.
+    void PushViewport(int left, int top, int right, int bottom);
+    void SetViewport(int left, int top, int right, int bottom);
+    void PopViewport();
+    void GetViewport(int* left, int* top, int* right, int* bottom) const;
+    void SetClipRectangle(TURect const& rect);
+
+    // Drawing state.
+    void SetBlendMode(TRenderer::EBlendMode mode) { mBlendMode = mode; }
+    int GetBlendMode() const { return mBlendMode; }
+    void ApplyBlendMode();
+    void SetCullMode(TRenderer::ECullMode mode);
+    void SetFilteringMode(int mode) { mFilteringMode = mode; }
+    void SetTextureMapMode(int wrapS, int wrapT) {
+        mWrapS = wrapS;
+        mWrapT = wrapT;
+    }
+    void ApplyFilteringMode(bool linearMagnification, bool mipmapped);
+    void ApplyTextureMapMode();
+    void SetTexture(boost::shared_ptr<TTexture> texture);
+
+    // Matrices and lighting of the 3D path.
+    void SetWorldMatrix(TMat4* matrix);
+    void SetViewMatrix(TMat4* matrix);
+    void SetProjectionMatrix(TMat4* matrix);
+    void SetPerspectiveProjection(float zNear, float zFar, float fieldOfView, float aspect);
+    void ApplyOrthogonalProjection();
+    void SetMaterial(TMaterial* material);
+    void SetLight(int slot, TLight* light);
+    void ApplyLighting();
+
+    bool GetTextureSquareFlag() const { return mSquareOnly; }
+    bool IsSquareOnly() const { return mSquareOnly; }
+    bool RenderTargetIsScreen() const { return !mRenderTarget; }
+
+    void SetOption(str name, str value);
+    str GetOption(str name) const;
+
+    // The software cursor.
+    void SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool);
+    void DrawCursor();
+
+    // Drawing.
+    void DrawVertices(TRenderer::EDrawType type, TVertexSet const& vertices);
+    void DrawIndexedVertices(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short* indices,
+                             int indexCount);
+    void FillRect(int left, int top, int right, int bottom, TColor const& color,
+                  boost::shared_ptr<TTexture> target);
+    bool BeginRenderTarget(boost::shared_ptr<TTexture> target, TRenderer::ERenderTargetMode mode);
+    void EndRenderTarget();
+    // A new array of red, green, blue, alpha bytes from packed colours found every stride
+    // bytes; the caller frees it with delete[].
+    static unsigned char* MakeColorArray(TColor32* first, unsigned int stride, unsigned int count);
+
+    // For texture surfaces: bind through the state cache, and report deleted names or
+    // state changed behind the back end's back.
+    void BindTexture(unsigned int name) { mState.BindTexture(name); }
+    void ForgetTexture(unsigned int name) { mState.ForgetTexture(name); }
+    void InvalidateStateCache() { mState.Invalidate(); }
+    // Makes the back buffer the target of drawing again (after drawing elsewhere).
+    void BindBackBuffer() const { mBackBuffer.Bind(); }
+    bool HasBackBufferObject() const { return mBackBuffer.IsValid(); }
+
+private:
+    TGLDisplayHandler();
+
+    bool InAlphaTarget() const { return mRenderTarget && mRenderTargetMode == TRenderer::kTargetAlphaOnly; }
+    int TargetHeight() const;
+    void ScissorTo(int left, int top, int right, int bottom);
+    void LoadWorldView();
+    void DrawSet(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short* indices,
+                 int indexCount);
+    void BindColors(unsigned char const* firstColor, unsigned int count);
+    void DrawTextureQuad(TTexture& texture, int x, int y, bool opaque);
+    void BindWhiteTexture();
+    void FillOpaqueAlpha(TTexture& texture);
+    void CopyBackAlpha(TTexture& texture);
+    TDisplayHost* Host() const;
+
+    static TGLDisplayHandler* mTheHandler;
+
+    int mOptionX = 0;
+    int mOptionY = 0;
+    std::vector<TGLViewport> mViewportStack;
+    TGLViewport mViewport{0, 0, 320, 240};
+    TGLViewport mDisplay{0, 0, 320, 240};
+    TTexture* mCurrentSurface = nullptr;  // not owned: the renderer's current texture keeps it
+    boost::shared_ptr<TTexture> mCursorTexture;
+    TPoint mCursorHotSpot;
+    float mDepthNear = -1.0f;
+    float mDepthFar = 1.0f;
+    TMat4 mWorld;
+    TMat4 mView;
+    TMat4 mProjection;
+    TMat4 mWorldView;
+    bool mSquareOnly = true;
+    int mBlendMode = TRenderer::kBlendNormal;
+    int mFilteringMode = 1;
+    int mWrapS = 0;
+    int mWrapT = 0;
+    TLight* mLights[4] = {nullptr, nullptr, nullptr, nullptr};
+    TURect mClip;
+    boost::shared_ptr<TTexture> mRenderTarget;
+    int mRenderTargetMode = 0;
+    bool mProjectionStale = true;
+    bool mOrthoLoaded = false;  // the projection matrix holds the 2D projection of the viewport
+    bool m3dMode = true;
+    bool mDepthWrites = false;
+    bool mDepthTest = false;
+    bool mAvoidFillRectIn16Bit = false;
+    bool mHardwareCursors = false;
+
+    // Frame-rate log switched on by the environment variable "VELMORA_SHOWFPS".
+    int mShowFps = -1;  // not read yet
+    TFrameTimeRing mFpsRing;
+    uint32_t mLastFpsLog = 0;
+
+    TGLBackBuffer mBackBuffer;
+    TGLStateCache mState;
+    bool mBgraColors = false;  // colours can be read as packed BGRA straight from the vertices
+    GLuint mWhiteTexture = 0;
+    std::vector<unsigned char> mColorScratch;
+};

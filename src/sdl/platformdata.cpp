@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "buildconfig.h"
+#include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "sdl/eventpump.h"
@@ -134,6 +135,7 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 
     CopyPath(mVersion, VELMORA_VERSION);
     mWindowTitle = game;
+    mAssetManager = new TAssetManager;
 }
 
 TPlatformData::~TPlatformData() {
@@ -143,6 +145,7 @@ TPlatformData::~TPlatformData() {
     mWindow = nullptr;
     mContext = nullptr;
     StopEvents();
+    delete mAssetManager;
 }
 
 void TPlatformData::Exit(int) { mQuitRequested = true; }

@@ -15,6 +15,7 @@
 #include "sdl/platformhooks.h"
 #include "sdl/rawevent.h"
 
+class TAssetManager;
 class TPlatform;
 class TEventPump;
 class TSdlDisplay;
@@ -128,4 +129,5 @@ public:
     bool mEngineCursorSet = false;
     unsigned mDisplayWidth = 0;
     unsigned mDisplayHeight = 0;
+    TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
 };

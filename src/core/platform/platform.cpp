@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/base/random.h"
 #include "core/io/file.h"
@@ -80,6 +81,11 @@ TPlatform::TPlatform(TPlatformData* data) {
 
 TPlatform::~TPlatform() {
     if (mData) mData->mTaskList.DestroyAll();
+    // The asset registry goes before the rest of the platform data.
+    if (mData) {
+        delete mData->mAssetManager;
+        mData->mAssetManager = nullptr;
+    }
     mPlatform = nullptr;
     delete mData;
     mData = nullptr;
@@ -177,3 +183,5 @@ str TPlatform::GetVersion() const { return mData ? mData->GetVersion() : str(); 
 void TPlatform::AdoptTextureRefreshListener(TTask* task) { mRefreshListeners.AdoptTask(task); }
 
 bool TPlatform::OrphanTextureRefreshListener(TTask* task) { return mRefreshListeners.OrphanTask(task); }
+
+TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }

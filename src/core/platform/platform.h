@@ -8,6 +8,7 @@
 #include "core/platform/event.h"
 #include "core/task/tasklist.h"
 
+class TAssetManager;
 class TPlatformData;
 class TRandom;
 
@@ -106,6 +107,7 @@ public:
     bool OrphanTask(TTask* task);
     // The next number of the platform's random generator.
     uint32_t Rand();
+    TAssetManager* GetAssetManager();
     TPlatformData* GetData() { return mData; }
     TTaskList* GetRefreshListeners() { return &mRefreshListeners; }
     // The texture-refresh listeners: owned by the platform from adoption on.

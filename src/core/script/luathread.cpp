@@ -1,0 +1,5 @@
+#include "core/script/luathread.h"
+
+#include "core/script/luaobjectwrapper.h"
+
+TLuaThread::~TLuaThread() { delete mAnchor; }

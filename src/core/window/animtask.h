@@ -1,0 +1,56 @@
+// The engine's timed task: due at a time on a clock, it calls Animate() when due and
+// reschedules itself by its period; it ends when Animate() returns false.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/task/task.h"
+
+class TClock;
+
+class TAnimTask : public TTask {
+public:
+    static constexpr uint32_t kPaused = 0xFFFFFFFFu;
+
+    // Reads the time of a clock (null: the platform timer). Tests replace it to drive
+    // tasks with a clock of their own; an empty reader restores the real clocks.
+    using TClockReader = std::function<uint32_t(TClock const* clock)>;
+    static void SetClockReader(TClockReader reader);
+
+    explicit TAnimTask(TClock* clock = nullptr);
+    ~TAnimTask() override = default;
+
+    bool Ready(ETaskContext context) override;
+    bool DoTask() override;
+    // One step of the task: true keeps it, false ends it.
+    virtual bool Animate() = 0;
+
+    // The current time on the task's clock.
+    uint32_t GetTime() const;
+    void Pause();
+    bool IsPaused() const { return mDueTime == kPaused; }
+    // Schedules the task delay ms from its previous due time (from now when fromNow is set
+    // or the task is paused); periodic makes delay the period. Returns the period.
+    int SetDelay(unsigned int delay, bool periodic, bool fromNow, bool catchUp);
+    // -1 while paused, else the current time minus the due time (negative until due).
+    int GetTimeUntilReady() const;
+    // Moves the task to another clock keeping the time left until it is due.
+    void SetClock(TClock* clock);
+    TClock* GetClock() const { return mClock; }
+
+    uint32_t GetDueTime() const { return mDueTime; }
+    uint32_t GetPeriod() const { return mPeriod; }
+
+protected:
+    bool mFramePass = false;  // ready in every frame pass
+
+private:
+    static uint32_t ReadClock(TClock const* clock);
+
+    uint32_t mDueTime = 0;
+    uint32_t mPeriod = 0;
+    bool mFromNow = false;
+    bool mCatchUp = false;
+    TClock* mClock = nullptr;
+};

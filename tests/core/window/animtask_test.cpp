@@ -1,0 +1,178 @@
+#include "core/window/animtask.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/task/tasklist.h"
+#include "core/time/clock.h"
+
+namespace {
+// Drives every task from times the test sets: null is the platform timer.
+class AnimTaskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TAnimTask::SetClockReader([this](TClock const* clock) { return mTimes[clock]; });
+    }
+    void TearDown() override { TAnimTask::SetClockReader(nullptr); }
+
+    std::map<TClock const*, uint32_t> mTimes;
+};
+
+class TCountingTask : public TAnimTask {
+public:
+    explicit TCountingTask(TClock* clock = nullptr, int runsLeft = -1) : TAnimTask(clock), mRunsLeft(runsLeft) {}
+    bool Animate() override {
+        ++mRuns;
+        return mRunsLeft < 0 || --mRunsLeft > 0;
+    }
+    void SetFramePass(bool on) { mFramePass = on; }
+    int mRuns = 0;
+    int mRunsLeft;
+};
+}  // namespace
+
+TEST_F(AnimTaskTest, SetDelayTable) {
+    struct Case {
+        char const* what;
+        unsigned int delay;
+        bool periodic, fromNow, catchUp;
+        uint32_t passAt;       // time of the task list's pass
+        int runs;              // Animate calls in that pass
+        int untilReadyAfter;   // GetTimeUntilReady after the pass
+    };
+    Case const cases[] = {
+        {"periodic, 40 ms late", 13, true, false, false, 53, 1, 27},
+        {"periodic with catch-up, 40 ms late", 13, true, false, true, 53, 4, -12},
+        {"1500 ms late drops the backlog", 13, true, false, true, 1513, 1, -13},
+        {"one-shot from now", 100, false, true, false, 100, 1, 0},
+        {"one-shot, catch-up has no period to catch up", 100, false, false, true, 150, 1, 50},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        mTimes[nullptr] = 0;
+        TCountingTask task;
+        EXPECT_EQ(c.periodic ? static_cast<int>(c.delay) : 0, task.SetDelay(c.delay, c.periodic, c.fromNow, c.catchUp));
+        mTimes[nullptr] = c.delay - 1;
+        EXPECT_FALSE(task.Ready(TTask::kIdlePass));
+        EXPECT_EQ(-1, task.GetTimeUntilReady());
+        mTimes[nullptr] = c.passAt;
+        ASSERT_TRUE(task.Ready(TTask::kIdlePass));
+        EXPECT_TRUE(task.DoTask());
+        EXPECT_EQ(c.runs, task.mRuns);
+        EXPECT_EQ(c.untilReadyAfter, task.GetTimeUntilReady());
+    }
+}
+
+TEST_F(AnimTaskTest, OneShotFromNowIsDueOnEveryLaterPass) {
+    mTimes[nullptr] = 500;
+    TCountingTask task;
+    task.SetDelay(100, false, true, false);
+    EXPECT_EQ(-100, task.GetTimeUntilReady());
+    mTimes[nullptr] = 600;
+    TTaskList list;
+    list.AdoptTask(&task);
+    list.DoAll(TTask::kIdlePass);
+    list.DoAll(TTask::kIdlePass);
+    list.DoAll(TTask::kIdlePass);
+    EXPECT_EQ(3, task.mRuns);
+    list.OrphanTask(&task);
+}
+
+TEST_F(AnimTaskTest, SetDelayOfAPausedTaskCountsFromNow) {
+    mTimes[nullptr] = 1000;
+    TCountingTask task;
+    task.Pause();
+    EXPECT_TRUE(task.IsPaused());
+    EXPECT_EQ(-1, task.GetTimeUntilReady());
+    mTimes[nullptr] = 5000;
+    EXPECT_FALSE(task.Ready(TTask::kIdlePass));
+    task.SetDelay(20, true, false, false);
+    EXPECT_EQ(5020u, task.GetDueTime());
+    // Not paused: the next delay counts from the previous due time.
+    task.SetDelay(20, true, false, false);
+    EXPECT_EQ(5040u, task.GetDueTime());
+}
+
+TEST_F(AnimTaskTest, GetTimeUntilReadyIsNowMinusDue) {
+    TCountingTask task;
+    task.SetDelay(50, false, true, false);
+    EXPECT_EQ(-50, task.GetTimeUntilReady());
+}
+
+TEST_F(AnimTaskTest, SetClockKeepsTheTimeLeft) {
+    TClock game;
+    TClock menu;
+    mTimes[&game] = 10000;
+    mTimes[&menu] = 70;
+    TCountingTask task(&game);
+    EXPECT_EQ(10000u, task.GetTime());
+    task.SetDelay(300, false, true, false);
+    task.SetClock(&menu);
+    EXPECT_EQ(&menu, task.GetClock());
+    EXPECT_EQ(370u, task.GetDueTime());
+    EXPECT_EQ(-300, task.GetTimeUntilReady());
+    // The platform timer (no clock), from a time past the due time.
+    mTimes[nullptr] = 5;
+    mTimes[&menu] = 400;
+    task.SetClock(nullptr);
+    EXPECT_EQ(30, task.GetTimeUntilReady());
+
+    task.Pause();
+    task.SetClock(&game);
+    EXPECT_TRUE(task.IsPaused());
+}
+
+TEST_F(AnimTaskTest, FramePassRunsOnlyFlaggedTasksAndPauseClearsTheFlag) {
+    TCountingTask task;
+    task.SetDelay(0, true, true, false);
+    EXPECT_TRUE(task.Ready(TTask::kIdlePass));
+    EXPECT_FALSE(task.Ready(TTask::kDrawPass));
+    task.SetFramePass(true);
+    task.Pause();
+    EXPECT_FALSE(task.Ready(TTask::kDrawPass));
+    task.SetFramePass(true);
+    EXPECT_TRUE(task.Ready(TTask::kDrawPass));  // paused, but due in every frame pass
+}
+
+TEST_F(AnimTaskTest, ATaskEndsWhenAnimateReturnsFalse) {
+    TTaskList list;
+    auto* task = new TCountingTask(nullptr, 2);
+    task->SetDelay(10, true, true, false);
+    list.AdoptTask(task);
+    mTimes[nullptr] = 10;
+    list.DoAll(TTask::kIdlePass);
+    EXPECT_EQ(1u, list.Size());
+    mTimes[nullptr] = 20;
+    list.DoAll(TTask::kIdlePass);
+    EXPECT_EQ(0u, list.Size());
+}
+
+TEST_F(AnimTaskTest, CatchUpStopsWhenTheTaskPausesItself) {
+    class TPausing : public TAnimTask {
+    public:
+        bool Animate() override {
+            ++mRuns;
+            Pause();
+            return true;
+        }
+        int mRuns = 0;
+    } task;
+    task.SetDelay(10, true, false, true);
+    mTimes[nullptr] = 500;
+    EXPECT_TRUE(task.DoTask());
+    EXPECT_EQ(1, task.mRuns);
+    EXPECT_TRUE(task.IsPaused());
+}
+
+TEST_F(AnimTaskTest, DueTimesWrapWithTheTimer) {
+    mTimes[nullptr] = 0xFFFFFFF0u;
+    TCountingTask task;
+    task.SetDelay(13, true, false, true);
+    EXPECT_FALSE(task.Ready(TTask::kIdlePass));
+    mTimes[nullptr] = 0x10;  // 32 ms later, across the wrap
+    ASSERT_TRUE(task.Ready(TTask::kIdlePass));
+    EXPECT_TRUE(task.DoTask());
+    EXPECT_EQ(2, task.mRuns);  // 19 and 6 ms late
+    EXPECT_EQ(-7, task.GetTimeUntilReady());
+}

@@ -36,6 +36,13 @@ int32_t TruncateToInt(float v) {
 
 TRect const kNoRect(10000000, 10000000, -10000000, -10000000);
 
+// Each walk over a sprite's children has its own number, which marks the children drawn.
+uint32_t NextWalk() {
+    static uint32_t walk = 0;
+    if (++walk == 0) ++walk;  // 0 is "never drawn"
+    return walk;
+}
+
 }  // namespace
 
 boost::shared_ptr<TSprite> TSprite::Create(int layer, boost::shared_ptr<TTexture> texture) {
@@ -58,36 +65,31 @@ TSprite::~TSprite() {
 void TSprite::Draw(TDrawSpec const& parentSpec, int depth) {
     if (!mVisible) return;
     TDrawSpec const local = mDrawSpec.GetRelative(parentSpec);
-    size_t next = 0;
-    if (depth != 0) next = DrawChildren(0, true, local, ChildDepth(depth));
+    uint32_t walk = 0;
+    if (depth != 0) {
+        walk = NextWalk();
+        DrawChildren(walk, true, local, ChildDepth(depth));
+    }
     if (mTexture) texturelink::DrawSprite(*mTexture, local);
     if (depth == 0) return;
-    DrawChildren(next, false, local, ChildDepth(depth));
+    DrawChildren(walk, false, local, ChildDepth(depth));
 }
 
-size_t TSprite::DrawChildren(size_t first, bool belowZeroOnly, TDrawSpec const& spec, int depth) {
-    size_t i = first;
+void TSprite::DrawChildren(uint32_t walk, bool belowZeroOnly, TDrawSpec const& spec, int depth) {
+    size_t i = 0;
     while (i < mChildren.size()) {
         // Held here while it draws, whatever it does to this list.
         boost::shared_ptr<TSprite> const child = mChildren[i];
-        if (!child) {
+        if (!child || child->mDrawnInWalk == walk) {
             ++i;
             continue;
         }
-        if (belowZeroOnly && child->mLayer >= 0) break;
+        if (belowZeroOnly && child->mLayer >= 0) return;
+        child->mDrawnInWalk = walk;
         child->Draw(spec, depth);
-        i = NextChildIndex(i, child.get());
+        // When the list changed under the child, start over: the children drawn are marked.
+        i = (i < mChildren.size() && mChildren[i] == child) ? i + 1 : 0;
     }
-    return i;
-}
-
-size_t TSprite::NextChildIndex(size_t i, TSprite const* child) const {
-    size_t const count = mChildren.size();
-    if (i < count && mChildren[i].get() == child) return i + 1;
-    for (size_t j = 0; j < count; ++j)
-        if (mChildren[j].get() == child) return j + 1;
-    // The child left: the one after it has moved into its place.
-    return std::min(i, count);
 }
 
 bool TSprite::RemoveChild(boost::shared_ptr<TSprite> child) {

@@ -93,17 +93,18 @@ public:
     TChildList mChildren;
 
 protected:
-    // Draws the children from index first (only while their layer is below 0 when
-    // belowZeroOnly) and returns where it stopped. A child that changes this list while it
-    // draws (removing itself or a sibling, changing a layer) does not upset the walk: it
-    // goes on after the child that was drawn, or where it was when it left.
-    size_t DrawChildren(size_t first, bool belowZeroOnly, TDrawSpec const& spec, int depth);
-    // The index after the child once it has been drawn at index i.
-    size_t NextChildIndex(size_t i, TSprite const* child) const;
+    // Draws the children not yet drawn in this walk, in list order (only while their layer
+    // is below 0 when belowZeroOnly). A child that changes this list while it draws
+    // (removing itself or a sibling, changing a layer, adopting) does not upset the walk:
+    // every child still listed is drawn once, one that left is not drawn after it left.
+    void DrawChildren(uint32_t walk, bool belowZeroOnly, TDrawSpec const& spec, int depth);
 
 private:
     bool IsSelfOrAncestor(TSprite const* sprite) const;
     // The hit test through the pick target: draws the subtree so that the point lands on one
     // pixel of it and reads that pixel's alpha back.
     bool PickTargetAlpha(TPoint const& point, TDrawSpec const& parentSpec, int depth, int* alpha);
+
+    // The walk of the parent's children that last drew this sprite.
+    uint32_t mDrawnInWalk = 0;
 };

@@ -11,8 +11,10 @@ void PutU16(std::string* out, uint16_t v) {
 
 void PutThousandths(std::string* out, float v) {
     float const scaled = std::round(v * 1000.0f);
-    int const clamped = !(scaled == scaled) ? 0 : scaled < -32768.0f ? -32768 : scaled > 32767.0f ? 32767
-                                                                                                   : static_cast<int>(scaled);
+    int const clamped = !(scaled == scaled)  ? 0
+                        : scaled < -32768.0f ? -32768
+                        : scaled > 32767.0f  ? 32767
+                                             : static_cast<int>(scaled);
     PutU16(out, static_cast<uint16_t>(static_cast<int16_t>(clamped)));
 }
 

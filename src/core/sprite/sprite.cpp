@@ -161,8 +161,8 @@ TRect TSprite::GetRect(TDrawSpec const& parentSpec, int depth) {
             width = static_cast<float>(texturelink::GetWidth(*mTexture));
             height = static_cast<float>(texturelink::GetHeight(*mTexture));
         }
-        TVec2 const offset = (local.mFlags & TDrawSpec::kUseCenter) ? -local.mCenter
-                                                                     : TVec2(-width * 0.5f, -height * 0.5f);
+        TVec2 const offset =
+            (local.mFlags & TDrawSpec::kUseCenter) ? -local.mCenter : TVec2(-width * 0.5f, -height * 0.5f);
         TVec2 const corners[4] = {offset * local.mMatrix, (offset + TVec2(width, 0)) * local.mMatrix,
                                   (offset + TVec2(0, height)) * local.mMatrix,
                                   (offset + TVec2(width, height)) * local.mMatrix};

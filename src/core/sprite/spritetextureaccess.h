@@ -15,7 +15,8 @@ struct TSpriteTextureAccess {
     // The alpha of surface texel (x, y) (the image sits in the surface's top-left corner).
     // False when the texture keeps no copy of its pixels in memory: the caller must then
     // draw to find out. A texel outside the surface reads as 0 with a true result.
-    bool (*peekAlpha)(TTexture const& texture, unsigned int x, unsigned int y, unsigned char* alpha) = nullptr;
+    bool (*peekAlpha)(TTexture const& texture, unsigned int x, unsigned int y,
+                      unsigned char* alpha) = nullptr;
 };
 
 void SetSpriteTextureAccess(TSpriteTextureAccess const& access);

@@ -1,5 +1,7 @@
 // Mesh assets: ".mesh" files written by the mesh writer or byte by byte, loaded, cached by
 // name through the registry, and refused when malformed.
+#include "core/mesh/model.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -11,7 +13,6 @@
 #include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/mesh/meshwriter.h"
-#include "core/mesh/model.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ protected:
     }
 
     std::string Triangle(float x) {
-        std::vector<TMeshVertex> const vertices = {Vertex(x, 0, 0, 0, 0, 1, 0, 0), Vertex(1, 0, 0, 0, 0, 1, 1, 0),
-                                                   Vertex(0, 1, 0, 0, 0, 1, 0, 1)};
+        std::vector<TMeshVertex> const vertices = {
+            Vertex(x, 0, 0, 0, 0, 1, 0, 0), Vertex(1, 0, 0, 0, 0, 1, 1, 0), Vertex(0, 1, 0, 0, 0, 1, 0, 1)};
         std::string bytes;
         EXPECT_TRUE(TMeshWriter::Encode(vertices, {0, 1, 2}, &bytes));
         return bytes;
@@ -68,10 +69,10 @@ protected:
 
 TEST_F(ModelTest, LoadsVerticesAndIndicesInThousandths) {
     // Two vertices, one triangle; values at the ends of the range.
-    std::string const name = Write("pair.mesh", Bytes("TRIS", {2, 1,                                         //
+    std::string const name = Write("pair.mesh", Bytes("TRIS", {2,     1,                                   //
                                                                -1000, 32767, -32768, 0, 1, -1, 500, 1000,  //
-                                                               1, 2, 3, 4, 5, 6, 7, 8,                     //
-                                                               1, 0, 1}) +
+                                                               1,     2,     3,      4, 5, 6,  7,   8,     //
+                                                               1,     0,     1}) +
                                                     "trailing bytes are not read");
     TModel model;
     ASSERT_TRUE(model.Init(name.c_str()));

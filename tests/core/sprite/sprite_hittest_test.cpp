@@ -70,7 +70,9 @@ protected:
         mSprite->mDrawSpec.mMatrix.Rotate(static_cast<float>(M_PI / 2));
     }
 
-    bool Hit(int x, int y, int threshold) { return mSprite->HitTest(TPoint(x, y), TDrawSpec(), threshold, -1); }
+    bool Hit(int x, int y, int threshold) {
+        return mSprite->HitTest(TPoint(x, y), TDrawSpec(), threshold, -1);
+    }
 
     boost::shared_ptr<TTexture> mTexture;
     boost::shared_ptr<TSprite> mSprite;

@@ -71,7 +71,8 @@ TEST_F(SpriteTest, DepthLimitsTheLevelsDrawn) {
     struct Case {
         int depth;
         char const* drawn;
-    } const cases[] = {{0, "root"}, {1, "child root"}, {2, "child grandchild root"}, {-1, "child grandchild root"}};
+    } const cases[] = {
+        {0, "root"}, {1, "child root"}, {2, "child grandchild root"}, {-1, "child grandchild root"}};
     for (Case const& c : cases) {
         SpriteDraws().clear();
         root->Draw(TDrawSpec(), c.depth);
@@ -151,7 +152,8 @@ TEST_F(SpriteTest, ChildrenRemovedWhileTheTreeDrawsAreHandled) {
         char const* drawn;
         char const* left;
     } const cases[] = {
-        {"itself", [](TActionSprite* self, TSprite* root, auto&) { root->RemoveChild(self->GetCast<TSprite>()); },
+        {"itself",
+         [](TActionSprite* self, TSprite* root, auto&) { root->RemoveChild(self->GetCast<TSprite>()); },
          "a b c d", "a c d"},
         {"the next sibling", [](TActionSprite*, TSprite* root, auto& s) { root->RemoveChild(s[2]); }, "a b d",
          "a b d"},
@@ -164,7 +166,8 @@ TEST_F(SpriteTest, ChildrenRemovedWhileTheTreeDrawsAreHandled) {
          },
          "a b d", "a d"},
         {"every child", [](TActionSprite*, TSprite* root, auto&) { root->RemoveChildren(); }, "a b", ""},
-        {"by a new layer", [](TActionSprite* self, TSprite*, auto&) { self->SetLayer(5); }, "a b c d", "a c d b"},
+        {"by a new layer", [](TActionSprite* self, TSprite*, auto&) { self->SetLayer(5); }, "a b c d",
+         "a c d b"},
         {"a sibling moved away", [](TActionSprite*, TSprite*, auto& s) { s[4]->AddChild(s[3]); }, "a b c",
          "a b c"},
     };

@@ -23,7 +23,7 @@ struct TMemTexture {
     unsigned int height = 0;
     bool alpha = true;
     bool simple = false;
-    bool inMemory = true;           // false: only "on the card", so a hit test must draw
+    bool inMemory = true;          // false: only "on the card", so a hit test must draw
     std::vector<TColor32> texels;  // width x height
 };
 
@@ -42,7 +42,8 @@ inline TMemTexture& Mem(TTexture const& texture) {
 }
 
 inline boost::shared_ptr<TTexture> MakeMemTexture(std::string const& name, unsigned int width,
-                                                  unsigned int height, TColor32 fill = TColor32(255, 255, 255, 255)) {
+                                                  unsigned int height,
+                                                  TColor32 fill = TColor32(255, 255, 255, 255)) {
     boost::shared_ptr<TMemTexture> mem(new TMemTexture());
     mem->name = name;
     mem->width = width;
@@ -66,14 +67,17 @@ protected:
         link.getWidth = [](TTexture const& t) { return Mem(t).width; };
         link.getHeight = [](TTexture const& t) { return Mem(t).height; };
         link.hasAlpha = [](TTexture const& t) { return Mem(t).alpha; };
-        link.drawSprite = [](TTexture& t, TDrawSpec const& spec) { SpriteDraws().push_back({Mem(t).name, spec}); };
+        link.drawSprite = [](TTexture& t, TDrawSpec const& spec) {
+            SpriteDraws().push_back({Mem(t).name, spec});
+        };
         SetTextureLink(link);
         TSpriteTextureAccess access;
         access.peekAlpha = [](TTexture const& t, unsigned int x, unsigned int y, unsigned char* alpha) {
             TMemTexture const& mem = Mem(t);
             if (!mem.inMemory) return false;
-            *alpha = x < mem.width && y < mem.height ? mem.texels[static_cast<size_t>(y) * mem.width + x].Alpha()
-                                                     : 0;
+            *alpha = x < mem.width && y < mem.height
+                         ? mem.texels[static_cast<size_t>(y) * mem.width + x].Alpha()
+                         : 0;
             return true;
         };
         SetSpriteTextureAccess(access);

@@ -38,8 +38,8 @@ void DrawFakeSprite(TTexture& texture, TDrawSpec const& spec) {
         right = static_cast<float>(spec.mSourceRect.right);
         bottom = static_cast<float>(spec.mSourceRect.bottom);
     }
-    TVec2 const offset = (spec.mFlags & TDrawSpec::kUseCenter) ? -spec.mCenter
-                                                                : TVec2((left - right) / 2, (top - bottom) / 2);
+    TVec2 const offset =
+        (spec.mFlags & TDrawSpec::kUseCenter) ? -spec.mCenter : TVec2((left - right) / 2, (top - bottom) / 2);
     float const w = right - left, h = bottom - top;
     TVec2 corners[4] = {offset, offset + TVec2(w, 0), offset + TVec2(w, h), offset + TVec2(0, h)};
     if (spec.mFlags & TDrawSpec::kFlipVertical) {
@@ -147,7 +147,8 @@ protected:
         TFakeTexture& fake = Fake(*mTexture);
         for (unsigned int y = 0; y < 10; ++y)
             for (unsigned int x = 10; x < 20; ++x)
-                fake.texels[y * 20 + x] = TColor32(255, 255, 255, x >= 14 && x < 18 && y >= 1 && y < 5 ? 128 : 0);
+                fake.texels[y * 20 + x] =
+                    TColor32(255, 255, 255, x >= 14 && x < 18 && y >= 1 && y < 5 ? 128 : 0);
         UploadFake(fake);
         mSprite = TSprite::Create(0, mTexture);
         mSprite->mDrawSpec = TDrawSpec(TVec2(100, 100), 1, 2.0f);

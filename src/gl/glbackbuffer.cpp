@@ -76,26 +76,25 @@ void TGLBackBuffer::Bind() const {
     glReadBuffer(GL_COLOR_ATTACHMENT0);
 }
 
-void TGLBackBuffer::Present(int drawableWidth, int drawableHeight) {
+void TGLBackBuffer::Present(int drawableWidth, int drawableHeight, int x, int y, int width, int height) {
     if (!mFramebuffer[0]) return;
-    int const dw = drawableWidth > 0 ? drawableWidth : mWidth;
-    int const dh = drawableHeight > 0 ? drawableHeight : mHeight;
-    // The largest picture of the display's shape that fits, centred; the rest is black.
-    int w = dw;
-    int h = static_cast<int>(static_cast<long long>(dw) * mHeight / mWidth);
-    if (h > dh) {
-        h = dh;
-        w = static_cast<int>(static_cast<long long>(dh) * mWidth / mHeight);
+    int w = width;
+    int h = height;
+    if (w <= 0 || h <= 0) {
+        x = 0;
+        y = 0;
+        w = drawableWidth = mWidth;
+        h = drawableHeight = mHeight;
     }
-    int const x = (dw - w) / 2;
-    int const y = (dh - h) / 2;
+    int const dw = drawableWidth;
+    int const dh = drawableHeight;
     // Blits and clears are cut by the scissor box: open it for the copy.
     GLboolean const scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer[mBack]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
-    if (w != dw || h != dh) {
+    if (x != 0 || y != 0 || w != dw || h != dh) {
         GLfloat clear[4];
         glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -27,9 +27,10 @@ public:
 
     // Makes the back buffer the target of drawing and reading.
     void Bind() const;
-    // Copies the back buffer into the window's back buffer (a drawable of the given size;
-    // zero or less means the buffers' own size). The back buffer stays bound.
-    void Present(int drawableWidth, int drawableHeight);
+    // Copies the back buffer into the window's back buffer: into the given rectangle
+    // (bottom-left corner x, y) of a drawable of the given size, the rest black. A width or
+    // height of zero or less means the whole drawable at the buffers' own size.
+    void Present(int drawableWidth, int drawableHeight, int x, int y, int width, int height);
     // After a present: the back buffer becomes the front one and the other the new back
     // buffer, which receives a copy of the presented picture when asked.
     void Flip(bool copyPicture);

@@ -54,6 +54,9 @@ TGLDisplayHandler::TGLDisplayHandler() {
 TGLDisplayHandler::~TGLDisplayHandler() {
     mRenderTarget.reset();
     mCursorTexture.reset();
+    // With no context current (it went first) these calls do nothing.
+    if (mWhiteTexture) glDeleteTextures(1, &mWhiteTexture);
+    mBackBuffer.Release();
     if (mTheHandler == this) mTheHandler = nullptr;
 }
 
@@ -167,10 +170,9 @@ void TGLDisplayHandler::PostEndDraw(bool present) {
     // capture draws into the back buffer (a copy of the picture), so the capture's drawing
     // is never shown nor kept as the previous frame.
     if (present) {
-        int width = 0;
-        int height = 0;
-        Host()->GetDrawableSize(&width, &height);
-        mBackBuffer.Present(width, height);
+        TPresentArea area;
+        if (!Host()->GetPresentArea(&area)) area = TPresentArea();
+        mBackBuffer.Present(area.drawableWidth, area.drawableHeight, area.x, area.y, area.width, area.height);
         mBackBuffer.Flip(static_cast<bool>(capture));
     }
     if (capture) {

@@ -12,9 +12,11 @@
 #include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
+#include "core/render/renderer.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
 #include "sdl/sdldisplay.h"
+#include "sdl/sdldisplayhost.h"
 
 namespace {
 
@@ -141,6 +143,13 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 TPlatformData::~TPlatformData() {
     mTaskList.DestroyAll();
     mPump.reset();
+    // A renderer that outlives the platform data must not keep a host that is gone.
+    if (TRenderer* renderer = TRenderer::PeekInstance()) {
+        if (renderer->GetDisplayHost() == mDisplayHost.get()) {
+            renderer->SetDisplayHost(nullptr);
+        }
+    }
+    mDisplayHost.reset();
     mDisplay.reset();
     mWindow = nullptr;
     mContext = nullptr;

@@ -19,6 +19,7 @@ class TAssetManager;
 class TPlatform;
 class TEventPump;
 class TSdlDisplay;
+class TSdlDisplayHost;
 class TFrameRateLog;
 class TLetterbox;
 struct SDL_Window;
@@ -70,6 +71,7 @@ public:
     int32_t mCursorMode = 0;
     std::string mWindowTitle;
     int32_t mPixelSize = 0;
+    TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
 
     // Event pump and clock (platformevents.cpp).
     void GetEvent(TEvent* out);
@@ -91,8 +93,8 @@ public:
     void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const;
     void SwapDisplayMode();
     void HideApplication();
-    // Frame hooks of the renderer. Until the OpenGL display handler draws the frames, BeginDraw
-    // clears with plain GL calls (unless keepPrevious) and EndDraw presents through SwapBuffers.
+    // Frame hooks of the renderer around the OpenGL display handler (context current, letterbox,
+    // texture refreshes; the frame-rate log). The renderer presents through SwapBuffers.
     bool BeginDraw(bool keepPrevious);
     void EndDraw(bool present);
     void SwapBuffers();
@@ -122,6 +124,7 @@ public:
     TPlatformHooks mHooks;
     std::unique_ptr<TEventPump> mPump;
     std::unique_ptr<TSdlDisplay> mDisplay;
+    std::unique_ptr<TSdlDisplayHost> mDisplayHost;
     std::unique_ptr<TFrameRateLog> mFrameRateLog;
     bool mEventsStarted = false;
     bool mFirstFrameFilled = false;
@@ -129,5 +132,4 @@ public:
     bool mEngineCursorSet = false;
     unsigned mDisplayWidth = 0;
     unsigned mDisplayHeight = 0;
-    TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
 };

@@ -2,10 +2,14 @@
 #include <memory>
 
 #include "core/base/debug.h"
+#include "core/math/color.h"
+#include "core/math/urect.h"
+#include "core/render/renderer.h"
+#include "gl/gldisplayhandler.h"
 #include "sdl/frameratelog.h"
-#include "sdl/glframe.h"
 #include "sdl/platformdata.h"
 #include "sdl/sdldisplay.h"
+#include "sdl/sdldisplayhost.h"
 
 void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen) {
     int const w = static_cast<int>(width);
@@ -35,15 +39,29 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     mDisplay->MakeCurrent();
     mDisplay->SetSwapInterval();
 
-    // The OpenGL display handler takes the display size here once it draws the frames.
     mDisplayWidth = width;
     mDisplayHeight = height;
+    TRenderer* renderer = TRenderer::GetInstance();
+    if (!mDisplayHost) mDisplayHost = std::make_unique<TSdlDisplayHost>(this);
+    renderer->SetDisplayHost(mDisplayHost.get());
+    if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) {
+        handler->SetDisplay(width, height, fullscreen, false, false, false);
+    }
 
     if (!mFirstFrameFilled) {
         mFirstFrameFilled = true;
+        // The first frame is black, drawn through the renderer like every later one.
         ShowCursor(false);
-        if (BeginDraw(false)) EndDraw(true);
+        if (renderer->BeginDraw(false)) {
+            if (renderer->Begin2d()) {
+                renderer->FillRect(TURect(0, 0, width, height), TColor(0, 0, 0, 0), {});
+                renderer->End2d();
+            }
+            renderer->EndDraw(true);
+        }
         ShowCursor(true);
+        renderer->PopClippingRectangle();
+        renderer->SetClippingRectangle(TURect(0, 0, width, height));
     }
     HideSystemCursorOverContent();
 }
@@ -82,12 +100,8 @@ bool TPlatformData::BeginDraw(bool keepPrevious) {
     mDisplay->MakeCurrent();
     // A full-screen switch may finish after the call that asked for it: follow the drawable.
     mDisplay->UpdateLetterbox();
-    // Stand-in for the OpenGL display handler's BeginDraw.
-    if (keepPrevious) {
-        SetPictureViewport(mDisplay->Letterbox());
-    } else {
-        ClearFrameToBlack(mDisplay->Letterbox());
-    }
+    TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance();
+    if (!handler || !handler->BeginDraw(keepPrevious)) return false;
     if (mRefreshPending) {
         mRefreshList.DoAll(TTask::kIdlePass);
         mRefreshPending = false;
@@ -96,8 +110,8 @@ bool TPlatformData::BeginDraw(bool keepPrevious) {
 }
 
 void TPlatformData::EndDraw(bool present) {
-    // Stand-in for the OpenGL display handler's EndDraw: it presents through SwapBuffers.
-    if (present) SwapBuffers();
+    // The renderer presents after this (PostEndDraw swaps through the display host).
+    if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) handler->EndDraw(present);
     if (!mFrameRateLog) mFrameRateLog = std::make_unique<TFrameRateLog>();
     mFrameRateLog->FrameAndLog(Timer());
 }

@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "core/platform/platform.h"
+#include "core/render/renderer.h"
+#include "gl/gldisplayhandler.h"
 #include "sdl/platformdata.h"
 
 char const* JoinCommandLine(int argc, char** argv, str& out) {
@@ -34,8 +36,11 @@ int QuazelExec(int argc, char** argv, TGameMain main, bool) {
         // Joined before the second stage so that its scan for "-url=" and "--stringtest" sees it.
         JoinCommandLine(argc, argv, data->mCommandLine);
         TPlatform* platform = new TPlatform(data);
+        TRenderer::GetInstance();
+        data->mHooks.toggleHud = [] { TRenderer::GetInstance()->ToggleHUD(); };
         data->mMainCallback = main;
         ApplyCheatArguments(argc, argv);
+        if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) handler->RebuildDisplay();
         platform->CreateApplicationWindow();
         platform->InitSound();
         if (data->mMainCallback) data->mMainCallback(platform, data->mCommandLine.c_str());

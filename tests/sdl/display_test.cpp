@@ -1,9 +1,12 @@
+#include "gl/glheaders.h"
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/math/color.h"
+#include "core/math/urect.h"
+#include "core/render/renderer.h"
 #include "sdl/eventpump.h"
 #include "sdl/letterbox.h"
 #include "sdl/platformdata.h"
@@ -75,7 +78,8 @@ TEST_F(DisplayTest, OpensAtTheDisplaySizeWithTheFirstFrameBlackAndThePointerCent
     EXPECT_EQ(768u, dh);
     EXPECT_FALSE(full);
 
-    // The first frame was presented; the front buffer holds it.
+    // The first frame was presented; the window's front buffer holds it.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_FRONT);
     std::vector<unsigned char> pixels(1024 * 768 * 4, 0xAB);
     glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -93,17 +97,26 @@ TEST_F(DisplayTest, OpensAtTheDisplaySizeWithTheFirstFrameBlackAndThePointerCent
     EXPECT_EQ(384, py);
 }
 
-TEST_F(DisplayTest, BeginDrawWithoutKeepingClearsToBlack) {
-    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ASSERT_TRUE(mData.BeginDraw(false));
-    glReadBuffer(GL_BACK);
-    unsigned char pixel[4] = {9, 9, 9, 9};
-    glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    EXPECT_EQ(0, pixel[0]);
-    EXPECT_EQ(0, pixel[1]);
-    EXPECT_EQ(0, pixel[2]);
-    mData.EndDraw(true);
+TEST_F(DisplayTest, FrameDrawnThroughTheRendererReachesTheWindow) {
+    TRenderer* renderer = TRenderer::GetInstance();
+    ASSERT_TRUE(renderer->BeginDraw(false));
+    ASSERT_TRUE(renderer->Begin2d());
+    renderer->FillRect(TURect(0, 0, 1024, 768), TColor(0, 0, 0, 1), {});
+    renderer->FillRect(TURect(100, 50, 200, 150), TColor(1, 0, 0, 1), {});
+    renderer->End2d();
+    renderer->EndDraw(true);
+
+    // Presented: the window's front buffer holds the frame, rows counted from the bottom.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_FRONT);
+    auto pixelAt = [](int x, int y) {
+        unsigned char p[4] = {9, 9, 9, 9};
+        glReadPixels(x, 767 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ((std::vector<int>{255, 0, 0}), pixelAt(150, 100));
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), pixelAt(99, 100));
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), pixelAt(150, 150));
 }
 
 TEST_F(DisplayTest, TitleSetBeforeOrAfterTheWindowReachesIt) {

@@ -10,9 +10,13 @@ TAssetManager::~TAssetManager() {
     if (mInstance == this) mInstance = nullptr;
 }
 
-TAssetManager* TAssetManager::GetInstance() { return mInstance; }
+TAssetManager* TAssetManager::GetInstance() {
+    return mInstance;
+}
 
-void TAssetManager::AddAsset(str name, boost::shared_ptr<TAsset> asset) { mAssets[name] = asset; }
+void TAssetManager::AddAsset(str name, boost::shared_ptr<TAsset> asset) {
+    mAssets[name] = asset;
+}
 
 boost::shared_ptr<TAsset> TAssetManager::GetAsset(str name) const {
     auto found = mAssets.find(name);
@@ -20,4 +24,6 @@ boost::shared_ptr<TAsset> TAssetManager::GetAsset(str name) const {
     return found->second.lock();
 }
 
-void TAssetManager::RemoveAsset(str name) { mAssets.erase(name); }
+void TAssetManager::RemoveAsset(str name) {
+    mAssets.erase(name);
+}

@@ -2,10 +2,9 @@
 // they load, so a live asset is shared instead of loaded twice; it never keeps one alive.
 #pragma once
 
-#include <map>
-
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
+#include <map>
 
 #include "core/asset/asset.h"
 #include "core/base/str.h"

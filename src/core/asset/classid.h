@@ -8,11 +8,15 @@
 int NewClassId();
 
 // Declares the three identity members of a class derived from Base (which has them too).
-#define VELMORA_CLASS_IDENTITY(Class, Base)                                        \
-public:                                                                           \
-    static int ClassId() {                                                        \
-        static int const id = NewClassId();                                       \
-        return id;                                                                \
-    }                                                                             \
-    char const* GetTypeName() const override { return #Class; }                   \
-    bool IsKindOf(int id) const override { return id == ClassId() || Base::IsKindOf(id); }
+#define VELMORA_CLASS_IDENTITY(Class, Base)           \
+public:                                               \
+    static int ClassId() {                            \
+        static int const id = NewClassId();           \
+        return id;                                    \
+    }                                                 \
+    char const* GetTypeName() const override {        \
+        return #Class;                                \
+    }                                                 \
+    bool IsKindOf(int id) const override {            \
+        return id == ClassId() || Base::IsKindOf(id); \
+    }

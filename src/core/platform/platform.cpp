@@ -8,8 +8,11 @@
 #include "core/base/random.h"
 #include "core/io/file.h"
 #include "core/platform/config.h"
+#include "core/render/renderer.h"
 #include "core/platform/machineid.h"
 #include "core/platform/settingsfile.h"
+#include "core/sound/oggdatasource.h"
+#include "core/sound/soundmanager.h"
 #include "sdl/platformdata.h"
 #include "sdl/systemcursorimage.h"
 
@@ -77,10 +80,16 @@ TPlatform::TPlatform(TPlatformData* data) {
         SetConfig(kGameName, product);
         SetConfig(kGameVersion, mData->mVersion);
     }
+    TOggDataSource::Register();
 }
 
 TPlatform::~TPlatform() {
     if (mData) mData->mTaskList.DestroyAll();
+    // Stops the sound thread; sounds destroyed from here on find no manager and do nothing.
+    delete mSoundManager;
+    mSoundManager = nullptr;
+    // The renderer goes while the OpenGL context is still there.
+    TRenderer::ShutDown();
     // The asset registry goes before the rest of the platform data.
     if (mData) {
         delete mData->mAssetManager;
@@ -101,7 +110,34 @@ uint32_t TPlatform::Timer() {
     return TPlatformData::MillisecondsBetween(gProcessStart, NowMicroseconds());
 }
 
-bool TPlatform::InitSound() { return true; }
+namespace {
+TSoundManager* RunningSoundManager() {
+    TPlatform* platform = TPlatform::GetInstance();
+    return platform ? platform->GetSoundManager() : nullptr;
+}
+// The event pump's calls into the sound manager: notifications after each wait, activation.
+void DeliverSoundNotifications() {
+    if (TSoundManager* manager = RunningSoundManager()) manager->HandleNotifications();
+}
+void ActivateSound(bool active) {
+    if (TSoundManager* manager = RunningSoundManager()) manager->AppActivate(active);
+}
+}  // namespace
+
+bool TPlatform::InitSound() {
+    if (!mSoundManager) mSoundManager = new TSoundManager();
+    if (mData) {
+        mData->mHooks.soundNotifications = &DeliverSoundNotifications;
+        mData->mHooks.soundActivate = &ActivateSound;
+    }
+    return mSoundManager->Init();
+}
+
+void TPlatform::SetSoundManager(TSoundManager* manager) {
+    if (manager == mSoundManager) return;
+    delete mSoundManager;
+    mSoundManager = manager;
+}
 
 void TPlatform::Exit(int code) {
     if (mData) mData->Exit(code);
@@ -125,6 +161,8 @@ void TPlatform::AdoptTask(TTask* task) {
 bool TPlatform::OrphanTask(TTask* task) { return mData && mData->mTaskList.OrphanTask(task); }
 
 uint32_t TPlatform::Rand() { return mData ? mData->mRandom.Rand32() : 0; }
+
+TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }
 
 // Events, display, cursor and desktop services: forwarded to the platform data.
 
@@ -183,5 +221,3 @@ str TPlatform::GetVersion() const { return mData ? mData->GetVersion() : str(); 
 void TPlatform::AdoptTextureRefreshListener(TTask* task) { mRefreshListeners.AdoptTask(task); }
 
 bool TPlatform::OrphanTextureRefreshListener(TTask* task) { return mRefreshListeners.OrphanTask(task); }
-
-TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }

@@ -11,6 +11,7 @@
 class TAssetManager;
 class TPlatformData;
 class TRandom;
+class TSoundManager;
 
 class TPlatform {
 public:
@@ -98,6 +99,10 @@ public:
     str GetVersion() const;
 
     bool InitSound();
+    // The sound manager, null before InitSound and after teardown.
+    TSoundManager* GetSoundManager() { return mSoundManager; }
+    // Replaces the sound manager (deleting the old one) with one the caller made (tests).
+    void SetSoundManager(TSoundManager* manager);
     void Exit(int code);
     void CreateApplicationWindow();
     static void RegisterFiles();
@@ -125,4 +130,5 @@ private:
     static TTimerSource mTimerSource;
     TPlatformData* mData = nullptr;
     TTaskList mRefreshListeners;
+    TSoundManager* mSoundManager = nullptr;
 };

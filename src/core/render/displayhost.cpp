@@ -1,6 +1,23 @@
 #include "core/render/displayhost.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "gl/gldisplayhandler.h"
+
+TPresentArea TPresentArea::Fit(int displayWidth, int displayHeight, int drawableWidth, int drawableHeight) {
+    TPresentArea area;
+    area.drawableWidth = std::max(drawableWidth, 1);
+    area.drawableHeight = std::max(drawableHeight, 1);
+    double const w = std::max(displayWidth, 1);
+    double const h = std::max(displayHeight, 1);
+    double const scale = std::min(area.drawableWidth / w, area.drawableHeight / h);
+    area.width = std::min(std::max(static_cast<int>(std::lround(w * scale)), 1), area.drawableWidth);
+    area.height = std::min(std::max(static_cast<int>(std::lround(h * scale)), 1), area.drawableHeight);
+    area.x = (area.drawableWidth - area.width) / 2;
+    area.y = (area.drawableHeight - area.height) / 2;
+    return area;
+}
 
 bool TDisplayHost::BeginDraw(bool keepPrevious) {
     TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance();

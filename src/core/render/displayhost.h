@@ -9,6 +9,18 @@
 
 #include "core/math/point.h"
 
+struct TPresentArea {
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    // The largest picture of the display's shape that fits the drawable, centred.
+    static TPresentArea Fit(int displayWidth, int displayHeight, int drawableWidth, int drawableHeight);
+};
+
 class TDisplayHost {
 public:
     virtual ~TDisplayHost() = default;
@@ -28,11 +40,12 @@ public:
     // Whether the pointer lies in the display rectangle.
     virtual bool IsMouseInContent() const;
     virtual bool IsFullscreen() const { return false; }
-    // Pixel size of the window's drawable, into which the display is scaled and
-    // letter-boxed when it differs; zero or less means "the display size".
-    virtual void GetDrawableSize(int* width, int* height) const {
-        *width = 0;
-        *height = 0;
+    // Where the picture goes in the window's drawable: the drawable's pixel size and the
+    // picture's rectangle in it (x, y of its bottom-left corner, OpenGL style). False means
+    // the drawable is exactly the display, and the picture fills it.
+    virtual bool GetPresentArea(TPresentArea* area) const {
+        (void)area;
+        return false;
     }
     // Size of the window manager's screen window; false while there is none.
     virtual bool GetScreenWindowSize(unsigned int* width, unsigned int* height) const {

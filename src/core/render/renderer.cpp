@@ -29,7 +29,6 @@ void TRenderer::ShutDown() {
 
 TRenderer::TRenderer() : mData(new TRendererData()), mHandler(TGLDisplayHandler::CreateInstance()) {
     mData->mHost = &gDefaultHost;
-    mData->mTimer = &TPlatform::Timer;
 }
 
 TRenderer::~TRenderer() {
@@ -45,10 +44,6 @@ TDisplayHost* TRenderer::GetDisplayHost() const {
     return mData->mHost;
 }
 
-void TRenderer::SetTimer(uint32_t (*timer)()) {
-    mData->mTimer = timer ? timer : &TPlatform::Timer;
-}
-
 bool TRenderer::BeginDraw(bool keepPrevious) {
     mData->mInFrame = mData->mHost->BeginDraw(keepPrevious);
     return mData->mInFrame;
@@ -57,7 +52,7 @@ bool TRenderer::BeginDraw(bool keepPrevious) {
 void TRenderer::EndDraw(bool present) {
     if (gPostDrawFunc) gPostDrawFunc();
     mData->mHost->EndDraw(present);
-    mData->mFrameTimes.Add(mData->mTimer());
+    mData->mFrameTimes.Add(TPlatform::Timer());
     if (mData->mOverlayShown) mData->mOverlay.Draw(mData->mFrameTimes.GetRate());
     mData->mInFrame = false;
     mHandler->PostEndDraw(present);

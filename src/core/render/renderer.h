@@ -55,6 +55,8 @@ public:
     };
 
     static TRenderer* GetInstance();
+    // The renderer when one exists; never creates it.
+    static TRenderer* PeekInstance() { return mInstance; }
     static void ShutDown();
 
     TRenderer(TRenderer const&) = delete;
@@ -63,8 +65,6 @@ public:
     // The platform's display layer; not owned. Null restores the defaults (no window).
     void SetDisplayHost(TDisplayHost* host);
     TDisplayHost* GetDisplayHost() const;
-    // The millisecond clock of the frame-rate measurement (the platform timer by default).
-    void SetTimer(uint32_t (*timer)());
 
     // Frames, render targets and 2D blocks.
     bool BeginDraw(bool keepPrevious);

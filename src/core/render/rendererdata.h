@@ -26,5 +26,4 @@ public:
     bool mInRenderTarget = false;
     bool mFpsOption = false;  // the "fps" option; nothing reads it
     TDisplayHost* mHost = nullptr;
-    uint32_t (*mTimer)() = nullptr;
 };

@@ -34,7 +34,8 @@ P UpvaluePointer(lua_State* L, int upvalue) {
 template <class R, class... A, class Fn, size_t... I>
 int Invoke(lua_State* L, Fn&& fn, std::index_sequence<I...>) {
     TLuaCallScope scope;
-    std::tuple<std::decay_t<A>...> args{TLuaValue<std::decay_t<A>>::Get(L, static_cast<int>(I) + 1, scope)...};
+    std::tuple<std::decay_t<A>...> args{
+        TLuaValue<std::decay_t<A>>::Get(L, static_cast<int>(I) + 1, scope)...};
     if constexpr (std::is_void_v<R>) {
         fn(std::get<I>(args)...);
         return 0;
@@ -95,7 +96,9 @@ void LuaPushFunction(lua_State* L, R (*function)(A...)) {
     lua_pushcclosure(L, &luabind::FunctionThunk<R, A...>, 1);
 }
 
-inline void LuaPushFunction(lua_State* L, int (*function)(lua_State*)) { lua_pushcfunction(L, function); }
+inline void LuaPushFunction(lua_State* L, int (*function)(lua_State*)) {
+    lua_pushcfunction(L, function);
+}
 
 // Binds object->method as the global `name`.
 template <class T, class M>

@@ -42,8 +42,7 @@ bool FindPackage(lua_State* L, char const* name) {
     lua_pop(L, 1);
     str found = LuaSearchPath(name, path);
     if (found.empty()) {
-        str message =
-            str::getFormatted("could not load package `%s' from path `%s'", name, path.c_str());
+        str message = str::getFormatted("could not load package `%s' from path `%s'", name, path.c_str());
         lua_pushstring(L, message.c_str());
         return false;
     }
@@ -51,7 +50,9 @@ bool FindPackage(lua_State* L, char const* name) {
     return true;
 }
 
-bool LoadPackage(lua_State* L, char const* file) { return LuaLoadFile(L, file) == 0; }
+bool LoadPackage(lua_State* L, char const* file) {
+    return LuaLoadFile(L, file) == 0;
+}
 
 int HostRequire(lua_State* L) {
     char const* name = luaL_checkstring(L, 1);

@@ -13,4 +13,6 @@ lua_State* LuaMainState(lua_State* state);
 // Whether a native function called on L may yield: only on a coroutine's thread, since
 // calls from the host run on the main state. (A Lua-level pcall inside the coroutine still
 // stops a yield; Lua reports that itself.)
-inline bool LuaCanYield(lua_State* L) { return L && LuaMainState(L) != L && lua_status(L) == 0; }
+inline bool LuaCanYield(lua_State* L) {
+    return L && LuaMainState(L) != L && lua_status(L) == 0;
+}

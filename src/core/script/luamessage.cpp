@@ -49,7 +49,9 @@ int DeleteMessage(lua_State* L) {
 }
 }  // namespace
 
-void SetLuaMessageAccess(TLuaMessageAccess const* access) { gAccess = access; }
+void SetLuaMessageAccess(TLuaMessageAccess const* access) {
+    gAccess = access;
+}
 
 void LuaInstallMessageMetatable(lua_State* L) {
     lua_getfield(L, LUA_REGISTRYINDEX, kMessageMetatable);

@@ -2,7 +2,9 @@
 
 #include "core/script/luamainstate.h"
 
-TLuaObjectWrapper::TLuaObjectWrapper(lua_State* state) : mState(LuaMainState(state)) { Anchor(state); }
+TLuaObjectWrapper::TLuaObjectWrapper(lua_State* state) : mState(LuaMainState(state)) {
+    Anchor(state);
+}
 
 TLuaObjectWrapper::TLuaObjectWrapper(TLuaObjectWrapper const& other) : mState(other.mState) {
     other.Push();
@@ -22,7 +24,9 @@ void TLuaObjectWrapper::Anchor(lua_State* from) {
     lua_settable(from, LUA_REGISTRYINDEX);
 }
 
-void TLuaObjectWrapper::Push() const { PushOnto(mState); }
+void TLuaObjectWrapper::Push() const {
+    PushOnto(mState);
+}
 
 void TLuaObjectWrapper::PushOnto(lua_State* thread) const {
     lua_pushlightuserdata(thread, const_cast<TLuaObjectWrapper*>(this));
@@ -37,7 +41,9 @@ str TLuaObjectWrapper::AsString() const {
     return result;
 }
 
-bool TLuaObjectWrapper::IsTable() const { return GetType() == LUA_TTABLE; }
+bool TLuaObjectWrapper::IsTable() const {
+    return GetType() == LUA_TTABLE;
+}
 
 int TLuaObjectWrapper::GetType() const {
     Push();

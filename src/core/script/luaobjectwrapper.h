@@ -1,6 +1,9 @@
 // Handles that keep one Lua value alive for native code. The value sits in the Lua registry
 // under the handle's own address and is fetched again whenever it is needed; destroying the
 // handle drops that entry, so Lua may collect the value once nothing else refers to it.
+// Handles work on the main state of the state they were made on, so one made inside a
+// coroutine stays valid after the coroutine's thread is gone; every handle must be deleted
+// before its state is closed.
 #pragma once
 
 #include "core/base/str.h"

@@ -1,5 +1,6 @@
 #include "core/script/luatable.h"
 
+#include "core/script/luafield.h"
 #include "core/script/script.h"
 
 TLuaTable::TLuaTable(lua_State* state) : TLuaObjectWrapper(state) {}
@@ -9,14 +10,8 @@ TLuaTable::TLuaTable(TLuaObjectWrapper const& other) : TLuaObjectWrapper(other) 
 void TLuaTable::PushFieldForKey() const {
     lua_State* L = GetState();
     Push();
-    if (lua_istable(L, -1)) {
-        lua_insert(L, -2);
-        lua_gettable(L, -2);
-    } else {
-        lua_pop(L, 2);
-        lua_pushnil(L);
-        lua_pushnil(L);
-    }
+    lua_insert(L, -2);
+    LuaGetField(L, -2);
     lua_remove(L, -2);
 }
 
@@ -116,7 +111,7 @@ TLuaObjectWrapper* TLuaTable::GetNext(TLuaObjectWrapper** key) const {
     } else {
         lua_pushnil(L);
     }
-    if (!lua_istable(L, -2) || lua_next(L, -2) == 0) {
+    if (!lua_istable(L, -2) || LuaNext(L, -2) == 0) {
         lua_settop(L, top);
         return nullptr;
     }

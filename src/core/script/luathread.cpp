@@ -2,4 +2,6 @@
 
 #include "core/script/luaobjectwrapper.h"
 
-TLuaThread::~TLuaThread() { delete mAnchor; }
+TLuaThread::~TLuaThread() {
+    delete mAnchor;
+}

@@ -153,9 +153,13 @@ bool TScript::CoroutineActive(int) const {
     return thread && lua_status(thread) == LUA_YIELD;
 }
 
-void TScript::DeferDelete(TLuaObjectWrapper* handle) { mDeferred.push_back(handle); }
+void TScript::DeferDelete(TLuaObjectWrapper* handle) {
+    mDeferred.push_back(handle);
+}
 
-void TScript::DeferDeleteTable(TLuaTable* table) { DeferDelete(table); }
+void TScript::DeferDeleteTable(TLuaTable* table) {
+    DeferDelete(table);
+}
 
 void TScript::DeleteDeferred() {
     std::vector<TLuaObjectWrapper*> handles;
@@ -303,8 +307,8 @@ bool TScript::RunScript(str file) {
         }
     } else {
         if (!code || !error.empty()) {
-            lua_pushstring(L, error.empty() ? str::getFormatted("cannot load %s", file.c_str()).c_str()
-                                            : error.c_str());
+            lua_pushstring(
+                L, error.empty() ? str::getFormatted("cannot load %s", file.c_str()).c_str() : error.c_str());
         }
         LuaAlert(L);
     }
@@ -353,9 +357,13 @@ void TScript::SetGlobalString(str name, str value) {
     lua_setglobal(mMain, name.c_str());
 }
 
-str TScript::PopString() { return PopString(mState); }
+str TScript::PopString() {
+    return PopString(mState);
+}
 
-TColor TScript::PopColor() { return PopColor(mState); }
+TColor TScript::PopColor() {
+    return PopColor(mState);
+}
 
 str TScript::PopString(lua_State* L) {
     char const* text = lua_tostring(L, -1);

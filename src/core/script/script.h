@@ -99,11 +99,11 @@ private:
     static void SetLuaPath(lua_State* L);
     void Orphan();
 
-    lua_State* mState = nullptr;      // the state or thread the script runs in
-    lua_State* mMain = nullptr;       // the main state of mState
-    TLuaThread* mThread = nullptr;    // the anchor of mState when it is a thread
-    TScript* mOwner = nullptr;        // the script whose state a thread script shares
-    TLuaThread* mCoroutine = nullptr; // the coroutine a script with its own state started
-    std::vector<TScript*> mChildren;  // thread scripts made from this one
+    lua_State* mState = nullptr;       // the state or thread the script runs in
+    lua_State* mMain = nullptr;        // the main state of mState
+    TLuaThread* mThread = nullptr;     // the anchor of mState when it is a thread
+    TScript* mOwner = nullptr;         // the script whose state a thread script shares
+    TLuaThread* mCoroutine = nullptr;  // the coroutine a script with its own state started
+    std::vector<TScript*> mChildren;   // thread scripts made from this one
     std::vector<TLuaObjectWrapper*> mDeferred;
 };

@@ -3,9 +3,8 @@
 // it instead of compiling the file again.
 #pragma once
 
-#include <string>
-
 #include <boost/shared_ptr.hpp>
+#include <string>
 
 #include "core/asset/asset.h"
 #include "core/base/str.h"

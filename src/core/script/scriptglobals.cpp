@@ -5,7 +5,9 @@
 #include "core/base/debug.h"
 
 namespace {
-int LuaDebugOut(lua_State*) { return 0; }
+int LuaDebugOut(lua_State*) {
+    return 0;
+}
 
 // toparams(t): the elements 1..#t as separate results.
 int ParamsFromTable(lua_State* L) {

@@ -4,25 +4,19 @@
 #include "core/time/clock.h"
 
 namespace {
-TAnimTask::TClockReader& Reader() {
-    static TAnimTask::TClockReader reader;
-    return reader;
-}
-
 // Times wrap at 2^32 ms; differences taken as signed numbers stay right across the wrap.
-int32_t Since(uint32_t now, uint32_t then) { return static_cast<int32_t>(now - then); }
+int32_t Since(uint32_t now, uint32_t then) {
+    return static_cast<int32_t>(now - then);
+}
 }  // namespace
 
-void TAnimTask::SetClockReader(TClockReader reader) { Reader() = std::move(reader); }
-
-uint32_t TAnimTask::ReadClock(TClock const* clock) {
-    if (Reader()) return Reader()(clock);
-    return clock ? clock->GetTime() : TPlatform::Timer();
+TAnimTask::TAnimTask(TClock* clock) : mClock(clock) {
+    mDueTime = GetTime();
 }
 
-TAnimTask::TAnimTask(TClock* clock) : mClock(clock) { mDueTime = GetTime(); }
-
-uint32_t TAnimTask::GetTime() const { return ReadClock(mClock); }
+uint32_t TAnimTask::GetTime() const {
+    return mClock ? mClock->GetTime() : TPlatform::Timer();
+}
 
 void TAnimTask::Pause() {
     mDueTime = kPaused;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "core/task/task.h"
 
@@ -13,11 +12,6 @@ class TAnimTask : public TTask {
 public:
     static constexpr uint32_t kPaused = 0xFFFFFFFFu;
 
-    // Reads the time of a clock (null: the platform timer). Tests replace it to drive
-    // tasks with a clock of their own; an empty reader restores the real clocks.
-    using TClockReader = std::function<uint32_t(TClock const* clock)>;
-    static void SetClockReader(TClockReader reader);
-
     explicit TAnimTask(TClock* clock = nullptr);
     ~TAnimTask() override = default;
 
@@ -26,7 +20,7 @@ public:
     // One step of the task: true keeps it, false ends it.
     virtual bool Animate() = 0;
 
-    // The current time on the task's clock.
+    // The current time on the task's clock (the platform timer without one).
     uint32_t GetTime() const;
     void Pause();
     bool IsPaused() const { return mDueTime == kPaused; }
@@ -46,8 +40,6 @@ protected:
     bool mFramePass = false;  // ready in every frame pass
 
 private:
-    static uint32_t ReadClock(TClock const* clock);
-
     uint32_t mDueTime = 0;
     uint32_t mPeriod = 0;
     bool mFromNow = false;

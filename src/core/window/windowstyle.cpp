@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/base/debug.h"
+#include "core/script/luafield.h"
 #include "core/script/luatable.h"
 #include "core/script/script.h"
 
@@ -11,7 +12,9 @@ namespace {
 int const kMaxStyleDepth = 64;
 }  // namespace
 
-lua_State* TWindowStyle::State() const { return mTable ? mTable->GetState() : nullptr; }
+lua_State* TWindowStyle::State() const {
+    return mTable ? mTable->GetState() : nullptr;
+}
 
 bool TWindowStyle::Find(str const& key) const {
     lua_State* L = State();
@@ -20,26 +23,21 @@ bool TWindowStyle::Find(str const& key) const {
     mTable->Push();
     for (int level = 0; level <= kMaxStyleDepth; ++level) {
         // The table being searched is on top.
-        if (lua_istable(L, -1)) {
-            lua_getfield(L, -1, key.c_str());
-        } else {
-            lua_getglobal(L, key.c_str());
-        }
+        lua_pushstring(L, key.c_str());
+        LuaGetField(L, lua_istable(L, -2) ? -2 : LUA_GLOBALSINDEX);
         if (!lua_isnil(L, -1)) {
             lua_replace(L, base + 1);
             lua_settop(L, base + 1);
             return true;
         }
         lua_pop(L, 1);
-        if (level == 0) {
-            lua_getglobal(L, "gCurrentDefaultStyle");
-        } else {
-            lua_getfield(L, -1, "parent");
-        }
+        lua_pushstring(L, level == 0 ? "gCurrentDefaultStyle" : "parent");
+        LuaGetField(L, level == 0 ? LUA_GLOBALSINDEX : -2);
         lua_replace(L, base + 1);
         if (!lua_istable(L, -1)) break;
     }
-    if (lua_istable(L, -1)) WriteDbg("Window style: the parent chain looking up %s does not end", key.c_str());
+    if (lua_istable(L, -1))
+        WriteDbg("Window style: the parent chain looking up %s does not end", key.c_str());
     lua_settop(L, base);
     return false;
 }
@@ -84,7 +82,8 @@ bool TWindowStyle::GetBool(str key, bool defaultValue) const {
             WriteDbg("PopBool used on lua string %s", lua_tostring(L, -1));
             break;
         default:
-            WriteDbg("PopBool used on a type that isn't a number, a boolean, or nil. (type: %d)", lua_type(L, -1));
+            WriteDbg("PopBool used on a type that isn't a number, a boolean, or nil. (type: %d)",
+                     lua_type(L, -1));
             break;
     }
     lua_pop(L, 1);

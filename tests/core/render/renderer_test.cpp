@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ protected:
         SetDbgSink([this](char const* line) { mLog.push_back(line); });
         InstallFakeTextureLink();
         gNow = 0;
-        R()->SetTimer(&FakeTimer);
+        TPlatform::SetTimerSource(&FakeTimer);
+        unsetenv("VELMORA_SHOWFPS");
     }
     void TearDown() override {
         TRenderer::ShutDown();
@@ -46,6 +48,8 @@ protected:
         RemoveFakeTextureLink();
         TStatsOverlay::SetTextFactory(nullptr);
         gPostDrawFunc = nullptr;
+        TPlatform::SetTimerSource(nullptr);
+        unsetenv("VELMORA_SHOWFPS");
     }
     static TRenderer* R() { return TRenderer::GetInstance(); }
     std::vector<std::string> TakeLog() {
@@ -171,6 +175,23 @@ TEST_F(RendererTest, FrameRateStaysZeroUntilTheFifteenthFrame) {
     EXPECT_NEAR(R()->GetFrameRate(), 15000.0f / (14 * 16), 1e-3f);
 }
 
+TEST_F(RendererTest, BackEndLogsTheFrameRateAtMostOnceASecondWhenAsked) {
+    auto run = [this](int frames) {
+        for (int frame = 1; frame <= frames; ++frame) {
+            gNow = static_cast<uint32_t>(frame * 16);
+            R()->BeginDraw(false);
+            R()->EndDraw(true);
+        }
+        return TakeLog();
+    };
+    EXPECT_TRUE(run(150).empty());
+    TRenderer::ShutDown();  // the variable is read once by each back end
+    setenv("VELMORA_SHOWFPS", "1", 1);
+    // The ring wraps every 15 frames (240 ms); a line needs more than a second since the
+    // last one: at 1200 ms and 2400 ms.
+    EXPECT_EQ(run(150), (Log{"fps: 66.964287", "fps: 66.964287"}));
+}
+
 TEST_F(RendererTest, FrameTimeRingNeverDividesByZero) {
     TFrameTimeRing ring;
     for (uint32_t i = 0; i < 15; ++i) EXPECT_EQ(ring.Add(1000), i == 14);
@@ -272,6 +293,32 @@ TEST_F(RendererTest, CaptureTextureRules) {
     R()->SetCaptureTexture(boost::shared_ptr<TTexture>());
     EXPECT_FALSE(R()->GetCaptureTexture());
     R()->SetDisplayHost(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PresentArea, FitKeepsTheDisplaysShapeCentred) {
+    struct Case {
+        int dw, dh;
+        int x, y, w, h;
+    };
+    Case const cases[] = {
+        {1024, 768, 0, 0, 1024, 768},      // the same size
+        {1920, 1080, 240, 0, 1440, 1080},  // bars left and right
+        {1024, 1024, 0, 128, 1024, 768},   // bars above and below
+        {2560, 1600, 213, 0, 2133, 1600},  // rounded, not truncated
+    };
+    for (Case const& c : cases) {
+        TPresentArea const a = TPresentArea::Fit(1024, 768, c.dw, c.dh);
+        EXPECT_EQ(a.drawableWidth, c.dw);
+        EXPECT_EQ(a.drawableHeight, c.dh);
+        EXPECT_EQ(a.x, c.x) << c.dw << "x" << c.dh;
+        EXPECT_EQ(a.y, c.y) << c.dw << "x" << c.dh;
+        EXPECT_EQ(a.width, c.w) << c.dw << "x" << c.dh;
+        EXPECT_EQ(a.height, c.h) << c.dw << "x" << c.dh;
+    }
 }
 
 }  // namespace

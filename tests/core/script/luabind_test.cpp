@@ -39,9 +39,15 @@ public:
     int mWaits = 0;
 };
 
-int Twice(int n) { return 2 * n; }
-unsigned int AsUnsigned(unsigned int n) { return n; }
-int AsInt(int n) { return n; }
+int Twice(int n) {
+    return 2 * n;
+}
+unsigned int AsUnsigned(unsigned int n) {
+    return n;
+}
+int AsInt(int n) {
+    return n;
+}
 
 // The message class belongs to the window system; the tests stand in with their own.
 struct TTestMessage {
@@ -61,7 +67,9 @@ TMessage* gReceived = nullptr;
 TMessage* MakeMessage(int type, str name) {
     return reinterpret_cast<TMessage*>(new TTestMessage{type, name.c_str()});
 }
-void Receive(TMessage* message) { gReceived = message; }
+void Receive(TMessage* message) {
+    gReceived = message;
+}
 
 class LuaBindTest : public ScriptTest {
 protected:
@@ -87,11 +95,21 @@ TEST_F(LuaBindTest, ArgumentConversionsTable) {
         char const* result;
     };
     Case const cases[] = {
-        {"Echo(nil)", ""},        {"Echo()", ""},          {"Echo(7)", "7"},
-        {"Echo({})", ""},         {"Echo(true)", ""},      {"Echo('a\\0b')", "a"},
-        {"AsInt(12.9)", "12"},    {"AsInt(-12.9)", "-12"}, {"AsInt('33')", "33"},
-        {"AsInt('x')", "0"},      {"AsInt(0/0)", "0"},     {"AsUnsigned(-1)", "4294967295"},
-        {"AsInt(1e300)", "2147483647"}, {"AsInt(-1e300)", "-2147483648"}, {"AsUnsigned(1e300)", "4294967295"},
+        {"Echo(nil)", ""},
+        {"Echo()", ""},
+        {"Echo(7)", "7"},
+        {"Echo({})", ""},
+        {"Echo(true)", ""},
+        {"Echo('a\\0b')", "a"},
+        {"AsInt(12.9)", "12"},
+        {"AsInt(-12.9)", "-12"},
+        {"AsInt('33')", "33"},
+        {"AsInt('x')", "0"},
+        {"AsInt(0/0)", "0"},
+        {"AsUnsigned(-1)", "4294967295"},
+        {"AsInt(1e300)", "2147483647"},
+        {"AsInt(-1e300)", "-2147483648"},
+        {"AsUnsigned(1e300)", "4294967295"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.expression);
@@ -184,7 +202,8 @@ TEST_F(LuaBindTest, MessagesRoundTripAndLuaOwnsThem) {
     // Userdata of another kind is refused, not taken for a message.
     mScript.DoLuaString("Receive(newproxy(true))");
     EXPECT_EQ(nullptr, gReceived);
-    EXPECT_EQ((std::vector<std::string>{"Lua value of type userdata given where a message was expected"}), mLog);
+    EXPECT_EQ((std::vector<std::string>{"Lua value of type userdata given where a message was expected"}),
+              mLog);
 
     EXPECT_EQ(0, gDestroyed);
     mScript.DoLuaString("m = nil; collectgarbage('collect')");

@@ -33,19 +33,14 @@ protected:
 TEST_F(LuaTableTest, TypedReadsTable) {
     struct Case {
         char const* table;
-        double number;   // GetNumber("x", 5)
+        double number;     // GetNumber("x", 5)
         char const* text;  // GetString("x", "d")
-        bool flag;       // GetBoolean("x", true)
+        bool flag;         // GetBoolean("x", true)
     };
     Case const cases[] = {
-        {"{x = '12'}", 12, "12", true},
-        {"{x = true}", 0, "", true},
-        {"{x = false}", 0, "", false},
-        {"{x = 0}", 0, "0", true},
-        {"{x = 7}", 7, "7", true},
-        {"{x = {}}", 0, "", true},
-        {"{}", 5, "d", true},
-        {"42", 5, "d", true},  // not a table: every field is missing
+        {"{x = '12'}", 12, "12", true}, {"{x = true}", 0, "", true}, {"{x = false}", 0, "", false},
+        {"{x = 0}", 0, "0", true},      {"{x = 7}", 7, "7", true},   {"{x = {}}", 0, "", true},
+        {"{}", 5, "d", true},           {"42", 5, "d", true},  // not a table: every field is missing
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.table);
@@ -115,6 +110,19 @@ TEST_F(LuaTableTest, GetNextWalksEveryPairAndReleasesTheKeys) {
     TLuaTable* empty = Make("{}");
     EXPECT_EQ(nullptr, empty->GetNext(&key));
     delete empty;
+
+    // A key that left the table ends the walk with a log line instead of ending the program.
+    TLuaTable* changing = Make("{a = 1}");
+    delete changing->GetNext(&key);
+    delete key;
+    lua_pushstring(L(), "gone");
+    key = new TLuaObjectWrapper(L());
+    EXPECT_EQ(nullptr, changing->GetNext(&key));
+    EXPECT_EQ(nullptr, key);
+    ASSERT_EQ(1u, mLog.size());
+    EXPECT_EQ("Lua error: invalid key to 'next'", mLog[0]);
+    EXPECT_EQ(0, lua_gettop(L()));
+    delete changing;
 }
 
 TEST_F(LuaTableTest, AHandleKeepsItsValueAliveAndOnlyThat) {
@@ -166,4 +174,15 @@ TEST_F(LuaTableTest, HandlesMadeInsideACoroutineLiveOnTheMainState) {
     lua_gc(L(), LUA_GCCOLLECT, 0);
     EXPECT_DOUBLE_EQ(4, made->GetNumber("n", 0));
     delete made;
+}
+
+TEST_F(LuaTableTest, ReadsGoThroughMetatablesAndSurviveAFailingIndex) {
+    TLuaTable* inherited = Make("setmetatable({}, {__index = {x = 3}})");
+    EXPECT_DOUBLE_EQ(3, inherited->GetNumber("x", 0));
+    TLuaTable* broken = Make("setmetatable({}, {__index = function() error('bad field', 0) end})");
+    EXPECT_DOUBLE_EQ(5, broken->GetNumber("x", 5));
+    EXPECT_EQ((std::vector<std::string>{"Lua error: bad field"}), mLog);
+    EXPECT_EQ(0, lua_gettop(L()));
+    delete inherited;
+    delete broken;
 }

@@ -63,8 +63,10 @@ TEST_F(ScriptTest, DoLuaStringRunErrorIsLoggedOnceThroughAlert) {
     script.DoLuaString("function LuaErrorMessage(report) shown = report end");
     int height = lua_gettop(script.GetState());
     script.DoLuaString("local t = nil; return t.x");
-    EXPECT_EQ((Lines{"Lua error: [string \"local t = nil; return t.x\"]:1: attempt to index local 't' (a nil value)"}),
-              mLog);
+    EXPECT_EQ(
+        (Lines{
+            "Lua error: [string \"local t = nil; return t.x\"]:1: attempt to index local 't' (a nil value)"}),
+        mLog);
     EXPECT_EQ("(nil)", Text(script, "shown"));  // the error value is nil: no report
     EXPECT_EQ(height, lua_gettop(script.GetState()));
 }
@@ -89,7 +91,8 @@ TEST_F(ScriptTest, RunFunctionFailureAddsTheResultCountLineOnlyForSeveralResults
     script.DoLuaString("function Fail() error('broken', 0) end");
     lua_getglobal(L, "Fail");
     EXPECT_EQ(LUA_ERRRUN, script.RunFunction(0, 2));
-    EXPECT_EQ((Lines{"Lua error: broken", "TScript::RunFunction failure. Too many return results? (2, FAILURE CODE 2)"}),
+    EXPECT_EQ((Lines{"Lua error: broken",
+                     "TScript::RunFunction failure. Too many return results? (2, FAILURE CODE 2)"}),
               mLog);
     lua_settop(L, 0);
     mLog.clear();
@@ -165,7 +168,8 @@ TEST_F(ScriptTest, ARegistryEntryOfAnotherKindIsNotTakenForAScript) {
 TEST_F(ScriptTest, ScriptCodeSearchesThePathAndReportsCompileErrors) {
     str folder = str("::") + VELMORA_TEST_DATA + "/script/lib/";
     str error;
-    boost::shared_ptr<TScriptCode> code = TScriptCode::Get("helper", folder + "?.txt;" + folder + "?.lua", &error);
+    boost::shared_ptr<TScriptCode> code =
+        TScriptCode::Get("helper", folder + "?.txt;" + folder + "?.lua", &error);
     EXPECT_TRUE(code);
     EXPECT_TRUE(error.empty());
     EXPECT_FALSE(TScriptCode::Get("", "", &error));
@@ -230,8 +234,9 @@ TEST_F(ScriptTest, RequireDofileAndLoadfileReadThroughTheFileLayer) {
     TScript script;
     str folder = str("::") + VELMORA_TEST_DATA + "/script/lib/";
     TScript::mLuaPath = folder + "?.txt;" + folder + "?.lua";
-    script.DoLuaString("first = require('helper'); second = require('helper'); answer = first.answer; "
-                       "same = tostring(first == second); name = first.name");
+    script.DoLuaString(
+        "first = require('helper'); second = require('helper'); answer = first.answer; "
+        "same = tostring(first == second); name = first.name");
     EXPECT_EQ(42, Number(script, "answer"));
     EXPECT_EQ(1, Number(script, "helperLoads"));
     EXPECT_EQ("true", Text(script, "same"));
@@ -290,7 +295,9 @@ TEST_F(ScriptTest, ThreadScriptsShareTheGlobalsAndAreFoundByState) {
         return 0;
     });
     lua_setglobal(script->GetState(), "Probe");
-    script->DoLuaString("coroutine.wrap(function() Probe() end)(); found = tostring(foundFromCoroutine) .. tostring(mainCanYield)");
+    script->DoLuaString(
+        "coroutine.wrap(function() Probe() end)(); found = tostring(foundFromCoroutine) .. "
+        "tostring(mainCanYield)");
     EXPECT_EQ("truefalse", Text(*script, "found"));
 
     // A thread script outliving its state's owner is left harmless.

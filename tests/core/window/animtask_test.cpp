@@ -2,26 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "core/platform/platform.h"
 #include "core/task/tasklist.h"
 #include "core/time/clock.h"
 
 namespace {
-// Drives every task from times the test sets: null is the platform timer.
+// The platform timer, set by the tests.
+uint32_t gNow = 0;
+uint32_t FakeTimer() {
+    return gNow;
+}
+
 class AnimTaskTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TAnimTask::SetClockReader([this](TClock const* clock) { return mTimes[clock]; });
+        gNow = 0;
+        TPlatform::SetTimerSource(FakeTimer);
     }
-    void TearDown() override { TAnimTask::SetClockReader(nullptr); }
-
-    std::map<TClock const*, uint32_t> mTimes;
+    void TearDown() override { TPlatform::SetTimerSource(nullptr); }
 };
 
 class TCountingTask : public TAnimTask {
 public:
-    explicit TCountingTask(TClock* clock = nullptr, int runsLeft = -1) : TAnimTask(clock), mRunsLeft(runsLeft) {}
+    explicit TCountingTask(TClock* clock = nullptr, int runsLeft = -1)
+        : TAnimTask(clock), mRunsLeft(runsLeft) {}
     bool Animate() override {
         ++mRuns;
         return mRunsLeft < 0 || --mRunsLeft > 0;
@@ -37,9 +41,9 @@ TEST_F(AnimTaskTest, SetDelayTable) {
         char const* what;
         unsigned int delay;
         bool periodic, fromNow, catchUp;
-        uint32_t passAt;       // time of the task list's pass
-        int runs;              // Animate calls in that pass
-        int untilReadyAfter;   // GetTimeUntilReady after the pass
+        uint32_t passAt;      // time of the task list's pass
+        int runs;             // Animate calls in that pass
+        int untilReadyAfter;  // GetTimeUntilReady after the pass
     };
     Case const cases[] = {
         {"periodic, 40 ms late", 13, true, false, false, 53, 1, 27},
@@ -50,13 +54,14 @@ TEST_F(AnimTaskTest, SetDelayTable) {
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        mTimes[nullptr] = 0;
+        gNow = 0;
         TCountingTask task;
-        EXPECT_EQ(c.periodic ? static_cast<int>(c.delay) : 0, task.SetDelay(c.delay, c.periodic, c.fromNow, c.catchUp));
-        mTimes[nullptr] = c.delay - 1;
+        EXPECT_EQ(c.periodic ? static_cast<int>(c.delay) : 0,
+                  task.SetDelay(c.delay, c.periodic, c.fromNow, c.catchUp));
+        gNow = c.delay - 1;
         EXPECT_FALSE(task.Ready(TTask::kIdlePass));
         EXPECT_EQ(-1, task.GetTimeUntilReady());
-        mTimes[nullptr] = c.passAt;
+        gNow = c.passAt;
         ASSERT_TRUE(task.Ready(TTask::kIdlePass));
         EXPECT_TRUE(task.DoTask());
         EXPECT_EQ(c.runs, task.mRuns);
@@ -65,11 +70,11 @@ TEST_F(AnimTaskTest, SetDelayTable) {
 }
 
 TEST_F(AnimTaskTest, OneShotFromNowIsDueOnEveryLaterPass) {
-    mTimes[nullptr] = 500;
+    gNow = 500;
     TCountingTask task;
     task.SetDelay(100, false, true, false);
     EXPECT_EQ(-100, task.GetTimeUntilReady());
-    mTimes[nullptr] = 600;
+    gNow = 600;
     TTaskList list;
     list.AdoptTask(&task);
     list.DoAll(TTask::kIdlePass);
@@ -80,12 +85,12 @@ TEST_F(AnimTaskTest, OneShotFromNowIsDueOnEveryLaterPass) {
 }
 
 TEST_F(AnimTaskTest, SetDelayOfAPausedTaskCountsFromNow) {
-    mTimes[nullptr] = 1000;
+    gNow = 1000;
     TCountingTask task;
     task.Pause();
     EXPECT_TRUE(task.IsPaused());
     EXPECT_EQ(-1, task.GetTimeUntilReady());
-    mTimes[nullptr] = 5000;
+    gNow = 5000;
     EXPECT_FALSE(task.Ready(TTask::kIdlePass));
     task.SetDelay(20, true, false, false);
     EXPECT_EQ(5020u, task.GetDueTime());
@@ -101,10 +106,14 @@ TEST_F(AnimTaskTest, GetTimeUntilReadyIsNowMinusDue) {
 }
 
 TEST_F(AnimTaskTest, SetClockKeepsTheTimeLeft) {
+    // Two clocks started at different times: at timer 10000 the game clock reads 10000
+    // and the menu clock 70.
     TClock game;
+    game.Start();
+    gNow = 9930;
     TClock menu;
-    mTimes[&game] = 10000;
-    mTimes[&menu] = 70;
+    menu.Start();
+    gNow = 10000;
     TCountingTask task(&game);
     EXPECT_EQ(10000u, task.GetTime());
     task.SetDelay(300, false, true, false);
@@ -112,11 +121,16 @@ TEST_F(AnimTaskTest, SetClockKeepsTheTimeLeft) {
     EXPECT_EQ(&menu, task.GetClock());
     EXPECT_EQ(370u, task.GetDueTime());
     EXPECT_EQ(-300, task.GetTimeUntilReady());
-    // The platform timer (no clock), from a time past the due time.
-    mTimes[nullptr] = 5;
-    mTimes[&menu] = 400;
-    task.SetClock(nullptr);
-    EXPECT_EQ(30, task.GetTimeUntilReady());
+    // The menu clock pauses while the platform timer runs on: it still reads 70.
+    menu.Pause();
+    gNow = 10330;
+    EXPECT_EQ(-300, task.GetTimeUntilReady());
+    menu.Start();
+    gNow = 10730;  // the menu clock reads 470, past the due time
+    EXPECT_EQ(100, task.GetTimeUntilReady());
+    task.SetClock(nullptr);  // the platform timer
+    EXPECT_EQ(10630u, task.GetDueTime());
+    EXPECT_EQ(100, task.GetTimeUntilReady());
 
     task.Pause();
     task.SetClock(&game);
@@ -140,10 +154,10 @@ TEST_F(AnimTaskTest, ATaskEndsWhenAnimateReturnsFalse) {
     auto* task = new TCountingTask(nullptr, 2);
     task->SetDelay(10, true, true, false);
     list.AdoptTask(task);
-    mTimes[nullptr] = 10;
+    gNow = 10;
     list.DoAll(TTask::kIdlePass);
     EXPECT_EQ(1u, list.Size());
-    mTimes[nullptr] = 20;
+    gNow = 20;
     list.DoAll(TTask::kIdlePass);
     EXPECT_EQ(0u, list.Size());
 }
@@ -159,18 +173,18 @@ TEST_F(AnimTaskTest, CatchUpStopsWhenTheTaskPausesItself) {
         int mRuns = 0;
     } task;
     task.SetDelay(10, true, false, true);
-    mTimes[nullptr] = 500;
+    gNow = 500;
     EXPECT_TRUE(task.DoTask());
     EXPECT_EQ(1, task.mRuns);
     EXPECT_TRUE(task.IsPaused());
 }
 
 TEST_F(AnimTaskTest, DueTimesWrapWithTheTimer) {
-    mTimes[nullptr] = 0xFFFFFFF0u;
+    gNow = 0xFFFFFFF0u;
     TCountingTask task;
     task.SetDelay(13, true, false, true);
     EXPECT_FALSE(task.Ready(TTask::kIdlePass));
-    mTimes[nullptr] = 0x10;  // 32 ms later, across the wrap
+    gNow = 0x10;  // 32 ms later, across the wrap
     ASSERT_TRUE(task.Ready(TTask::kIdlePass));
     EXPECT_TRUE(task.DoTask());
     EXPECT_EQ(2, task.mRuns);  // 19 and 6 ms late

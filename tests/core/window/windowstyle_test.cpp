@@ -42,13 +42,13 @@ protected:
 
 TEST_F(WindowStyleTest, LookUpChain) {
     int height = lua_gettop(mScript.GetState());
-    EXPECT_STREQ("ok", mStyle->GetString("name", "d").c_str());           // own table
-    EXPECT_FALSE(mStyle->GetBool("fit", true));                            // false is found, not skipped
-    EXPECT_EQ(16, mStyle->GetInt("size", 0));                              // default style's parent
-    EXPECT_STREQ("serif", mStyle->GetString("font", "d").c_str());         // its parent's parent
-    EXPECT_STREQ("d", mStyle->GetString("only", "d").c_str());             // own "parent" is not followed
+    EXPECT_STREQ("ok", mStyle->GetString("name", "d").c_str());     // own table
+    EXPECT_FALSE(mStyle->GetBool("fit", true));                     // false is found, not skipped
+    EXPECT_EQ(16, mStyle->GetInt("size", 0));                       // default style's parent
+    EXPECT_STREQ("serif", mStyle->GetString("font", "d").c_str());  // its parent's parent
+    EXPECT_STREQ("d", mStyle->GetString("only", "d").c_str());      // own "parent" is not followed
     EXPECT_DOUBLE_EQ(7.5, mStyle->GetNumber("missing", 7.5));
-    TColor color = mStyle->GetColor("color", TColor(9, 9, 9, 9));          // the default style itself
+    TColor color = mStyle->GetColor("color", TColor(9, 9, 9, 9));  // the default style itself
     EXPECT_FLOAT_EQ(1, color.r);
     EXPECT_FLOAT_EQ(0.5f, color.g);
     EXPECT_FLOAT_EQ(0, color.a);
@@ -67,8 +67,9 @@ TEST_F(WindowStyleTest, ConversionsTable) {
 
     EXPECT_FALSE(mStyle->GetBool("word", true));
     EXPECT_FALSE(mStyle->GetBool("list", true));
-    EXPECT_EQ((std::vector<std::string>{"PopBool used on lua string true",
-                                        "PopBool used on a type that isn't a number, a boolean, or nil. (type: 5)"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "PopBool used on lua string true",
+                  "PopBool used on a type that isn't a number, a boolean, or nil. (type: 5)"}),
               mLog);
 }
 
@@ -102,4 +103,15 @@ TEST_F(WindowStyleTest, AParentLoopEndsTheSearch) {
     EXPECT_EQ(4, mStyle->GetInt("size", 4));
     ASSERT_EQ(1u, mLog.size());
     EXPECT_EQ("Window style: the parent chain looking up size does not end", mLog[0]);
+}
+
+TEST_F(WindowStyleTest, MetatablesApplyAndAFailingIndexGivesTheDefault) {
+    mScript.DoLuaString(
+        "gCurrentDefaultStyle = setmetatable({}, {__index = function(t, k) return k .. '!' end})\n"
+        "broken = setmetatable({}, {__index = function(t, k) error('no ' .. k, 0) end})");
+    EXPECT_STREQ("font!", mStyle->GetString("font", "d").c_str());
+    Use("broken");
+    mScript.DoLuaString("gCurrentDefaultStyle = nil");
+    EXPECT_EQ(6, mStyle->GetInt("size", 6));
+    EXPECT_EQ((std::vector<std::string>{"Lua error: no size"}), mLog);
 }

@@ -20,9 +20,14 @@ public:
     bool IsForeground() const override { return mForeground; }
     // Reads the probe points from the window's back buffer, where the presented picture is.
     void SwapBuffers() override;
-    void GetDrawableSize(int* width, int* height) const override {
-        *width = mDrawableWidth;
-        *height = mDrawableHeight;
+    bool GetPresentArea(TPresentArea* area) const override {
+        if (mDrawableWidth <= 0) return false;
+        unsigned int width = 0;
+        unsigned int height = 0;
+        TGLDisplayHandler::GetInstance()->GetDisplaySize(&width, &height);
+        *area = TPresentArea::Fit(static_cast<int>(width), static_cast<int>(height), mDrawableWidth,
+                                  mDrawableHeight);
+        return true;
     }
     bool GetScreenWindowSize(unsigned int* width, unsigned int* height) const override {
         *width = mScreenWidth;

@@ -1,0 +1,39 @@
+// The state of the sound manager: the stream registries, the volumes, the sound thread and the
+// audio device (opened by the constructor, closed by the destructor).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <AL/alc.h>
+#include <boost/shared_ptr.hpp>
+
+class SoundThread;
+class TSoundStream;
+
+class TSoundManagerData {
+public:
+    // openDevice false: no device is opened (every sound plays silently and keeps time).
+    explicit TSoundManagerData(bool openDevice);
+    ~TSoundManagerData();
+    TSoundManagerData(TSoundManagerData const&) = delete;
+    TSoundManagerData& operator=(TSoundManagerData const&) = delete;
+
+    bool HasDevice() const { return mContext != nullptr; }
+
+    // The streams the sound thread services, in registration order.
+    std::vector<boost::shared_ptr<TSoundStream>> mStreams;
+    float mMasterVolume = 1.0f;
+    std::map<int, float> mGroupVolumes;
+    // Streams killed with delayed release: dropped by the next notification pass.
+    std::vector<boost::shared_ptr<TSoundStream>> mDelayedRelease;
+    // Streams that played to their end: reported and dropped by the next notification pass,
+    // so that completion callbacks and the last release happen on the main thread.
+    std::vector<boost::shared_ptr<TSoundStream>> mFinished;
+    std::unique_ptr<SoundThread> mThread;
+
+private:
+    ALCdevice* mDevice = nullptr;
+    ALCcontext* mContext = nullptr;
+};

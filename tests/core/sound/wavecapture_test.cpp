@@ -1,0 +1,229 @@
+// Plays sounds in a child process, because OpenAL Soft chooses its back end once per process:
+// through the "wave" back end, which writes the mixed output to a file that must hold the sound
+// for its whole length, and with no usable back end at all, where sounds must still end on time.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include "core/platform/platform.h"
+#include "core/sound/oggdatasource.h"
+#include "core/sound/sounddatasourcefactory.h"
+#include "core/sound/soundmanager.h"
+#include "core/sound/soundstream.h"
+#include "core/sound/soundtestsupport.h"
+#include "core/sound/streamspooler.h"
+
+extern char** environ;
+
+namespace {
+
+char const* const kChildFlag = "VELMORA_WAVE_CAPTURE_CHILD";
+
+struct TCapture {
+    int channels = 0;
+    int rate = 0;
+    std::vector<float> samples;  // interleaved, -1..1
+};
+
+uint32_t Le32(unsigned char const* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t Le16(unsigned char const* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+bool ReadWave(std::string const& path, TCapture* out) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+        return false;
+    }
+    int format = 0, bits = 0;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        uint32_t size = Le32(&b[at + 4]);
+        unsigned char const* body = &b[at + 8];
+        if (std::memcmp(&b[at], "fmt ", 4) == 0) {
+            format = Le16(body);
+            out->channels = Le16(body + 2);
+            out->rate = static_cast<int>(Le32(body + 4));
+            bits = Le16(body + 14);
+            if (format == 0xFFFE) format = Le16(body + 24);  // the sub-format of an extensible header
+        } else if (std::memcmp(&b[at], "data", 4) == 0) {
+            size_t available = b.size() - at - 8;
+            size_t n = size > 0 && size <= available ? size : available;
+            if (format == 1 && bits == 16) {
+                for (size_t k = 0; k + 1 < n; k += 2) out->samples.push_back(int16_t(Le16(body + k)) / 32768.0f);
+            } else if (format == 3 && bits == 32) {
+                for (size_t k = 0; k + 3 < n; k += 4) {
+                    uint32_t v = Le32(body + k);
+                    float f;
+                    std::memcpy(&f, &v, 4);
+                    out->samples.push_back(f);
+                }
+            } else {
+                return false;
+            }
+            return out->channels > 0;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return false;
+}
+
+// Runs this test program again with the given filter and extra environment; returns its status.
+int RunChild(char const* filter, std::vector<std::string> const& extraEnv) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "ALSOFT_", 7) != 0) env.push_back(*e);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    std::string filterArg = std::string("--gtest_filter=") + filter;
+    char program[] = "/proc/self/exe";
+    char* argv[] = {program, &filterArg[0], nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (done < 0 || std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+TEST(SoundWaveCapture, PlayInChild) {
+    if (!std::getenv(kChildFlag)) GTEST_SKIP() << "runs inside SoundWaveCapture.TheFileHoldsTheWholeSound";
+    auto platform = std::make_unique<TPlatform>(nullptr);
+    ASSERT_TRUE(platform->InitSound());
+    TSoundManager* manager = platform->GetSoundManager();
+    ASSERT_TRUE(manager->HasAudioDevice());
+    TOggDataSource::Register();
+    auto source = TSoundDataSourceFactory::Create(SoundFixture("stereo_short.ogg"), true);
+    ASSERT_TRUE(source);
+    auto notify = boost::make_shared<TRecordingNotify>();
+    boost::shared_ptr<TSoundStream> stream(
+        new TSoundStream(platform.get(), new TStreamSpooler(source), false, 0, notify));
+    ASSERT_TRUE(stream->Init(source->GetBitRate(), source->GetChannels(), 16, 2.0f));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // some silence first
+    stream->Play(false);
+    stream.reset();
+    ASSERT_TRUE(PumpUntil(manager, [&] { return notify->Calls() > 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // and some after
+    platform.reset();  // closes the device, which completes the file
+}
+
+TEST(SoundWaveCapture, TheFileHoldsTheWholeSound) {
+    char folderPattern[] = "/tmp/velmora-wave-XXXXXX";
+    ASSERT_NE(mkdtemp(folderPattern), nullptr);
+    std::string folder = folderPattern;
+    std::string wave = folder + "/out.wav";
+    std::string conf = folder + "/alsoft.conf";
+    {
+        std::ofstream c(conf);
+        c << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
+          << "[wave]\nfile = " << wave << "\n";
+    }
+    int status = RunChild("SoundWaveCapture.PlayInChild",
+                          {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf, std::string(kChildFlag) + "=1"});
+    ASSERT_EQ(status, 0);
+
+    TCapture capture;
+    ASSERT_TRUE(ReadWave(wave, &capture));
+    ASSERT_EQ(capture.channels, 2);
+    ASSERT_EQ(capture.rate, 44100);
+
+    // Loudness of each 10 ms window, per channel.
+    int const window = capture.rate / 100;
+    size_t frames = capture.samples.size() / 2;
+    std::vector<double> rms[2];
+    for (size_t start = 0; start + window <= frames; start += window) {
+        for (int ch = 0; ch < 2; ++ch) {
+            double sum = 0;
+            for (int k = 0; k < window; ++k) {
+                double v = capture.samples[(start + k) * 2 + ch];
+                sum += v * v;
+            }
+            rms[ch].push_back(std::sqrt(sum / window));
+        }
+    }
+    double const loud = 0.05;  // the tone is at half scale: about 0.35 RMS
+    size_t first = rms[0].size(), last = 0;
+    for (size_t w = 0; w < rms[0].size(); ++w) {
+        if (rms[0][w] > loud) {
+            if (first == rms[0].size()) first = w;
+            last = w;
+        }
+    }
+    ASSERT_LT(first, rms[0].size()) << "the capture is silent";
+    size_t windows = last - first + 1;
+    EXPECT_NEAR(double(windows), 50.0, 3.0);  // 0.5 s
+    for (size_t w = first + 1; w < last; ++w) {
+        EXPECT_GT(rms[0][w], loud) << "left channel drops out at " << w * 10 << " ms";
+        EXPECT_GT(rms[1][w], loud) << "right channel drops out at " << w * 10 << " ms";
+    }
+
+    // Left 440 Hz, right 660 Hz: count the rising zero crossings inside the sound.
+    for (int ch = 0; ch < 2; ++ch) {
+        size_t from = (first + 2) * window, to = (last - 1) * window;
+        int crossings = 0;
+        for (size_t f = from + 1; f < to; ++f) {
+            if (capture.samples[(f - 1) * 2 + ch] < 0 && capture.samples[f * 2 + ch] >= 0) ++crossings;
+        }
+        double hertz = crossings / (double(to - from) / capture.rate);
+        EXPECT_NEAR(hertz, ch == 0 ? 440.0 : 660.0, 15.0) << "channel " << ch;
+    }
+    std::remove(wave.c_str());
+    std::remove(conf.c_str());
+    std::remove(folder.c_str());
+}
+
+TEST(SoundWithoutDevice, PlayInChild) {
+    if (!std::getenv(kChildFlag)) GTEST_SKIP() << "runs inside SoundWithoutDevice.SoundsStillEndOnTime";
+    auto platform = std::make_unique<TPlatform>(nullptr);
+    ASSERT_TRUE(platform->InitSound());
+    TSoundManager* manager = platform->GetSoundManager();
+    ASSERT_FALSE(manager->HasAudioDevice());
+    TOggDataSource::Register();
+    auto source = TSoundDataSourceFactory::Create(SoundFixture("stereo_short.ogg"), false);
+    ASSERT_TRUE(source);
+    auto notify = boost::make_shared<TRecordingNotify>();
+    boost::shared_ptr<TSoundStream> stream(
+        new TSoundStream(platform.get(), new TStreamSpooler(source), false, 0, notify));
+    ASSERT_TRUE(stream->Init(source->GetBitRate(), source->GetChannels(), 16, 2.0f));
+    auto started = std::chrono::steady_clock::now();
+    stream->Play(false);
+    stream.reset();
+    ASSERT_TRUE(PumpUntil(manager, [&] { return notify->Calls() > 0; }));
+    double seconds = std::chrono::duration<double>(notify->mFinishedAt - started).count();
+    EXPECT_GE(seconds, 0.5);
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ(notify->mThreads.front(), std::this_thread::get_id());
+}
+
+TEST(SoundWithoutDevice, SoundsStillEndOnTime) {
+    int status = RunChild("SoundWithoutDevice.PlayInChild",
+                          {"ALSOFT_DRIVERS=no-such-driver", "ALSOFT_CONF=/dev/null", std::string(kChildFlag) + "=1"});
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace

@@ -40,4 +40,6 @@ unsigned char* ImageAllocBlock(char const* fileName, size_t bytes) {
     return block;
 }
 
-void ImageFreeBlock(unsigned char* block) { std::free(block); }
+void ImageFreeBlock(unsigned char* block) {
+    std::free(block);
+}

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Colour, alpha and a few spare channels; nothing this engine shows has more.
+constexpr OPJ_UINT32 kMaxComponents = 8;
+
 // The stream operations over an open file.
 OPJ_SIZE_T jp2_read(void* buffer, OPJ_SIZE_T count, void* user) {
     unsigned long const got = static_cast<TFile*>(user)->Read(buffer, count);
@@ -28,13 +31,16 @@ OPJ_BOOL jp2_seek(OPJ_OFF_T offset, void* user) {
     return file->Tell() == offset ? OPJ_TRUE : OPJ_FALSE;
 }
 
-void jp2_close(void* user) { static_cast<TFile*>(user)->Close(); }
+void jp2_close(void* user) {
+    static_cast<TFile*>(user)->Close();
+}
 
 void jp2_log_error(char const* message, void* user) {
     // OpenJPEG's messages end with a line break; the log adds its own.
     size_t length = std::strlen(message);
     while (length > 0 && (message[length - 1] == '\n' || message[length - 1] == '\r')) --length;
-    WriteDbg("JPEG 2000 image \"%s\": %.*s", static_cast<char const*>(user), static_cast<int>(length), message);
+    WriteDbg("JPEG 2000 image \"%s\": %.*s", static_cast<char const*>(user), static_cast<int>(length),
+             message);
 }
 
 // The file format by its first bytes: a JP2 signature box or a bare code stream.
@@ -65,7 +71,8 @@ inline unsigned char SampleByte(int value, opj_image_comp_t const& comp) {
 
 // Writes one component into byte `channel` of every pixel of the block, the margin
 // repeating the last column and row.
-void FillChannel(unsigned char* block, int side, int width, int height, int channel, opj_image_comp_t const& comp) {
+void FillChannel(unsigned char* block, int side, int width, int height, int channel,
+                 opj_image_comp_t const& comp) {
     size_t const pitch = static_cast<size_t>(side) * 4;
     int const dx = comp.dx ? static_cast<int>(comp.dx) : 1;
     int const dy = comp.dy ? static_cast<int>(comp.dy) : 1;
@@ -92,7 +99,9 @@ void FillChannelWith(unsigned char* block, int side, int channel, unsigned char 
     for (size_t i = 0; i < count; ++i) block[i * 4 + channel] = value;
 }
 
-bool Usable(opj_image_comp_t const& comp) { return comp.data && comp.w > 0 && comp.h > 0 && comp.prec > 0; }
+bool Usable(opj_image_comp_t const& comp) {
+    return comp.data && comp.w > 0 && comp.h > 0 && comp.prec > 0;
+}
 
 // Fills the block from the decoded image; returns the has-alpha answer.
 int FillBlock(opj_image_t const& image, unsigned char* block, int side, int width, int height) {
@@ -141,8 +150,8 @@ int FillBlock(opj_image_t const& image, unsigned char* block, int side, int widt
 
 }  // namespace
 
-bool EzJp2LoadImage(char const* name, unsigned char** block, int* width, int* height, int* side, int* hasAlpha,
-                    int maxSide) {
+bool EzJp2LoadImage(char const* name, unsigned char** block, int* width, int* height, int* side,
+                    int* hasAlpha, int maxSide) {
     if (!name || !block || !width || !height || !side) return false;
     *block = nullptr;
     TFile file;
@@ -179,7 +188,13 @@ bool EzJp2LoadImage(char const* name, unsigned char** block, int* width, int* he
     if (ok) {
         long long const iw = static_cast<long long>(image->x1) - image->x0;
         long long const ih = static_cast<long long>(image->y1) - image->y0;
-        ok = image->numcomps > 0 && ImageCheckHeader(name, "JPEG 2000", iw, ih, maxSide, &s, &bytes);
+        // The decoder keeps every component at full size: their number is bounded too.
+        if (image->numcomps == 0 || image->numcomps > kMaxComponents) {
+            WriteDbg("JPEG 2000 image \"%s\": %u components", name, image->numcomps);
+            ok = false;
+        } else {
+            ok = ImageCheckHeader(name, "JPEG 2000", iw, ih, maxSide, &s, &bytes);
+        }
         refused = !ok;
         w = static_cast<int>(iw);
         h = static_cast<int>(ih);
@@ -205,4 +220,6 @@ bool EzJp2LoadImage(char const* name, unsigned char** block, int* width, int* he
     return true;
 }
 
-void EzJp2FreeImage(unsigned char* block) { ImageFreeBlock(block); }
+void EzJp2FreeImage(unsigned char* block) {
+    ImageFreeBlock(block);
+}

@@ -9,7 +9,7 @@
 // name; out block; out width; out height; out side; out has-alpha (may be null); the
 // largest side accepted. False, with a log line and no block, when the file is missing, in
 // no JPEG 2000 format, damaged, truncated or too large.
-bool EzJp2LoadImage(char const* name, unsigned char** block, int* width, int* height, int* side, int* hasAlpha,
-                    int maxSide = kImageMaxSideDefault);
+bool EzJp2LoadImage(char const* name, unsigned char** block, int* width, int* height, int* side,
+                    int* hasAlpha, int maxSide = kImageMaxSideDefault);
 // Null is ignored.
 void EzJp2FreeImage(unsigned char* block);

@@ -1,7 +1,7 @@
 #include "core/image/jpegimage.h"
 
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 
 // jpeglib.h needs size_t and FILE declared first.
@@ -163,7 +163,8 @@ bool JpegDecode(TJpegDecode* decode, char const* name, int maxSide, int* outWidt
 
 }  // namespace
 
-bool EzJpegLoadImage(char const* name, unsigned char** block, int* width, int* height, int* side, int maxSide) {
+bool EzJpegLoadImage(char const* name, unsigned char** block, int* width, int* height, int* side,
+                     int maxSide) {
     if (!name || !block || !width || !height || !side) return false;
     *block = nullptr;
     auto* decode = new TJpegDecode();
@@ -187,4 +188,6 @@ bool EzJpegLoadImage(char const* name, unsigned char** block, int* width, int* h
     return ok;
 }
 
-void EzJpegFreeImage(unsigned char* block) { ImageFreeBlock(block); }
+void EzJpegFreeImage(unsigned char* block) {
+    ImageFreeBlock(block);
+}

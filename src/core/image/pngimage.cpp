@@ -52,7 +52,8 @@ void ReleaseDecode(TPngDecode* decode) {
 
 // The libpng part of the decode. Only plain data lives in this frame: an error jumps back
 // to its setjmp, and everything to release is reachable from the decode record.
-bool PngLoadImage(TPngDecode* decode, int maxSide, int* outWidth, int* outHeight, int* outSide, int* outAlpha) {
+bool PngLoadImage(TPngDecode* decode, int maxSide, int* outWidth, int* outHeight, int* outSide,
+                  int* outAlpha) {
     decode->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, decode, png_cexcept_error, png_log_warning);
     if (!decode->png) return false;
     decode->info = png_create_info_struct(decode->png);
@@ -78,7 +79,8 @@ bool PngLoadImage(TPngDecode* decode, int maxSide, int* outWidth, int* outHeight
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(decode->png);
     if (depth < 8 && colorType == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(decode->png);
     if (png_get_valid(decode->png, decode->info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(decode->png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(decode->png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(decode->png);
     int hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) ? 1 : 0;
     bool const paletteImage = colorType == PNG_COLOR_TYPE_PALETTE;
     png_set_filler(decode->png, 0xFF, PNG_FILLER_AFTER);
@@ -147,4 +149,6 @@ bool EzPngLoadImage(char const* name, unsigned char** block, int* width, int* he
     return true;
 }
 
-void EzPngFreeImage(unsigned char* block) { ImageFreeBlock(block); }
+void EzPngFreeImage(unsigned char* block) {
+    ImageFreeBlock(block);
+}

@@ -33,8 +33,8 @@ struct TDecoded {
 bool DecodePng(std::string const& name, TDecoded* out, int maxSide = kImageMaxSideDefault) {
     out->release = EzPngFreeImage;
     unsigned long unused = 0;
-    return EzPngLoadImage(name.c_str(), &out->block, &out->width, &out->height, &out->side, &unused, &out->alpha,
-                          maxSide);
+    return EzPngLoadImage(name.c_str(), &out->block, &out->width, &out->height, &out->side, &unused,
+                          &out->alpha, maxSide);
 }
 
 bool DecodeJpeg(std::string const& name, TDecoded* out, int maxSide = kImageMaxSideDefault) {
@@ -44,15 +44,19 @@ bool DecodeJpeg(std::string const& name, TDecoded* out, int maxSide = kImageMaxS
 
 bool DecodeJp2(std::string const& name, TDecoded* out, int maxSide = kImageMaxSideDefault) {
     out->release = EzJp2FreeImage;
-    return EzJp2LoadImage(name.c_str(), &out->block, &out->width, &out->height, &out->side, &out->alpha, maxSide);
+    return EzJp2LoadImage(name.c_str(), &out->block, &out->width, &out->height, &out->side, &out->alpha,
+                          maxSide);
 }
 
-std::string Fixture(char const* file) { return std::string("::") + VELMORA_TEST_DATA + "/images/" + file; }
+std::string Fixture(char const* file) {
+    return std::string("::") + VELMORA_TEST_DATA + "/images/" + file;
+}
 
 void ExpectNear(uint32_t actual, uint32_t expected, int tolerance, std::string const& what) {
     for (int shift = 0; shift < 32; shift += 8) {
         int const a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
-        EXPECT_LE(std::abs(a - e), tolerance) << what << std::hex << ": got " << actual << ", expected " << expected;
+        EXPECT_LE(std::abs(a - e), tolerance)
+            << what << std::hex << ": got " << actual << ", expected " << expected;
     }
 }
 
@@ -122,10 +126,16 @@ TEST(PngImage, ColourTypesConvertToBgraWithTheRightAlphaAnswer) {
         {"grey 2-bit", {PNG_COLOR_TYPE_GRAY, 2}, greys, greys, 0},
         {"grey with alpha", {PNG_COLOR_TYPE_GRAY_ALPHA, 8}, greyAlpha, greyAlpha, 1},
         // A colour key makes pixel 0 transparent, but the image reports no alpha channel.
-        {"rgb with transparency", {PNG_COLOR_TYPE_RGB, 8, false, true}, opaque,
-         {0x00FF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, 0},
-        {"grey with transparency", {PNG_COLOR_TYPE_GRAY, 8, false, true}, greys,
-         {0x00000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}, 0},
+        {"rgb with transparency",
+         {PNG_COLOR_TYPE_RGB, 8, false, true},
+         opaque,
+         {0x00FF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF},
+         0},
+        {"grey with transparency",
+         {PNG_COLOR_TYPE_GRAY, 8, false, true},
+         greys,
+         {0x00000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF},
+         0},
     };
     TScratchFolder dir;
     for (auto const& c : cases) {
@@ -247,6 +257,10 @@ std::vector<unsigned char> CodeStreamWithSize(std::vector<unsigned char> b, uint
     PutBE32(b, siz + 10, height);
     return b;
 }
+std::vector<unsigned char> CodeStreamWithComponents(std::vector<unsigned char> b, uint16_t count) {
+    PutBE16(b, FindMarker(b, 0xFF, 0x51) + 38, count);
+    return b;
+}
 std::vector<unsigned char> Cut(std::vector<unsigned char> b, size_t keep) {
     b.resize(keep);
     return b;
@@ -307,6 +321,7 @@ TEST(ImageDecoders, DamagedImagesFailWithALogLine) {
         {"jp2: wrong magic", DecodeJp2, wrongMagic(jp2), "not a JP2"},
         {"jp2: cut", DecodeJp2, Cut(jp2, jp2.size() - 20), "JPEG 2000 image"},
         {"j2k: cut", DecodeJp2, Cut(j2k, j2k.size() - 20), "JPEG 2000 image"},
+        {"j2k: 16384 components", DecodeJp2, CodeStreamWithComponents(j2k, 16384), "JPEG 2000 image"},
         {"j2k: huge header size", DecodeJp2, CodeStreamWithSize(j2k, 100000, 100000), "JPEG 2000 image"},
     };
     for (auto const& c : cases) {

@@ -40,14 +40,23 @@ struct TPngOptions {
     int colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     int bitDepth = 8;
     bool interlaced = false;
-    bool transparencyChunk = false;  // palette: entry alphas; colour/grey: the colour of pixel 0 is transparent
-    double gamma = 0.0;              // 0: no gAMA chunk
+    bool transparencyChunk =
+        false;           // palette: entry alphas; colour/grey: the colour of pixel 0 is transparent
+    double gamma = 0.0;  // 0: no gAMA chunk
 };
 
-inline uint8_t A(uint32_t p) { return p >> 24; }
-inline uint8_t R(uint32_t p) { return (p >> 16) & 0xFF; }
-inline uint8_t G(uint32_t p) { return (p >> 8) & 0xFF; }
-inline uint8_t B(uint32_t p) { return p & 0xFF; }
+inline uint8_t A(uint32_t p) {
+    return p >> 24;
+}
+inline uint8_t R(uint32_t p) {
+    return (p >> 16) & 0xFF;
+}
+inline uint8_t G(uint32_t p) {
+    return (p >> 8) & 0xFF;
+}
+inline uint8_t B(uint32_t p) {
+    return p & 0xFF;
+}
 
 // Writes a PNG of the given 0xAARRGGBB pixels (width x height). Palette images take the
 // distinct colours in order of appearance (at most 256); grey images take the red byte.
@@ -80,15 +89,16 @@ inline bool WritePng(std::string const& path, int width, int height, std::vector
             alphas.push_back(A(p));
         }
         png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
-        if (options.transparencyChunk) png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+        if (options.transparencyChunk)
+            png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
     } else if (options.transparencyChunk) {
         int const scale = options.bitDepth == 16 ? 257 : 1;
         png_color_16 key{};
         key.red = static_cast<png_uint_16>(R(pixels[0]) * scale);
         key.green = static_cast<png_uint_16>(G(pixels[0]) * scale);
         key.blue = static_cast<png_uint_16>(B(pixels[0]) * scale);
-        key.gray = static_cast<png_uint_16>((R(pixels[0]) >> (8 - (options.bitDepth < 8 ? options.bitDepth : 8))) *
-                                            scale);
+        key.gray = static_cast<png_uint_16>(
+            (R(pixels[0]) >> (8 - (options.bitDepth < 8 ? options.bitDepth : 8))) * scale);
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
     if (options.gamma > 0.0) png_set_gAMA(png, info, options.gamma);
@@ -142,7 +152,8 @@ inline bool WritePng(std::string const& path, int width, int height, std::vector
 // A PNG of one colour.
 inline bool WriteSolidPng(std::string const& path, int width, int height, uint32_t color,
                           TPngOptions const& options = TPngOptions()) {
-    return WritePng(path, width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, color), options);
+    return WritePng(path, width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, color),
+                    options);
 }
 
 // Writes a JPEG (YCbCr, or greyscale from the red bytes) at the given quality.
@@ -162,7 +173,8 @@ inline bool WriteJpeg(std::string const& path, int width, int height, std::vecto
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
     // No chroma subsampling, so small test pictures keep their colours.
-    for (int c = 0; c < cinfo.num_components; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<JSAMPLE> row(static_cast<size_t>(width) * cinfo.input_components);
     while (cinfo.next_scanline < cinfo.image_height) {

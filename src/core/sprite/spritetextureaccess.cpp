@@ -1,5 +1,7 @@
 #include "core/sprite/spritetextureaccess.h"
 
+#include "core/texture/texture.h"
+
 namespace {
 TSpriteTextureAccess& Access() {
     static TSpriteTextureAccess access;
@@ -13,4 +15,9 @@ void SetSpriteTextureAccess(TSpriteTextureAccess const& access) {
 
 TSpriteTextureAccess const& GetSpriteTextureAccess() {
     return Access();
+}
+
+boost::shared_ptr<TTexture> TSpriteTextureAccess::CreateTexture(unsigned int width, unsigned int height,
+                                                                bool alpha) {
+    return TTexture::Create(width, height, alpha);
 }

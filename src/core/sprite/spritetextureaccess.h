@@ -1,8 +1,9 @@
 // What sprites need of textures beyond the renderer's texture link: making the small
 // texture that pixel hit tests draw into, and reading an alpha value straight from pixels
-// that a texture keeps in main memory. The texture classes register both once at start-up;
-// until they do, no pick texture can be made (pixel hit tests then miss) and every texture
-// counts as kept on the graphics card only.
+// that a texture keeps in main memory. By default the pick texture comes from
+// TTexture::Create and every texture counts as kept on the graphics card only (OpenGL
+// surfaces keep no copy of their pixels), so pixel hit tests draw into the pick texture.
+// A texture surface that keeps its pixels registers peekAlpha; tests register stand-ins.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -10,8 +11,12 @@
 class TTexture;
 
 struct TSpriteTextureAccess {
+    // TTexture::Create.
+    static boost::shared_ptr<TTexture> CreateTexture(unsigned int width, unsigned int height, bool alpha);
+
     // A new, cleared texture of the size, with or without alpha; empty on failure.
-    boost::shared_ptr<TTexture> (*create)(unsigned int width, unsigned int height, bool alpha) = nullptr;
+    boost::shared_ptr<TTexture> (*create)(unsigned int width, unsigned int height,
+                                          bool alpha) = CreateTexture;
     // The alpha of surface texel (x, y) (the image sits in the surface's top-left corner).
     // False when the texture keeps no copy of its pixels in memory: the caller must then
     // draw to find out. A texel outside the surface reads as 0 with a true result.

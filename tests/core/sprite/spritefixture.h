@@ -72,6 +72,7 @@ protected:
         };
         SetTextureLink(link);
         TSpriteTextureAccess access;
+        access.create = nullptr;  // no OpenGL here: pixel tests that must draw miss
         access.peekAlpha = [](TTexture const& t, unsigned int x, unsigned int y, unsigned char* alpha) {
             TMemTexture const& mem = Mem(t);
             if (!mem.inMemory) return false;

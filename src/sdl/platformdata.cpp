@@ -11,8 +11,10 @@
 #include "buildconfig.h"
 #include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
+#include "core/io/file.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
+#include "core/text/stringtable.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
 #include "sdl/sdldisplay.h"
@@ -114,6 +116,10 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
         WriteDbg("Cannot change to the resources folder %s", resources.c_str());
     }
 
+    // The first scan sees only the assets; the platform scans again once the folders are set.
+    TFile::ScanForResources();
+    mStringTable = new TStringTable;
+
     mTimerOrigin = std::chrono::duration_cast<std::chrono::microseconds>(
                        std::chrono::steady_clock::now().time_since_epoch())
                        .count();
@@ -154,6 +160,7 @@ TPlatformData::~TPlatformData() {
     mWindow = nullptr;
     mContext = nullptr;
     StopEvents();
+    delete mStringTable;
     delete mAssetManager;
 }
 

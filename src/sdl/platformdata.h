@@ -17,6 +17,7 @@
 
 class TAssetManager;
 class TPlatform;
+class TStringTable;
 class TEventPump;
 class TSdlDisplay;
 class TSdlDisplayHost;
@@ -72,6 +73,7 @@ public:
     std::string mWindowTitle;
     int32_t mPixelSize = 0;
     TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
+    TStringTable* mStringTable = nullptr;  // owned
 
     // Event pump and clock (platformevents.cpp).
     void GetEvent(TEvent* out);

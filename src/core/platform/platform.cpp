@@ -13,6 +13,7 @@
 #include "core/platform/settingsfile.h"
 #include "core/sound/oggdatasource.h"
 #include "core/sound/soundmanager.h"
+#include "core/text/stringtable.h"
 #include "sdl/platformdata.h"
 #include "sdl/systemcursorimage.h"
 
@@ -73,6 +74,22 @@ TPlatform::TPlatform(TPlatformData* data) {
     TFile::mFirstPeek = IsEnabled(kFirstPeek);
     TFile::ScanForResources();
 
+    if (mData && mData->mStringTable) {
+        // When this load succeeds the window manager's string-table lookups are to be switched
+        // on (it does not exist yet; TStringTable::IsLoaded keeps the result for it).
+        mData->mStringTable->LoadStringTable("strings.xml");
+        for (char const* folder : {"user:", "common:"}) {
+            str name;
+            unsigned int prefix = str(folder).length();
+            while (TFile::GetNextFile(folder, &name, false)) {
+                str file = name.substr(prefix);
+                if (file.find(str("string")) == 0 && file.find(str(".xml")) != str::npos) {
+                    mData->mStringTable->MergeStringTable(name);
+                }
+            }
+        }
+    }
+
     if (mData) {
         str product = mData->GetProductName();
         mData->Init();
@@ -90,12 +107,14 @@ TPlatform::~TPlatform() {
     mSoundManager = nullptr;
     // The renderer goes while the OpenGL context is still there.
     TRenderer::ShutDown();
-    // The asset registry goes before the rest of the platform data.
+    mPlatform = nullptr;
+    // The string table, then the asset registry, go before the rest of the platform data.
     if (mData) {
+        delete mData->mStringTable;
+        mData->mStringTable = nullptr;
         delete mData->mAssetManager;
         mData->mAssetManager = nullptr;
     }
-    mPlatform = nullptr;
     delete mData;
     mData = nullptr;
     TConfig::Clear();
@@ -151,6 +170,8 @@ void TPlatform::RegisterFiles() {
     TFile::AddMemoryFile("__systemcursor__.png", const_cast<unsigned char*>(kSystemCursorPng),
                          kSystemCursorPngSize);
 }
+
+TStringTable* TPlatform::GetStringTable() { return mData ? mData->mStringTable : nullptr; }
 
 TTaskList* TPlatform::GetTaskList() { return mData ? &mData->mTaskList : nullptr; }
 

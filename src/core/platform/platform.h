@@ -12,6 +12,7 @@ class TAssetManager;
 class TPlatformData;
 class TRandom;
 class TSoundManager;
+class TStringTable;
 
 class TPlatform {
 public:
@@ -114,6 +115,8 @@ public:
     uint32_t Rand();
     TAssetManager* GetAssetManager();
     TPlatformData* GetData() { return mData; }
+    // The labelled texts of the program; null before the platform data exists.
+    TStringTable* GetStringTable();
     TTaskList* GetRefreshListeners() { return &mRefreshListeners; }
     // The texture-refresh listeners: owned by the platform from adoption on.
     void AdoptTextureRefreshListener(TTask* task);

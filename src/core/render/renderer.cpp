@@ -138,6 +138,14 @@ void TRenderer::DrawIndexedVertices(EDrawType type, TVertexSet const& vertices, 
     mHandler->DrawIndexedVertices(type, vertices, indices, static_cast<int>(indexCount));
 }
 
+void TRenderer::BeginQuadBatch() {
+    mHandler->BeginQuadBatch();
+}
+
+void TRenderer::EndQuadBatch() {
+    mHandler->EndQuadBatch();
+}
+
 bool TRenderer::GetTextureSquareFlag() {
     return mHandler->GetTextureSquareFlag();
 }

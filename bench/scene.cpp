@@ -10,8 +10,10 @@
 // (default all of them); "--draw=" (nothing) times an empty frame, which separates the
 // engine's cost from the rasteriser's. A frame is the particle update, the draw, the
 // present, and glFinish so that the rasteriser's work is counted in the frame that made it.
-// Printed: time per frame (mean, median, p95, min, max), its parts, and heap allocations per
-// frame once the scene is warm.
+// Printed: time per frame (mean, median, p95, min, max) and its parts: the particle update, the
+// draw calls, and the present (where the rasteriser finishes the frame); then "draw cpu", the
+// CPU time of the drawing thread for the draw calls alone, which other load on the machine does
+// not inflate; and heap allocations per frame once the scene is warm.
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -203,6 +206,14 @@ TStats Summarise(std::vector<double> values) {
     return s;
 }
 
+// CPU time of the calling thread: the engine's own work (and the OpenGL driver's work on this
+// thread), whatever other programs and the rasteriser's threads do meanwhile.
+double ThreadCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
 double Milliseconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
@@ -264,7 +275,7 @@ int Run(TOptions const& options, char** argv) {
                                         40, 0, "fonts/default.mvec", 24, TColor(1, 1, 0.85f, 1));
         }
 
-        std::vector<double> frames, updates, draws, presents;
+        std::vector<double> frames, updates, draws, presents, drawCpu;
         long allocations = 0;
         long allocatedFrames = 0;
         for (int f = -kWarmUpFrames; f < options.frames && status == 0; ++f) {
@@ -272,6 +283,7 @@ int Run(TOptions const& options, char** argv) {
             if (particles) particles->Update(kUpdateMs);
             auto const t1 = std::chrono::steady_clock::now();
             long const before = gAllocations;
+            double const cpu0 = ThreadCpuMilliseconds();
             if (!renderer->BeginDraw(false)) {
                 std::fprintf(stderr, "bench_scene: the frame could not begin\n");
                 status = 1;
@@ -287,6 +299,7 @@ int Run(TOptions const& options, char** argv) {
                 if (text) text->Draw(TVec2(40, 30), 40, 1.0f, 0, 1.0f);
             }
             auto const t2 = std::chrono::steady_clock::now();
+            double const cpu1 = ThreadCpuMilliseconds();
             renderer->EndDraw(true);
             glFinish();
             auto const t3 = std::chrono::steady_clock::now();
@@ -297,6 +310,7 @@ int Run(TOptions const& options, char** argv) {
                 updates.push_back(Milliseconds(t0, t1));
                 draws.push_back(Milliseconds(t1, t2));
                 presents.push_back(Milliseconds(t2, t3));
+                drawCpu.push_back(cpu1 - cpu0);
             }
         }
         if (status == 0) {
@@ -304,6 +318,7 @@ int Run(TOptions const& options, char** argv) {
             PrintStats(" update", Summarise(updates));
             PrintStats(" draw", Summarise(draws));
             PrintStats(" present", Summarise(presents));
+            PrintStats("draw cpu", Summarise(drawCpu));
             std::printf("allocations per frame (draw and present): %.2f\n",
                         allocatedFrames ? double(allocations) / double(allocatedFrames) : 0.0);
             if (particles)

@@ -792,8 +792,8 @@ void TGLDisplayHandler::ApplyTexture(unsigned int name, bool mipmapped) {
 // ---- Quad batching ----
 
 namespace {
-// Vertices of one batched draw at most (a thousand quads): the queue stays small in memory.
-size_t const kMaxBatchVertices = 6 * 1024;
+// Quads of one batched draw at most: the queue stays small in memory and 16-bit indices reach.
+size_t const kMaxBatchQuads = 1024;
 }  // namespace
 
 void TGLDisplayHandler::EndQuadBatch() {
@@ -814,11 +814,17 @@ bool TGLDisplayHandler::QueueQuad(TRenderer::EDrawType type, TVertexSet const& v
     key.filteringMode = mFilteringMode;
     key.wrapS = mWrapS;
     key.wrapT = mWrapT;
-    if (!mBatch.empty() && (!(key == mBatchKey) || mBatch.size() + 6 > kMaxBatchVertices)) DrawQuadBatch();
+    if (!mBatch.empty() && (!(key == mBatchKey) || mBatch.size() >= 4 * kMaxBatchQuads)) DrawQuadBatch();
+    if (mBatchIndices.empty()) {
+        // The fan (0, 1, 2, 3) of quad q is the triangles (0, 1, 2) and (0, 2, 3) over its four vertices.
+        mBatchIndices.reserve(6 * kMaxBatchQuads);
+        for (size_t q = 0; q < kMaxBatchQuads; ++q)
+            for (int i : {0, 1, 2, 0, 2, 3}) mBatchIndices.push_back(static_cast<unsigned short>(4 * q + i));
+        mBatch.reserve(4 * kMaxBatchQuads);
+    }
     mBatchKey = key;
     auto const* v = static_cast<TTransformedLitVert const*>(vertices.GetVertices());
-    // The fan (0, 1, 2, 3) is the triangles (0, 1, 2) and (0, 2, 3).
-    for (int i : {0, 1, 2, 0, 2, 3}) mBatch.push_back(v[i]);
+    mBatch.insert(mBatch.end(), v, v + 4);
     return true;
 }
 
@@ -849,7 +855,7 @@ void TGLDisplayHandler::DrawQuadBatch() {
     glTexCoordPointer(2, GL_FLOAT, kVertexStride, base + 24);
     glDisable(GL_LIGHTING);
     BindColors(base + 16, count);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, mBatchIndices.data());
     mState.ClientState(GL_COLOR_ARRAY, false);
     mBatch.clear();
 }

@@ -4,8 +4,10 @@
 // platform's own (SDL's "offscreen" driver when there is no X display), with vsync off.
 //
 //   bench_scene [sprites] [particles] [frames] [--textures=T] [--draw=WHAT] [--seed=S]
+//               [--particle-texture=NAME]
 //
-// Defaults: 100 sprites, 500 particles, 300 frames, 1 sprite texture. --draw picks what
+// Defaults: 100 sprites, 500 particles, 300 frames, 1 sprite texture, particles drawn with
+// "particles/spark" (32 x 32, at half to full size; "particles/glow" is 64 x 64). --draw picks what
 // the frames draw, a comma-separated list of "backdrop", "sprites", "particles", "text"
 // (default all of them); "--draw=" (nothing) times an empty frame, which separates the
 // engine's cost from the rasteriser's. A frame is the particle update, the draw, the
@@ -23,9 +25,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <new>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,7 @@ struct TOptions {
     int frames = 300;
     int textures = 1;
     unsigned seed = 20;
+    std::string particleTexture = "particles/spark";
     bool backdrop = true;
     bool drawSprites = true;
     bool drawParticles = true;
@@ -119,9 +122,18 @@ bool ParseOptions(int argc, char** argv, TOptions* options) {
         } else if (arg.rfind("--seed=", 0) == 0) {
             if (!ParseCount(arg.c_str() + 7, &value)) return false;
             options->seed = static_cast<unsigned>(value);
+        } else if (arg.rfind("--particle-texture=", 0) == 0) {
+            // Goes into the script's text: a plain asset name only.
+            std::string const name = arg.substr(19);
+            if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                       "0123456789_-./") != std::string::npos)
+                return false;
+            options->particleTexture = name;
         } else if (arg.rfind("--draw=", 0) == 0) {
             std::string const what = "," + arg.substr(7) + ",";
-            auto has = [&](char const* part) { return what.find("," + std::string(part) + ",") != std::string::npos; };
+            auto has = [&](char const* part) {
+                return what.find("," + std::string(part) + ",") != std::string::npos;
+            };
             options->backdrop = has("backdrop");
             options->drawSprites = has("sprites");
             options->drawParticles = has("particles");
@@ -174,17 +186,17 @@ boost::shared_ptr<TTexture> MakeObject(int index) {
 }
 
 // Motes kept at the requested count, moving, fading and expiring after two seconds.
-str ParticleScript(int particles) {
+str ParticleScript(int particles, std::string const& texture) {
     return str::getFormatted(
-        "SetTexture(\"particles/glow\")\nSetBlendMode(kBlendAdditiveAlpha)\nRequireVelocity()\n"
+        "SetTexture(\"%s\")\nSetBlendMode(kBlendAdditiveAlpha)\nRequireVelocity()\n"
         "pLife = Allocate(1)\nSetNumParticles(%d)\n"
         "pPosition:Init(f2dRadius(fRange(0, 250)))\npVelocity:Init(Vec2(0, -20) + f2dRadius(fRange(5, 30)))\n"
-        "pColor:Init(Color(1, 0.8, 0.45, 1))\npScale:Init(fRange(0.5, 1.2))\npLife:Init(fRange(0, 1.5))\n"
+        "pColor:Init(Color(1, 0.8, 0.45, 1))\npScale:Init(fRange(0.5, 1))\npLife:Init(fRange(0, 1.5))\n"
         "pPosition:Anim(pPosition + fTimeScale(pVelocity))\npLife:Anim(pLife + fTimeScale(1))\n"
         "pColor:Anim(fAlpha(pColor, fFade(pLife, 0, 0.4, 1, 1.6, 0)))\n"
         "Anim(fExpire(fGreaterEqual(pLife, 2)))\n"
         "function Update(s) CreateParticles(%d - GetParticleCount()) end\n",
-        std::max(particles, 1), particles);
+        texture.c_str(), std::max(particles, 1), particles);
 }
 
 struct TStats {
@@ -235,9 +247,9 @@ int Run(TOptions const& options, char** argv) {
         return 1;
     }
     SDL_GL_SetSwapInterval(0);  // vsync off: frames are as fast as the engine makes them
-    std::printf("scene: %d sprites (%d textures), %d particles, %d frames; GL renderer %s\n", options.sprites,
-                options.textures, options.particles, options.frames,
-                reinterpret_cast<char const*>(glGetString(GL_RENDERER)));
+    std::printf("scene: %d sprites (%d textures), %d particles (%s), %d frames; GL renderer %s\n",
+                options.sprites, options.textures, options.particles, options.particleTexture.c_str(),
+                options.frames, reinterpret_cast<char const*>(glGetString(GL_RENDERER)));
 
     int status = 0;
     {
@@ -263,7 +275,7 @@ int Run(TOptions const& options, char** argv) {
         if (options.drawParticles && options.particles > 0) {
             particles.reset(new TLuaParticleSystem());
             gRandom->Seed(options.seed);
-            if (!particles->Init(ParticleScript(options.particles))) {
+            if (!particles->Init(ParticleScript(options.particles, options.particleTexture))) {
                 std::fprintf(stderr, "bench_scene: the particle script did not load\n");
                 status = 1;
             }
@@ -271,8 +283,8 @@ int Run(TOptions const& options, char** argv) {
 
         TTextGraphic* text = nullptr;
         if (options.text) {
-            text = TTextGraphic::Create("The lantern keeper's study <i>at dusk</i>: find <b>12</b> objects", 900,
-                                        40, 0, "fonts/default.mvec", 24, TColor(1, 1, 0.85f, 1));
+            text = TTextGraphic::Create("The lantern keeper's study <i>at dusk</i>: find <b>12</b> objects",
+                                        900, 40, 0, "fonts/default.mvec", 24, TColor(1, 1, 0.85f, 1));
         }
 
         std::vector<double> frames, updates, draws, presents, drawCpu;
@@ -321,8 +333,7 @@ int Run(TOptions const& options, char** argv) {
             PrintStats("draw cpu", Summarise(drawCpu));
             std::printf("allocations per frame (draw and present): %.2f\n",
                         allocatedFrames ? double(allocations) / double(allocatedFrames) : 0.0);
-            if (particles)
-                std::printf("live particles at the end: %u\n", particles->GetParticleCount());
+            if (particles) std::printf("live particles at the end: %u\n", particles->GetParticleCount());
         }
         TTextGraphic::Destroy(text);
         particles.reset();
@@ -339,6 +350,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: bench_scene [sprites] [particles] [frames] [--textures=T] [--seed=S]\n"
+                     "                   [--particle-texture=NAME]\n"
                      "                   [--draw=backdrop,sprites,particles,text]\n");
         return 2;
     }

@@ -212,7 +212,7 @@ bool TGLDisplayHandler::Begin2d() {
     FlushQuadBatch();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glDisable(GL_LIGHTING);
+    mState.SetEnabled(GL_LIGHTING, false);
     glDisable(GL_CULL_FACE);
     mDepthTest = false;
     mDepthWrites = false;
@@ -523,7 +523,7 @@ void TGLDisplayHandler::SetLight(int slot, TLight* light) {
 
 void TGLDisplayHandler::ApplyLighting() {
     FlushQuadBatch();
-    glEnable(GL_LIGHTING);
+    mState.SetEnabled(GL_LIGHTING, true);
     TMat4 axes;
     axes.RotateY(3.14159265f);
     axes.Scale(1.0f, 1.0f, -1.0f);
@@ -722,7 +722,7 @@ void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& ver
         draw();
         mState.ClientState(GL_NORMAL_ARRAY, false);
     } else if (kind == TVertexSet::kUntransformedLit) {
-        glDisable(GL_LIGHTING);
+        mState.SetEnabled(GL_LIGHTING, false);
         BindColors(base + 16, count);
         draw();
         mState.ClientState(GL_COLOR_ARRAY, false);
@@ -766,7 +766,7 @@ void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& ver
                     glOrtho(ox, ox + windowWidth, oy, oy + windowHeight, 1.0, -1.0);
             }
         }
-        glDisable(GL_LIGHTING);
+        mState.SetEnabled(GL_LIGHTING, false);
         BindColors(base + 16, count);
         draw();
         mState.ClientState(GL_COLOR_ARRAY, false);
@@ -853,9 +853,10 @@ void TGLDisplayHandler::DrawQuadBatch() {
     unsigned int const count = static_cast<unsigned int>(mBatch.size());
     glVertexPointer(3, GL_FLOAT, kVertexStride, base);
     glTexCoordPointer(2, GL_FLOAT, kVertexStride, base + 24);
-    glDisable(GL_LIGHTING);
+    mState.SetEnabled(GL_LIGHTING, false);
     BindColors(base + 16, count);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, mBatchIndices.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT,
+                   mBatchIndices.data());
     mState.ClientState(GL_COLOR_ARRAY, false);
     mBatch.clear();
 }

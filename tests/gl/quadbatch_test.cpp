@@ -29,8 +29,8 @@ protected:
         mStripes = MakeFakeTexture(8, 8, TColor32(0, 0, 0, 0), true, 16, 16);
         for (unsigned y = 0; y < 16; ++y)
             for (unsigned x = 0; x < 16; ++x)
-                Fake(*mStripes).texels[y * 16 + x] = (x / 2) % 2 ? TColor32(20, 90, 255, 255)
-                                                                  : TColor32(240, 240, 240, 128);
+                Fake(*mStripes).texels[y * 16 + x] =
+                    (x / 2) % 2 ? TColor32(20, 90, 255, 255) : TColor32(240, 240, 240, 128);
         UploadFake(Fake(*mStripes));
     }
 
@@ -43,13 +43,15 @@ protected:
     // quads, blend mode changes and faded vertices.
     void DrawScene() {
         for (int i = 0; i < 40; ++i) {
-            boost::shared_ptr<TTexture> texture = (i / 6) % 3 == 0 ? mDot : (i / 6) % 3 == 1 ? mStripes : nullptr;
+            boost::shared_ptr<TTexture> texture = (i / 6) % 3 == 0   ? mDot
+                                                  : (i / 6) % 3 == 1 ? mStripes
+                                                                     : nullptr;
             R()->SetTexture(texture);
             R()->SetBlendMode(i % 13 == 5 ? TRenderer::kBlendAdditiveAlpha : TRenderer::kBlendNormal);
             float const cx = 40.0f + float(i * 37 % 200), cy = 30.0f + float(i * 53 % 150);
             float const a = 0.3f * float(i), r = 18.0f + float(i % 5) * 4.0f;
-            std::array<TTransformedLitVert, 4> q = Quad(0, 0, 0, 0, TColor32(255, 255 - i * 5, 128 + i * 3,
-                                                                              static_cast<unsigned char>(120 + i * 3)));
+            std::array<TTransformedLitVert, 4> q = Quad(
+                0, 0, 0, 0, TColor32(255, 255 - i * 5, 128 + i * 3, static_cast<unsigned char>(120 + i * 3)));
             for (int k = 0; k < 4; ++k) {
                 float const t = a + 1.5707963f * float(k);
                 q[k].x = cx + r * std::cos(t);
@@ -135,22 +137,28 @@ TEST_F(QuadBatchTest, WhatElseReachesTheBackEndFindsTheQueueDrawn) {
         uint32_t expected;  // at (20, 20) after the act, with a red quad queued over it
     };
     Case const cases[] = {
-        {"a fill over the quad", [this] {
-             R()->FillRect(TURect(0, 0, 64, 64), TColor(0, 1, 0, 1), boost::shared_ptr<TTexture>());
-         }, RGBA(0, 255, 0, 255)},
+        {"a fill over the quad",
+         [this] { R()->FillRect(TURect(0, 0, 64, 64), TColor(0, 1, 0, 1), boost::shared_ptr<TTexture>()); },
+         RGBA(0, 255, 0, 255)},
         {"a texture upload", [this] { UploadFake(Fake(*mDot)); }, RGBA(255, 0, 0, 255)},
-        {"a viewport change", [this] {
+        {"a viewport change",
+         [this] {
              R()->PushViewport(TRect(0, 0, 512, 512));
              R()->PopViewport();
-         }, RGBA(255, 0, 0, 255)},
-        {"a clip rectangle change", [this] {
+         },
+         RGBA(255, 0, 0, 255)},
+        {"a clip rectangle change",
+         [this] {
              R()->SetClippingRectangle(TURect(0, 0, 10, 10));
              R()->SetClippingRectangle(TURect(0, 0, kWidth, kHeight));
-         }, RGBA(255, 0, 0, 255)},
-        {"the end of the 2D block", [this] {
+         },
+         RGBA(255, 0, 0, 255)},
+        {"the end of the 2D block",
+         [this] {
              R()->End2d();
              R()->Begin2d();
-         }, RGBA(255, 0, 0, 255)},
+         },
+         RGBA(255, 0, 0, 255)},
     };
     for (Case const& c : cases) {
         R()->BeginDraw(false);

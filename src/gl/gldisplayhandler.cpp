@@ -412,7 +412,7 @@ void TGLDisplayHandler::ApplyTextureMapMode() {
     if (GLint const t = wrap(mWrapT)) mState.TexParameter(GL_TEXTURE_WRAP_T, t);
 }
 
-void TGLDisplayHandler::SetTexture(boost::shared_ptr<TTexture> texture) {
+void TGLDisplayHandler::SetTexture(boost::shared_ptr<TTexture> const& texture) {
     mCurrentSurface = texture.get();
 }
 

@@ -82,7 +82,7 @@ public:
     }
     void ApplyFilteringMode(bool linearMagnification, bool mipmapped);
     void ApplyTextureMapMode();
-    void SetTexture(boost::shared_ptr<TTexture> texture);
+    void SetTexture(boost::shared_ptr<TTexture> const& texture);
 
     // Matrices and lighting of the 3D path.
     void SetWorldMatrix(TMat4* matrix);

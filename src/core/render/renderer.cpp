@@ -1,5 +1,7 @@
 #include "core/render/renderer.h"
 
+#include <utility>
+
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/displayhost.h"
@@ -109,8 +111,8 @@ bool TRenderer::InDraw() const {
 void TRenderer::SetTexture(boost::shared_ptr<TTexture> texture) {
     // A simple texture is never drawn: the following draws go untextured.
     if (texture && texturelink::IsSimple(*texture)) texture.reset();
-    mData->mCurrentTexture = texture;
-    mHandler->SetTexture(texture);
+    mData->mCurrentTexture = std::move(texture);
+    mHandler->SetTexture(mData->mCurrentTexture);
 }
 
 void TRenderer::SetBlendMode(EBlendMode mode) {

@@ -7,7 +7,8 @@
 //               [--particle-texture=NAME]
 //
 // Defaults: 100 sprites, 500 particles, 300 frames, 1 sprite texture, particles drawn with
-// "particles/spark" (32 x 32, at half to full size; "particles/glow" is 64 x 64). --draw picks what
+// "particles/spark" (32 x 32, at half to full size; "particles/glow" is 64 x 64).
+// --opaque-backdrop draws the backdrop without blending, as a room can mark its backdrop. --draw picks what
 // the frames draw, a comma-separated list of "backdrop", "sprites", "particles", "text"
 // (default all of them); "--draw=" (nothing) times an empty frame, which separates the
 // engine's cost from the rasteriser's. A frame is the particle update, the draw, the
@@ -101,6 +102,7 @@ struct TOptions {
     bool drawSprites = true;
     bool drawParticles = true;
     bool text = true;
+    bool opaqueBackdrop = false;
 };
 
 bool ParseCount(char const* text, int* out) {
@@ -122,6 +124,8 @@ bool ParseOptions(int argc, char** argv, TOptions* options) {
         } else if (arg.rfind("--seed=", 0) == 0) {
             if (!ParseCount(arg.c_str() + 7, &value)) return false;
             options->seed = static_cast<unsigned>(value);
+        } else if (arg == "--opaque-backdrop") {
+            options->opaqueBackdrop = true;
         } else if (arg.rfind("--particle-texture=", 0) == 0) {
             // Goes into the script's text: a plain asset name only.
             std::string const name = arg.substr(19);
@@ -256,6 +260,8 @@ int Run(TOptions const& options, char** argv) {
         // The room: the backdrop at the root, the objects above it.
         boost::shared_ptr<TSprite> room = TSprite::Create(0, options.backdrop ? MakeBackdrop() : nullptr);
         room->mDrawSpec = TDrawSpec(TVec2(kWidth / 2.0f, kHeight / 2.0f));
+        // Children take the room's blend mode unless they set their own.
+        if (options.opaqueBackdrop) room->mDrawSpec.mBlendMode = TRenderer::kBlendOpaque;
         std::vector<boost::shared_ptr<TTexture>> objects;
         for (int i = 0; i < options.textures; ++i) objects.push_back(MakeObject(i));
         TRandom random;
@@ -267,6 +273,7 @@ int Run(TOptions const& options, char** argv) {
                 float const y = random.RandFloat() * 704.0f - 352.0f;
                 sprite->mDrawSpec = TDrawSpec(TVec2(x, y));
                 sprite->mDrawSpec.mMatrix.Rotate(random.RandFloat() * 6.2831853f);
+                sprite->mDrawSpec.mBlendMode = TRenderer::kBlendNormal;
                 room->AddChild(sprite);
             }
         }
@@ -350,7 +357,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: bench_scene [sprites] [particles] [frames] [--textures=T] [--seed=S]\n"
-                     "                   [--particle-texture=NAME]\n"
+                     "                   [--particle-texture=NAME] [--opaque-backdrop]\n"
                      "                   [--draw=backdrop,sprites,particles,text]\n");
         return 2;
     }

@@ -13,6 +13,7 @@
 #include "core/platform/settingsfile.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
 #include "core/sound/oggdatasource.h"
 #include "core/sound/soundmanager.h"
 #include "core/text/stringtable.h"
@@ -61,6 +62,15 @@ TPlatform::TPlatform(TPlatformData* data) {
     }
     if (mData) mData->mRandom.SeedArray(seeds, 4);
 
+    // The window script: the Lua host of dialogs, run by the platform task list.
+    if (TWindowManager* windows = GetWindowManager()) windows->AttachWindowScript(new TWindowScript(nullptr));
+    if (mData) {
+        mData->mHooks.closeRequested = [] {
+            TWindowManager* windows = TWindowManager::GetInstance();
+            if (TWindowScript* script = windows ? windows->GetScript() : nullptr) script->CloseRequested();
+        };
+    }
+
     TSettingsFile::Apply("::assets/settings.xml");
 
     if (mData) {
@@ -77,9 +87,10 @@ TPlatform::TPlatform(TPlatformData* data) {
     TFile::ScanForResources();
 
     if (mData && mData->mStringTable) {
-        // When this load succeeds the window manager's string-table lookups are to be switched
-        // on (it does not exist yet; TStringTable::IsLoaded keeps the result for it).
-        mData->mStringTable->LoadStringTable("strings.xml");
+        // A table that loads switches the window script's string-table lookups on.
+        if (mData->mStringTable->LoadStringTable("strings.xml")) {
+            if (TWindowManager* windows = GetWindowManager()) windows->EnableStringTable(true);
+        }
         for (char const* folder : {"user:", "common:"}) {
             str name;
             unsigned int prefix = str(folder).length();

@@ -492,4 +492,17 @@ TEST_F(SoundTest, ShuttingDownRunsNoCallbacks) {
     EXPECT_FALSE(sound->Play(false));  // no sound manager any more
 }
 
+TEST_F(SoundTest, TheSampleGameSoundsLoad) {
+    struct TCase {
+        char const* name;
+        float seconds;
+    } const cases[] = {{"sounds/click.ogg", 0.035f}, {"sounds/rollover.ogg", 0.09f}, {"sounds/music_loop.ogg", 4.0f}};
+    for (auto const& c : cases) {
+        boost::shared_ptr<TSound> sound = TSound::Get(str("::" VELMORA_ASSETS "/") + c.name, true, 1002);
+        ASSERT_TRUE(sound && sound->HasData()) << c.name;
+        EXPECT_NEAR(c.seconds, sound->GetSoundLength(), 0.005f) << c.name;
+    }
+    EXPECT_TRUE(mLog.empty());
+}
+
 }  // namespace

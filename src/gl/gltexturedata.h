@@ -1,0 +1,59 @@
+// The OpenGL texture surface: an OpenGL texture (GL_RGBA8, pixels moved as GL_BGRA with
+// GL_UNSIGNED_INT_8_8_8_8_REV, the TColor32 layout), or a block of main memory for very
+// wide simple textures and "slow" images, which are copied but never drawn as sprites.
+// Copies between textures, fills and clears go through framebuffer objects.
+#pragma once
+
+#include "core/texture/texturedata.h"
+
+class TGLTextureData : public TTextureData {
+public:
+    TGLTextureData() = default;
+    ~TGLTextureData() override;
+
+    void Release() override {}
+    void Restore() override {}
+    bool FillSurface(unsigned int rowLength, unsigned int rows, TColor32* pixels) override;
+    bool CreateSurface(unsigned int width, unsigned int height, bool clear) override;
+    void CopyPixels(int x, int y, TRect const* source, boost::shared_ptr<TTexture> destination) override;
+    void Clear() override;
+    bool Lock(TColor32** pixels, unsigned int* pitch) override;
+    void Unlock() override;
+
+    // Turns the colour key (magenta) into transparent black and makes every other pixel
+    // opaque; once per surface (cursor images).
+    void ProcessColor();
+    // Fills a rectangle of the surface with a colour (alpha 1 without kSurfaceAlpha).
+    void FillRect(int left, int top, int right, int bottom, TColor const& color, bool avoid16);
+
+    // The copy paths behind CopyPixels, each placing the top-left corner of the source
+    // rectangle at (x, y): an OpenGL surface onto the frame buffer, main
+    // memory onto the frame buffer, main memory into an OpenGL texture, and OpenGL
+    // texture to OpenGL texture.
+    void Draw(int x, int y, TRect const* source);
+    void DrawSFB(int x, int y, TRect const& source);
+    void DrawSV(int x, int y, TRect const& source, boost::shared_ptr<TTexture> destination);
+    void DrawVV(int x, int y, TRect const& source, boost::shared_ptr<TTexture> destination);
+
+    bool IsSoftware() const { return mSoftwarePixels != nullptr; }
+    // The OpenGL texture name; 0 when there is none.
+    unsigned int GetGLName() const { return mTextureName == kNoTexture ? 0 : mTextureName; }
+    bool IsColorProcessed() const { return mColorProcessed; }
+    TColor32 const* GetReadBackBuffer() const { return mReadBack; }
+
+    static constexpr unsigned int kNoTexture = 0xFFFFFFFFu;
+
+private:
+    void BindSelf() const;
+    void DeleteTexture();
+
+    unsigned int mTextureName = kNoTexture;
+    TColor32* mReadBack = nullptr;
+    TColor32* mSoftwarePixels = nullptr;
+    bool mColorProcessed = false;
+};
+
+// The surface of the OpenGL back end for a new texture.
+TTextureData* NewGLTextureData();
+// The OpenGL surface of a texture; null for an empty pointer.
+TGLTextureData* GLSurfaceOf(TTexture* texture);

@@ -330,6 +330,20 @@ TEST_F(SoundTest, ACallbackSetOnAnEndedInstanceRunsAtOnce) {
     EXPECT_EQ(2, callback.Count());
 }
 
+TEST_F(SoundTest, AStreamThatCannotStartEndsAtOnce) {
+    // A manager that was never started takes no streams.
+    mPlatform->SetSoundManager(new TSoundManager(false));
+    boost::shared_ptr<TSound> sound = PatternSound("pattern", 100);
+    boost::shared_ptr<TSoundInstance> instance = sound->Play(false);
+    ASSERT_TRUE(instance);
+    EXPECT_FALSE(instance->IsPlaying());
+    EXPECT_EQ(0, sound->GetInstanceCount());
+    TRecordingCallBack callback;
+    instance->SetCompleteAction(&callback, boost::shared_ptr<TSound>());
+    EXPECT_EQ(1, callback.Count());
+    EXPECT_TRUE(mLog.empty());
+}
+
 TEST_F(SoundTest, ReplacingOrClearingTheCallbackDetachesTheOldOne) {
     boost::shared_ptr<TSound> sound = PatternSound("pattern", 100);
     TRecordingCallBack first, second;

@@ -31,11 +31,9 @@ EKind KindOf(str extension) {
         char const* extension;
         EKind kind;
     } static const table[] = {
-        {"jpg", EKind::kTexture}, {"png", EKind::kTexture}, {"jp2", EKind::kTexture},
-        {"xml", EKind::kAnimatedTexture}, {"anm", EKind::kAnimatedTexture},
-        {"ogg", EKind::kSound}, {"spx", EKind::kSound},
-        {"lua", EKind::kScript},
-        {"mesh", EKind::kModel},
+        {"jpg", EKind::kTexture},         {"png", EKind::kTexture},         {"jp2", EKind::kTexture},
+        {"xml", EKind::kAnimatedTexture}, {"anm", EKind::kAnimatedTexture}, {"ogg", EKind::kSound},
+        {"spx", EKind::kSound},           {"lua", EKind::kScript},          {"mesh", EKind::kModel},
     };
     for (auto const& entry : table) {
         if (std::strcmp(entry.extension, e) == 0) return entry.kind;
@@ -55,7 +53,9 @@ str SoundHandle(str name, str parameters) {
 
 // Animated textures are not part of this engine yet: until their class exists, a file of their
 // kind is reported as not loadable. Their registry key will be the animation's own handle.
-boost::shared_ptr<TAsset> LoadAnimatedTexture(str /*loadName*/) { return boost::shared_ptr<TAsset>(); }
+boost::shared_ptr<TAsset> LoadAnimatedTexture(str /*loadName*/) {
+    return boost::shared_ptr<TAsset>();
+}
 
 }  // namespace
 
@@ -90,8 +90,8 @@ void TAssetMap::AddAsset(str name, boost::shared_ptr<TAsset> asset, bool quiet) 
     str const parameters = question == kNotFound ? str() : requested.substr(question);
     str const base = question == kNotFound ? requested : requested.substr(0, static_cast<int>(question));
 
-    static char const* const extensions[] = {".xml", ".anm", ".jpg", ".jp2", ".png", ".spx",
-                                             ".ogg", ".mesh", ".lua", nullptr};
+    static char const* const extensions[] = {".xml", ".anm", ".jpg",  ".jp2", ".png",
+                                             ".spx", ".ogg", ".mesh", ".lua", nullptr};
     str file;
     if (TFile::Exists(base)) {
         file = base;
@@ -106,9 +106,10 @@ void TAssetMap::AddAsset(str name, boost::shared_ptr<TAsset> asset, bool quiet) 
     }
     if (file.empty()) {
         if (!quiet) {
-            WriteDbg("TAssetMap::AddAsset: Failed to find asset %s with any standard extension "
-                     "(jpg/jp2/png/anm/xml/ogg/mesh)",
-                     requested.c_str());
+            WriteDbg(
+                "TAssetMap::AddAsset: Failed to find asset %s with any standard extension "
+                "(jpg/jp2/png/anm/xml/ogg/mesh)",
+                requested.c_str());
         }
         return;
     }
@@ -120,49 +121,49 @@ void TAssetMap::AddAsset(str name, boost::shared_ptr<TAsset> asset, bool quiet) 
     str key;
     EKind const kind = KindOf(extension);
     switch (kind) {
-    case EKind::kTexture:
-        key = TTextureData::TextureHandle(requested + parameters, false, false, false);
-        break;
-    case EKind::kAnimatedTexture:
-        key = requested + parameters;
-        break;
-    case EKind::kSound:
-        key = SoundHandle(requested, parameters);
-        break;
-    case EKind::kScript:
-    case EKind::kModel:
-        key = requested;
-        break;
-    case EKind::kUnknown:
-        if (!quiet) WriteDbg("TAssetMap::AddAsset: Error loading %s", loadName.c_str());
-        return;
+        case EKind::kTexture:
+            key = TTextureData::TextureHandle(requested + parameters, false, false, false);
+            break;
+        case EKind::kAnimatedTexture:
+            key = requested + parameters;
+            break;
+        case EKind::kSound:
+            key = SoundHandle(requested, parameters);
+            break;
+        case EKind::kScript:
+        case EKind::kModel:
+            key = requested;
+            break;
+        case EKind::kUnknown:
+            if (!quiet) WriteDbg("TAssetMap::AddAsset: Error loading %s", loadName.c_str());
+            return;
     }
 
     TAssetManager* registry = TAssetManager::GetInstance();
     boost::shared_ptr<TAsset> live = registry ? registry->GetAsset(key) : boost::shared_ptr<TAsset>();
     boost::shared_ptr<TAsset> loaded;
     switch (kind) {
-    case EKind::kTexture:
-        loaded = TAsset::GetCast<TTexture>(live);
-        if (!loaded) loaded = TTexture::Get(loadName, 0);
-        break;
-    case EKind::kAnimatedTexture:
-        loaded = LoadAnimatedTexture(loadName);
-        break;
-    case EKind::kSound:
-        loaded = TAsset::GetCast<TSound>(live);
-        if (!loaded) loaded = TSound::Get(loadName, true, -1);
-        break;
-    case EKind::kScript:
-        loaded = TAsset::GetCast<TScriptCode>(live);
-        if (!loaded) loaded = TScriptCode::Get(loadName, str(), nullptr);
-        break;
-    case EKind::kModel:
-        loaded = TAsset::GetCast<TModel>(live);
-        if (!loaded) loaded = TModel::Get(loadName);
-        break;
-    case EKind::kUnknown:
-        break;
+        case EKind::kTexture:
+            loaded = TAsset::GetCast<TTexture>(live);
+            if (!loaded) loaded = TTexture::Get(loadName, 0);
+            break;
+        case EKind::kAnimatedTexture:
+            loaded = LoadAnimatedTexture(loadName);
+            break;
+        case EKind::kSound:
+            loaded = TAsset::GetCast<TSound>(live);
+            if (!loaded) loaded = TSound::Get(loadName, true, -1);
+            break;
+        case EKind::kScript:
+            loaded = TAsset::GetCast<TScriptCode>(live);
+            if (!loaded) loaded = TScriptCode::Get(loadName, str(), nullptr);
+            break;
+        case EKind::kModel:
+            loaded = TAsset::GetCast<TModel>(live);
+            if (!loaded) loaded = TModel::Get(loadName);
+            break;
+        case EKind::kUnknown:
+            break;
     }
     if (!loaded) {
         if (!quiet) WriteDbg("TAssetMap::AddAsset: Error loading %s", loadName.c_str());
@@ -189,7 +190,8 @@ boost::shared_ptr<TAsset> TAssetMap::Find(str const& normalised) {
 boost::shared_ptr<TTexture> TAssetMap::GetTexture(str name) {
     str const normalised = Normalise(name);
     if (boost::shared_ptr<TAsset> asset = Find(normalised)) return TAsset::GetCast<TTexture>(asset);
-    WriteDbg("Texture asset not found: %s (auto load set to %s)", normalised.c_str(), mAutoLoad ? "true" : "false");
+    WriteDbg("Texture asset not found: %s (auto load set to %s)", normalised.c_str(),
+             mAutoLoad ? "true" : "false");
     return boost::shared_ptr<TTexture>();
 }
 

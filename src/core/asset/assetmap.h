@@ -6,9 +6,8 @@
 // Main thread only.
 #pragma once
 
-#include <map>
-
 #include <boost/shared_ptr.hpp>
+#include <map>
 
 #include "core/asset/asset.h"
 #include "core/base/str.h"

@@ -63,12 +63,15 @@ boost::shared_ptr<TSound> TSound::InternalNew(str handle) {
     return sound;
 }
 
-TSound::TSound() : mData(new TSoundData) { mData->mOwner = this; }
+TSound::TSound() : mData(new TSoundData) {
+    mData->mOwner = this;
+}
 
 TSound::~TSound() {
     TMutexLock hold(SoundManagerMutex::mMutex);
     // The instances end without their callbacks: the owner of a callback may be going too.
-    std::vector<boost::shared_ptr<TSoundInstance>> instances(mData->mInstances.begin(), mData->mInstances.end());
+    std::vector<boost::shared_ptr<TSoundInstance>> instances(mData->mInstances.begin(),
+                                                             mData->mInstances.end());
     for (auto const& instance : instances) {
         if (TSoundCallBack* callback = instance->GetCallBack()) callback->Unwatch(instance);
     }
@@ -110,7 +113,8 @@ boost::shared_ptr<TSoundInstance> TSound::Play(bool loop) {
 bool TSound::Pause(bool pause) {
     if (!mData) return false;
     TMutexLock hold(SoundManagerMutex::mMutex);
-    std::vector<boost::shared_ptr<TSoundInstance>> instances(mData->mInstances.begin(), mData->mInstances.end());
+    std::vector<boost::shared_ptr<TSoundInstance>> instances(mData->mInstances.begin(),
+                                                             mData->mInstances.end());
     for (auto const& instance : instances) {
         TSoundStream* raw = instance->GetStream();
         boost::shared_ptr<TSoundStream> stream = raw ? raw->weak_from_this().lock() : nullptr;
@@ -126,7 +130,8 @@ bool TSound::Kill() {
     if (!data) return false;
     TMutexLock hold(SoundManagerMutex::mMutex);
     // Collected first: each kill runs callbacks that may play or kill sounds.
-    std::vector<boost::shared_ptr<TSoundInstance>> instances(data->mInstances.begin(), data->mInstances.end());
+    std::vector<boost::shared_ptr<TSoundInstance>> instances(data->mInstances.begin(),
+                                                             data->mInstances.end());
     bool any = false;
     for (auto const& instance : instances) any = KillInstance(instance) || any;
     return any;
@@ -185,7 +190,8 @@ void TSound::SetCompleteAction(boost::shared_ptr<TSoundInstance> instance, TSoun
     }
     // The sound has already ended (no device, a very short sound, a failed start): the callback
     // is told now rather than never.
-    if (!attached && callback && !IsSoundShuttingDown()) callback->OnComplete(instance, boost::shared_ptr<TSound>());
+    if (!attached && callback && !IsSoundShuttingDown())
+        callback->OnComplete(instance, boost::shared_ptr<TSound>());
 }
 
 float TSound::GetSoundLength() {
@@ -193,11 +199,17 @@ float TSound::GetSoundLength() {
     return static_cast<float>(mData->mSource->GetSeconds());
 }
 
-str TSound::GetName() const { return mData ? mData->mFileName : str(); }
+str TSound::GetName() const {
+    return mData ? mData->mFileName : str();
+}
 
-int TSound::GetGroup() const { return mData ? mData->mGroup : -1; }
+int TSound::GetGroup() const {
+    return mData ? mData->mGroup : -1;
+}
 
-bool TSound::HasData() const { return mData && mData->mSource; }
+bool TSound::HasData() const {
+    return mData && mData->mSource;
+}
 
 int TSound::GetInstanceCount() const {
     if (!mData) return 0;

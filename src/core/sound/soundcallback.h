@@ -3,11 +3,10 @@
 // callback that is gone.
 #pragma once
 
-#include <set>
-
 #include <boost/shared_ptr.hpp>
 #include <boost/smart_ptr/owner_less.hpp>
 #include <boost/weak_ptr.hpp>
+#include <set>
 
 class TSound;
 class TSoundInstance;

@@ -3,9 +3,8 @@
 // sound ends, it runs the instance's completion callback and lets the instance go.
 #pragma once
 
-#include <set>
-
 #include <boost/shared_ptr.hpp>
+#include <set>
 
 #include "core/base/str.h"
 #include "core/sound/streamnotify.h"

@@ -1,5 +1,7 @@
 // Asset maps: names resolved under the standard extensions, kinds chosen by the extension of
 // the file found, the registry asked first, and the log lines of every failure.
+#include "core/asset/assetmap.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "core/asset/assetmanager.h"
-#include "core/asset/assetmap.h"
 #include "core/base/debug.h"
 #include "core/image/imagefixtures.h"
 #include "core/mesh/meshwriter.h"
@@ -62,7 +63,9 @@ protected:
         return "TAssetMap::AddAsset: Failed to find asset " + name +
                " with any standard extension (jpg/jp2/png/anm/xml/ogg/mesh)";
     }
-    std::string ErrorLoading(std::string const& name) const { return "TAssetMap::AddAsset: Error loading " + name; }
+    std::string ErrorLoading(std::string const& name) const {
+        return "TAssetMap::AddAsset: Error loading " + name;
+    }
 
     std::unique_ptr<TAssetManager> mRegistry;
     imagefixtures::TScratchFolder mDir;
@@ -111,7 +114,8 @@ TEST_F(AssetMapTest, ImagesAreLoadedAsTextures) {
     boost::shared_ptr<TTexture> deep = map.GetTexture(Name("deep").c_str());
     ASSERT_TRUE(deep);
     EXPECT_EQ(3u, deep->GetWidth());
-    EXPECT_EQ(pic, mRegistry->GetAsset(TTextureData::TextureHandle(Name("pic").c_str(), false, false, false)));
+    EXPECT_EQ(pic,
+              mRegistry->GetAsset(TTextureData::TextureHandle(Name("pic").c_str(), false, false, false)));
 }
 
 TEST_F(AssetMapTest, StandardExtensionsAreTriedInOrder) {

@@ -1,6 +1,8 @@
 // Sound assets, instances and their streams without an audio device: the streams play on silent
 // voices that keep the time of a test clock, so a sound ends exactly when the test moves the
 // clock past its length.
+#include "core/sound/sound.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,7 +14,6 @@
 #include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
-#include "core/sound/sound.h"
 #include "core/sound/soundcallback.h"
 #include "core/sound/sounddata.h"
 #include "core/sound/soundinstance.h"
@@ -23,7 +24,9 @@
 namespace {
 
 std::atomic<uint32_t> gNow{0};
-uint32_t TestTimer() { return gNow.load(); }
+uint32_t TestTimer() {
+    return gNow.load();
+}
 
 struct TCall {
     boost::shared_ptr<TSoundInstance> instance;
@@ -70,7 +73,8 @@ protected:
         boost::shared_ptr<TSound> sound = TSound::InternalNew(TSound::Handle(name, true, group));
         sound->GetData()->mFileName = name;
         sound->GetData()->mGroup = group;
-        sound->GetData()->mSource.reset(new TPatternSource(static_cast<unsigned int>(milliseconds) * 44, 22050, 1));
+        sound->GetData()->mSource.reset(
+            new TPatternSource(static_cast<unsigned int>(milliseconds) * 44, 22050, 1));
         return sound;
     }
 
@@ -116,12 +120,10 @@ TEST_F(SoundTest, NamesCarryTheirGroup) {
         int group;
         int expected;
     } const cases[] = {
-        {"?group=1002", -1, 1002},
-        {"?group=1000", 5, 1000},
-        {"?volume=3", 1001, 1001},   // a '?' part without a group is dropped
-        {"?group=", 1001, 0},        // no digits read as 0
-        {"?x=1&group=1003", -1, 1003},
-        {"", 1001, 1001},
+        {"?group=1002", -1, 1002},     {"?group=1000", 5, 1000},
+        {"?volume=3", 1001, 1001},  // a '?' part without a group is dropped
+        {"?group=", 1001, 0},       // no digits read as 0
+        {"?x=1&group=1003", -1, 1003}, {"", 1001, 1001},
     };
     str const file = SoundFixture("mono_short.ogg");
     for (auto const& c : cases) {
@@ -510,7 +512,8 @@ TEST_F(SoundTest, TheSampleGameSoundsLoad) {
     struct TCase {
         char const* name;
         float seconds;
-    } const cases[] = {{"sounds/click.ogg", 0.035f}, {"sounds/rollover.ogg", 0.09f}, {"sounds/music_loop.ogg", 4.0f}};
+    } const cases[] = {
+        {"sounds/click.ogg", 0.035f}, {"sounds/rollover.ogg", 0.09f}, {"sounds/music_loop.ogg", 4.0f}};
     for (auto const& c : cases) {
         boost::shared_ptr<TSound> sound = TSound::Get(str("::" VELMORA_ASSETS "/") + c.name, true, 1002);
         ASSERT_TRUE(sound && sound->HasData()) << c.name;

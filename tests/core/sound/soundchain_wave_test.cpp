@@ -58,8 +58,9 @@ TEST(SoundChainCapture, ChainedSoundsLeaveNoGap) {
         c << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
           << "[wave]\nfile = " << wave << "\n";
     }
-    int status = wavetest::RunChild("SoundChainCapture.PlayInChild",
-                                    {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf, std::string(kChildFlag) + "=1"});
+    int status =
+        wavetest::RunChild("SoundChainCapture.PlayInChild",
+                           {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf, std::string(kChildFlag) + "=1"});
     ASSERT_EQ(status, 0);
 
     wavetest::TCapture capture;

@@ -26,8 +26,12 @@ struct TCapture {
     std::vector<float> samples;  // interleaved, -1..1
 };
 
-inline uint32_t Le32(unsigned char const* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-inline uint16_t Le16(unsigned char const* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline uint32_t Le32(unsigned char const* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+inline uint16_t Le16(unsigned char const* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 inline bool ReadWave(std::string const& path, TCapture* out) {
     std::ifstream in(path, std::ios::binary);
@@ -49,7 +53,8 @@ inline bool ReadWave(std::string const& path, TCapture* out) {
             size_t available = b.size() - at - 8;
             size_t n = size > 0 && size <= available ? size : available;
             if (format == 1 && bits == 16) {
-                for (size_t k = 0; k + 1 < n; k += 2) out->samples.push_back(int16_t(Le16(body + k)) / 32768.0f);
+                for (size_t k = 0; k + 1 < n; k += 2)
+                    out->samples.push_back(int16_t(Le16(body + k)) / 32768.0f);
             } else if (format == 3 && bits == 32) {
                 for (size_t k = 0; k + 3 < n; k += 4) {
                     uint32_t v = Le32(body + k);

@@ -105,9 +105,11 @@ void TButton::Init(TWindowStyle& style) {
     bool close = style.GetBool("close", false);
     bool isDefault = style.GetBool("default", false);
     bool cancel = style.GetBool("cancel", false);
+    // The group mark goes first, so that a radio button styled "on" turns off only the
+    // buttons of its own group.
+    if (beginGroup) mFlags |= kRadioGroupStart;
     if (style.GetBool("on", false)) SetOn(true);
 
-    if (beginGroup) mFlags |= kRadioGroupStart;
     mSendToParent = sendToParent;
     if (close) mFlagBits |= kCloseFlag;
     if (isDefault) mFlagBits |= kDefaultFlag;

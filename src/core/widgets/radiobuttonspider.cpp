@@ -5,9 +5,9 @@
 bool TRadioButtonSpider::Process(TWindow* window) {
     TWindow* self = mButton;
     if (mPass == 0) {
-        if (window == self) return false;
+        // A button that starts a group is its own group start.
         if (window->HasFlag(TWindow::kRadioGroupStart)) mGroupStart = window;
-        return true;
+        return window != self;
     }
     if (!mStarted) {
         if (window != mGroupStart) return true;

@@ -1,6 +1,6 @@
 // Turns off the other buttons of a radio button's group: walked over the button's siblings
-// twice, first to last. Pass 0 finds the start of the group (the last sibling marked as one
-// before the button); pass 1 turns off every button from there to the next group start.
+// twice, first to last. Pass 0 finds the start of the group (the last sibling marked as one,
+// up to and including the button); pass 1 turns off every button from there to the next group start.
 #pragma once
 
 #include "core/window/windowspider.h"

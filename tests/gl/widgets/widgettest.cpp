@@ -84,6 +84,14 @@ bool WidgetTest::Bool(char const* name) {
     return value;
 }
 
+bool WidgetTest::IsNil(char const* name) {
+    lua_State* L = script->GetState();
+    lua_getglobal(L, name);
+    bool nil = lua_isnil(L, -1);
+    lua_pop(L, 1);
+    return nil;
+}
+
 void WidgetTest::OpenFixture(char const* file) {
     std::ifstream in(std::string(VELMORA_TEST_DATA "/dialogs/") + file);
     ASSERT_TRUE(in.good()) << file;

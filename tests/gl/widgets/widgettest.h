@@ -30,6 +30,7 @@ protected:
     std::string Global(char const* name);
     double Number(char const* name);
     bool Bool(char const* name);
+    bool IsNil(char const* name);
     // Runs the fixture dialog file (tests/data/dialogs/<file>) as the dialog coroutine: it
     // is built into a pushed modal and waits until that closes; "dialogResult" then holds its
     // return value.

@@ -279,7 +279,8 @@ bool TButton::ReleaseCapture(TPoint const& point) {
     }
     bool inside = mx >= 0 && my >= 0 && mx < mMaskWidth && my < mMaskHeight;
     if (inside) {
-        TColor32 pixel = mMask[static_cast<size_t>(my) * static_cast<size_t>(mMaskWidth) + static_cast<size_t>(mx)];
+        TColor32 pixel =
+            mMask[static_cast<size_t>(my) * static_cast<size_t>(mMaskWidth) + static_cast<size_t>(mx)];
         inside = pixel.Red() >= 20 || pixel.Green() >= 20 || pixel.Blue() >= 20;
     }
     if (inside) return false;

@@ -27,7 +27,8 @@ TEST_F(WidgetTest, TheFixtureBuildsPicturesTextsAndButtons) {
     EXPECT_EQ(160, rules->GetWindowWidth());
     EXPECT_EQ(44, rules->GetWindowHeight());
     EXPECT_EQ(160, rules->GetMaskWidth());
-    for (char const* name : {"image0", "image1", "image2"}) EXPECT_NE(nullptr, rules->GetChildWindow(name, 1));
+    for (char const* name : {"image0", "image1", "image2"})
+        EXPECT_NE(nullptr, rules->GetChildWindow(name, 1));
     EXPECT_EQ(nullptr, rules->GetChildWindow("image3", 1));
     EXPECT_EQ(str("<u>R</u>ules"), rules->GetLabel());
     EXPECT_NE(nullptr, Find<TButton>("sound")->GetChildWindow("image3", 1));

@@ -28,7 +28,8 @@ Frame ReadFrame() {
     f.argb.resize(1024 * 768);
     for (int y = 0; y < 768; ++y) {
         for (int x = 0; x < 1024; ++x) {
-            unsigned char const* p = &rgba[(static_cast<size_t>(767 - y) * 1024 + static_cast<size_t>(x)) * 4];
+            unsigned char const* p =
+                &rgba[(static_cast<size_t>(767 - y) * 1024 + static_cast<size_t>(x)) * 4];
             f.argb[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)] =
                 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
         }
@@ -56,7 +57,8 @@ TEST_F(WidgetTest, TheSampleDialogShowsItsPictureTextAndButtons) {
         Turn();
     }
     Frame f = ReadFrame();
-    if (char const* file = std::getenv("VELMORA_SCREENSHOT")) imagefixtures::WritePng(file, 1024, 768, f.argb);
+    if (char const* file = std::getenv("VELMORA_SCREENSHOT"))
+        imagefixtures::WritePng(file, 1024, 768, f.argb);
 
     ExpectColour(f, 100, 100, 0, 0, 0, "the screen root around the dialog");
     ExpectColour(f, r.left + 1, r.top + 160, 200, 160, 90, "the panel's frame");

@@ -40,7 +40,8 @@ void WidgetTest::SetUp() {
     TWidgetScript::Register(script);
     // As in the game, whose string table switches label lookup on.
     manager->EnableStringTable(true);
-    TButton::SetSoundHook([this](TButton* b, int state) { sounds.emplace_back(b->GetName().c_str(), state); });
+    TButton::SetSoundHook(
+        [this](TButton* b, int state) { sounds.emplace_back(b->GetName().c_str(), state); });
 }
 
 void WidgetTest::TearDown() {
@@ -136,7 +137,8 @@ TPoint WidgetTest::Centre(TWindow* w) {
 TPoint WidgetTest::LinkPoint(TText* text, char const* link) {
     for (int y = 0; y < text->GetWindowHeight(); y += 2) {
         for (int x = 0; x < text->GetWindowWidth(); x += 2) {
-            if (text->GetTextGraphic()->Pick(TPoint(x, y), text->GetPadding()) == str(link)) return TPoint(x, y);
+            if (text->GetTextGraphic()->Pick(TPoint(x, y), text->GetPadding()) == str(link))
+                return TPoint(x, y);
         }
     }
     return TPoint(-1, -1);

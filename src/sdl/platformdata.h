@@ -16,7 +16,9 @@
 #include "sdl/rawevent.h"
 
 class TAssetManager;
+class TWindowManager;
 class TPlatform;
+class TStringTable;
 class TEventPump;
 class TSdlDisplay;
 class TSdlDisplayHost;
@@ -72,6 +74,7 @@ public:
     std::string mWindowTitle;
     int32_t mPixelSize = 0;
     TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
+    TStringTable* mStringTable = nullptr;  // owned
 
     // Event pump and clock (platformevents.cpp).
     void GetEvent(TEvent* out);
@@ -132,4 +135,5 @@ public:
     bool mEngineCursorSet = false;
     unsigned mDisplayWidth = 0;
     unsigned mDisplayHeight = 0;
+    TWindowManager* mWindowManager = nullptr;  // made first, deleted first in the platform's teardown
 };

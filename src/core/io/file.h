@@ -2,8 +2,9 @@
 // logical name ("assets/...", "user:", "common:", "desktop:", "::" literal paths).
 #pragma once
 
-#include <set>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "core/base/str.h"
 
@@ -62,6 +63,10 @@ public:
 
     // Reads a whole file into a string (bytes after a NUL are kept in the count).
     static bool ReadAll(str name, str* contents, unsigned long* length = nullptr);
+    // Reads a whole file into a byte buffer (binary safe); refuses files above maxSize bytes.
+    static bool ReadBytes(str name, std::vector<unsigned char>* bytes, unsigned long maxSize = 0x7FFFFFFFul);
+    // Scans one folder into the resource map (recursive); the start-up scan calls it.
+    static void ScanFolderForResources(str folder, str prefix);
 
     static std::map<str, str> mResourceMap;
     static std::set<str> mIgnoredFiles;
@@ -71,6 +76,12 @@ public:
     static bool mFirstPeek;
 
 private:
+    enum eBackend { kBackendNone, kBackendDisk, kBackendPack, kBackendMemory };
+    // Resolves a name and says which backend the branch that produced it stands for.
+    static str Resolve(str name, bool forReading, eBackend* backend);
+    // Drops the loose files of ignored names that an earlier scan put into the map.
+    static void ForgetIgnoredFiles();
+
     TFileData* mData = nullptr;
 };
 

@@ -11,8 +11,12 @@
 #include "core/render/renderer.h"
 #include "core/platform/machineid.h"
 #include "core/platform/settingsfile.h"
+#include "core/window/screen.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
 #include "core/sound/oggdatasource.h"
 #include "core/sound/soundmanager.h"
+#include "core/text/stringtable.h"
 #include "sdl/platformdata.h"
 #include "sdl/systemcursorimage.h"
 
@@ -58,6 +62,15 @@ TPlatform::TPlatform(TPlatformData* data) {
     }
     if (mData) mData->mRandom.SeedArray(seeds, 4);
 
+    // The window script: the Lua host of dialogs, run by the platform task list.
+    if (TWindowManager* windows = GetWindowManager()) windows->AttachWindowScript(new TWindowScript(nullptr));
+    if (mData) {
+        mData->mHooks.closeRequested = [] {
+            TWindowManager* windows = TWindowManager::GetInstance();
+            if (TWindowScript* script = windows ? windows->GetScript() : nullptr) script->CloseRequested();
+        };
+    }
+
     TSettingsFile::Apply("::assets/settings.xml");
 
     if (mData) {
@@ -73,6 +86,23 @@ TPlatform::TPlatform(TPlatformData* data) {
     TFile::mFirstPeek = IsEnabled(kFirstPeek);
     TFile::ScanForResources();
 
+    if (mData && mData->mStringTable) {
+        // A table that loads switches the window script's string-table lookups on.
+        if (mData->mStringTable->LoadStringTable("strings.xml")) {
+            if (TWindowManager* windows = GetWindowManager()) windows->EnableStringTable(true);
+        }
+        for (char const* folder : {"user:", "common:"}) {
+            str name;
+            unsigned int prefix = str(folder).length();
+            while (TFile::GetNextFile(folder, &name, false)) {
+                str file = name.substr(prefix);
+                if (file.find(str("string")) == 0 && file.find(str(".xml")) != str::npos) {
+                    mData->mStringTable->MergeStringTable(name);
+                }
+            }
+        }
+    }
+
     if (mData) {
         str product = mData->GetProductName();
         mData->Init();
@@ -84,18 +114,25 @@ TPlatform::TPlatform(TPlatformData* data) {
 }
 
 TPlatform::~TPlatform() {
+    // The window manager goes first: it pops every modal window and deletes what it holds.
+    if (mData) {
+        delete mData->mWindowManager;
+        mData->mWindowManager = nullptr;
+    }
     if (mData) mData->mTaskList.DestroyAll();
     // Stops the sound thread; sounds destroyed from here on find no manager and do nothing.
     delete mSoundManager;
     mSoundManager = nullptr;
     // The renderer goes while the OpenGL context is still there.
     TRenderer::ShutDown();
-    // The asset registry goes before the rest of the platform data.
+    mPlatform = nullptr;
+    // The string table, then the asset registry, go before the rest of the platform data.
     if (mData) {
+        delete mData->mStringTable;
+        mData->mStringTable = nullptr;
         delete mData->mAssetManager;
         mData->mAssetManager = nullptr;
     }
-    mPlatform = nullptr;
     delete mData;
     mData = nullptr;
     TConfig::Clear();
@@ -152,6 +189,8 @@ void TPlatform::RegisterFiles() {
                          kSystemCursorPngSize);
 }
 
+TStringTable* TPlatform::GetStringTable() { return mData ? mData->mStringTable : nullptr; }
+
 TTaskList* TPlatform::GetTaskList() { return mData ? &mData->mTaskList : nullptr; }
 
 void TPlatform::AdoptTask(TTask* task) {
@@ -163,6 +202,8 @@ bool TPlatform::OrphanTask(TTask* task) { return mData && mData->mTaskList.Orpha
 uint32_t TPlatform::Rand() { return mData ? mData->mRandom.Rand32() : 0; }
 
 TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }
+
+TWindowManager* TPlatform::GetWindowManager() { return mData ? mData->mWindowManager : nullptr; }
 
 // Events, display, cursor and desktop services: forwarded to the platform data.
 
@@ -178,6 +219,13 @@ bool TPlatform::IsForeground() const { return !mData || mData->IsForeground(); }
 
 void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen) {
     if (mData) mData->SetDisplay(width, height, fullscreen);
+    // The screen root is made the first time a display opens.
+    TWindowManager* windows = GetWindowManager();
+    if (windows && !windows->GetScreen() && mData->mWindow) {
+        TScreen* screen = new TScreen();
+        windows->SetScreen(screen);
+        if (screen->GetWindowWidth() == 0) screen->SetWindowSize(width, height);
+    }
 }
 
 bool TPlatform::SetFullscreen(bool on) { return !mData || mData->SetFullscreen(on); }

@@ -9,9 +9,11 @@
 #include "core/task/tasklist.h"
 
 class TAssetManager;
+class TWindowManager;
 class TPlatformData;
 class TRandom;
 class TSoundManager;
+class TStringTable;
 
 class TPlatform {
 public:
@@ -113,7 +115,11 @@ public:
     // The next number of the platform's random generator.
     uint32_t Rand();
     TAssetManager* GetAssetManager();
+    // The window manager of the platform data; null before it is made and after teardown.
+    TWindowManager* GetWindowManager();
     TPlatformData* GetData() { return mData; }
+    // The labelled texts of the program; null before the platform data exists.
+    TStringTable* GetStringTable();
     TTaskList* GetRefreshListeners() { return &mRefreshListeners; }
     // The texture-refresh listeners: owned by the platform from adoption on.
     void AdoptTextureRefreshListener(TTask* task);

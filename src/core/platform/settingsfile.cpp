@@ -1,49 +1,30 @@
 #include "core/platform/settingsfile.h"
 
-#include <pugixml.hpp>
-
-#include "core/base/debug.h"
-#include "core/io/file.h"
 #include "core/platform/platform.h"
+#include "core/xml/xmlnode.h"
 
-namespace {
-
-// An element's own text: its text pieces in order, one blank between two pieces.
-str ElementText(pugi::xml_node element) {
-    str text;
-    for (pugi::xml_node piece : element.children()) {
-        if (piece.type() != pugi::node_pcdata && piece.type() != pugi::node_cdata) continue;
-        if (!text.empty()) text += ' ';
-        text += str(piece.value());
-    }
-    return text;
-}
-
-}  // namespace
-
-bool TSettingsFile::Apply(str const& path) {
-    str text;
-    unsigned long length = 0;
-    if (!TFile::ReadAll(path, &text, &length)) return false;  // no settings file: nothing changes
-    return ApplyText(text.c_str(), length);
+bool TSettingsFile::Apply(str const& name) {
+    TXmlNode document;
+    if (!document.ParseFile(name.c_str())) return false;
+    return ApplyTree(document);
 }
 
 bool TSettingsFile::ApplyText(char const* text, unsigned long length) {
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(text, length);
-    if (!parsed) {
-        WriteDbg("settings: cannot parse XML (%s at byte %ld); settings unchanged", parsed.description(),
-                 static_cast<long>(parsed.offset));
-        return false;
+    TXmlNode document;
+    if (!document.ParseString(text, length)) return false;
+    return ApplyTree(document);
+}
+
+bool TSettingsFile::ApplyTree(TXmlNode& document) {
+    TXmlNode* settings = document.GetChild("settings");
+    if (!settings) return false;
+    settings->ResetChildren();
+    str name;
+    TXmlNode* entry = nullptr;
+    while (settings->GetNextChild(&name, &entry)) {
+        // Comments and declarations inside the element are not settings.
+        if (name[0] == '!' || name[0] == '?' || name.empty()) continue;
+        TPlatform::SetConfig(name, entry->GetContent());
     }
-    // Only a top-level "settings" element counts (the document element or a sibling of it).
-    for (pugi::xml_node top : doc.children()) {
-        if (top.type() != pugi::node_element || str(top.name()) != str("settings")) continue;
-        for (pugi::xml_node entry : top.children()) {
-            if (entry.type() != pugi::node_element) continue;
-            TPlatform::SetConfig(entry.name(), ElementText(entry));
-        }
-        return true;
-    }
-    return false;
+    return true;
 }

@@ -4,9 +4,15 @@
 
 #include "core/base/str.h"
 
+class TXmlNode;
+
 class TSettingsFile {
 public:
-    // Returns false (and changes nothing) when the file is missing or not readable XML.
-    static bool Apply(str const& path);
+    // Reads a logical file ("::assets/settings.xml" at start-up). Returns false (and changes
+    // nothing) when the file is missing, refused by the reader or holds no "settings" element.
+    static bool Apply(str const& name);
     static bool ApplyText(char const* text, unsigned long length);
+
+private:
+    static bool ApplyTree(TXmlNode& document);
 };

@@ -124,6 +124,7 @@ TEST_F(PrefsTest, RoundTripAcrossUsersAndInstallKeys) {
 TEST_F(PrefsTest, InstallFileChoosesOrAdoptsTheKey) {
     TPlatform::SetConfig(TPlatform::kInstallKey, "configured");
     WriteText(mRoot + "/assets/install.txt", "Steam");
+    TFile::ScanForResources();  // asset names are found through the start-up scan
     {
         // Without a preferences file the text is taken as it stands.
         TPrefs prefs(true);

@@ -215,7 +215,8 @@ TEST(SoundWithoutDevice, PlayInChild) {
     stream.reset();
     ASSERT_TRUE(PumpUntil(manager, [&] { return notify->Calls() > 0; }));
     double seconds = std::chrono::duration<double>(notify->mFinishedAt - started).count();
-    EXPECT_GE(seconds, 0.5);
+    // The silent voice keeps time in whole milliseconds of the platform timer.
+    EXPECT_GE(seconds, 0.49);
     EXPECT_LT(seconds, 2.0);
     EXPECT_EQ(notify->mThreads.front(), std::this_thread::get_id());
 }

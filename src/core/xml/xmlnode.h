@@ -1,0 +1,88 @@
+// The XML element tree of the program: settings, string tables, preferences, hiscores and
+// game data are read into it, navigated, built and written back as text.
+//
+// The reader is lenient: end tags need not match, element text is joined with single
+// blanks, and declarations, processing instructions and comments become childless
+// pseudo-elements ("?xml", "!DOCTYPE", "!--..."). It refuses, with a log line, input that
+// ends inside a tag or with elements still open (a cut file), nesting deeper than kMaxDepth
+// and broken "ZXML" containers.
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "core/base/str.h"
+
+class TGetChar;
+
+class TXmlNode {
+public:
+    // Elements nested deeper than this are not read (the whole parse is refused).
+    static int const kMaxDepth = 256;
+
+    TXmlNode();
+    explicit TXmlNode(char const* name);
+    virtual ~TXmlNode();
+    TXmlNode(TXmlNode const&) = delete;
+    TXmlNode& operator=(TXmlNode const&) = delete;
+
+    // Each parses into this node: the top-level elements become its children. True when the
+    // whole input was read; on a refusal the node is left as it was before the call.
+    bool ParseFile(char const* name);
+    bool ParseString(char const* text);
+    bool ParseString(char const* text, unsigned long length);
+    // A container in memory; the sized form never reads past size bytes, the other trusts
+    // the lengths of the header (for containers the program made itself).
+    bool DecompressAndParse(char const* data);
+    bool DecompressAndParse(char const* data, unsigned long size);
+
+    str AsString();
+    void AsString(str* out, unsigned int* pos, int indent);
+
+    void SetName(char const* name) { mName = name; }
+    str GetName() const { return mName; }
+    str GetContent() const { return mContent; }
+    void SetContent(char const* text);
+    bool HasChildren() const { return !mChildren.empty(); }
+    TXmlNode* GetChild(char const* name);
+    void ResetChildren() { mChildCursor = mChildren.begin(); }
+    bool GetNextChild(str* name, TXmlNode** child);
+    TXmlNode* CreateChild(char const* name);
+    void DeleteChild(TXmlNode* child);
+    void Clear();
+
+    void ResetAttributes() { mAttributeCursor = mAttributes.begin(); }
+    bool GetNextAttribute(str* name, str* value);
+    str GetAttribute(char const* name, bool* quoted = nullptr);
+    void SetAttribute(char const* name, char const* value);
+    void SetAttribute(char const* name, int value);
+
+protected:
+    virtual TXmlNode* OnOpenTag(str const& name);
+    virtual void OnEndTag(str const& token);
+    virtual void OnContent(str const& text, int length);
+    virtual void OnAttribute(str const& name, str const& value, bool quoted);
+
+private:
+    struct TAttribute {
+        str name;
+        str value;
+        bool quoted;
+    };
+    struct TParseState;
+
+    bool ParseSource(TGetChar* source, char const* label);
+    void Parse(TGetChar* source, int depth, TParseState* state);
+    TXmlNode* ParseTag(TGetChar* source, bool* isEnd, TParseState* state);
+    void Write(std::string* out, int indent) const;
+    void Restore(size_t children, size_t attributes, str const& content, unsigned int contentLength);
+
+    str mContent;
+    unsigned int mContentLength = 0;
+    unsigned int mSizeHint = 4096;
+    str mName;
+    std::list<TXmlNode*> mChildren;
+    std::list<TXmlNode*>::iterator mChildCursor;
+    std::list<TAttribute> mAttributes;
+    std::list<TAttribute>::iterator mAttributeCursor;
+};

@@ -138,3 +138,19 @@ TEST_F(WidgetTest, SelectLayerAndDestroyWindow) {
     Turn();
     EXPECT_EQ(nullptr, Find("plain"));
 }
+
+TEST_F(WidgetTest, AButtonNameReachesGetButtonNameExactly) {
+    OpenFixture("widgets.lua");
+    // Names that would end a long bracket or a quoted string, or hold a line break.
+    char const* const names[] = {"x]] ; hacked = true ; --[[", "say \"hi\"\\", "two\nlines", "]=]"};
+    for (char const* name : names) {
+        TButton* button = Find<TButton>("rules");
+        ASSERT_NE(nullptr, button);
+        button->SetName(name);
+        button->DoCommand();
+        Turn();
+        EXPECT_EQ(name, Global("rulesName"));
+        button->SetName("rules");
+    }
+    EXPECT_TRUE(IsNil("hacked"));
+}

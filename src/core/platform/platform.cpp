@@ -236,6 +236,10 @@ void TPlatform::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) 
     if (mData) mData->GetDisplay(width, height, fullscreen);
 }
 
+void TPlatform::SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool hardware) {
+    if (mData) mData->SetCursor(image, hotSpot, hardware);
+}
+
 void TPlatform::ShowCursor(bool show) {
     if (mData) mData->ShowCursor(show);
 }

@@ -2,13 +2,12 @@
 // task lists and the managers the platform owns.
 #pragma once
 
+#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <boost/shared_ptr.hpp>
 
 #include "core/base/random.h"
 #include "core/base/str.h"

@@ -167,8 +167,8 @@ bool TSdlDisplay::SetColorCursor(uint32_t const* pixels, int width, int height, 
     // SDL refuses a hot spot outside the image.
     hotX = hotX < 0 ? 0 : (hotX >= width ? width - 1 : hotX);
     hotY = hotY < 0 ? 0 : (hotY >= height ? height - 1 : hotY);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height,
+                                                              32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         WriteDbg("Cannot make the cursor image: %s", SDL_GetError());
         return false;

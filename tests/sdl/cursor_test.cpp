@@ -1,4 +1,3 @@
-#include "gl/glheaders.h"
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "core/render/renderer.h"
 #include "core/texture/texture.h"
 #include "gl/gldisplayhandler.h"
+#include "gl/glheaders.h"
 #include "sdl/platformdata.h"
 #include "sdl/sdldisplay.h"
 
@@ -81,7 +81,8 @@ protected:
 
     static bool DriverHasCursors() {
         uint32_t pixel = 0xFF00FF00u;
-        SDL_Surface* probe = SDL_CreateRGBSurfaceWithFormatFrom(&pixel, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* probe =
+            SDL_CreateRGBSurfaceWithFormatFrom(&pixel, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
         SDL_Cursor* cursor = probe ? SDL_CreateColorCursor(probe, 0, 0) : nullptr;
         if (cursor) SDL_FreeCursor(cursor);
         if (probe) SDL_FreeSurface(probe);

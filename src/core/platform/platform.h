@@ -2,9 +2,8 @@
 // that every other part of the engine reaches through TPlatform::GetInstance().
 #pragma once
 
-#include <cstdint>
-
 #include <boost/shared_ptr.hpp>
+#include <cstdint>
 
 #include "core/base/str.h"
 #include "core/math/point.h"

@@ -28,9 +28,9 @@ TEST(XmlElementReader, KeepsTheElementsCompletedBeforeAFault) {
         {"<a x=\"1\"></a><b></b>", true, "a,b"},
         {"<?xml version=\"1.0\"?>\n<a></a>", true, "?xml,a"},
         {"<>\n<a></a>\n<b></b>\n</>\n", true, "a,b"},
-        {"<a></a><b><c></c>", false, "a"},           // ends inside an element
-        {"<a></a><b></b><broken", false, "a,b"},     // ends inside a tag
-        {"<a><b></b></a><c x=\"1", false, "a"},      // ends inside a quoted value
+        {"<a></a><b><c></c>", false, "a"},        // ends inside an element
+        {"<a></a><b></b><broken", false, "a,b"},  // ends inside a tag
+        {"<a><b></b></a><c x=\"1", false, "a"},   // ends inside a quoted value
         {"", true, ""},
     };
     for (Case const& c : cases) {
@@ -49,9 +49,10 @@ TEST(XmlElementReader, EndsAtTheFirstZeroByteAndDecodesEntities) {
     EXPECT_TRUE(reader.Read(text.data(), text.size()));
     ASSERT_EQ("a", Names(reader));
     TXmlNode* a = reader.Elements()[0].get();
-    EXPECT_STREQ("R\xc3\xa9"
-                 "e & <co>",
-                 a->GetAttribute("n").c_str());
+    EXPECT_STREQ(
+        "R\xc3\xa9"
+        "e & <co>",
+        a->GetAttribute("n").c_str());
     EXPECT_STREQ("one two", a->GetContent().c_str());
     EXPECT_TRUE(HasXmlAttribute(a, "n"));
     EXPECT_FALSE(HasXmlAttribute(a, "m"));

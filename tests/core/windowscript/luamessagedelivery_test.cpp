@@ -12,7 +12,8 @@ class TScoreMessage : public TMessage {
     VELMORA_IDENTITY(TScoreMessage, TMessage)
 
 public:
-    TScoreMessage(int score, TWindow* target) : TMessage(kUserMessageBase + 7, "score", target), mScore(score) {}
+    TScoreMessage(int score, TWindow* target)
+        : TMessage(kUserMessageBase + 7, "score", target), mScore(score) {}
     int mScore;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/platform/platform.h"
+#include "core/script/luaapi.h"
+#include "core/script/luatable.h"
 #include "core/text/fontdata.h"
 #include "core/text/mvecfont.h"
 #include "core/text/textgraphic.h"
@@ -56,6 +58,51 @@ str WithoutControlBytes(str const& text) {
     return out;
 }
 
+// Keeps the label of a password field out of the text window's start-up, which writes the
+// label into the log when the window has no size: the label is blanked in the description
+// table for the while and put back afterwards.
+class TLabelHider {
+public:
+    explicit TLabelHider(TLuaTable* table) : mTable(table) {
+        if (!mTable || !mTable->GetState()) return;
+        lua_State* L = mTable->GetState();
+        mTable->Push();
+        if (lua_istable(L, -1)) {
+            lua_pushstring(L, "label");
+            lua_rawget(L, -2);
+            mHadLabel = !lua_isnil(L, -1);
+            if (mHadLabel) mLabel = str(lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
+            lua_pop(L, 1);
+            lua_pushstring(L, "label");
+            lua_pushstring(L, "");
+            lua_rawset(L, -3);
+            mHidden = true;
+        }
+        lua_pop(L, 1);
+    }
+    ~TLabelHider() {
+        if (!mHidden) return;
+        lua_State* L = mTable->GetState();
+        mTable->Push();
+        lua_pushstring(L, "label");
+        if (mHadLabel) {
+            lua_pushstring(L, mLabel.c_str());
+        } else {
+            lua_pushnil(L);
+        }
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+    }
+    TLabelHider(TLabelHider const&) = delete;
+    TLabelHider& operator=(TLabelHider const&) = delete;
+
+private:
+    TLuaTable* mTable;
+    bool mHidden = false;
+    bool mHadLabel = false;
+    str mLabel;
+};
+
 }  // namespace
 
 TTextEdit::TClipboardSource TTextEdit::sClipboardSource = &PlatformClipboard;
@@ -93,8 +140,18 @@ void TTextEdit::Init(TWindowStyle& style) {
     // The label is the initial text, taken literally: no string-table lookup.
     TWindowManager* manager = TWindowManager::GetInstance();
     bool const previous = manager ? manager->EnableStringTable(false) : false;
-    if (password) SetPassword(true);
-    TText::Init(style);
+    if (password) {
+        SetPassword(true);
+        // The initial text of a password field is set only once the text window exists.
+        str const label = style.GetString("label", "");
+        {
+            TLabelHider hider(style.GetLuaTable());
+            TText::Init(style);
+        }
+        SetText(label);
+    } else {
+        TText::Init(style);
+    }
     if (manager) manager->EnableStringTable(previous);
 
     mLengthLimit = limit > 0 ? static_cast<uint32_t>(limit) : 0u;

@@ -14,6 +14,7 @@
 class TImage;
 class TTexture;
 class TWindowStyle;
+struct lua_State;
 
 TWindow* TSliderDynamicCreate();
 
@@ -52,6 +53,11 @@ public:
     void SetCrossOffset(int offset) { mCrossOffset = offset; }
     int GetThickness() const { return mThickness; }
     TImage* GetThumb() const { return mThumb; }
+
+    // The Lua functions of sliders in the window script's state (sliderlua.cpp):
+    // "GetSliderValue(name)" and "SetSliderValue(name, value, silent)", the slider found by
+    // name from the top modal window.
+    static void RegisterLuaFunctions(lua_State* L);
 
 private:
     void Notify(int type);

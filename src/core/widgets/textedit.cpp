@@ -107,6 +107,10 @@ private:
 
 TTextEdit::TClipboardSource TTextEdit::sClipboardSource = &PlatformClipboard;
 
+void TTextEdit::SetClipboardSource(TClipboardSource source) {
+    sClipboardSource = source ? source : &PlatformClipboard;
+}
+
 uint32_t TTextEdit::CharLength(unsigned char lead) {
     if (lead < 192) return 1;
     if (lead < 224) return 2;

@@ -16,6 +16,7 @@
 #include "core/widgets/text.h"
 
 class TWindowStyle;
+struct lua_State;
 
 TWindow* TTextEditDynamicCreate();
 
@@ -77,7 +78,13 @@ public:
     // The markup last given to the text graphic.
     str const& GetShownText() const { return mShown; }
 
-    static void SetClipboardSource(TClipboardSource source) { sClipboardSource = source; }
+    // Null restores the platform's clipboard.
+    static void SetClipboardSource(TClipboardSource source);
+
+    // The Lua functions of text edits in the window script's state (texteditlua.cpp):
+    // "GetEditText(name)", "SetEditText(name, text)" and "SetEditLimit(name, length)", the
+    // text edit found by name from the top modal window.
+    static void RegisterLuaFunctions(lua_State* L);
 
     // The length in bytes of the character that starts with this byte.
     static uint32_t CharLength(unsigned char lead);

@@ -13,6 +13,7 @@
 
 class TImage;
 class TTexture;
+class TWindowScript;
 class TWindowStyle;
 struct lua_State;
 
@@ -54,9 +55,11 @@ public:
     int GetThickness() const { return mThickness; }
     TImage* GetThumb() const { return mThumb; }
 
-    // The Lua functions of sliders in the window script's state (sliderlua.cpp):
-    // "GetSliderValue(name)" and "SetSliderValue(name, value, silent)", the slider found by
-    // name from the top modal window.
+    // Registers the window type "Slider" with the window script and binds the Lua functions
+    // of sliders in its state (sliderlua.cpp): "GetSliderValue(name)" (-1 when no slider has
+    // that name) and "SetSliderValue(name, value, silent)", the slider found by name from the
+    // top modal window. The platform calls it when it attaches the window script.
+    static void Register(TWindowScript* script);
     static void RegisterLuaFunctions(lua_State* L);
 
 private:

@@ -4,6 +4,7 @@
 #include "core/widgets/slider.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ void SetSliderValue(str name, double value, bool silent) {
 }
 
 }  // namespace
+
+void TSlider::Register(TWindowScript* script) {
+    if (!script) return;
+    script->AddWindowType("Slider", ClassId());
+    if (lua_State* L = script->GetState()) RegisterLuaFunctions(L);
+}
 
 void TSlider::RegisterLuaFunctions(lua_State* L) {
     LuaBindFunction(L, "GetSliderValue", &GetSliderValue);

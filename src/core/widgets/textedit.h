@@ -15,6 +15,7 @@
 #include "core/time/clock.h"
 #include "core/widgets/text.h"
 
+class TWindowScript;
 class TWindowStyle;
 struct lua_State;
 
@@ -81,9 +82,11 @@ public:
     // Null restores the platform's clipboard.
     static void SetClipboardSource(TClipboardSource source);
 
-    // The Lua functions of text edits in the window script's state (texteditlua.cpp):
-    // "GetEditText(name)", "SetEditText(name, text)" and "SetEditLimit(name, length)", the
-    // text edit found by name from the top modal window.
+    // Registers the window type "TextEdit" with the window script and binds the Lua functions
+    // of text edits in its state (texteditlua.cpp): "GetEditText(name)",
+    // "SetEditText(name, text)" and "SetEditLimit(name, length)", the text edit found by name
+    // from the top modal window. The platform calls it when it attaches the window script.
+    static void Register(TWindowScript* script);
     static void RegisterLuaFunctions(lua_State* L);
 
     // The length in bytes of the character that starts with this byte.

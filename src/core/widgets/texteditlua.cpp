@@ -5,6 +5,7 @@
 #include "core/widgets/textedit.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
 
 namespace {
 
@@ -31,6 +32,12 @@ void SetEditLimit(str name, int length) {
 }
 
 }  // namespace
+
+void TTextEdit::Register(TWindowScript* script) {
+    if (!script) return;
+    script->AddWindowType("TextEdit", ClassId());
+    if (lua_State* L = script->GetState()) RegisterLuaFunctions(L);
+}
 
 void TTextEdit::RegisterLuaFunctions(lua_State* L) {
     LuaBindFunction(L, "GetEditText", &GetEditText);

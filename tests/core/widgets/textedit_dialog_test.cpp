@@ -24,6 +24,7 @@ protected:
             "  TextEdit{ name = 'user', x = 10, y = 50, w = 200, h = 24, length = 6, label = '<b>Bob' },"
             "  TextEdit{ name = 'pass', x = 10, y = 90, w = 200, h = 24, password = true, label = 'pw1' },"
             "  TextEdit{ name = 'hidden', x = 10, y = 130, w = 0, h = 0, password = true, label = 'secretpw' },"
+            "  Button{ name = 'ok', x = 10, y = 170, w = 80, h = 30, default = true },"
             "}");
     }
     template <class T>
@@ -81,6 +82,42 @@ TEST_F(SliderTextEditDialogTest, ScriptsReadAndSetValuesByName) {
     EXPECT_EQ(user->GetLengthLimit(), 3u);
     Run("SetLabel('user', 'Zed')");
     EXPECT_STREQ(user->GetText().c_str(), "Zed");
+}
+
+TEST_F(SliderTextEditDialogTest, TypingTabAndEnterInTheDialog) {
+    TTextEdit* user = Find<TTextEdit>("user");
+    TTextEdit* pass = Find<TTextEdit>("pass");
+    ASSERT_TRUE(user && pass);
+    manager->SetFocusWindow(user);
+    auto press = [this](int key, int character) {
+        TEvent down = wintest::Ev(TEvent::kKeyDown, 0, 0, key);
+        manager->HandleEvent(&down);
+        TEvent typed = wintest::Ev(TEvent::kChar, 0, 0, character);
+        manager->HandleEvent(&typed);
+    };
+    press(8, 8);
+    press('!', '!');  // 5 bytes is the most a limit of 6 lets the player type
+    EXPECT_STREQ(user->GetText().c_str(), "<b>Bo");
+    press(TEvent::kLeft, TEvent::kLeft);
+    press('!', '!');
+    EXPECT_STREQ(user->GetText().c_str(), "<b>Bo");
+    press(8, 8);
+    press('!', '!');
+    EXPECT_STREQ(user->GetText().c_str(), "<b>!o");
+    press(TEvent::kTab, TEvent::kTab);
+    EXPECT_EQ(manager->GetFocusWindow(), pass);
+    press('X', 'x');
+    EXPECT_STREQ(pass->GetText().c_str(), "pw1x");
+    Run("gQueued = {}; for i, m in ipairs(gMessageQueue) do table.insert(gQueued, m.type .. ' ' .. m.name) end;"
+        "gQueuedText = table.concat(gQueued, '|')");
+    // The edits reached the dialog script as change messages named after the fields.
+    EXPECT_EQ(Global("gQueuedText"), "7 user|7 user|7 user|7 pass");
+    // Enter is left to the dialog, which presses its default button.
+    press(TEvent::kEnter, TEvent::kEnter);
+    Run("gQueued = {}; for i, m in ipairs(gMessageQueue) do table.insert(gQueued, m.type .. ' ' .. m.name) end;"
+        "gQueuedText = table.concat(gQueued, '|')");
+    EXPECT_NE(Global("gQueuedText").find("|3 ok"), std::string::npos) << Global("gQueuedText");
+    EXPECT_STREQ(pass->GetText().c_str(), "pw1x");
 }
 
 }  // namespace

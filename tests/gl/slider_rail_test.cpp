@@ -16,8 +16,8 @@ void ExpectNear(uint32_t actual, uint32_t expected, int tolerance, char const* w
     for (int shift = 0; shift < 32; shift += 8) {
         int const a = static_cast<int>((actual >> shift) & 0xFF);
         int const e = static_cast<int>((expected >> shift) & 0xFF);
-        EXPECT_LE(std::abs(a - e), tolerance) << what << ": got 0x" << std::hex << actual << ", expected 0x"
-                                              << expected;
+        EXPECT_LE(std::abs(a - e), tolerance)
+            << what << ": got 0x" << std::hex << actual << ", expected 0x" << expected;
     }
 }
 
@@ -105,7 +105,8 @@ TEST_F(SliderRailTest, TheRailIsDrawnUnderTheThumb) {
     // The thumb (16 wide) now sets the thickness; the rail is centred under it.
     EXPECT_EQ(slider->GetWindowWidth(), 16);
     EXPECT_EQ(slider->GetThumb()->GetRect().top, 94);
-    gl.Host().mProbes = {TPoint{108, 103}, TPoint{108, 150}, TPoint{108, 191}, TPoint{108, 197}, TPoint{90, 150}};
+    gl.Host().mProbes = {TPoint{108, 103}, TPoint{108, 150}, TPoint{108, 191}, TPoint{108, 197},
+                         TPoint{90, 150}};
     manager->InvalidateScreen();
     Turn();
     ASSERT_EQ(gl.Host().mProbed.size(), 5u);

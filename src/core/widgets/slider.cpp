@@ -128,8 +128,8 @@ void TSlider::SetSliderSize() {
         if (across > thickness) thickness = across;
     }
     if (mThumb) {
-        int const across = (mHorizontal ? mThumb->GetWindowHeight() : mThumb->GetWindowWidth()) +
-                           std::abs(mCrossOffset);
+        int const across =
+            (mHorizontal ? mThumb->GetWindowHeight() : mThumb->GetWindowWidth()) + std::abs(mCrossOffset);
         if (across > thickness) thickness = across;
     }
     mThickness = thickness;

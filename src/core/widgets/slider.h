@@ -44,7 +44,8 @@ public:
     void SetSliderSize();
     // Six vertices of one rail piece starting at offset along the slider, centred across
     // it; returns the length it covers (0, and no vertices, for a missing piece).
-    int BuildTexture(boost::shared_ptr<TTexture> piece, int offset, TTransformedLitVert* vertices, bool stretch);
+    int BuildTexture(boost::shared_ptr<TTexture> piece, int offset, TTransformedLitVert* vertices,
+                     bool stretch);
 
     bool IsHorizontal() const { return mHorizontal; }
     void SetHorizontal(bool horizontal) { mHorizontal = horizontal; }

@@ -28,7 +28,8 @@ void SetEditText(str name, str text) {
 }
 
 void SetEditLimit(str name, int length) {
-    if (TTextEdit* edit = FindTextEdit(name)) edit->SetLengthLimit(length > 0 ? static_cast<uint32_t>(length) : 0u);
+    if (TTextEdit* edit = FindTextEdit(name))
+        edit->SetLengthLimit(length > 0 ? static_cast<uint32_t>(length) : 0u);
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ protected:
         slider->SetWindowSize(static_cast<unsigned>(width), static_cast<unsigned>(height));
         panel->AdoptChild(slider, true);
         slider->AdoptChild(slider->GetThumb(), true);
-        slider->GetThumb()->SetWindowSize(static_cast<unsigned>(thumbWidth), static_cast<unsigned>(thumbHeight));
+        slider->GetThumb()->SetWindowSize(static_cast<unsigned>(thumbWidth),
+                                          static_cast<unsigned>(thumbHeight));
         slider->UpdateSliderPos();
         return slider;
     }
@@ -60,7 +61,10 @@ TEST_F(SliderTest, SetValueClampsAndTellsTheParentUnlessSilent) {
         int thumbLeft;
     };
     Case const cases[] = {
-        {1.5f, false, 1.0f, 180}, {-0.2f, false, 0.0f, 0}, {0.5f, true, 0.5f, 90}, {0.25f, false, 0.25f, 45},
+        {1.5f, false, 1.0f, 180},
+        {-0.2f, false, 0.0f, 0},
+        {0.5f, true, 0.5f, 90},
+        {0.25f, false, 0.25f, 45},
     };
     for (Case const& c : cases) {
         TakeLog();
@@ -129,7 +133,8 @@ TEST_F(SliderTest, ClicksOnTheRailBesideTheThumbPageWithoutMovingIt) {
         {false, 55, 295, "12 volume"},  // below it
     };
     for (Case const& c : cases) {
-        TSlider* slider = c.horizontal ? MakeSlider(true, 200, 20, 20, 20) : MakeSlider(false, 20, 200, 20, 20);
+        TSlider* slider =
+            c.horizontal ? MakeSlider(true, 200, 20, 20, 20) : MakeSlider(false, 20, 200, 20, 20);
         slider->SetValue(0.5f, true);
         TakeLog();
         Send(Ev(TEvent::kMouseDown, c.x, c.y));
@@ -158,10 +163,8 @@ TEST(SliderStyle, DirectionValueAndOffsetComeFromTheStyle) {
         bool horizontal;
     };
     Case const cases[] = {
-        {"{ w = 200, h = 20 }", true},
-        {"{ w = 200, h = 20, hslider = false }", false},
-        {"{ w = 20, h = 200 }", false},
-        {"{ w = 20, h = 200, hslider = true }", true},
+        {"{ w = 200, h = 20 }", true},  {"{ w = 200, h = 20, hslider = false }", false},
+        {"{ w = 20, h = 200 }", false}, {"{ w = 20, h = 200, hslider = true }", true},
         {"{ w = 20, h = 20 }", false},
     };
     for (Case const& c : cases) {
@@ -180,7 +183,8 @@ TEST(SliderStyle, DirectionValueAndOffsetComeFromTheStyle) {
     }
 
     lua_State* L = luaL_newstate();
-    ASSERT_EQ(0, luaL_dostring(L, "return { name = 'music', w = 200, h = 20, value = 0.3, yoffset = -6, scale = 2 }"));
+    ASSERT_EQ(0, luaL_dostring(
+                     L, "return { name = 'music', w = 200, h = 20, value = 0.3, yoffset = -6, scale = 2 }"));
     {
         TLuaTable table(L);
         TWindowStyle style(&table);

@@ -23,7 +23,8 @@ protected:
             "  Slider{ name = 'vol', x = 10, y = 10, w = 200, h = 20, value = 0.25 },"
             "  TextEdit{ name = 'user', x = 10, y = 50, w = 200, h = 24, length = 6, label = '<b>Bob' },"
             "  TextEdit{ name = 'pass', x = 10, y = 90, w = 200, h = 24, password = true, label = 'pw1' },"
-            "  TextEdit{ name = 'hidden', x = 10, y = 130, w = 0, h = 0, password = true, label = 'secretpw' },"
+            "  TextEdit{ name = 'hidden', x = 10, y = 130, w = 0, h = 0, password = true, label = 'secretpw' "
+            "},"
             "  Button{ name = 'ok', x = 10, y = 170, w = 80, h = 30, default = true },"
             "}");
     }
@@ -108,13 +109,15 @@ TEST_F(SliderTextEditDialogTest, TypingTabAndEnterInTheDialog) {
     EXPECT_EQ(manager->GetFocusWindow(), pass);
     press('X', 'x');
     EXPECT_STREQ(pass->GetText().c_str(), "pw1x");
-    Run("gQueued = {}; for i, m in ipairs(gMessageQueue) do table.insert(gQueued, m.type .. ' ' .. m.name) end;"
+    Run("gQueued = {}; for i, m in ipairs(gMessageQueue) do table.insert(gQueued, m.type .. ' ' .. m.name) "
+        "end;"
         "gQueuedText = table.concat(gQueued, '|')");
     // The edits reached the dialog script as change messages named after the fields.
     EXPECT_EQ(Global("gQueuedText"), "7 user|7 user|7 user|7 pass");
     // Enter is left to the dialog, which presses its default button.
     press(TEvent::kEnter, TEvent::kEnter);
-    Run("gQueued = {}; for i, m in ipairs(gMessageQueue) do table.insert(gQueued, m.type .. ' ' .. m.name) end;"
+    Run("gQueued = {}; for i, m in ipairs(gMessageQueue) do table.insert(gQueued, m.type .. ' ' .. m.name) "
+        "end;"
         "gQueuedText = table.concat(gQueued, '|')");
     EXPECT_NE(Global("gQueuedText").find("|3 ok"), std::string::npos) << Global("gQueuedText");
     EXPECT_STREQ(pass->GetText().c_str(), "pw1x");

@@ -24,7 +24,8 @@ str TestClipboard() {
 class LoggingEdit : public TTextEdit {
 public:
     bool KeyHit(eKeyType type, char c) override {
-        hits.push_back(std::to_string(static_cast<int>(type)) + ":" + std::to_string(static_cast<unsigned char>(c)));
+        hits.push_back(std::to_string(static_cast<int>(type)) + ":" +
+                       std::to_string(static_cast<unsigned char>(c)));
         return TTextEdit::KeyHit(type, c);
     }
     int Refusals() const {
@@ -194,9 +195,9 @@ TEST_F(TextEditTest, PasteReplacesTheTextWithTheCleanedClipboard) {
     Case const cases[] = {
         {false, "hello", "old", "hello", true},
         {false, "hello\nworld", "old", "helloworl", true},  // cut at 10, then control bytes go
-        {false, "a-b-c", "", "abc", true},                   // "-" is ignored
-        {false, "", "old", "old", true},                     // nothing to paste: untouched
-        {false, "caf\xC3\xA9", "old", "old", true},          // not safe outside UTF-8 mode
+        {false, "a-b-c", "", "abc", true},                  // "-" is ignored
+        {false, "", "old", "old", true},                    // nothing to paste: untouched
+        {false, "caf\xC3\xA9", "old", "old", true},         // not safe outside UTF-8 mode
         {true, "caf\xC3\xA9", "old", "caf\xC3\xA9", true},
         {true, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "",
          "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", true},

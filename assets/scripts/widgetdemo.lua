@@ -32,7 +32,8 @@ MakeDialog({
         Bitmap({ name = "panel", image = "ui/dialog_panel.png" }),
         Bitmap({ name = "emblem", x = 24, y = 24, image = "ui/emblem.png", alpha = true }),
         Text({ name = "intro", x = 136, y = 28, w = 320, h = 96, font = light,
-               label = "#Welcome to the lantern house. Read the <a id=\"rules\" color=\"#ffd060\">house rules</a> before you begin." }),
+               label = "#Welcome to the lantern house. Read the "
+                       .. "<a id=\"rules\" color=\"#ffd060\"><u>house rules</u></a> before you begin." }),
         Choice("sound", kToggle, 136, 132, "#Sound", true),
         BeginGroup(),
         Choice("easy", kRadio, 136, 176, "#Relaxed", true),

@@ -6,6 +6,7 @@
 #include "core/platform/platform.h"
 #include "core/script/luaobjectwrapper.h"
 #include "core/script/luatable.h"
+#include "core/script/scriptglobals.h"
 #include "core/sound/sound.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
@@ -71,8 +72,10 @@ bool TButton::LuaAction::DoAction(TButton* button) {
         return false;
     }
     if (TWindowScript* script = manager->GetScript()) {
-        // The name is quoted so that no button name can change what the text does.
-        script->DoLuaString(str("function GetButtonName() return ") + LuaQuoted(button->GetName()) + " end;");
+        // The name is quoted so that no button name can change what the text does. The text
+        // runs on the main state: handed to a waiting dialog, it would wake it with no message.
+        str text = str("function GetButtonName() return ") + LuaQuoted(button->GetName()) + " end;";
+        if (lua_State* L = script->GetState()) LuaDoBuffer(L, text.c_str(), text.length(), "GetButtonName");
     }
     return manager->OnScriptMessage(message, mFunction);
 }
@@ -279,7 +282,8 @@ bool TButton::ReleaseCapture(TPoint const& point) {
     }
     bool inside = mx >= 0 && my >= 0 && mx < mMaskWidth && my < mMaskHeight;
     if (inside) {
-        TColor32 pixel = mMask[static_cast<size_t>(my) * static_cast<size_t>(mMaskWidth) + static_cast<size_t>(mx)];
+        TColor32 pixel =
+            mMask[static_cast<size_t>(my) * static_cast<size_t>(mMaskWidth) + static_cast<size_t>(mx)];
         inside = pixel.Red() >= 20 || pixel.Green() >= 20 || pixel.Blue() >= 20;
     }
     if (inside) return false;

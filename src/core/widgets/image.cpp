@@ -73,11 +73,12 @@ void TImage::Init(TWindowStyle& style) {
     if (texture && scale == 1.0f && style.GetBool("autoscale", false)) {
         unsigned displayWidth = 0, displayHeight = 0;
         DisplaySize(&displayWidth, &displayHeight);
-        float widthRatio =
-            texture->GetWidth() == 0 ? 1.0f : static_cast<float>(displayWidth) / static_cast<float>(texture->GetWidth());
-        float heightRatio = texture->GetHeight() == 0
-                                ? 0.0f
-                                : static_cast<float>(displayHeight) / static_cast<float>(texture->GetHeight());
+        float widthRatio = texture->GetWidth() == 0
+                               ? 1.0f
+                               : static_cast<float>(displayWidth) / static_cast<float>(texture->GetWidth());
+        float heightRatio = texture->GetHeight() == 0 ? 0.0f
+                                                      : static_cast<float>(displayHeight) /
+                                                            static_cast<float>(texture->GetHeight());
         scale = heightRatio > 1.0f ? heightRatio : widthRatio;
     }
     SetTexture(texture, scale);

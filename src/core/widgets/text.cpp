@@ -148,9 +148,10 @@ void TText::SetColor(TColor const& colour) {
 void TText::Draw() {
     TRenderer* renderer = TRenderer::GetInstance();
     if (!mGraphic || !renderer) return;
-    renderer->Begin2d();
+    // A 2D block opened by someone else stays open.
+    bool began = renderer->Begin2d();
     mGraphic->Draw(TVec2(0, 0), static_cast<unsigned>(GetWindowHeight()), mScale, mPadding, mAlpha);
-    renderer->End2d();
+    if (began) renderer->End2d();
 }
 
 void TText::SetScroll(float fraction, float) {

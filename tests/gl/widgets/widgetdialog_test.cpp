@@ -7,22 +7,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// A point of the text window over the named link (client coordinates), or (-1, -1).
-TPoint FindLink(TText* text, char const* link) {
-    for (int y = 0; y < text->GetWindowHeight(); y += 2) {
-        for (int x = 0; x < text->GetWindowWidth(); x += 2) {
-            if (text->GetTextGraphic()->Pick(TPoint(x, y), text->GetPadding()) == str(link)) return TPoint(x, y);
-        }
-    }
-    return TPoint(-1, -1);
-}
-
-TPoint OnScreen(TWindow* w, TPoint p) {
-    TRect r;
-    w->GetWindowRect(&r);
-    return TPoint(r.left + p.x, r.top + p.y);
-}
-
 }  // namespace
 
 TEST_F(WidgetTest, TheFixtureBuildsPicturesTextsAndButtons) {
@@ -43,7 +27,8 @@ TEST_F(WidgetTest, TheFixtureBuildsPicturesTextsAndButtons) {
     EXPECT_EQ(160, rules->GetWindowWidth());
     EXPECT_EQ(44, rules->GetWindowHeight());
     EXPECT_EQ(160, rules->GetMaskWidth());
-    for (char const* name : {"image0", "image1", "image2"}) EXPECT_NE(nullptr, rules->GetChildWindow(name, 1));
+    for (char const* name : {"image0", "image1", "image2"})
+        EXPECT_NE(nullptr, rules->GetChildWindow(name, 1));
     EXPECT_EQ(nullptr, rules->GetChildWindow("image3", 1));
     EXPECT_EQ(str("<u>R</u>ules"), rules->GetLabel());
     EXPECT_NE(nullptr, Find<TButton>("sound")->GetChildWindow("image3", 1));
@@ -155,8 +140,8 @@ TEST_F(WidgetTest, EnterRunsTheDefaultButtonWhichPostsTheCloseBeforeThePress) {
 TEST_F(WidgetTest, ALinkRunsTheCommandOfTheButtonItNames) {
     OpenFixture("widgets.lua");
     TText* intro = Find<TText>("intro");
-    TPoint rules = FindLink(intro, "rules");
-    TPoint nowhere = FindLink(intro, "nowhere");
+    TPoint rules = LinkPoint(intro, "rules");
+    TPoint nowhere = LinkPoint(intro, "nowhere");
     ASSERT_GE(rules.x, 0);
     ASSERT_GE(nowhere.x, 0);
     TPoint r = OnScreen(intro, rules);
@@ -179,7 +164,7 @@ TEST_F(WidgetTest, ALinkRunsTheCommandOfTheButtonItNames) {
     EXPECT_TRUE(LogHas("ERROR: Command window nowhere not found"));
     // A link naming a window that is no button is reported too.
     Run("SetLabel('intro', '#See <a id=\"picture\">this</a>.')");
-    TPoint p = OnScreen(intro, FindLink(intro, "picture"));
+    TPoint p = OnScreen(intro, LinkPoint(intro, "picture"));
     Click(p.x, p.y);
     EXPECT_TRUE(LogHas("ERROR: Command window picture not a derived class of TButton"));
 }

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/image/imagefixtures.h"
-#include "core/texture/texture.h"
 #include "core/text/textgraphic.h"
+#include "core/texture/texture.h"
 #include "core/widgets/layeredwindow.h"
 #include "widgettest.h"
 
@@ -117,7 +117,10 @@ TEST_F(WidgetTest, AutoscaleFitsThePictureToTheDisplay) {
         char const* scale;
         double expected;
     } const cases[] = {
-        {128, 96, "1", 2.0}, {512, 384, "1", 0.5}, {512, 192, "1", 0.5}, {128, 96, "0.5", 0.5},
+        {128, 96, "1", 2.0},
+        {512, 384, "1", 0.5},
+        {512, 192, "1", 0.5},
+        {128, 96, "0.5", 0.5},
     };
     // Without a platform the display is the screen root: 256 x 192 keeps the pictures small.
     screen->SetWindowSize(256, 192);
@@ -212,16 +215,17 @@ TEST_F(WidgetTest, ClickMaskPixelsAreScaledAsTheSettingSays) {
         TPoint point;
         bool outside;
     } const cases[] = {
-        {"1", TPoint(60, 30), true},    // pixel (30, 15): near black
-        {"1", TPoint(62, 30), false},   // pixel (31, 15): green 20
-        {"1", TPoint(10, 10), false},   // pixel (5, 5)
-        {"0", TPoint(60, 30), true},    // pixel (120, 60): outside the mask
-        {"0", TPoint(10, 10), false},   // pixel (20, 20)
-        {"", TPoint(30, 10), true},     // unset is 0: pixel (60, 20) is outside
-        {"1", TPoint(100, 10), true},   // outside the button
+        {"1", TPoint(60, 30), true},   // pixel (30, 15): near black
+        {"1", TPoint(62, 30), false},  // pixel (31, 15): green 20
+        {"1", TPoint(10, 10), false},  // pixel (5, 5)
+        {"0", TPoint(60, 30), true},   // pixel (120, 60): outside the mask
+        {"0", TPoint(10, 10), false},  // pixel (20, 20)
+        {"", TPoint(30, 10), true},    // unset is 0: pixel (60, 20) is outside
+        {"1", TPoint(100, 10), true},  // outside the button
     };
     for (auto const& c : cases) {
         host.config[TPlatform::kFixButtonMaskScaling] = c.fix;
-        EXPECT_EQ(c.outside, button->ReleaseCapture(c.point)) << c.fix << " " << c.point.x << "," << c.point.y;
+        EXPECT_EQ(c.outside, button->ReleaseCapture(c.point))
+            << c.fix << " " << c.point.x << "," << c.point.y;
     }
 }

@@ -81,8 +81,10 @@ TEST_F(WidgetTest, CommandsShowingAndToggleStates) {
     EXPECT_TRUE(IsNil("dialogResult"));
 
     Case const toggles[] = {
-        {"GetButtonToggleState('a')", "true"},   {"GetButtonToggleState('b')", "false"},
-        {"GetButtonToggleState('intro')", "false"}, {"GetButtonToggleState('zz')", "false"},
+        {"GetButtonToggleState('a')", "true"},
+        {"GetButtonToggleState('b')", "false"},
+        {"GetButtonToggleState('intro')", "false"},
+        {"GetButtonToggleState('zz')", "false"},
         {"(function() SetButtonToggleState('b', true) return GetButtonToggleState('b') end)()", "true"},
         {"GetButtonToggleState('a')", "false"},  // b's group
         {"GetButtonToggleState('c')", "true"},   // another group
@@ -108,7 +110,8 @@ TEST_F(WidgetTest, SelectLayerAndDestroyWindow) {
     OpenFixture("widgets.lua");
     // A caption made while layer 1 is selected shows only with the pressed look.
     Run("MakeDialog({ Button({ name = 'layered', x = 300, y = 300, graphics = { 'ui/button_normal.png', "
-        "'', 'ui/button_over.png' }, SelectLayer(1), Text({ name = 'pressedonly', w = 50, h = 20, label = '1' }) "
+        "'', 'ui/button_over.png' }, SelectLayer(1), Text({ name = 'pressedonly', w = 50, h = 20, label = "
+        "'1' }) "
         "}) })");
     TButton* layered = Find<TButton>("layered");
     ASSERT_NE(nullptr, layered);
@@ -125,7 +128,8 @@ TEST_F(WidgetTest, SelectLayerAndDestroyWindow) {
     // The modal window itself is refused, and so is a window still being built.
     Run("DestroyWindow('widgets.lua')");
     EXPECT_TRUE(LogHas("DestroyWindow: 'widgets.lua' is a modal window"));
-    Run("MakeDialog({ Window({ name = 'building', w = 10, h = 10, function() DestroyWindow('building') end }) })");
+    Run("MakeDialog({ Window({ name = 'building', w = 10, h = 10, function() DestroyWindow('building') end "
+        "}) })");
     EXPECT_TRUE(LogHas("DestroyWindow: 'building' is being built"));
     EXPECT_NE(nullptr, Find("building"));
 
@@ -133,4 +137,20 @@ TEST_F(WidgetTest, SelectLayerAndDestroyWindow) {
     EXPECT_EQ(nullptr, Find("plain"));
     Turn();
     EXPECT_EQ(nullptr, Find("plain"));
+}
+
+TEST_F(WidgetTest, AButtonNameReachesGetButtonNameExactly) {
+    OpenFixture("widgets.lua");
+    // Names that would end a long bracket or a quoted string, or hold a line break.
+    char const* const names[] = {"x]] ; hacked = true ; --[[", "say \"hi\"\\", "two\nlines", "]=]"};
+    for (char const* name : names) {
+        TButton* button = Find<TButton>("rules");
+        ASSERT_NE(nullptr, button);
+        button->SetName(name);
+        button->DoCommand();
+        Turn();
+        EXPECT_EQ(name, Global("rulesName"));
+        button->SetName("rules");
+    }
+    EXPECT_TRUE(IsNil("hacked"));
 }

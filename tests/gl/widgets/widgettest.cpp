@@ -10,6 +10,7 @@
 #include "core/io/file.h"
 #include "core/platform/platform.h"
 #include "core/script/luaapi.h"
+#include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
 #include "core/widgets/widgetscript.h"
 
@@ -19,6 +20,7 @@ void WidgetTest::SetUp() {
     gIgnoreNextChar = false;
     ASSERT_TRUE(gl.Open(kWidth, kHeight)) << "no OpenGL context: " << SDL_GetError();
     TTexture::InstallTextureLink();
+    TTextGraphic::StartTextSystem();
     registry.reset(new TAssetManager());
     char here[PATH_MAX];
     ASSERT_NE(nullptr, getcwd(here, sizeof here));
@@ -38,7 +40,8 @@ void WidgetTest::SetUp() {
     TWidgetScript::Register(script);
     // As in the game, whose string table switches label lookup on.
     manager->EnableStringTable(true);
-    TButton::SetSoundHook([this](TButton* b, int state) { sounds.emplace_back(b->GetName().c_str(), state); });
+    TButton::SetSoundHook(
+        [this](TButton* b, int state) { sounds.emplace_back(b->GetName().c_str(), state); });
 }
 
 void WidgetTest::TearDown() {
@@ -46,6 +49,7 @@ void WidgetTest::TearDown() {
     manager.reset();
     host.platformTasks.DestroyAll();
     registry.reset();
+    TTextGraphic::ShutDownTextSystem();
     SetDbgSink(nullptr);
     TPlatform::SetTimerSource(nullptr);
     TFile::ShutDownFileSystem();
@@ -128,6 +132,22 @@ TPoint WidgetTest::Centre(TWindow* w) {
     TRect r;
     w->GetWindowRect(&r);
     return TPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+TPoint WidgetTest::LinkPoint(TText* text, char const* link) {
+    for (int y = 0; y < text->GetWindowHeight(); y += 2) {
+        for (int x = 0; x < text->GetWindowWidth(); x += 2) {
+            if (text->GetTextGraphic()->Pick(TPoint(x, y), text->GetPadding()) == str(link))
+                return TPoint(x, y);
+        }
+    }
+    return TPoint(-1, -1);
+}
+
+TPoint WidgetTest::OnScreen(TWindow* w, TPoint p) {
+    TRect r;
+    w->GetWindowRect(&r);
+    return TPoint(r.left + p.x, r.top + p.y);
 }
 
 std::vector<std::string> WidgetTest::Queued() const {

@@ -46,6 +46,10 @@ protected:
     void Send(TEvent e) { manager->HandleEvent(&e); }
     // The centre of a window on the screen.
     TPoint Centre(TWindow* w);
+    // A point of the text window over the named link (client coordinates), or (-1, -1).
+    static TPoint LinkPoint(TText* text, char const* link);
+    // A client point of the window on the screen.
+    static TPoint OnScreen(TWindow* w, TPoint p);
     template <class T = TWindow>
     T* Find(char const* name) {
         TModalWindow* top = manager->GetTopModalWindow();

@@ -177,7 +177,8 @@ bool TAnimatedTexture::ParseFromXML(str path) {
     } else {
         std::vector<TAnimationFrame> frames(elements.size());
         int maxWidth = 0, maxHeight = 0;
-        for (size_t i = 0; i < elements.size() && ok; ++i) {
+        bool framesOk = true;
+        for (size_t i = 0; i < elements.size() && framesOk; ++i) {
             TXmlNode* element = elements[i];
             TAnimationFrame& frame = frames[i];
             frame.mX = ReadInt(element->GetAttribute("x"));
@@ -199,7 +200,7 @@ bool TAnimatedTexture::ParseFromXML(str path) {
                 if (!ReadTransform(xform, frame.mXform)) {
                     WriteDbg("Animation %s: frame %d has a bad xform \"%s\"", name, static_cast<int>(i + 1),
                              xform.c_str());
-                    ok = false;
+                    framesOk = false;
                 }
             } else if (i > 0) {
                 for (int k = 0; k < 6; ++k) frame.mXform[k] = frames[i - 1].mXform[k];
@@ -208,7 +209,7 @@ bool TAnimatedTexture::ParseFromXML(str path) {
                 static_cast<long long>(frame.mX) + frame.mWidth > INT_MAX ||
                 static_cast<long long>(frame.mY) + frame.mHeight > INT_MAX || !std::isfinite(frame.mAlpha)) {
                 WriteDbg("Animation %s: frame %d has bad numbers", name, static_cast<int>(i + 1));
-                ok = false;
+                framesOk = false;
             }
             if (frame.mWidth > maxWidth) maxWidth = frame.mWidth;
             if (frame.mHeight > maxHeight) maxHeight = frame.mHeight;
@@ -225,12 +226,14 @@ bool TAnimatedTexture::ParseFromXML(str path) {
             }
             frame.mAnchorCount = static_cast<int>(frame.mAnchors.size());
         }
-        if (ok) {
+        // Good frames are kept even when the parse fails for another reason.
+        if (framesOk) {
             mAnim->mFrames.swap(frames);
             mAnim->mFrameCount = static_cast<int>(mAnim->mFrames.size());
             mAnim->mMaxWidth = maxWidth;
             mAnim->mMaxHeight = maxHeight;
         }
+        ok = ok && framesOk;
     }
 
     if (TXmlNode* script = sequence->GetChild("script")) {

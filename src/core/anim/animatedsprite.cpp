@@ -92,12 +92,14 @@ bool TAnimatedSprite::HitTest(TPoint const& point, TDrawSpec const& parentSpec, 
 TRect TAnimatedSprite::GetRect(TDrawSpec const& parentSpec, int depth) {
     TAnimatedSpriteData& d = *mAnimData;
     ShowFrame();
-    if ((mDrawSpec.mFlags & TDrawSpec::kUseCenter) || !HasFrame(d.mFrame)) return TSprite::GetRect(parentSpec, depth);
+    if ((mDrawSpec.mFlags & TDrawSpec::kUseCenter) || !HasFrame(d.mFrame))
+        return TSprite::GetRect(parentSpec, depth);
     // The frame placed as the animation draws it: its registration point at the origin,
     // mirrored under the flips in force.
     TPoint const reg = d.mAnimTexture->GetRegistrationPoint(d.mFrame);
     TRect const frame = d.mAnimTexture->GetFrameRect(d.mFrame);
-    uint32_t const flips = mDrawSpec.mFlags ^ (parentSpec.mFlags & (TDrawSpec::kFlipHorizontal | TDrawSpec::kFlipVertical));
+    uint32_t const flips =
+        mDrawSpec.mFlags ^ (parentSpec.mFlags & (TDrawSpec::kFlipHorizontal | TDrawSpec::kFlipVertical));
     float x = static_cast<float>(reg.x), y = static_cast<float>(reg.y);
     if (flips & TDrawSpec::kFlipHorizontal) x = static_cast<float>(frame.right - frame.left) - x;
     if (flips & TDrawSpec::kFlipVertical) y = static_cast<float>(frame.bottom - frame.top) - y;
@@ -149,7 +151,8 @@ void TAnimatedSprite::Play(str function) {
     bool const current = thread == d.mThread && task == d.mTask;
     if (result != 0 && result != LUA_YIELD) {
         char const* text = lua_tostring(L, -1);
-        WriteDbg("TAnimatedSprite::Play: lua_resume error: %s", text ? text : "(error object is not a string)");
+        WriteDbg("TAnimatedSprite::Play: lua_resume error: %s",
+                 text ? text : "(error object is not a string)");
         lua_pop(L, 1);
         if (current) task->Pause();
     } else if (current && !thread->CoroutineActive()) {
@@ -230,7 +233,8 @@ int TAnimatedSprite::WaitLuaNextFrame(lua_State* L) {
         if (lua_gettop(L) == 1) {
             double const ms = lua_tonumber(L, 1);
             // A negative (or unreadable) wait is 0; a huge one stays within the timer's reach.
-            unsigned int const delay = ms > 0 ? (ms < 2147483647.0 ? static_cast<unsigned int>(ms) : 2147483647u) : 0;
+            unsigned int const delay =
+                ms > 0 ? (ms < 2147483647.0 ? static_cast<unsigned int>(ms) : 2147483647u) : 0;
             d.mTask->SetDelay(delay, true, true, false);
         } else {
             d.mTask->Pause();

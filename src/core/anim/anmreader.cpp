@@ -102,7 +102,8 @@ bool TAnmReader::Read(TAnimatedTextureData* anim) {
 
     int32_t count = 0;
     if (!ReadTag("FRMS") || !ReadInt(&count)) return false;
-    if (count > 0 && count > Remaining() / MinFrameSize(version)) return Fail("the frame count runs past the end");
+    if (count > 0 && count > Remaining() / MinFrameSize(version))
+        return Fail("the frame count runs past the end");
     read.mFrameCount = count > 0 ? count : 0;
     read.mFrames.resize(static_cast<size_t>(read.mFrameCount));
     for (TAnimationFrame& frame : read.mFrames) {

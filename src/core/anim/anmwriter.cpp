@@ -38,7 +38,8 @@ std::string TAnmWriter::Write(TAnimatedTextureData const& anim, int version, boo
     out += "FRMS";
     PutInt(&out, static_cast<int32_t>(anim.mFrames.size()));
     for (TAnimationFrame const& frame : anim.mFrames) {
-        for (int v : {frame.mRegX, frame.mRegY, frame.mX, frame.mY, frame.mWidth, frame.mHeight}) PutInt(&out, v);
+        for (int v : {frame.mRegX, frame.mRegY, frame.mX, frame.mY, frame.mWidth, frame.mHeight})
+            PutInt(&out, v);
         if (version >= 2) PutFloat(&out, frame.mAlpha);
         for (float v : frame.mXform) PutFloat(&out, v);
         PutString(&out, frame.mName);

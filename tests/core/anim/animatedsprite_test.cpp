@@ -1,17 +1,19 @@
 // Animated sprites played by their Lua coroutines on an injected timer: frame timing,
 // fades, pause and resume, clocks, trees, script errors, and scripts that stop, kill or
 // remove their own sprite while they run.
+#include "core/anim/animatedsprite.h"
+
 #include <boost/weak_ptr.hpp>
 
 #include "animfixture.h"
-#include "core/anim/animatedsprite.h"
 #include "core/time/clock.h"
 
 namespace {
 
 using AnimatedSpriteTest = AnimSpriteTest;
 
-boost::shared_ptr<TAnimatedSprite> SpriteOf(boost::shared_ptr<TAnimatedTexture> const& texture, int layer = 0) {
+boost::shared_ptr<TAnimatedSprite> SpriteOf(boost::shared_ptr<TAnimatedTexture> const& texture,
+                                            int layer = 0) {
     auto sprite = TAnimatedSprite::Create(layer);
     sprite->SetTexture(texture);
     return sprite;
@@ -28,7 +30,7 @@ TEST_F(AnimatedSpriteTest, DefaultScriptShowsEachFrameFor60MsThenStops) {
         uint32_t at;
         int frame;
         bool playing;
-    } const steps[] = {{30, 0, true}, {59, 0, true}, {60, 1, true}, {119, 1, true},
+    } const steps[] = {{30, 0, true},  {59, 0, true},  {60, 1, true},   {119, 1, true},
                        {120, 2, true}, {179, 2, true}, {180, 2, false}, {1000, 2, false}};
     for (Step const& s : steps) {
         RunAt(s.at);
@@ -72,8 +74,9 @@ TEST_F(AnimatedSpriteTest, FrameNumbersOutOfRangeShowNothing) {
 
 TEST_F(AnimatedSpriteTest, NegativeAndHugeWaitsAndAWaitWithoutTime) {
     auto sprite = SpriteOf(Animation(
-        3, "function Go() SetCurrentFrame(1); WaitLuaNextFrame(-50); SetCurrentFrame(2); WaitLuaNextFrame(); "
-           "SetCurrentFrame(0); WaitLuaNextFrame(1e12); SetCurrentFrame(1) end"));
+        3,
+        "function Go() SetCurrentFrame(1); WaitLuaNextFrame(-50); SetCurrentFrame(2); WaitLuaNextFrame(); "
+        "SetCurrentFrame(0); WaitLuaNextFrame(1e12); SetCurrentFrame(1) end"));
     sprite->Play("Go");
     EXPECT_EQ(sprite->GetCurrentFrame(), 1);
     RunAt(0);  // a negative wait is due at once
@@ -125,8 +128,8 @@ TEST_F(AnimatedSpriteTest, PauseAndResumeReachAnimatedChildrenOnlyThroughACorout
     EXPECT_EQ(grandchild->GetCurrentFrame(), 3);
 
     // From the script: halt() pauses every level until resumed from outside.
-    auto halting = SpriteOf(Animation(2, "function Go() SetCurrentFrame(1); halt(); WaitLuaNextFrame() end",
-                                      "halt.xml"));
+    auto halting = SpriteOf(
+        Animation(2, "function Go() SetCurrentFrame(1); halt(); WaitLuaNextFrame() end", "halt.xml"));
     halting->Play("Go");
     RunAt(2000);
     EXPECT_EQ(halting->GetCurrentFrame(), 1);
@@ -188,9 +191,10 @@ TEST_F(AnimatedSpriteTest, SeveralSpritesShowTheirOwnFrameOfOneAnimation) {
 }
 
 TEST_F(AnimatedSpriteTest, RectanglePlacesTheRegistrationPointAtTheOrigin) {
-    auto texture = Parse(WriteFile("reg.xml", "<sequence><img name=\"s.png\"/><framelist>"
-                                              "<frame x=\"0\" y=\"0\" w=\"40\" h=\"20\" regx=\"10\" regy=\"5\"/>"
-                                              "</framelist></sequence>"));
+    auto texture = Parse(WriteFile("reg.xml",
+                                   "<sequence><img name=\"s.png\"/><framelist>"
+                                   "<frame x=\"0\" y=\"0\" w=\"40\" h=\"20\" regx=\"10\" regy=\"5\"/>"
+                                   "</framelist></sequence>"));
     auto sprite = SpriteOf(texture);
     sprite->SetCurrentFrame(0);
     sprite->mDrawSpec = TDrawSpec(TVec2(100, 50));
@@ -213,9 +217,10 @@ TEST_F(AnimatedSpriteTest, RandomStaysWithinItsBounds) {
     EXPECT_EQ(TAnimatedSprite::Random(5, 5), 5u);
     EXPECT_EQ(TAnimatedSprite::Random(7, 3), 7u);
     auto sprite = SpriteOf(Animation(
-        2, "function Go() local ok = true; for i = 1, 50 do local r = random(-2, 2); if r ~= math.floor(r) or "
-           "-2 > r or r > 1 then ok = false end end; if ok and random(4, 4) == 4 and random(9, 2) == 9 then "
-           "SetCurrentFrame(1) end end"));
+        2,
+        "function Go() local ok = true; for i = 1, 50 do local r = random(-2, 2); if r ~= math.floor(r) or "
+        "-2 > r or r > 1 then ok = false end end; if ok and random(4, 4) == 4 and random(9, 2) == 9 then "
+        "SetCurrentFrame(1) end end"));
     sprite->SetCurrentFrame(0);
     sprite->Play("Go");
     // The script shows frame 2 when every answer was in bounds.
@@ -275,8 +280,9 @@ TEST_F(AnimatedSpriteTest, RemovingAPlayingSpriteFromItsTreeIsSafe) {
 }
 
 TEST_F(AnimatedSpriteTest, AScriptThatRemovesItsOwnSpriteRunsToItsNextWait) {
-    auto texture = Animation(3, "function Go() frames{2}; RemoveSprite(); SetCurrentFrame(2); after = 1; "
-                                "frames{1} end");
+    auto texture = Animation(3,
+                             "function Go() frames{2}; RemoveSprite(); SetCurrentFrame(2); after = 1; "
+                             "frames{1} end");
     auto root = TAnimatedSprite::Create(0);
     auto sprite = SpriteOf(texture);
     root->AddChild(sprite);
@@ -293,8 +299,9 @@ TEST_F(AnimatedSpriteTest, AScriptThatRemovesItsOwnSpriteRunsToItsNextWait) {
 }
 
 TEST_F(AnimatedSpriteTest, AScriptThatKillsItsOwnStateRunsToItsNextWaitAndStops) {
-    auto texture = Animation(3, "count = (count or 0) + 1; "
-                                "function Go() frames{2}; Die(); Die(); SetCurrentFrame(2); frames{1} end");
+    auto texture = Animation(3,
+                             "count = (count or 0) + 1; "
+                             "function Go() frames{2}; Die(); Die(); SetCurrentFrame(2); frames{1} end");
     auto sprite = SpriteOf(texture);
     sprite->Play("Go");
     RunAt(16);

@@ -60,7 +60,8 @@ TEST_F(TextureParseTest, XmlGivesFramesRegistrationPointsTransformsAndAnchors) {
     float const xform[6] = {1, 0.5f, -0.5f, 2, 3, 4};
     for (int frame : {1, 2}) {  // the third frame repeats the second's transform
         ASSERT_TRUE(t->GetFrame(frame)->HasTransform());
-        for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(t->GetFrame(frame)->mXform[i], xform[i]) << frame << " " << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_FLOAT_EQ(t->GetFrame(frame)->mXform[i], xform[i]) << frame << " " << i;
     }
     // (x, y) becomes (a·x + c·y + e, b·x + d·y + f).
     TVec2 const p = TVec2(2, 1) * t->GetFrame(1)->TransformMatrix();
@@ -88,9 +89,11 @@ TEST_F(TextureParseTest, CurrentFrameAndSizeFollowTheFrame) {
 }
 
 TEST_F(TextureParseTest, ScriptComesFromTheAttributeTheTextOrTheDefault) {
-    std::string const frames = "<img name=\"a.png\"/><framelist><frame w=\"1\" h=\"1\"/><frame w=\"1\" h=\"1\"/>"
-                               "</framelist>";
-    auto text = Parse(WriteFile("a.xml", "<sequence>" + frames + "<script>function A() end</script></sequence>"));
+    std::string const frames =
+        "<img name=\"a.png\"/><framelist><frame w=\"1\" h=\"1\"/><frame w=\"1\" h=\"1\"/>"
+        "</framelist>";
+    auto text =
+        Parse(WriteFile("a.xml", "<sequence>" + frames + "<script>function A() end</script></sequence>"));
     EXPECT_EQ(text->GetScript(), str("function A() end"));
     auto none = Parse(WriteFile("b.xml", "<sequence>" + frames + "</sequence>"));
     EXPECT_EQ(none->GetScript(), str("function DoAnim()\n    delay(60);\n    frames{1,2};\nend\n"));
@@ -106,16 +109,19 @@ TEST_F(TextureParseTest, BrokenXmlIsRefusedWithALogLine) {
         char const* logged;
     } const cases[] = {
         {"no sequence", "<animation/>", "does not contain a sequence node"},
-        {"cut file", "<sequence><img name=\"a.png\"/><framelist><frame w=\"1\"", "does not contain a sequence node"},
+        {"cut file", "<sequence><img name=\"a.png\"/><framelist><frame w=\"1\"",
+         "does not contain a sequence node"},
         {"no img", "<sequence><framelist><frame w=\"1\" h=\"1\"/></framelist></sequence>",
          "does not contain an img node"},
         {"no framelist", "<sequence><img name=\"a.png\"/></sequence>", "does not contain a framelist node"},
         {"no frames", "<sequence><img name=\"a.png\"/><framelist><image/></framelist></sequence>",
          "does not contain any frames!"},
-        {"negative size", "<sequence><img name=\"a.png\"/><framelist><frame w=\"-4\" h=\"1\"/></framelist></sequence>",
+        {"negative size",
+         "<sequence><img name=\"a.png\"/><framelist><frame w=\"-4\" h=\"1\"/></framelist></sequence>",
          "has bad numbers"},
         {"short xform",
-         "<sequence><img name=\"a.png\"/><framelist><frame w=\"4\" h=\"1\" xform=\"1 0 0 1\"/></framelist></sequence>",
+         "<sequence><img name=\"a.png\"/><framelist><frame w=\"4\" h=\"1\" xform=\"1 0 0 "
+         "1\"/></framelist></sequence>",
          "has a bad xform"},
     };
     for (Case const& c : cases) {
@@ -127,7 +133,8 @@ TEST_F(TextureParseTest, BrokenXmlIsRefusedWithALogLine) {
     }
     // Without "img" the frames and the script are still read, but the animation fails.
     bool ok = true;
-    auto t = Parse(WriteFile("noimg.xml", "<sequence><framelist><frame w=\"3\" h=\"1\"/></framelist></sequence>"), &ok);
+    auto t = Parse(
+        WriteFile("noimg.xml", "<sequence><framelist><frame w=\"3\" h=\"1\"/></framelist></sequence>"), &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(t->GetNumFrames(), 1);
     EXPECT_FALSE(t->GetScript().empty());
@@ -141,10 +148,12 @@ TEST_F(TextureParseTest, FileIsFoundUnderItsNameThenXmlThenAnm) {
     data.mFrameCount = 1;
     WriteFile("bird.anm", TAnmWriter::Write(data, 2, false));
     EXPECT_EQ(Parse(Name("bird"))->GetAnimationData().mImage, str("from-anm.png"));
-    WriteFile("bird.xml", "<sequence><img name=\"from-xml.png\"/><framelist><frame w=\"1\"/></framelist></sequence>");
+    WriteFile("bird.xml",
+              "<sequence><img name=\"from-xml.png\"/><framelist><frame w=\"1\"/></framelist></sequence>");
     EXPECT_EQ(Parse(Name("bird"))->GetAnimationData().mImage, str("from-xml.png"));
     // ".xml" is looked for first, anywhere in the name.
-    WriteFile("x.anm.xml", "<sequence><img name=\"xml.png\"/><framelist><frame w=\"1\"/></framelist></sequence>");
+    WriteFile("x.anm.xml",
+              "<sequence><img name=\"xml.png\"/><framelist><frame w=\"1\"/></framelist></sequence>");
     EXPECT_EQ(Parse(Name("x.anm.xml"))->GetAnimationData().mImage, str("xml.png"));
 
     bool ok = true;
@@ -264,7 +273,8 @@ TEST_F(TextureParseTest, MalformedAnmIsRefusedWithALogLine) {
         {"cut in the script", good.substr(0, good.size() - 5)},
         {"name longer than the file", patchInt(12, 0x7FFFFFF0)},
         {"frame count past the end", patchInt(frameCount, 50000000)},
-        {"image block missing", good.substr(0, good.find("IMGN")) + "XXXX" + good.substr(good.find("IMGN") + 4)},
+        {"image block missing",
+         good.substr(0, good.find("IMGN")) + "XXXX" + good.substr(good.find("IMGN") + 4)},
         {"negative frame width", patchInt(frameCount + 4 + 16, -3)},
     };
     for (Case const& c : cases) {

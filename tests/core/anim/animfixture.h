@@ -88,7 +88,8 @@ protected:
                                                   std::string const& file = "anim.xml") {
         std::string xml = "<sequence name=\"t\"><img name=\"sheet.png\"/><framelist>";
         for (int i = 0; i < frames; ++i)
-            xml += "<frame x=\"" + std::to_string(i * 10) + "\" y=\"0\" w=\"10\" h=\"10\" regx=\"5\" regy=\"5\"/>";
+            xml += "<frame x=\"" + std::to_string(i * 10) +
+                   "\" y=\"0\" w=\"10\" h=\"10\" regx=\"5\" regy=\"5\"/>";
         xml += "</framelist>";
         if (!script.empty()) xml += "<script luascript=\"" + script + "\"/>";
         xml += "</sequence>";

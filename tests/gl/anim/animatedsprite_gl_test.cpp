@@ -5,6 +5,7 @@
 
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
+#include "core/anim/anmwriter.h"
 #include "core/asset/assetmanager.h"
 #include "core/render/begin2d.h"
 #include "core/script/script.h"
@@ -66,6 +67,27 @@ TEST_F(AnimatedGLTest, TheSampleCompassLoadsOnceAndIsShared) {
     (void)raw;
     EXPECT_FALSE(TAnimatedTexture::Get(kCompass, "missing.png", ""));
     EXPECT_FALSE(TAnimatedTexture::Get(str("::") + VELMORA_ASSETS + "/anims/nothing"));
+}
+
+TEST_F(AnimatedGLTest, AnAnmFileLoadsItsSheetAndPlaysWithoutAScriptBlock) {
+    boost::shared_ptr<TAnimatedTexture> xml = TAnimatedTexture::Get(kCompass);
+    ASSERT_TRUE(xml);
+    TAnimatedTextureData data = xml->GetAnimationData();
+    data.mImage = str("::") + VELMORA_ASSETS + "/anims/compass/compass.png";
+    std::string const bytes = TAnmWriter::Write(data, 1, false);
+    std::ofstream(Path("compass.anm"), std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    boost::shared_ptr<TAnimatedTexture> anm = TAnimatedTexture::Get(Name("compass"));
+    ASSERT_TRUE(anm);
+    EXPECT_EQ(anm->GetNumFrames(), 8);
+    EXPECT_EQ(Data(anm).mWidth, 512u);
+    EXPECT_EQ(anm->GetScript(),
+              str("function DoAnim()\n    delay(60);\n    frames{1,2,3,4,5,6,7,8};\nend\n"));
+    auto sprite = TAnimatedSprite::Create(0);
+    sprite->SetTexture(anm);
+    sprite->Play("DoAnim");
+    EXPECT_EQ(sprite->GetCurrentFrame(), 0);
+    EXPECT_TRUE(sprite->IsPlaying(0));
 }
 
 TEST_F(AnimatedGLTest, FramesDrawAboutTheirRegistrationPoint) {
@@ -145,7 +167,8 @@ TEST_F(AnimatedGLTest, AScriptThatLoadsAnotherAnimationShowsItsSheet) {
     std::ofstream(Path("badloader.xml"))
         << "<sequence><img name=\"::" << VELMORA_ASSETS << "/anims/compass/compass.png\"/><framelist>"
         << "<frame x=\"0\" y=\"0\" w=\"8\" h=\"8\"/></framelist>"
-        << "<script luascript=\"function Go() ok = Load('nothing', '', ''); SetCurrentFrame(ok and 0 or -1) end\"/>"
+        << "<script luascript=\"function Go() ok = Load('nothing', '', ''); SetCurrentFrame(ok and 0 or -1) "
+           "end\"/>"
         << "</sequence>";
     auto bad = TAnimatedSprite::Create(0);
     bad->SetTexture(TAnimatedTexture::Get(Name("badloader.xml")));

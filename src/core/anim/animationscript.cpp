@@ -113,6 +113,9 @@ std::string& Compiled() {
     return chunk;
 }
 
+// Compiled when the program starts, so the first animated sprite finds it ready.
+[[maybe_unused]] bool const gCompiledAtStart = TAnimationScript::Compile();
+
 }  // namespace
 
 char const* TAnimationScript::Source() {

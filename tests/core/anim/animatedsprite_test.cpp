@@ -340,3 +340,23 @@ TEST_F(AnimatedSpriteTest, TheStateKeepsItsGlobalsBetweenPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimSpriteTest, HundredsOfSpritesPlayTogether) {
+    auto texture = Animation(4, "function Go(start) delay(10); loop(3, {1,2,3,4}) end");
+    std::vector<boost::shared_ptr<TAnimatedSprite>> sprites;
+    for (int i = 0; i < 300; ++i) {
+        sprites.push_back(TAnimatedSprite::Create(0));
+        sprites.back()->SetTexture(texture);
+        RunAt(static_cast<uint32_t>(i % 10));
+        sprites.back()->Play("Go");
+    }
+    for (uint32_t at = 10; at <= 130; at += 10) RunAt(at);
+    for (auto const& sprite : sprites) {
+        EXPECT_EQ(sprite->GetCurrentFrame(), 3);
+        EXPECT_FALSE(sprite->IsPlaying(0));
+    }
+}
+
+}  // namespace

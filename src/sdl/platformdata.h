@@ -16,6 +16,7 @@
 #include "sdl/rawevent.h"
 
 class TAssetManager;
+class TWindowManager;
 class TPlatform;
 class TStringTable;
 class TEventPump;
@@ -134,4 +135,5 @@ public:
     bool mEngineCursorSet = false;
     unsigned mDisplayWidth = 0;
     unsigned mDisplayHeight = 0;
+    TWindowManager* mWindowManager = nullptr;  // made first, deleted first in the platform's teardown
 };

@@ -5,6 +5,7 @@
 #include "core/math/color.h"
 #include "core/math/urect.h"
 #include "core/render/renderer.h"
+#include "core/text/textgraphic.h"
 #include "gl/gldisplayhandler.h"
 #include "sdl/frameratelog.h"
 #include "sdl/platformdata.h"
@@ -38,6 +39,8 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     mPixelSize = mDisplay->PixelSize();
     mDisplay->MakeCurrent();
     mDisplay->SetSwapInterval();
+    // The glyph rasteriser and the statistics display's text (once; later calls do nothing new).
+    TTextGraphic::StartTextSystem();
 
     mDisplayWidth = width;
     mDisplayHeight = height;

@@ -11,6 +11,9 @@
 #include "core/render/renderer.h"
 #include "core/platform/machineid.h"
 #include "core/platform/settingsfile.h"
+#include "core/window/screen.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
 #include "core/sound/oggdatasource.h"
 #include "core/sound/soundmanager.h"
 #include "core/text/stringtable.h"
@@ -59,6 +62,15 @@ TPlatform::TPlatform(TPlatformData* data) {
     }
     if (mData) mData->mRandom.SeedArray(seeds, 4);
 
+    // The window script: the Lua host of dialogs, run by the platform task list.
+    if (TWindowManager* windows = GetWindowManager()) windows->AttachWindowScript(new TWindowScript(nullptr));
+    if (mData) {
+        mData->mHooks.closeRequested = [] {
+            TWindowManager* windows = TWindowManager::GetInstance();
+            if (TWindowScript* script = windows ? windows->GetScript() : nullptr) script->CloseRequested();
+        };
+    }
+
     TSettingsFile::Apply("::assets/settings.xml");
 
     if (mData) {
@@ -75,9 +87,10 @@ TPlatform::TPlatform(TPlatformData* data) {
     TFile::ScanForResources();
 
     if (mData && mData->mStringTable) {
-        // When this load succeeds the window manager's string-table lookups are to be switched
-        // on (it does not exist yet; TStringTable::IsLoaded keeps the result for it).
-        mData->mStringTable->LoadStringTable("strings.xml");
+        // A table that loads switches the window script's string-table lookups on.
+        if (mData->mStringTable->LoadStringTable("strings.xml")) {
+            if (TWindowManager* windows = GetWindowManager()) windows->EnableStringTable(true);
+        }
         for (char const* folder : {"user:", "common:"}) {
             str name;
             unsigned int prefix = str(folder).length();
@@ -101,6 +114,11 @@ TPlatform::TPlatform(TPlatformData* data) {
 }
 
 TPlatform::~TPlatform() {
+    // The window manager goes first: it pops every modal window and deletes what it holds.
+    if (mData) {
+        delete mData->mWindowManager;
+        mData->mWindowManager = nullptr;
+    }
     if (mData) mData->mTaskList.DestroyAll();
     // Stops the sound thread; sounds destroyed from here on find no manager and do nothing.
     delete mSoundManager;
@@ -185,6 +203,8 @@ uint32_t TPlatform::Rand() { return mData ? mData->mRandom.Rand32() : 0; }
 
 TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }
 
+TWindowManager* TPlatform::GetWindowManager() { return mData ? mData->mWindowManager : nullptr; }
+
 // Events, display, cursor and desktop services: forwarded to the platform data.
 
 void TPlatform::GetEvent(TEvent* out) {
@@ -199,6 +219,13 @@ bool TPlatform::IsForeground() const { return !mData || mData->IsForeground(); }
 
 void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen) {
     if (mData) mData->SetDisplay(width, height, fullscreen);
+    // The screen root is made the first time a display opens.
+    TWindowManager* windows = GetWindowManager();
+    if (windows && !windows->GetScreen() && mData->mWindow) {
+        TScreen* screen = new TScreen();
+        windows->SetScreen(screen);
+        if (screen->GetWindowWidth() == 0) screen->SetWindowSize(width, height);
+    }
 }
 
 bool TPlatform::SetFullscreen(bool on) { return !mData || mData->SetFullscreen(on); }

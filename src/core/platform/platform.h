@@ -9,6 +9,7 @@
 #include "core/task/tasklist.h"
 
 class TAssetManager;
+class TWindowManager;
 class TPlatformData;
 class TRandom;
 class TSoundManager;
@@ -114,6 +115,8 @@ public:
     // The next number of the platform's random generator.
     uint32_t Rand();
     TAssetManager* GetAssetManager();
+    // The window manager of the platform data; null before it is made and after teardown.
+    TWindowManager* GetWindowManager();
     TPlatformData* GetData() { return mData; }
     // The labelled texts of the program; null before the platform data exists.
     TStringTable* GetStringTable();

@@ -298,6 +298,19 @@ TEST_F(AnimatedSpriteTest, AScriptThatRemovesItsOwnSpriteRunsToItsNextWait) {
     RunAt(100);
 }
 
+TEST_F(AnimatedSpriteTest, PlayOutlivesAScriptThatRemovesItsSpriteAtOnce) {
+    auto root = TAnimatedSprite::Create(0);
+    auto sprite = SpriteOf(Animation(2, "function Now() RemoveSprite(); SetCurrentFrame(1); Die() end"));
+    root->AddChild(sprite);
+    boost::weak_ptr<TAnimatedSprite> watch = sprite;
+    TAnimatedSprite* raw = sprite.get();
+    sprite.reset();
+    raw->Play("Now");  // the tree held the last reference; the sprite ends as Play returns
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(root->mChildren.empty());
+    RunAt(100);
+}
+
 TEST_F(AnimatedSpriteTest, AScriptThatKillsItsOwnStateRunsToItsNextWaitAndStops) {
     auto texture = Animation(3,
                              "count = (count or 0) + 1; "

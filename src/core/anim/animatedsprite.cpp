@@ -251,6 +251,10 @@ unsigned int TAnimatedSprite::Random(unsigned int min, unsigned int max) {
     return min + r % (max - min);
 }
 
+lua_State* TAnimatedSprite::GetLuaState() const {
+    return mAnimData->mScript ? mAnimData->mScript->GetState() : nullptr;
+}
+
 void TAnimatedSprite::NewScript() {
     TAnimatedSpriteData& d = *mAnimData;
     TRunGuard guard(weak_from_this().lock(), mAnimData);

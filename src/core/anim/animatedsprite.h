@@ -67,6 +67,8 @@ public:
 
     // Builds the sprite's Lua state: framework, native functions, the animation's script.
     void NewScript();
+    // The sprite's Lua state; null before the first Play and after Die.
+    lua_State* GetLuaState() const;
 
     // The task's step and its end (TAnimatedSpriteTask).
     void StepAnimation();

@@ -373,3 +373,38 @@ TEST_F(AnimSpriteTest, HundredsOfSpritesPlayTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the allocations a Lua state makes, passing them on to its own allocator.
+struct TAllocCounter {
+    lua_Alloc inner = nullptr;
+    void* innerData = nullptr;
+    long count = 0;
+
+    static void* Alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
+        auto* self = static_cast<TAllocCounter*>(ud);
+        if (nsize > osize) ++self->count;
+        return self->inner(self->innerData, ptr, osize, nsize);
+    }
+};
+
+TEST_F(AnimSpriteTest, AFrameStepAllocatesNothingInLua) {
+    auto texture =
+        Animation(4, "list = {1,2,3,4}; function Go() delay(10); while true do frames(list) end end");
+    auto sprite = TAnimatedSprite::Create(0);
+    sprite->SetTexture(texture);
+    sprite->Play("Go");
+    lua_State* L = sprite->GetLuaState();
+    ASSERT_NE(L, nullptr);
+    for (uint32_t at = 10; at <= 100; at += 10) RunAt(at);  // warm up
+    TAllocCounter counter;
+    counter.inner = lua_getallocf(L, &counter.innerData);
+    lua_setallocf(L, &TAllocCounter::Alloc, &counter);
+    for (uint32_t at = 110; at <= 1100; at += 10) RunAt(at);
+    lua_setallocf(L, counter.inner, counter.innerData);
+    EXPECT_EQ(counter.count, 0);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 2);  // 110 steps after frame 1 (index 0)
+}
+
+}  // namespace

@@ -2,11 +2,11 @@
 // every frame. Two measures each:
 //   BM_SpriteTreeWalk: the tree alone, the texture draws counted instead of drawn: the
 //     cost of walking, composing draw specs and ordering layers.
-//   BM_SpriteTreeGL: the whole frame drawn through the renderer into a headless OpenGL
-//     context (SDL's "offscreen" driver unless SDL_VIDEODRIVER says otherwise), presented
-//     and finished on the GPU.
+//   BM_SpriteTreeGL: the whole frame drawn through real textures and the renderer into a
+//     headless OpenGL context (SDL's "offscreen" driver unless SDL_VIDEODRIVER says
+//     otherwise), presented and finished on the GPU.
 // The time per iteration is the time per frame; "allocs/frame" counts the heap allocations
-// made while a frame draws (the walk itself makes none).
+// made while the tree draws (the walk itself makes none).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,7 @@
 #include "core/render/texturelink.h"
 #include "core/render/vertexset.h"
 #include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
 #include "gl/gldisplayhandler.h"
 #include "gl/glheaders.h"
 
@@ -50,9 +51,8 @@ int const kWidth = 1024;
 int const kHeight = 768;
 int const kImage = 32;
 
-// The one texture of the benchmark, reached through the texture link.
+// The stand-in texture of the walk, reached through the texture link.
 struct TBenchTexture {
-    GLuint name = 0;
     long draws = 0;
 };
 
@@ -60,33 +60,15 @@ TBenchTexture& Bench(TTexture const& t) {
     return *reinterpret_cast<TBenchTexture*>(const_cast<TTexture*>(&t));
 }
 
-boost::shared_ptr<TTexture> gTexture;  // the renderer is handed this one
+boost::shared_ptr<TTexture> gTexture;  // the one texture of every sprite
 
-// The texture quad of a sprite draw, as texture drawing makes it.
-void DrawQuad(TTexture& texture, TDrawSpec const& spec) {
-    TRenderer* renderer = TRenderer::GetInstance();
-    if (!renderer->In2d()) return;
-    float const half = kImage / 2.0f;
-    TVec2 corners[4] = {TVec2(-half, -half), TVec2(half, -half), TVec2(half, half), TVec2(-half, half)};
-    TVec2 const uv[2] = {TVec2(0, 0), TVec2(1, 1)};
-    TTransformedLitVert verts[4];
-    CreateVertsFromRect(TVec2(), verts, corners, uv, spec.mMatrix, spec.mAlpha, spec.mColor);
-    renderer->SetTexture(gTexture);
-    if (spec.mBlendMode != -1) renderer->SetBlendMode(static_cast<TRenderer::EBlendMode>(spec.mBlendMode));
-    renderer->DrawVertices(TRenderer::kDrawTriangleFan, TVertexSet(verts, 4));
-    ++Bench(texture).draws;
-}
-
-void InstallLink(bool draw) {
+// The tree walk alone: texture draws are counted, not drawn.
+void InstallCountingLink() {
     TTextureLink link;
     link.getWidth = [](TTexture const&) { return unsigned(kImage); };
     link.getHeight = [](TTexture const&) { return unsigned(kImage); };
     link.hasAlpha = [](TTexture const&) { return true; };
-    link.glName = [](TTexture const& t) -> unsigned int { return Bench(t).name; };
-    if (draw)
-        link.drawSprite = DrawQuad;
-    else
-        link.drawSprite = [](TTexture& t, TDrawSpec const&) { ++Bench(t).draws; };
+    link.drawSprite = [](TTexture& t, TDrawSpec const&) { ++Bench(t).draws; };
     SetTextureLink(link);
 }
 
@@ -139,20 +121,20 @@ public:
         renderer->GetDisplayHandler()->SetDisplay(kWidth, kHeight, false, false, false, false);
         renderer->SetClippingRectangle(TURect(0, 0, kWidth, kHeight));
 
-        std::vector<unsigned char> pixels(kImage * kImage * 4);
-        for (int i = 0; i < kImage * kImage; ++i) {
-            pixels[i * 4 + 0] = static_cast<unsigned char>(i);
-            pixels[i * 4 + 1] = 96;
-            pixels[i * 4 + 2] = 160;
-            pixels[i * 4 + 3] = static_cast<unsigned char>(i % 3 ? 255 : 128);
-        }
-        glGenTextures(1, &Bench(*gTexture).name);
-        renderer->GetDisplayHandler()->BindTexture(Bench(*gTexture).name);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kImage, kImage, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        gTexture = TTexture::Create(kImage, kImage, true);
+        TColor32* texels = nullptr;
+        unsigned int pitch = 0;
+        if (!gTexture || !gTexture->Lock(&texels, &pitch)) return false;
+        for (int y = 0; y < kImage; ++y)
+            for (int x = 0; x < kImage; ++x)
+                texels[y * pitch + x] =
+                    TColor32(static_cast<unsigned char>(x * 8), 96, 160, (x + y) % 3 ? 255 : 128);
+        gTexture->Unlock();
         return true;
     }
 
     ~TBenchDisplay() {
+        gTexture.reset();
         TRenderer::ShutDown();
         if (mContext) SDL_GL_DeleteContext(mContext);
         if (mWindow) SDL_DestroyWindow(mWindow);
@@ -165,14 +147,10 @@ private:
     std::unique_ptr<TSwapHost> mHost;
 };
 
-void MakeTexture() {
-    boost::shared_ptr<TBenchTexture> texture(new TBenchTexture());
-    gTexture = boost::shared_ptr<TTexture>(texture, reinterpret_cast<TTexture*>(texture.get()));
-}
-
 void BM_SpriteTreeWalk(benchmark::State& state) {
-    MakeTexture();
-    InstallLink(false);
+    boost::shared_ptr<TBenchTexture> counted(new TBenchTexture());
+    gTexture = boost::shared_ptr<TTexture>(counted, reinterpret_cast<TTexture*>(counted.get()));
+    InstallCountingLink();
     int const count = static_cast<int>(state.range(0));
     boost::shared_ptr<TSprite> root = BuildTree(count);
     TDrawSpec const place;
@@ -192,8 +170,6 @@ void BM_SpriteTreeWalk(benchmark::State& state) {
 BENCHMARK(BM_SpriteTreeWalk)->Arg(100)->Arg(1000);
 
 void BM_SpriteTreeGL(benchmark::State& state) {
-    MakeTexture();
-    InstallLink(true);
     {
         TBenchDisplay display;
         if (!display.Open()) {
@@ -219,7 +195,6 @@ void BM_SpriteTreeGL(benchmark::State& state) {
             renderer->SetTexture(boost::shared_ptr<TTexture>());
         }
     }
-    gTexture.reset();
     SetTextureLink(TTextureLink());
 }
 BENCHMARK(BM_SpriteTreeGL)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "core/widgets/widgetscript.h"
 #include "core/sound/oggdatasource.h"
 #include "core/sound/soundmanager.h"
 #include "core/text/stringtable.h"
@@ -64,6 +65,8 @@ TPlatform::TPlatform(TPlatformData* data) {
 
     // The window script: the Lua host of dialogs, run by the platform task list.
     if (TWindowManager* windows = GetWindowManager()) windows->AttachWindowScript(new TWindowScript(nullptr));
+    // The widget window types and the script functions that change widgets.
+    if (TWindowManager* windows = GetWindowManager()) TWidgetScript::Register(windows->GetScript());
     if (mData) {
         mData->mHooks.closeRequested = [] {
             TWindowManager* windows = TWindowManager::GetInstance();

@@ -37,7 +37,8 @@ public:
 
     // A sprite on the layer, owned by the returned pointer; a non-empty texture goes
     // through SetTexture.
-    static boost::shared_ptr<TSprite> Create(int layer, boost::shared_ptr<TTexture> texture);
+    static boost::shared_ptr<TSprite> Create(
+        int layer, boost::shared_ptr<TTexture> texture = boost::shared_ptr<TTexture>());
 
     explicit TSprite(int layer);
     virtual ~TSprite();

@@ -12,6 +12,7 @@
 #include "core/asset/asset.h"
 #include "core/base/str.h"
 
+class TAnimatedTexture;
 class TSound;
 class TTexture;
 
@@ -35,6 +36,7 @@ public:
     // The asset held under the name as that kind; empty when absent or of another kind. With
     // mAutoLoad set, a name not held is loaded first.
     boost::shared_ptr<TTexture> GetTexture(str name);
+    boost::shared_ptr<TAnimatedTexture> GetAnimatedTexture(str name);
     boost::shared_ptr<TSound> GetSound(str name);
     // The asset held under the name, of any kind; empty and silent when absent.
     boost::shared_ptr<TAsset> GetAsset(str name) const;

@@ -1,5 +1,5 @@
-// A named set of strong references to loaded assets: its owner keeps the pictures, sounds,
-// scripts and meshes it uses alive through it and finds them again by the name it asked for.
+// A named set of strong references to loaded assets: its owner keeps the pictures, animations,
+// sounds, scripts and meshes it uses alive through it and finds them again by the name it asked for.
 // A name without extension is looked for under the standard extensions, and the extension of
 // the file found decides the kind of asset. Every asset loaded is entered in the asset registry
 // (weakly), which is asked first, so an asset alive anywhere is shared rather than loaded again.

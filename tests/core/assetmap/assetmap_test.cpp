@@ -239,9 +239,10 @@ TEST_F(AssetMapTest, AnimationsLoadFromXmlAndAnmFiles) {
 
 TEST_F(AssetMapTest, AnimationsThatCannotLoadAreReported) {
     WriteText("noroot.xml", "<animation/>");
-    WriteText("nosheet.xml", "<sequence><img name=\"gone.png\"/><framelist><frame w=\"2\" h=\"2\"/>"
-                             "</framelist></sequence>");
-    WriteText("short.anm", "\x01\x00");
+    WriteText("nosheet.xml",
+              "<sequence><img name=\"gone.png\"/><framelist><frame w=\"2\" h=\"2\"/>"
+              "</framelist></sequence>");
+    WriteText("short.anm", "\x01");  // cut off in its first word
     struct TCase {
         char const* name;
         char const* file;

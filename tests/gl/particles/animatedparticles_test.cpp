@@ -67,12 +67,13 @@ TEST_F(AnimatedParticlesTest, TheFrameLinkIsInstalledWhenAnimationsAreMade) {
 TEST_F(AnimatedParticlesTest, AParticleShowsOneFrameOfTheSheet) {
     boost::shared_ptr<TTexture> compass = Compass();
     ASSERT_TRUE(compass);
-    // Frame 0 points north, frame 2 east: the red tip is 12 pixels from the centre of a 64 x 64
-    // quad, where the whole sheet squeezed into the quad would show eight small roses.
+    // Frame 0 points north, frame 2 east, frame 4 south: 12 pixels from the centre of the 64 x 64
+    // quad, that way, lies the needle's red half. The whole sheet squeezed into the quad, or
+    // frame 0 whatever the particle's frame, would put it elsewhere.
     struct TCase {
         int frame;
-        int redX, redY;    // on the needle's red half
-        int notX, notY;    // where that frame's needle is not red
+        int redX, redY;  // on the needle's red half
+        int notX, notY;  // where that frame's needle is not red
     } const cases[] = {{0, 200, 188, 212, 200}, {2, 212, 200, 200, 188}, {4, 200, 212, 200, 188}};
     for (auto const& c : cases) {
         DrawParticle(compass, c.frame);

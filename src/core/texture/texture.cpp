@@ -8,6 +8,7 @@
 #include "core/render/renderer.h"
 #include "core/render/texturelink.h"
 #include "core/render/vertexset.h"
+#include "core/sprite/spritetextureaccess.h"
 #include "gl/gltexturedata.h"
 
 namespace {
@@ -92,6 +93,12 @@ void TTexture::InstallTextureLink() {
     link.processColor = LinkProcessColor;
     link.fillRect = LinkFillRect;
     SetTextureLink(link);
+    // Sprites over these textures test pixels against the alpha the surfaces keep.
+    TSpriteTextureAccess access = GetSpriteTextureAccess();
+    if (!access.peekAlpha) {
+        access.peekAlpha = TSpriteTextureAccess::PeekSurfaceAlpha;
+        SetSpriteTextureAccess(access);
+    }
 }
 
 TTexture::TTexture() : mData(NewGLTextureData()) {

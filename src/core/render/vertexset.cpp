@@ -20,8 +20,7 @@ TVertexSet::TVertexSet(TTransformedLitVert* vertices, unsigned int count)
 TVertexSet::TVertexSet(TPreScaledTransformedLitVert* vertices, unsigned int count)
     : mDesc{kPreScaled, vertices, count} {}
 
-TVertexSet::TVertexSet(TMeshVertex* vertices, unsigned int count)
-    : mDesc{kMeshVertex, vertices, count} {}
+TVertexSet::TVertexSet(TMeshVertex* vertices, unsigned int count) : mDesc{kMeshVertex, vertices, count} {}
 
 void CreateVertsFromRect(TVec2 const& offset, TTransformedLitVert* vertices, TVec2* corners, TVec2 const* uv,
                          TMat3 const& transform, float alpha, TColor const& color) {

@@ -52,7 +52,8 @@ protected:
 };
 
 TEST_F(SpriteAllocTest, DrawingATreeMakesNoHeapAllocation) {
-    ASSERT_TRUE(imagefixtures::WritePng(Path("thing.png"), 24, 16, std::vector<uint32_t>(24 * 16, 0x80FF8040u)));
+    ASSERT_TRUE(
+        imagefixtures::WritePng(Path("thing.png"), 24, 16, std::vector<uint32_t>(24 * 16, 0x80FF8040u)));
     auto loaded = TTexture::Get(Name("thing.png"));
     auto made = TTexture::Create(16, 16, true);
     ASSERT_TRUE(loaded && made);

@@ -28,7 +28,8 @@ protected:
         std::vector<uint32_t> pixels(kImageWidth * kImageHeight);
         for (int y = 0; y < kImageHeight; ++y)
             for (int x = 0; x < kImageWidth; ++x)
-                pixels[y * kImageWidth + x] = (uint32_t(BlockAlpha(x / kBlock, y / kBlock)) << 24) | 0x40A0E0u;
+                pixels[y * kImageWidth + x] =
+                    (uint32_t(BlockAlpha(x / kBlock, y / kBlock)) << 24) | 0x40A0E0u;
         ASSERT_TRUE(WritePng(Path("blocks.png"), kImageWidth, kImageHeight, pixels));
         mTexture = TTexture::Get(Name("blocks.png"));
         ASSERT_TRUE(mTexture);
@@ -131,9 +132,9 @@ TEST_F(SpriteAlphaTest, CpuHitTestsAnswerAsThePickTextureDoes) {
                 TVec2 const local(bx * kBlock + kBlock / 2.0f + d.x - kImageWidth / 2.0f,
                                   by * kBlock + kBlock / 2.0f + d.y - kImageHeight / 2.0f);
                 TVec2 const screen = local * m;
-                probes.push_back({TPoint(static_cast<int>(std::floor(screen.x)),
-                                         static_cast<int>(std::floor(screen.y))),
-                                  BlockAlpha(bx, by)});
+                probes.push_back(
+                    {TPoint(static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y))),
+                     BlockAlpha(bx, by)});
             }
 
     int const thresholds[] = {0, 1, 30, 100, 200, 255};

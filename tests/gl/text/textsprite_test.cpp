@@ -1,10 +1,11 @@
 // Text sprites in a small tree drawn on the screen of a headless context and read back.
+#include "core/text/textsprite.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/text/textgraphic.h"
-#include "core/text/textsprite.h"
 #include "gl/support/gltestfixture.h"
 
 namespace {

@@ -16,6 +16,8 @@
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "core/widgets/widgetscript.h"
+#include "core/widgets/slider.h"
+#include "core/widgets/textedit.h"
 #include "core/sound/oggdatasource.h"
 #include "core/sound/soundmanager.h"
 #include "core/text/stringtable.h"
@@ -68,6 +70,8 @@ TPlatform::TPlatform(TPlatformData* data) {
     if (TWindowManager* windows = GetWindowManager()) windows->AttachWindowScript(new TWindowScript(nullptr));
     // The widget window types and the script functions that change widgets.
     if (TWindowManager* windows = GetWindowManager()) TWidgetScript::Register(windows->GetScript());
+    if (TWindowManager* windows = GetWindowManager()) TSlider::Register(windows->GetScript());
+    if (TWindowManager* windows = GetWindowManager()) TTextEdit::Register(windows->GetScript());
     if (mData) {
         mData->mHooks.closeRequested = [] {
             TWindowManager* windows = TWindowManager::GetInstance();

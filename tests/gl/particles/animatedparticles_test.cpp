@@ -88,4 +88,12 @@ TEST_F(AnimatedParticlesTest, AParticleShowsOneFrameOfTheSheet) {
     }
 }
 
+TEST_F(AnimatedParticlesTest, AScriptNamingAnAnimationGetsTheAnimation) {
+    T2dParticleRenderer renderer;
+    TLuaParticleSystem system(&renderer);
+    system.SetTexture(kCompass);
+    ASSERT_TRUE(renderer.GetTexture());
+    EXPECT_TRUE(TAsset::GetCast<TAnimatedTexture>(renderer.GetTexture()));
+}
+
 }  // namespace

@@ -51,10 +51,6 @@ void TWidgetScript::Register(TWindowScript* script) {
     LuaBindFunction(L, "EnableWindow", &TWidgetScript::EnableWindow);
     LuaBindFunction(L, "GetButtonToggleState", &TWidgetScript::GetButtonToggleState);
     LuaBindFunction(L, "SetButtonToggleState", &TWidgetScript::SetButtonToggleState);
-    // These replace the window script's own forms, which know no widgets.
-    LuaBindFunction(L, "DoSelectLayer", &TWidgetScript::SelectLayer);
-    LuaBindFunction(L, "ImageLoaded", &TWidgetScript::ImageLoaded);
-    LuaBindFunction(L, "DestroyWindow", &TWidgetScript::DestroyWindow);
 }
 
 TWindow* TWidgetScript::FindFromTopModal(str const& name) {

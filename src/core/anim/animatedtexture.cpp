@@ -347,7 +347,7 @@ void TAnimatedTexture::DrawSprite(TDrawSpec const& spec) {
     uint32_t const right = left + static_cast<uint32_t>(frame->mWidth);
     uint32_t const bottom = top + static_cast<uint32_t>(frame->mHeight);
     if (draw.mFlags & TDrawSpec::kUseSourceRect) {
-        // The spec's rectangle is relative to the frame, cut to it.
+        // The draw spec's source rectangle is relative to the frame, cut to it.
         auto cut = [](uint32_t origin, uint32_t offset, uint32_t limit) {
             return static_cast<uint32_t>(std::min<uint64_t>(uint64_t(origin) + offset, limit));
         };

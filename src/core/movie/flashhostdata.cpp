@@ -26,7 +26,8 @@ TFlashHostData::~TFlashHostData() {
 }
 
 int TFlashHostData::FrameRateFor(char const* file) {
-    if (file && (std::strstr(file, "intro.swf") || std::strstr(file, "outro.swf"))) return kIntroOutroFrameRate;
+    if (file && (std::strstr(file, "intro.swf") || std::strstr(file, "outro.swf")))
+        return kIntroOutroFrameRate;
     return kLoaderFrameRate;
 }
 

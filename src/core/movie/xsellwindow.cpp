@@ -110,8 +110,8 @@ void TXSellWindow::SetupXSell() {
                     str content = child->GetAttribute("description");
                     str linkText = child->GetAttribute("linktext");
                     if (!linkText.empty()) {
-                        content += " <u><font color=\"003cff\"><a id='" + Numbered("xsellbutton%d", n) + "'>" +
-                                   linkText + "</a></font></u>";
+                        content += " <u><font color=\"003cff\"><a id='" + Numbered("xsellbutton%d", n) +
+                                   "'>" + linkText + "</a></font></u>";
                     }
                     text->SetText(content);
                 }

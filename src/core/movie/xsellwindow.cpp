@@ -94,6 +94,7 @@ void TXSellWindow::SetupXSell() {
     int entries = 0;
     bool siteLink = false;
     bool centerText = false;
+    bool tooMany = false;
     if (root) {
         str name;
         TXmlNode* child = nullptr;
@@ -101,8 +102,11 @@ void TXSellWindow::SetupXSell() {
         while (root->GetNextChild(&name, &child)) {
             if (name == "gameinfo") {
                 if (entries == kMaxEntries) {
-                    WriteDbg("Cross-sell: %s has more than %d games; the rest are ignored", mConfig.c_str(),
-                             kMaxEntries);
+                    if (!tooMany) {
+                        WriteDbg("Cross-sell: %s has more than %d games; the rest are ignored",
+                                 mConfig.c_str(), kMaxEntries);
+                    }
+                    tooMany = true;
                     continue;
                 }
                 int n = ++entries;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/anim/animatedparticleframes.h"
 #include "core/anim/anmreader.h"
 #include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
@@ -98,6 +99,8 @@ boost::shared_ptr<TAnimatedTexture> TAnimatedTexture::InternalNew(str file, str 
 
 TAnimatedTexture::TAnimatedTexture(str file) : mAnim(new TAnimatedTextureData) {
     mAnim->mFileName = file;
+    // Particles may show this animation's frames.
+    TAnimatedParticleFrames::Install();
 }
 
 TAnimatedTexture::~TAnimatedTexture() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/anim/animatedtexture.h"
 #include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
@@ -49,12 +50,6 @@ str SoundHandle(str name, str parameters) {
         if (at != kNotFound) group = parameters.substr(at + 6).to_int();
     }
     return str::getFormatted("%s;%d;%d", name.c_str(), 0, group);
-}
-
-// Animated textures are not part of this engine yet: until their class exists, a file of their
-// kind is reported as not loadable. Their registry key will be the animation's own handle.
-boost::shared_ptr<TAsset> LoadAnimatedTexture(str /*loadName*/) {
-    return boost::shared_ptr<TAsset>();
 }
 
 }  // namespace
@@ -125,7 +120,7 @@ void TAssetMap::AddAsset(str name, boost::shared_ptr<TAsset> asset, bool quiet) 
             key = TTextureData::TextureHandle(requested + parameters, false, false, false);
             break;
         case EKind::kAnimatedTexture:
-            key = requested + parameters;
+            key = TAnimatedTexture::GetHandle(requested + parameters, str(), str());
             break;
         case EKind::kSound:
             key = SoundHandle(requested, parameters);
@@ -148,7 +143,8 @@ void TAssetMap::AddAsset(str name, boost::shared_ptr<TAsset> asset, bool quiet) 
             if (!loaded) loaded = TTexture::Get(loadName, 0);
             break;
         case EKind::kAnimatedTexture:
-            loaded = LoadAnimatedTexture(loadName);
+            loaded = TAsset::GetCast<TAnimatedTexture>(live);
+            if (!loaded) loaded = TAnimatedTexture::Get(loadName, str(), str());
             break;
         case EKind::kSound:
             loaded = TAsset::GetCast<TSound>(live);
@@ -193,6 +189,14 @@ boost::shared_ptr<TTexture> TAssetMap::GetTexture(str name) {
     WriteDbg("Texture asset not found: %s (auto load set to %s)", normalised.c_str(),
              mAutoLoad ? "true" : "false");
     return boost::shared_ptr<TTexture>();
+}
+
+boost::shared_ptr<TAnimatedTexture> TAssetMap::GetAnimatedTexture(str name) {
+    str const normalised = Normalise(name);
+    if (boost::shared_ptr<TAsset> asset = Find(normalised)) return TAsset::GetCast<TAnimatedTexture>(asset);
+    WriteDbg("Animated texture asset not found: %s (auto load set to %s)", normalised.c_str(),
+             mAutoLoad ? "true" : "false");
+    return boost::shared_ptr<TAnimatedTexture>();
 }
 
 boost::shared_ptr<TSound> TAssetMap::GetSound(str name) {

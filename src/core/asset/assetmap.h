@@ -1,5 +1,5 @@
-// A named set of strong references to loaded assets: its owner keeps the pictures, sounds,
-// scripts and meshes it uses alive through it and finds them again by the name it asked for.
+// A named set of strong references to loaded assets: its owner keeps the pictures, animations,
+// sounds, scripts and meshes it uses alive through it and finds them again by the name it asked for.
 // A name without extension is looked for under the standard extensions, and the extension of
 // the file found decides the kind of asset. Every asset loaded is entered in the asset registry
 // (weakly), which is asked first, so an asset alive anywhere is shared rather than loaded again.
@@ -12,6 +12,7 @@
 #include "core/asset/asset.h"
 #include "core/base/str.h"
 
+class TAnimatedTexture;
 class TSound;
 class TTexture;
 
@@ -35,6 +36,7 @@ public:
     // The asset held under the name as that kind; empty when absent or of another kind. With
     // mAutoLoad set, a name not held is loaded first.
     boost::shared_ptr<TTexture> GetTexture(str name);
+    boost::shared_ptr<TAnimatedTexture> GetAnimatedTexture(str name);
     boost::shared_ptr<TSound> GetSound(str name);
     // The asset held under the name, of any kind; empty and silent when absent.
     boost::shared_ptr<TAsset> GetAsset(str name) const;

@@ -11,6 +11,7 @@
 #include "core/script/luabind.h"
 #include "core/script/luatable.h"
 #include "core/text/stringtable.h"
+#include "core/widgets/widgetscript.h"
 #include "core/window/message.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
@@ -158,8 +159,9 @@ void TWindowScript::FillRect(TLuaTable* rect, TLuaTable* color) {
     renderer->PopClippingRectangle();
 }
 
-void TWindowScript::SelectLayer(int) {
-    // Only a layered window has layers to select; none exists in this build.
+// Layers, images and window removal belong to the widgets: one implementation, theirs.
+void TWindowScript::SelectLayer(int layer) {
+    TWidgetScript::SelectLayer(layer);
 }
 
 void TWindowScript::SetFocus(str name) {
@@ -267,18 +269,12 @@ void TWindowScript::StopMovie() {
     mMovie = nullptr;
 }
 
-bool TWindowScript::ImageLoaded(str) {
-    // Only an image window has a texture; none exists in this build.
-    return false;
+bool TWindowScript::ImageLoaded(str name) {
+    return TWidgetScript::ImageLoaded(name);
 }
 
 void TWindowScript::DestroyWindow(str name) {
-    TWindowManager* manager = TWindowManager::GetInstance();
-    TWindow* current = GetCurrentWindow();
-    TWindow* found = current ? current->GetChildWindow(name, -1) : nullptr;
-    if (!manager || !found || !found->GetParent()) return;
-    found->GetParent()->OrphanChild(found);
-    manager->SafeDestroyWindow(found);
+    TWidgetScript::DestroyWindow(name);
 }
 
 void TWindowScript::FitToChildren() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/anim/animatedtexture.h"
+#include "core/anim/anmwriter.h"
 #include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/image/imagefixtures.h"
@@ -119,8 +121,9 @@ TEST_F(AssetMapTest, ImagesAreLoadedAsTextures) {
 }
 
 TEST_F(AssetMapTest, StandardExtensionsAreTriedInOrder) {
-    // .xml comes first: an animation, which this engine cannot load yet.
-    WriteText("both.xml", "<animation/>");
+    // .xml comes first: the animation wins over the picture of the same name.
+    WriteText("both.xml",
+              "<sequence><img name=\"both.png\"/><framelist><frame w=\"2\" h=\"3\"/></framelist></sequence>");
     WritePng("both.png");
     // An extension already there stays: pic.png is looked for as pic.png.png too.
     WritePng("twice.png.png");
@@ -128,9 +131,12 @@ TEST_F(AssetMapTest, StandardExtensionsAreTriedInOrder) {
     CopySound("tune.spx");  // .spx comes before .ogg, and has no decoder
     TAssetMap map;
     map.AddAsset(Name("both").c_str(), boost::shared_ptr<TAsset>(), false);
-    ASSERT_EQ(1u, mLog.size());
-    EXPECT_EQ(ErrorLoading(Name("both.xml")), mLog[0]);
-    EXPECT_FALSE(map.QueryAsset(Name("both").c_str()));
+    EXPECT_TRUE(mLog.empty()) << mLog.front();
+    boost::shared_ptr<TAnimatedTexture> both = map.GetAnimatedTexture(Name("both").c_str());
+    ASSERT_TRUE(both);
+    EXPECT_EQ(1, both->GetNumFrames());
+    // An animated texture is a texture: texture users (particles, images) get it too.
+    EXPECT_EQ(both, map.GetTexture(Name("both").c_str()));
 
     map.AddAsset(Name("twice.png").c_str(), boost::shared_ptr<TAsset>(), false);
     EXPECT_TRUE(map.GetTexture(Name("twice.png").c_str()));
@@ -180,6 +186,94 @@ TEST_F(AssetMapTest, FailuresAreLoggedUnlessQuiet) {
     EXPECT_EQ(ErrorLoading(Name("broken.mesh")), mLog.back());
     EXPECT_FALSE(map.QueryAsset(Name("broken").c_str()));
     EXPECT_FALSE(mRegistry->GetAsset(Name("broken").c_str()));
+}
+
+TEST_F(AssetMapTest, AnimationsLoadFromXmlAndAnmFiles) {
+    std::string const compass = std::string("::") + VELMORA_ASSETS + "/anims/compass/compass";
+    TAnimatedTextureData walk;
+    walk.mImage = "walk.png";
+    walk.mFrames.resize(2);
+    walk.mFrameCount = 2;
+    walk.mFrames[1].mX = 2;
+    walk.mFrames[1].mWidth = walk.mFrames[1].mHeight = 2;
+    walk.mFrames[1].mRegX = 1;
+    WriteText("walk.anm", TAnmWriter::Write(walk, 2, false));
+    WritePng("walk.png");
+
+    TAssetMap map;
+    map.AddAsset(compass.c_str(), boost::shared_ptr<TAsset>(), false);
+    map.AddAsset(Name("walk").c_str(), boost::shared_ptr<TAsset>(), false);
+    EXPECT_TRUE(mLog.empty()) << mLog.front();
+
+    boost::shared_ptr<TAnimatedTexture> needle = map.GetAnimatedTexture(compass.c_str());
+    ASSERT_TRUE(needle);
+    EXPECT_EQ(8, needle->GetNumFrames());
+    EXPECT_EQ(TRect(448, 0, 512, 64), needle->GetFrameRect(7));
+    EXPECT_EQ(TPoint(32, 32), needle->GetRegistrationPoint(7));
+    boost::shared_ptr<TAnimatedTexture> steps = map.GetAnimatedTexture(Name("walk").c_str());
+    ASSERT_TRUE(steps);
+    EXPECT_EQ(TRect(2, 0, 4, 2), steps->GetFrameRect(1));
+    EXPECT_EQ(TPoint(1, 0), steps->GetRegistrationPoint(1));
+
+    // Registered under the animation's key of the requested name, and shared from there: by a
+    // second map, and by the animation's own loader under its own key.
+    EXPECT_EQ(needle, mRegistry->GetAsset(TAnimatedTexture::GetHandle(compass.c_str(), str(), str())));
+    TAssetMap second;
+    second.AddAsset(compass.c_str(), boost::shared_ptr<TAsset>(), false);
+    EXPECT_EQ(needle, second.GetAnimatedTexture(compass.c_str()));
+    EXPECT_EQ(needle, TAnimatedTexture::Get((compass + ".xml").c_str()));
+
+    // Other kinds under an animation's name, or an animation asked for as a sound: empty, silent.
+    EXPECT_FALSE(map.GetSound(compass.c_str()));
+    CopySound("click.ogg");
+    map.AddAsset(Name("click").c_str(), boost::shared_ptr<TAsset>(), false);
+    EXPECT_FALSE(map.GetAnimatedTexture(Name("click").c_str()));
+    EXPECT_TRUE(mLog.empty());
+
+    boost::weak_ptr<TAsset> watch = needle;
+    needle.reset();
+    map.Release();
+    second.Release();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(AssetMapTest, AnimationsThatCannotLoadAreReported) {
+    WriteText("noroot.xml", "<animation/>");
+    WriteText("nosheet.xml",
+              "<sequence><img name=\"gone.png\"/><framelist><frame w=\"2\" h=\"2\"/>"
+              "</framelist></sequence>");
+    WriteText("short.anm", "\x01");  // cut off in its first word
+    struct TCase {
+        char const* name;
+        char const* file;
+    } const cases[] = {{"noroot", "noroot.xml"}, {"nosheet", "nosheet.xml"}, {"short", "short.anm"}};
+    TAssetMap map;
+    for (auto const& c : cases) {
+        mLog.clear();
+        map.AddAsset(Name(c.name).c_str(), boost::shared_ptr<TAsset>(), false);
+        // The animation's own reason first, then the map's line.
+        ASSERT_LE(2u, mLog.size()) << c.name;
+        EXPECT_EQ(ErrorLoading(Name(c.file)), mLog.back());
+        EXPECT_FALSE(map.QueryAsset(Name(c.name).c_str()));
+        EXPECT_FALSE(mRegistry->GetAsset(TAnimatedTexture::GetHandle(Name(c.name).c_str(), str(), str())));
+
+        mLog.clear();
+        map.AddAsset(Name(c.name).c_str(), boost::shared_ptr<TAsset>(), true);
+        EXPECT_FALSE(map.QueryAsset(Name(c.name).c_str()));
+        for (std::string const& line : mLog) EXPECT_EQ(std::string::npos, line.find("TAssetMap")) << line;
+    }
+
+    // Lookups of an animation the map does not hold, with and without auto load.
+    mLog.clear();
+    EXPECT_FALSE(map.GetAnimatedTexture(Name("noroot").c_str()));
+    ASSERT_EQ(1u, mLog.size());
+    EXPECT_EQ("Animated texture asset not found: " + Name("noroot") + " (auto load set to false)", mLog[0]);
+    mLog.clear();
+    map.mAutoLoad = true;
+    EXPECT_FALSE(map.GetAnimatedTexture(Name("missing").c_str()));
+    ASSERT_EQ(2u, mLog.size());
+    EXPECT_EQ(NotFound(Name("missing")), mLog[0]);
+    EXPECT_EQ("Animated texture asset not found: " + Name("missing") + " (auto load set to true)", mLog[1]);
 }
 
 TEST_F(AssetMapTest, ExtensionsCompareWithoutCase) {

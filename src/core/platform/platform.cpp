@@ -11,6 +11,7 @@
 #include "core/platform/config.h"
 #include "core/render/renderer.h"
 #include "core/platform/machineid.h"
+#include "core/movie/flashhost.h"
 #include "core/platform/settingsfile.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
@@ -77,6 +78,7 @@ TPlatform::TPlatform(TPlatformData* data) {
             TWindowManager* windows = TWindowManager::GetInstance();
             if (TWindowScript* script = windows ? windows->GetScript() : nullptr) script->CloseRequested();
         };
+        mData->mHooks.flashPlaying = [] { return gbFlashPlaying; };
     }
 
     TSettingsFile::Apply("::assets/settings.xml");

@@ -6,6 +6,7 @@
 #include "core/base/debug.h"
 #include "core/math/rect.h"
 #include "core/math/urect.h"
+#include "core/movie/flashhost.h"
 #include "core/platform/platform.h"
 #include "core/script/luabind.h"
 #include "core/script/luatable.h"
@@ -244,17 +245,29 @@ str TWindowScript::LookupString(str label, str p1, str p2, str p3, str p4, str p
     return strings->GetString(label, p1, p2, p3, p4, p5);
 }
 
-bool TWindowScript::StartMovie(str file, bool, bool) {
+bool TWindowScript::StartMovie(str file, bool translate, bool allowInput) {
     if (file.empty()) return false;
-    WriteDbg("No movie player: %s is not played", file.c_str());
-    return false;
+    // One movie at a time: a movie still held is stopped first.
+    StopMovie();
+    mMovie = new TFlashHost(file.c_str());
+    if (!mMovie->Start(false, translate, allowInput)) {
+        delete mMovie;
+        mMovie = nullptr;
+        return false;
+    }
+    return true;
 }
 
 bool TWindowScript::IsMoviePlaying() {
-    return false;
+    return mMovie && mMovie->IsPlaying();
 }
 
-void TWindowScript::StopMovie() {}
+void TWindowScript::StopMovie() {
+    if (!mMovie) return;
+    mMovie->Stop();
+    delete mMovie;
+    mMovie = nullptr;
+}
 
 bool TWindowScript::ImageLoaded(str name) {
     return TWidgetScript::ImageLoaded(name);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "core/asset/assetmanager.h"
 #include "core/platform/platform.h"
@@ -47,26 +49,9 @@ TEST(SoundChainCapture, PlayInChild) {
     platform.reset();  // closes the device, which completes the file
 }
 
-TEST(SoundChainCapture, ChainedSoundsLeaveNoGap) {
-    char folderPattern[] = "/tmp/velmora-chain-XXXXXX";
-    ASSERT_NE(mkdtemp(folderPattern), nullptr);
-    std::string folder = folderPattern;
-    std::string wave = folder + "/out.wav";
-    std::string conf = folder + "/alsoft.conf";
-    {
-        std::ofstream c(conf);
-        c << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
-          << "[wave]\nfile = " << wave << "\n";
-    }
-    int status =
-        wavetest::RunChild("SoundChainCapture.PlayInChild",
-                           {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf, std::string(kChildFlag) + "=1"});
-    ASSERT_EQ(status, 0);
-
-    wavetest::TCapture capture;
-    ASSERT_TRUE(wavetest::ReadWave(wave, &capture));
-    ASSERT_EQ(capture.channels, 2);
-
+// What is wrong with a capture of the two chained half-second tones; empty when nothing is.
+std::string CheckNoGap(wavetest::TCapture const& capture) {
+    if (capture.channels != 2) return "the capture is not stereo";
     // Loudness of the left channel in 5 ms windows.
     int const window = capture.rate / 200;
     size_t frames = capture.samples.size() / 2;
@@ -87,14 +72,18 @@ TEST(SoundChainCapture, ChainedSoundsLeaveNoGap) {
             last = w;
         }
     }
-    ASSERT_LT(first, rms.size()) << "the capture is silent";
-    EXPECT_NEAR(double(last - first + 1), 200.0, 4.0);  // two half seconds
+    if (first == rms.size()) return "the capture is silent";
+    std::ostringstream problems;
+    size_t windows = last - first + 1;
+    if (windows < 196 || windows > 204) problems << "the sound lasts " << windows * 5 << " ms, not 1000; ";
     for (size_t w = first + 1; w < last; ++w) {
-        EXPECT_GT(rms[w], loud) << "the sound drops out at " << (w - first) * 5 << " ms";
+        if (rms[w] <= loud) problems << "the sound drops out at " << (w - first) * 5 << " ms; ";
     }
-    std::remove(wave.c_str());
-    std::remove(conf.c_str());
-    std::remove(folder.c_str());
+    return problems.str();
+}
+
+TEST(SoundChainCapture, ChainedSoundsLeaveNoGap) {
+    EXPECT_EQ("", wavetest::CheckCaptures("SoundChainCapture.PlayInChild", kChildFlag, CheckNoGap));
 }
 
 }  // namespace

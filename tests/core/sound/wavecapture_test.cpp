@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,26 +61,10 @@ TEST(SoundWaveCapture, PlayInChild) {
     platform.reset();  // closes the device, which completes the file
 }
 
-TEST(SoundWaveCapture, TheFileHoldsTheWholeSound) {
-    char folderPattern[] = "/tmp/velmora-wave-XXXXXX";
-    ASSERT_NE(mkdtemp(folderPattern), nullptr);
-    std::string folder = folderPattern;
-    std::string wave = folder + "/out.wav";
-    std::string conf = folder + "/alsoft.conf";
-    {
-        std::ofstream c(conf);
-        c << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
-          << "[wave]\nfile = " << wave << "\n";
-    }
-    int status = RunChild("SoundWaveCapture.PlayInChild",
-                          {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf, std::string(kChildFlag) + "=1"});
-    ASSERT_EQ(status, 0);
-
-    TCapture capture;
-    ASSERT_TRUE(ReadWave(wave, &capture));
-    ASSERT_EQ(capture.channels, 2);
-    ASSERT_EQ(capture.rate, 44100);
-
+// What is wrong with a capture of the half-second stereo tone; empty when nothing is.
+std::string CheckWholeSound(TCapture const& capture) {
+    std::ostringstream problems;
+    if (capture.channels != 2 || capture.rate != 44100) return "the capture is not 44.1 kHz stereo";
     // Loudness of each 10 ms window, per channel.
     int const window = capture.rate / 100;
     size_t frames = capture.samples.size() / 2;
@@ -102,14 +87,13 @@ TEST(SoundWaveCapture, TheFileHoldsTheWholeSound) {
             last = w;
         }
     }
-    ASSERT_LT(first, rms[0].size()) << "the capture is silent";
+    if (first == rms[0].size()) return "the capture is silent";
     size_t windows = last - first + 1;
-    EXPECT_NEAR(double(windows), 50.0, 3.0);  // 0.5 s
+    if (windows < 47 || windows > 53) problems << "the sound lasts " << windows * 10 << " ms, not 500; ";
     for (size_t w = first + 1; w < last; ++w) {
-        EXPECT_GT(rms[0][w], loud) << "left channel drops out at " << w * 10 << " ms";
-        EXPECT_GT(rms[1][w], loud) << "right channel drops out at " << w * 10 << " ms";
+        if (rms[0][w] <= loud) problems << "left channel drops out at " << w * 10 << " ms; ";
+        if (rms[1][w] <= loud) problems << "right channel drops out at " << w * 10 << " ms; ";
     }
-
     // Left 440 Hz, right 660 Hz: count the rising zero crossings inside the sound.
     for (int ch = 0; ch < 2; ++ch) {
         size_t from = (first + 2) * window, to = (last - 1) * window;
@@ -118,11 +102,14 @@ TEST(SoundWaveCapture, TheFileHoldsTheWholeSound) {
             if (capture.samples[(f - 1) * 2 + ch] < 0 && capture.samples[f * 2 + ch] >= 0) ++crossings;
         }
         double hertz = crossings / (double(to - from) / capture.rate);
-        EXPECT_NEAR(hertz, ch == 0 ? 440.0 : 660.0, 15.0) << "channel " << ch;
+        double expected = ch == 0 ? 440.0 : 660.0;
+        if (std::fabs(hertz - expected) > 15.0) problems << "channel " << ch << " at " << hertz << " Hz; ";
     }
-    std::remove(wave.c_str());
-    std::remove(conf.c_str());
-    std::remove(folder.c_str());
+    return problems.str();
+}
+
+TEST(SoundWaveCapture, TheFileHoldsTheWholeSound) {
+    EXPECT_EQ("", wavetest::CheckCaptures("SoundWaveCapture.PlayInChild", kChildFlag, CheckWholeSound));
 }
 
 TEST(SoundWithoutDevice, PlayInChild) {

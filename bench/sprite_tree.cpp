@@ -6,7 +6,9 @@
 //     headless OpenGL context (SDL's "offscreen" driver unless SDL_VIDEODRIVER says
 //     otherwise), presented and finished on the GPU.
 // The time per iteration is the time per frame; "allocs/frame" counts the heap allocations
-// made while the tree draws (the walk itself makes none).
+// made while the tree draws and "allocs/sprite" the same per sprite drawn: both stay 0 (the
+// GL test of sprite allocations keeps it so). The GL measure draws one frame before it
+// counts, since the OpenGL driver builds its shaders on the first draw of a context.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -176,9 +178,10 @@ void BM_SpriteTreeGL(benchmark::State& state) {
             state.SkipWithError("no OpenGL context");
         } else {
             TRenderer* renderer = TRenderer::GetInstance();
-            boost::shared_ptr<TSprite> root = BuildTree(static_cast<int>(state.range(0)));
+            int const count = static_cast<int>(state.range(0));
+            boost::shared_ptr<TSprite> root = BuildTree(count);
             long allocations = 0;
-            for (auto _ : state) {
+            auto frame = [&]() {
                 renderer->BeginDraw(false);
                 renderer->FillRect(TURect(0, 0, kWidth, kHeight), TColor(0, 0, 0, 1),
                                    boost::shared_ptr<TTexture>());
@@ -190,8 +193,13 @@ void BM_SpriteTreeGL(benchmark::State& state) {
                 allocations += gAllocations - before;
                 renderer->EndDraw(true);
                 glFinish();
-            }
-            state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
+            };
+            frame();
+            allocations = 0;
+            for (auto _ : state) frame();
+            double const perFrame = double(allocations) / double(state.iterations());
+            state.counters["allocs/frame"] = perFrame;
+            state.counters["allocs/sprite"] = perFrame / count;
             renderer->SetTexture(boost::shared_ptr<TTexture>());
         }
     }

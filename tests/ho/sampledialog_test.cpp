@@ -66,11 +66,9 @@ TEST(SampleDialogTest, MainLoopScriptPutsUpTheWelcomeDialog) {
     EXPECT_EQ("scripts/welcome.lua", gSeen.topName);
     EXPECT_EQ(2, gSeen.depth);  // the dialog over the screen root
     ASSERT_TRUE(gSeen.hasPanel);
-    // The 480 x 240 panel is centred on the 1024 x 768 display.
-    EXPECT_EQ(TRect(272, 264, 752, 504), gSeen.panel);
+    // The 480 x 320 panel is centred on the 1024 x 768 display.
+    EXPECT_EQ(TRect(272, 224, 752, 544), gSeen.panel);
     EXPECT_TRUE(gSeen.dialogWaits);
-    // The frame was drawn: the screen root's black shows around the (not yet drawn) panel.
-    EXPECT_EQ(0, gSeen.centre[0]);
-    EXPECT_EQ(0, gSeen.centre[1]);
-    EXPECT_EQ(0, gSeen.centre[2]);
+    // The frame was drawn: the dialog's picture covers the middle of the screen.
+    EXPECT_GT(gSeen.centre[0] + gSeen.centre[1] + gSeen.centre[2], 0);
 }

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "core/asset/assetmap.h"
 #include "core/base/debug.h"
 #include "core/base/random.h"
 #include "core/io/file.h"
@@ -47,19 +48,6 @@ bool SharedScriptEnabled() {
 
 // Floats of a storage block that a script may ask for: 32 MB.
 constexpr size_t kMaxStorageFloats = size_t(8) << 20;
-
-// A texture found under the name as given or with one of the extensions loading tries, checked
-// before loading so that a texture found in the script's folder logs nothing.
-bool TextureFileExists(str const& name) {
-    std::string base = name.c_str();
-    size_t const options = base.rfind('?');
-    if (options != std::string::npos) base.erase(options);
-    if (base.empty()) return false;
-    for (char const* extension : {"", ".png", ".jpg", ".jp2"}) {
-        if (TFile::Exists(str((base + extension).c_str()))) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -356,11 +344,15 @@ void TLuaParticleSystem::SetNumParticles(int n) {
 }
 
 void TLuaParticleSystem::SetTexture(str name) {
-    boost::shared_ptr<TTexture> texture;
-    if (TextureFileExists(name)) texture = TTexture::Get(name);
-    if (!texture && !mScriptFolder.empty() && TextureFileExists(mScriptFolder + name)) {
-        texture = TTexture::Get(mScriptFolder + name);
-    }
+    // Through an asset map, so a name that is an animation ("xml"/"anm") shows its frames.
+    auto lookUp = [](str const& candidate) -> boost::shared_ptr<TTexture> {
+        TAssetMap map;
+        map.AddAsset(candidate, boost::shared_ptr<TAsset>(), true);
+        if (!map.QueryAsset(candidate)) return boost::shared_ptr<TTexture>();
+        return map.GetTexture(candidate);
+    };
+    boost::shared_ptr<TTexture> texture = lookUp(name);
+    if (!texture && !mScriptFolder.empty()) texture = lookUp(mScriptFolder + name);
     if (!texture) {
         WriteDbg("Particle texture %s not found", name.c_str());
         return;

@@ -6,14 +6,19 @@
 #include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/base/random.h"
+#include "core/gamestate/gamestate.h"
 #include "core/io/file.h"
 #include "core/platform/config.h"
 #include "core/render/renderer.h"
 #include "core/platform/machineid.h"
+#include "core/movie/flashhost.h"
 #include "core/platform/settingsfile.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "core/widgets/widgetscript.h"
+#include "core/widgets/slider.h"
+#include "core/widgets/textedit.h"
 #include "core/sound/oggdatasource.h"
 #include "core/sound/soundmanager.h"
 #include "core/text/stringtable.h"
@@ -64,11 +69,16 @@ TPlatform::TPlatform(TPlatformData* data) {
 
     // The window script: the Lua host of dialogs, run by the platform task list.
     if (TWindowManager* windows = GetWindowManager()) windows->AttachWindowScript(new TWindowScript(nullptr));
+    // The widget window types and the script functions that change widgets.
+    if (TWindowManager* windows = GetWindowManager()) TWidgetScript::Register(windows->GetScript());
+    if (TWindowManager* windows = GetWindowManager()) TSlider::Register(windows->GetScript());
+    if (TWindowManager* windows = GetWindowManager()) TTextEdit::Register(windows->GetScript());
     if (mData) {
         mData->mHooks.closeRequested = [] {
             TWindowManager* windows = TWindowManager::GetInstance();
             if (TWindowScript* script = windows ? windows->GetScript() : nullptr) script->CloseRequested();
         };
+        mData->mHooks.flashPlaying = [] { return gbFlashPlaying; };
     }
 
     TSettingsFile::Apply("::assets/settings.xml");
@@ -111,6 +121,8 @@ TPlatform::TPlatform(TPlatformData* data) {
         SetConfig(kGameVersion, mData->mVersion);
     }
     TOggDataSource::Register();
+    // The game state store, made once the window script whose functions reach it exists.
+    TGameState::GetInstance();
 }
 
 TPlatform::~TPlatform() {
@@ -126,6 +138,8 @@ TPlatform::~TPlatform() {
     // The renderer goes while the OpenGL context is still there.
     TRenderer::ShutDown();
     mPlatform = nullptr;
+    // With the platform gone GetInstance makes no new store: this deletes the one there is.
+    delete TGameState::GetInstance();
     // The string table, then the asset registry, go before the rest of the platform data.
     if (mData) {
         delete mData->mStringTable;
@@ -167,6 +181,15 @@ bool TPlatform::InitSound() {
         mData->mHooks.soundNotifications = &DeliverSoundNotifications;
         mData->mHooks.soundActivate = &ActivateSound;
     }
+    // The game state's "mute" switch silences and restores the master volume.
+    TGameState::SetMasterVolumeHook(
+        [] {
+            TSoundManager* manager = RunningSoundManager();
+            return manager ? manager->GetVolume(-1) : 0.0f;
+        },
+        [](float volume) {
+            if (TSoundManager* manager = RunningSoundManager()) manager->SetVolume(volume);
+        });
     return mSoundManager->Init();
 }
 
@@ -234,6 +257,10 @@ bool TPlatform::IsFullscreen() const { return mData && mData->IsFullscreen(); }
 
 void TPlatform::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const {
     if (mData) mData->GetDisplay(width, height, fullscreen);
+}
+
+void TPlatform::SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool hardware) {
+    if (mData) mData->SetCursor(image, hotSpot, hardware);
 }
 
 void TPlatform::ShowCursor(bool show) {

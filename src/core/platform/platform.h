@@ -2,9 +2,11 @@
 // that every other part of the engine reaches through TPlatform::GetInstance().
 #pragma once
 
+#include <boost/shared_ptr.hpp>
 #include <cstdint>
 
 #include "core/base/str.h"
+#include "core/math/point.h"
 #include "core/platform/event.h"
 #include "core/task/tasklist.h"
 
@@ -14,6 +16,7 @@ class TPlatformData;
 class TRandom;
 class TSoundManager;
 class TStringTable;
+class TTexture;
 
 class TPlatform {
 public:
@@ -85,7 +88,9 @@ public:
     void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const;
     bool GetDisplayReady() const { return true; }
 
-    // The engine's cursor and the pointer, in content coordinates.
+    // The engine's cursor and the pointer, in content coordinates. A hardware cursor is made
+    // only while the back end's "mac_use_hw_cursors" option is "1"; an empty image is ignored.
+    void SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool hardware);
     void ShowCursor(bool show);
     void SetCursorPos(int x, int y);
     int GetCursorMode() const;

@@ -16,7 +16,7 @@ public:
     // The pixel of the point, in the space of the draw specs added later.
     explicit TPixelCoverage(TPoint const& point);
 
-    // Adds the texture quad that TTexture::DrawSprite would draw with the spec. False when
+    // Adds the texture quad that TTexture::DrawSprite would draw with the draw spec. False when
     // the quad covers the pixel but the texture's pixels cannot be read in memory.
     bool AddSprite(TTexture const& texture, TDrawSpec const& spec);
 
@@ -24,7 +24,7 @@ public:
     int GetAlpha() const { return mAlpha; }
 
 private:
-    // The texture's alpha under the pixel centre times the spec's alpha byte; -1 when the
+    // The texture's alpha under the pixel centre times the draw spec's alpha byte; -1 when the
     // quad misses the pixel; -2 when the pixels are not in memory.
     int SampleAlpha(TTexture const& texture, TDrawSpec const& spec) const;
 

@@ -91,6 +91,10 @@ void TSprite::Draw(TDrawSpec const& parentSpec, int depth) {
     DrawChildren(walk, false, local, ChildDepth(depth));
 }
 
+uint32_t TSprite::NewDrawWalk() {
+    return NextWalk();
+}
+
 void TSprite::DrawChildren(uint32_t walk, bool belowZeroOnly, TDrawSpec const& spec, int depth) {
     size_t i = 0;
     while (i < mChildren.size()) {

@@ -94,6 +94,8 @@ public:
     TChildList mChildren;
 
 protected:
+    // The number of a new walk over a sprite's children, for DrawChildren.
+    static uint32_t NewDrawWalk();
     // Draws the children not yet drawn in this walk, in list order (only while their layer
     // is below 0 when belowZeroOnly). A child that changes this list while it draws
     // (removing itself or a sibling, changing a layer, adopting) does not upset the walk:

@@ -3,7 +3,9 @@
 // that a texture keeps in main memory. By default the pick texture comes from
 // TTexture::Create and every texture counts as kept on the graphics card only (OpenGL
 // surfaces keep no copy of their pixels), so pixel hit tests draw into the pick texture.
-// A texture surface that keeps its pixels registers peekAlpha; tests register stand-ins.
+// Installing the textures' renderer link (TTexture::InstallTextureLink) registers
+// PeekSurfaceAlpha, which reads the alpha that OpenGL surfaces keep of images loaded from
+// files; tests register stand-ins.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -13,6 +15,9 @@ class TTexture;
 struct TSpriteTextureAccess {
     // TTexture::Create.
     static boost::shared_ptr<TTexture> CreateTexture(unsigned int width, unsigned int height, bool alpha);
+    // The alpha kept in memory by the texture's OpenGL surface (TGLTextureData::PeekAlpha).
+    static bool PeekSurfaceAlpha(TTexture const& texture, unsigned int x, unsigned int y,
+                                 unsigned char* alpha);
 
     // A new, cleared texture of the size, with or without alpha; empty on failure.
     boost::shared_ptr<TTexture> (*create)(unsigned int width, unsigned int height,

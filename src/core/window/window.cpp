@@ -14,6 +14,7 @@
 #include "core/window/windowhost.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowrenderer.h"
+#include "core/window/windowscriptmessage.h"
 #include "core/window/windowstyle.h"
 
 bool gIgnoreNextChar = false;
@@ -368,14 +369,27 @@ bool TWindow::RouteOnward(TEvent const* event, bool focusDone) {
     return parent->HandleEvent(&copy, focusDone);
 }
 
+namespace {
+// What windows are offered: for a message posted from Lua, the message its Lua object holds,
+// so that a window sees the real message class; the window script gets the carrier itself.
+TMessage* MessageForWindows(TMessage* message) {
+    if (auto* wrapper = TMessage::GetCast<TLuaMessageWrapper>(message)) {
+        if (TMessage* held = wrapper->GetHeldMessage()) return held;
+    }
+    return message;
+}
+}  // namespace
+
 void TWindow::SendWindowMessage(TMessage* message) {
     if (!message) return;
+    // The carrier (owned here) keeps a held message alive until it is deleted below.
+    TMessage* const offered = MessageForWindows(message);
     // Up through the parents to the nearest window that heads a modal level.
     TWindow* window = this;
     TWindow* level = nullptr;
     while (window) {
         TWindowRef ref(window);
-        if (window->OnMessage(message)) {
+        if (window->OnMessage(offered)) {
             delete message;
             return;
         }
@@ -393,7 +407,7 @@ void TWindow::SendWindowMessage(TMessage* message) {
     // Then the modal's default focus window, then the window script.
     TModalWindow* modal = GetCast<TModalWindow>(level);
     if (TWindow* focus = modal ? modal->GetDefaultFocus() : nullptr) {
-        if (focus->OnMessage(message)) {
+        if (focus->OnMessage(offered)) {
             delete message;
             return;
         }

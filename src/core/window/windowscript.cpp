@@ -5,6 +5,7 @@
 
 #include "core/base/debug.h"
 #include "core/gamestate/gamestate.h"
+#include "core/movie/xsellwindow.h"
 #include "core/script/luabind.h"
 #include "core/script/luamessage.h"
 #include "core/script/luatable.h"
@@ -64,6 +65,7 @@ TWindowScript::TWindowScript(lua_State* state) : TScript(state) {
 TWindowScript::~TWindowScript() {
     TWindowManager* manager = TWindowManager::GetInstance();
     if (manager && manager->GetScriptLink() == this) manager->AttachWindowScript(nullptr);
+    StopMovie();
     // Message objects still held by Lua go while the window system still exists.
     if (lua_State* L = GetState()) lua_gc(L, LUA_GCCOLLECT, 0);
     mParents.clear();
@@ -340,7 +342,7 @@ int TWindowScript::StartDialog(lua_State* L) {
 void TWindowScript::OnAttached(TWindowManager* manager) {
     lua_State* L = GetState();
     if (!L || !manager) return;
-    // The cross-sell window type ("XSellWindow") registers here once it exists.
+    AddWindowType("XSellWindow", TXSellWindow::ClassId());
     LuaBindMethod(L, "SetTopModalOnly", manager, &TWindowManager::SetTopModalOnly);
 }
 

@@ -14,6 +14,7 @@
 #include "core/window/window.h"
 #include "core/window/windowscriptlink.h"
 
+class TFlashHost;
 class TLuaFunction;
 class TLuaTable;
 class TMessage;
@@ -121,4 +122,5 @@ private:
     std::map<str, int> mWindowTypes;
     int mWaitState = 1;
     bool mStringTable = false;
+    TFlashHost* mMovie = nullptr;  // the movie started by StartMovie (owned)
 };

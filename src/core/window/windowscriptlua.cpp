@@ -6,10 +6,12 @@
 #include "core/base/debug.h"
 #include "core/math/rect.h"
 #include "core/math/urect.h"
+#include "core/movie/flashhost.h"
 #include "core/platform/platform.h"
 #include "core/script/luabind.h"
 #include "core/script/luatable.h"
 #include "core/text/stringtable.h"
+#include "core/widgets/widgetscript.h"
 #include "core/window/message.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
@@ -157,8 +159,9 @@ void TWindowScript::FillRect(TLuaTable* rect, TLuaTable* color) {
     renderer->PopClippingRectangle();
 }
 
-void TWindowScript::SelectLayer(int) {
-    // Only a layered window has layers to select; none exists in this build.
+// Layers, images and window removal belong to the widgets: one implementation, theirs.
+void TWindowScript::SelectLayer(int layer) {
+    TWidgetScript::SelectLayer(layer);
 }
 
 void TWindowScript::SetFocus(str name) {
@@ -242,30 +245,36 @@ str TWindowScript::LookupString(str label, str p1, str p2, str p3, str p4, str p
     return strings->GetString(label, p1, p2, p3, p4, p5);
 }
 
-bool TWindowScript::StartMovie(str file, bool, bool) {
+bool TWindowScript::StartMovie(str file, bool translate, bool allowInput) {
     if (file.empty()) return false;
-    WriteDbg("No movie player: %s is not played", file.c_str());
-    return false;
+    // One movie at a time: a movie still held is stopped first.
+    StopMovie();
+    mMovie = new TFlashHost(file.c_str());
+    if (!mMovie->Start(false, translate, allowInput)) {
+        delete mMovie;
+        mMovie = nullptr;
+        return false;
+    }
+    return true;
 }
 
 bool TWindowScript::IsMoviePlaying() {
-    return false;
+    return mMovie && mMovie->IsPlaying();
 }
 
-void TWindowScript::StopMovie() {}
+void TWindowScript::StopMovie() {
+    if (!mMovie) return;
+    mMovie->Stop();
+    delete mMovie;
+    mMovie = nullptr;
+}
 
-bool TWindowScript::ImageLoaded(str) {
-    // Only an image window has a texture; none exists in this build.
-    return false;
+bool TWindowScript::ImageLoaded(str name) {
+    return TWidgetScript::ImageLoaded(name);
 }
 
 void TWindowScript::DestroyWindow(str name) {
-    TWindowManager* manager = TWindowManager::GetInstance();
-    TWindow* current = GetCurrentWindow();
-    TWindow* found = current ? current->GetChildWindow(name, -1) : nullptr;
-    if (!manager || !found || !found->GetParent()) return;
-    found->GetParent()->OrphanChild(found);
-    manager->SafeDestroyWindow(found);
+    TWidgetScript::DestroyWindow(name);
 }
 
 void TWindowScript::FitToChildren() {

@@ -16,6 +16,8 @@ public:
         : TMessage(type, name, target), mValue(state) {}
 
     TLuaMessage const& GetValue() const { return mValue; }
+    // The message the Lua object holds (alive while this wrapper is); null when it holds none.
+    TMessage* GetHeldMessage() const;
 
 private:
     TLuaMessage mValue;

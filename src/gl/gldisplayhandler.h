@@ -227,7 +227,7 @@ private:
     GLuint mWhiteTexture = 0;
     std::vector<unsigned char> mColorScratch;
     int mBatchDepth = 0;
-    std::vector<TTransformedLitVert> mBatch;  // four vertices a queued quad; kept between frames
+    std::vector<TTransformedLitVert> mBatch;    // four vertices a queued quad; kept between frames
     std::vector<unsigned short> mBatchIndices;  // two triangles a quad, made once
     TBatchKey mBatchKey;
 };

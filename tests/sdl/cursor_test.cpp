@@ -121,6 +121,9 @@ TEST_F(CursorTest, FirstDisplayDrawsTheBuiltInArrowWithItsTipAtThePointer) {
         }
     }
     EXPECT_GT(opaque, 20);
+    // The arrow covers little of its square: the frame shows through the rest.
+    EXPECT_LT(opaque, w * h / 4);
+    EXPECT_EQ(0x0000FFu, ScreenPixel(300 + w - 2, 200 + 2));
     EXPECT_EQ(0, NonBlue(290, 190, 10, 10));
 
     // Hidden, the next frame shows none of it.

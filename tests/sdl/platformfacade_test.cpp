@@ -58,7 +58,7 @@ uint32_t BigEndian(unsigned char const* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-TEST(SystemCursorImageTest, IsASmallRgbaPng) {
+TEST(SystemCursorImageTest, IsASmallColourKeyedPng) {
     ASSERT_GT(kSystemCursorPngSize, 33u);
     unsigned char const signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     EXPECT_EQ(0, std::memcmp(signature, kSystemCursorPng, 8));
@@ -66,7 +66,7 @@ TEST(SystemCursorImageTest, IsASmallRgbaPng) {
     EXPECT_EQ(32u, BigEndian(kSystemCursorPng + 16));
     EXPECT_EQ(32u, BigEndian(kSystemCursorPng + 20));
     EXPECT_EQ(8, kSystemCursorPng[24]);  // bits per channel
-    EXPECT_EQ(6, kSystemCursorPng[25]);  // RGBA
+    EXPECT_EQ(2, kSystemCursorPng[25]);  // RGB: magenta pixels are the transparent ones
     EXPECT_EQ(0, std::memcmp("IEND", kSystemCursorPng + kSystemCursorPngSize - 8, 4));
 }
 

@@ -11,6 +11,7 @@
 #include "core/render/drawspec.h"
 #include "core/render/texturelink.h"
 #include "core/render/vertexset.h"
+#include "gl/gltexturedata.h"
 
 TGLDisplayHandler* TGLDisplayHandler::mTheHandler = nullptr;
 
@@ -825,6 +826,8 @@ bool TGLDisplayHandler::BeginRenderTarget(boost::shared_ptr<TTexture> target,
                                           TRenderer::ERenderTargetMode mode) {
     mRenderTarget = target;
     mRenderTargetMode = mode;
+    // What is drawn into the texture is not mirrored in the alpha it keeps in memory.
+    TGLTextureData::ForgetAlphaPlaneOf(texturelink::GLName(*target));
     PushViewport(0, 0, static_cast<int>(texturelink::GetWidth(*target)),
                  static_cast<int>(texturelink::GetHeight(*target)));
     if (mode != TRenderer::kTargetAlphaOnly) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <new>
 #include <vector>
 
@@ -111,10 +112,64 @@ TGLTextureData::~TGLTextureData() {
 
 void TGLTextureData::DeleteTexture() {
     if (mTextureName == kNoTexture) return;
+    ForgetAlphaPlane();
     GLuint const name = mTextureName;
     glDeleteTextures(1, &name);
     if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) handler->ForgetTexture(name);
     mTextureName = kNoTexture;
+}
+
+namespace {
+// The surfaces that keep alpha, by OpenGL texture name: the display handler reaches a
+// render target only through the texture link, which gives the name.
+std::map<unsigned int, TGLTextureData*>& PlaneKeepers() {
+    static std::map<unsigned int, TGLTextureData*> keepers;
+    return keepers;
+}
+}  // namespace
+
+void TGLTextureData::ForgetAlphaPlaneOf(unsigned int glName) {
+    auto& keepers = PlaneKeepers();
+    auto it = keepers.find(glName);
+    if (it != keepers.end()) it->second->ForgetAlphaPlane();
+}
+
+void TGLTextureData::KeepAlphaPlane(unsigned int rowLength, unsigned int rows, TColor32 const* pixels) {
+    // Pixels that do not cover the image leave nothing to keep.
+    if (!pixels || rowLength < mWidth || rows < mHeight || mWidth == 0 || mHeight == 0) {
+        ForgetAlphaPlane();
+        return;
+    }
+    if (mTextureName == kNoTexture) {
+        ForgetAlphaPlane();
+        return;
+    }
+    mAlphaPlane.resize(static_cast<size_t>(mWidth) * mHeight);
+    PlaneKeepers()[mTextureName] = this;
+    for (unsigned int y = 0; y < mHeight; ++y) {
+        TColor32 const* row = pixels + static_cast<size_t>(y) * rowLength;
+        uint8_t* out = mAlphaPlane.data() + static_cast<size_t>(y) * mWidth;
+        for (unsigned int x = 0; x < mWidth; ++x) out[x] = row[x].Alpha();
+    }
+}
+
+void TGLTextureData::ForgetAlphaPlane() {
+    if (mAlphaPlane.empty()) return;
+    std::vector<uint8_t>().swap(mAlphaPlane);
+    auto& keepers = PlaneKeepers();
+    auto it = keepers.find(mTextureName);
+    if (it != keepers.end() && it->second == this) keepers.erase(it);
+}
+
+bool TGLTextureData::PeekAlpha(unsigned int x, unsigned int y, unsigned char* alpha) const {
+    if (mAlphaPlane.empty() || !alpha) return false;
+    if (x >= mSurfaceWidth || y >= mSurfaceHeight) {
+        *alpha = 0;
+        return true;
+    }
+    if (x >= mWidth || y >= mHeight) return false;
+    *alpha = mAlphaPlane[static_cast<size_t>(y) * mWidth + x];
+    return true;
 }
 
 void TGLTextureData::BindSelf() const {
@@ -122,6 +177,7 @@ void TGLTextureData::BindSelf() const {
 }
 
 bool TGLTextureData::CreateSurface(unsigned int width, unsigned int height, bool clear) {
+    ForgetAlphaPlane();
     unsigned int displayWidth = 0, displayHeight = 0;
     DisplaySize(&displayWidth, &displayHeight);
     if (HasFlag(kSurfaceSimple) && width > displayWidth) SetFlag(kSurfaceSoftware, true);
@@ -183,6 +239,7 @@ bool TGLTextureData::CreateSurface(unsigned int width, unsigned int height, bool
 }
 
 bool TGLTextureData::FillSurface(unsigned int rowLength, unsigned int rows, TColor32* pixels) {
+    ForgetAlphaPlane();
     if (!pixels) return true;
     if (mSoftwarePixels) {
         unsigned int const width = mWidth < rowLength ? mWidth : rowLength;
@@ -216,6 +273,8 @@ bool TGLTextureData::FillSurface(unsigned int rowLength, unsigned int rows, TCol
     }
     glPopClientAttrib();
     StateChanged();
+    // Only images loaded from files with alpha are kept: they are what sprites are made of.
+    if (!mName.empty() && HasFlag(kSurfaceAlpha)) KeepAlphaPlane(rowLength, rows, pixels);
     return true;
 }
 
@@ -252,6 +311,8 @@ void TGLTextureData::Unlock() {
             for (unsigned int c = 0; c < mWidth && c < mSurfaceWidth; ++c)
                 pixels[static_cast<size_t>(r) * mSurfaceWidth + c].SetAlpha(255);
     }
+    // The kept alpha follows what the caller wrote.
+    if (HasAlphaPlane()) KeepAlphaPlane(mSurfaceWidth, mSurfaceHeight, pixels);
     if (mSoftwarePixels || mTextureName == kNoTexture) return;
     glFinish();
     BindSelf();
@@ -282,6 +343,7 @@ void TGLTextureData::ProcessColor() {
 }
 
 void TGLTextureData::FillRect(int left, int top, int right, int bottom, TColor const& color, bool) {
+    ForgetAlphaPlane();
     TColor c = color;
     if (!HasFlag(kSurfaceAlpha)) c.a = 1.0f;
     // The rectangle is cut to the surface.
@@ -322,6 +384,7 @@ void TGLTextureData::FillRect(int left, int top, int right, int bottom, TColor c
 }
 
 void TGLTextureData::Clear() {
+    ForgetAlphaPlane();
     if (mSoftwarePixels) {
         std::memset(static_cast<void*>(mSoftwarePixels), 0,
                     static_cast<size_t>(mSurfaceWidth) * mSurfaceHeight * sizeof(TColor32));
@@ -340,6 +403,7 @@ void TGLTextureData::CopyPixels(int x, int y, TRect const* source, boost::shared
         source ? *source : TRect(0, 0, static_cast<int32_t>(mWidth), static_cast<int32_t>(mHeight));
     TGLTextureData* target = GLSurfaceOf(destination.get());
     if (destination && (!target || target->IsSoftware())) return;  // main-memory destinations are skipped
+    if (target) target->ForgetAlphaPlane();
 
     TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance();
     int const blendMode = handler ? handler->GetBlendMode() : TRenderer::kBlendNormal;

@@ -1,8 +1,13 @@
 // The OpenGL texture surface: an OpenGL texture (GL_RGBA8, pixels moved as GL_BGRA with
 // GL_UNSIGNED_INT_8_8_8_8_REV, the TColor32 layout), or a block of main memory for very
 // wide simple textures and "slow" images, which are copied but never drawn as sprites.
-// Copies between textures, fills and clears go through framebuffer objects.
+// Copies between textures, fills and clears go through framebuffer objects. A texture
+// loaded from an image file with alpha also keeps the alpha of its image in main memory,
+// so that pixel hit tests on its sprites need not read back from the graphics card.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "core/texture/texturedata.h"
 
@@ -41,16 +46,30 @@ public:
     bool IsColorProcessed() const { return mColorProcessed; }
     TColor32 const* GetReadBackBuffer() const { return mReadBack; }
 
+    // The alpha of surface texel (x, y) from the copy kept in memory: a texel of the image
+    // reads its alpha, one outside the surface reads 0. False when there is no copy, or for
+    // the surface's padding beside the image, which is not kept.
+    bool PeekAlpha(unsigned int x, unsigned int y, unsigned char* alpha) const;
+    bool HasAlphaPlane() const { return !mAlphaPlane.empty(); }
+    // Drops the copy; called whenever the texture's pixels change on the graphics card in a
+    // way that is not mirrored here (fills, copies into it, drawing into it).
+    void ForgetAlphaPlane();
+    // The same for the surface of the OpenGL texture name, if it keeps alpha.
+    static void ForgetAlphaPlaneOf(unsigned int glName);
+
     static constexpr unsigned int kNoTexture = 0xFFFFFFFFu;
 
 private:
     void BindSelf() const;
     void DeleteTexture();
+    // Takes the image's alpha, one byte per texel, from pixels rowLength apart.
+    void KeepAlphaPlane(unsigned int rowLength, unsigned int rows, TColor32 const* pixels);
 
     unsigned int mTextureName = kNoTexture;
     TColor32* mReadBack = nullptr;
     TColor32* mSoftwarePixels = nullptr;
     bool mColorProcessed = false;
+    std::vector<uint8_t> mAlphaPlane;  // mWidth x mHeight, or empty
 };
 
 // The surface of the OpenGL back end for a new texture.

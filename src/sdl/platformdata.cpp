@@ -13,8 +13,10 @@
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
+#include "core/window/windowmanager.h"
 #include "core/render/renderer.h"
 #include "core/text/stringtable.h"
+#include "core/text/textgraphic.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
 #include "sdl/sdldisplay.h"
@@ -144,10 +146,18 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
     CopyPath(mVersion, VELMORA_VERSION);
     mWindowTitle = game;
     mAssetManager = new TAssetManager;
+    mWindowManager = new TWindowManager;
+    // The pointer moved: the window manager redraws the engine cursor on its next frame.
+    mHooks.invalidateScreen = [] {
+        if (TWindowManager* windows = TWindowManager::GetInstance()) windows->InvalidateScreen();
+    };
 }
 
 TPlatformData::~TPlatformData() {
+    delete mWindowManager;
+    mWindowManager = nullptr;
     mTaskList.DestroyAll();
+    TTextGraphic::ShutDownTextSystem();
     mPump.reset();
     // A renderer that outlives the platform data must not keep a host that is gone.
     if (TRenderer* renderer = TRenderer::PeekInstance()) {

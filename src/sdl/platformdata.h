@@ -2,6 +2,7 @@
 // task lists and the managers the platform owns.
 #pragma once
 
+#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,14 +11,17 @@
 
 #include "core/base/random.h"
 #include "core/base/str.h"
+#include "core/math/point.h"
 #include "core/platform/event.h"
 #include "core/task/tasklist.h"
 #include "sdl/platformhooks.h"
 #include "sdl/rawevent.h"
 
 class TAssetManager;
+class TWindowManager;
 class TPlatform;
 class TStringTable;
+class TTexture;
 class TEventPump;
 class TSdlDisplay;
 class TSdlDisplayHost;
@@ -105,6 +109,9 @@ public:
     uint32_t GetWindowId() const;
 
     // Cursor and pointer (platformdisplay.cpp).
+    // The cursor image with its hot spot: drawn by the engine over the content, or, when
+    // hardware is asked for and the back end allows hardware cursors, by the system.
+    void SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool hardware);
     void ShowCursor(bool show);
     void SetCursorPos(int x, int y);
     bool IsMouseInContent() const;
@@ -132,6 +139,9 @@ public:
     bool mFirstFrameFilled = false;
     // Set once the engine draws a cursor image of its own over the content.
     bool mEngineCursorSet = false;
+    // Set once the first display has installed the built-in cursor image.
+    bool mSystemCursorInstalled = false;
     unsigned mDisplayWidth = 0;
     unsigned mDisplayHeight = 0;
+    TWindowManager* mWindowManager = nullptr;  // made first, deleted first in the platform's teardown
 };

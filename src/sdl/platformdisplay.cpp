@@ -1,10 +1,14 @@
 // TPlatformData: the display, the frame hooks and the cursor.
 #include <memory>
+#include <vector>
 
 #include "core/base/debug.h"
 #include "core/math/color.h"
 #include "core/math/urect.h"
 #include "core/render/renderer.h"
+#include "core/render/texturelink.h"
+#include "core/text/textgraphic.h"
+#include "core/texture/texture.h"
 #include "gl/gldisplayhandler.h"
 #include "sdl/frameratelog.h"
 #include "sdl/platformdata.h"
@@ -38,6 +42,8 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     mPixelSize = mDisplay->PixelSize();
     mDisplay->MakeCurrent();
     mDisplay->SetSwapInterval();
+    // The glyph rasteriser and the statistics display's text (once; later calls do nothing new).
+    TTextGraphic::StartTextSystem();
 
     mDisplayWidth = width;
     mDisplayHeight = height;
@@ -45,6 +51,8 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     if (!mDisplayHost) mDisplayHost = std::make_unique<TSdlDisplayHost>(this);
     renderer->SetDisplayHost(mDisplayHost.get());
     if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) {
+        // A new context starts with OpenGL's default state, whatever the back end last set.
+        if (isNew) handler->InvalidateStateCache();
         handler->SetDisplay(width, height, fullscreen, false, false, false);
     }
 
@@ -62,6 +70,11 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
         ShowCursor(true);
         renderer->PopClippingRectangle();
         renderer->SetClippingRectangle(TURect(0, 0, width, height));
+    }
+    if (!mSystemCursorInstalled) {
+        mSystemCursorInstalled = true;
+        // The built-in arrow (a memory file registered at start-up), its tip one pixel in.
+        SetCursor(TTexture::GetSimple("__systemcursor__.png"), TPoint(1, 1), false);
     }
     HideSystemCursorOverContent();
 }
@@ -134,6 +147,64 @@ bool TPlatformData::IsMouseInContent() const {
 
 void TPlatformData::SetCursorPos(int x, int y) {
     if (mDisplay) mDisplay->WarpToContent(x, y);
+}
+
+namespace {
+// The texture's image as packed 0xAARRGGBB rows for the system cursor. The magenta colour key
+// is transparent, as it is for the cursor the engine draws; an image without alpha is opaque.
+bool CursorPixels(TTexture& image, std::vector<uint32_t>* out, int* width, int* height) {
+    int const w = static_cast<int>(image.GetWidth());
+    int const h = static_cast<int>(image.GetHeight());
+    TColor32* pixels = nullptr;
+    unsigned int pitch = 0;
+    if (w <= 0 || h <= 0 || !image.Lock(&pixels, &pitch)) return false;
+    bool const alpha = image.HasAlpha();
+    out->assign(static_cast<size_t>(w) * h, 0);
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c) {
+            uint32_t argb = pixels[static_cast<size_t>(r) * pitch + c].argb;
+            if ((argb & 0x00FFFFFFu) == 0x00FF00FFu) {
+                argb = 0;
+            } else if (!alpha) {
+                argb |= 0xFF000000u;
+            }
+            (*out)[static_cast<size_t>(r) * w + c] = argb;
+        }
+    }
+    image.Unlock();
+    *width = w;
+    *height = h;
+    return true;
+}
+}  // namespace
+
+void TPlatformData::SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool hardware) {
+    TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance();
+    bool const hardwareAllowed = handler && handler->GetOption("mac_use_hw_cursors") == "1";
+    if (hardware && !hardwareAllowed) return;
+    if (!image) return;
+    if (hardware) {
+        std::vector<uint32_t> pixels;
+        int w = 0;
+        int h = 0;
+        if (mDisplay && CursorPixels(*image, &pixels, &w, &h) &&
+            mDisplay->SetColorCursor(pixels.data(), w, h, hotSpot.x, hotSpot.y)) {
+            // The system draws this cursor: the engine draws none, and the system's shows over
+            // the content.
+            mEngineCursorSet = false;
+            if (handler) handler->SetCursor(boost::shared_ptr<TTexture>(), hotSpot, true);
+            ShowSystemCursorOutsideContent();
+            return;
+        }
+        // The game still gets its cursor: the engine draws it, prepared as the back end prepares
+        // every image it draws as the cursor (with hardware cursors allowed it does not).
+        WriteDbg("The system cannot show this cursor; the engine draws it instead.");
+        texturelink::ProcessColor(*image);
+    }
+    if (mDisplay) mDisplay->UseDefaultCursor();
+    mEngineCursorSet = true;
+    HideSystemCursorOverContent();
+    if (handler) handler->SetCursor(image, hotSpot, false);
 }
 
 void TPlatformData::ShowCursor(bool show) {

@@ -5,6 +5,7 @@
 #include "core/base/debug.h"
 
 TSdlDisplay::~TSdlDisplay() {
+    UseDefaultCursor();
     if (mContext) {
         SDL_GL_MakeCurrent(mWindow, nullptr);
         SDL_GL_DeleteContext(mContext);
@@ -135,7 +136,7 @@ uint32_t TSdlDisplay::WindowId() const {
 }
 
 bool TSdlDisplay::PointerInContent() const {
-    if (!mWindow || SDL_GetMouseFocus() != mWindow) return false;
+    if (!mWindow || (!mAssumePointerOver && SDL_GetMouseFocus() != mWindow)) return false;
     int wx = 0;
     int wy = 0;
     SDL_GetMouseState(&wx, &wy);
@@ -159,4 +160,35 @@ bool TSdlDisplay::SystemCursorVisible() const {
 
 void TSdlDisplay::ShowSystemCursor(bool show) {
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool TSdlDisplay::SetColorCursor(uint32_t const* pixels, int width, int height, int hotX, int hotY) {
+    if (!pixels || width <= 0 || height <= 0) return false;
+    // SDL refuses a hot spot outside the image.
+    hotX = hotX < 0 ? 0 : (hotX >= width ? width - 1 : hotX);
+    hotY = hotY < 0 ? 0 : (hotY >= height ? height - 1 : hotY);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height,
+                                                              32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        WriteDbg("Cannot make the cursor image: %s", SDL_GetError());
+        return false;
+    }
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+    SDL_FreeSurface(surface);
+    if (!cursor) {
+        WriteDbg("Cannot make the hardware cursor: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetCursor(cursor);
+    // The old cursor goes only once it is no longer the one in use.
+    if (mColorCursor) SDL_FreeCursor(mColorCursor);
+    mColorCursor = cursor;
+    return true;
+}
+
+void TSdlDisplay::UseDefaultCursor() {
+    if (!mColorCursor) return;
+    if (SDL_Cursor* arrow = SDL_GetDefaultCursor()) SDL_SetCursor(arrow);
+    SDL_FreeCursor(mColorCursor);
+    mColorCursor = nullptr;
 }

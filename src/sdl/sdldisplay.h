@@ -6,6 +6,7 @@
 
 #include "sdl/letterbox.h"
 
+struct SDL_Cursor;
 struct SDL_Window;
 
 class TSdlDisplay {
@@ -47,6 +48,15 @@ public:
 
     bool SystemCursorVisible() const;
     void ShowSystemCursor(bool show);
+    // Makes the system cursor the image of width x height packed 0xAARRGGBB pixels (rows of
+    // width pixels) with its hot spot at (hotX, hotY); false, with a log line, when refused.
+    bool SetColorCursor(uint32_t const* pixels, int width, int height, int hotX, int hotY);
+    // Gives the system cursor back its ordinary arrow.
+    void UseDefaultCursor();
+
+    // Video drivers without pointer focus (the headless one) never report the pointer over
+    // the window; tests say it is.
+    void AssumePointerOver(bool over) { mAssumePointerOver = over; }
 
 private:
     SDL_Window* mWindow = nullptr;
@@ -55,4 +65,6 @@ private:
     int mWidth = 0;
     int mHeight = 0;
     TLetterbox mLetterbox;
+    SDL_Cursor* mColorCursor = nullptr;
+    bool mAssumePointerOver = false;
 };

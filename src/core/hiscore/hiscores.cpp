@@ -9,7 +9,8 @@
 #include "core/platform/machineid.h"
 #include "core/platform/platform.h"
 #include "core/prefs/safesave.h"
-#include "core/prefs/xmlbridge.h"
+#include "core/prefs/xmlelementreader.h"
+#include "core/xml/xmlnode.h"
 
 char const* const TQzHiscores::kFileName = "user:hiscore.dat";
 char const* const TQzHiscores::kDefaultLanguage = "en";
@@ -33,18 +34,9 @@ bool ReadLogicalFile(str name, std::vector<unsigned char>* bytes) {
     return true;
 }
 
-TXmlBridgeElement Element(char const* name) {
-    TXmlBridgeElement element;
-    element.name = name;
-    return element;
-}
-
-void Attribute(TXmlBridgeElement& element, char const* name, str const& value) {
-    element.attributes.emplace_back(str(name), value);
-}
-
-str Number(int value) {
-    return str::getFormatted("%d", value);
+// Each top-level element is written on its own, starting at the left margin.
+void AppendElement(TXmlNode& element, str* text) {
+    *text += element.AsString();
 }
 
 }  // namespace
@@ -199,44 +191,50 @@ void TQzHiscores::LoadPreferences() {
         return;
     }
     text.push_back(0);
-    std::vector<TXmlBridgeElement> document;
-    if (!ParseXmlBridge(reinterpret_cast<char const*>(text.data()),
-                        std::strlen(reinterpret_cast<char const*>(text.data())), &document)) {
+    TXmlElementReader document;
+    if (!document.Read(reinterpret_cast<char const*>(text.data()), text.size())) {
         WriteDbg("HiScores: the saved score data is damaged; keeping what could be read.");
         mKeepBackup = true;
     }
-    for (auto const& element : document) {
-        if (element.name == str("user")) {
-            TQzHiscoreUserInfo user{element.Attribute("player"), element.Attribute("name"),
-                                    element.Attribute("pass")};
+    for (auto const& element : document.Elements()) {
+        str const name = element->GetName();
+        if (name == str("user")) {
+            TQzHiscoreUserInfo user{element->GetAttribute("player"), element->GetAttribute("name"),
+                                    element->GetAttribute("pass")};
             mRememberedUsers[user.mPlayer] = user;
-        } else if (element.name == str("score")) {
+        } else if (name == str("score")) {
             TQzHiscoreTable table;
-            table.mName = element.Attribute("name");
-            for (auto const& child : element.children) {
-                if (child.name != str("row")) continue;
+            table.mName = element->GetAttribute("name");
+            str childName;
+            TXmlNode* child = nullptr;
+            element->ResetChildren();
+            while (element->GetNextChild(&childName, &child)) {
+                if (childName != str("row")) continue;
                 TQzHiscoreRow row;
-                row.mRank = child.Attribute("rank").to_int();
-                row.mScore = child.Attribute("score").to_int();
-                row.mSubmitted = child.Attribute("submit").to_int() >= 1;
-                row.mGUID = child.Attribute("guid");
-                row.mName = child.Attribute("name");
-                row.mGameData = child.Attribute("gameData");
-                row.mServerData = child.Attribute("serverData");
-                row.mVersion = child.Attribute("version");
+                row.mRank = child->GetAttribute("rank").to_int();
+                row.mScore = child->GetAttribute("score").to_int();
+                row.mSubmitted = child->GetAttribute("submit").to_int() >= 1;
+                row.mGUID = child->GetAttribute("guid");
+                row.mName = child->GetAttribute("name");
+                row.mGameData = child->GetAttribute("gameData");
+                row.mServerData = child->GetAttribute("serverData");
+                row.mVersion = child->GetAttribute("version");
                 row.mInUse = true;
                 table.mRows.push_back(row);
             }
             if (!table.mRows.empty()) mScoreTables[table.mName] = table;
-        } else if (element.name == str("medals")) {
-            str user = element.Attribute("user");
+        } else if (name == str("medals")) {
+            str user = element->GetAttribute("user");
             if (user.empty()) continue;
             TQzMedalsTable medals;
-            for (auto const& child : element.children) {
-                if (child.name != str("medal")) continue;
-                medals.mMedals.push_back({child.Attribute("medalname"), child.Attribute("type"),
-                                          child.Attribute("mode"), child.Attribute("gameData"),
-                                          child.Attribute("submit").to_int() > 0});
+            str childName;
+            TXmlNode* child = nullptr;
+            element->ResetChildren();
+            while (element->GetNextChild(&childName, &child)) {
+                if (childName != str("medal")) continue;
+                medals.mMedals.push_back({child->GetAttribute("medalname"), child->GetAttribute("type"),
+                                          child->GetAttribute("mode"), child->GetAttribute("gameData"),
+                                          child->GetAttribute("submit").to_int() > 0});
             }
             mMedals[user] = medals;
         }
@@ -246,43 +244,41 @@ void TQzHiscores::LoadPreferences() {
 str TQzHiscores::BuildDocument() const {
     str text("<?xml version=\"1.0\"?>\n");
     for (auto const& entry : mRememberedUsers) {
-        TXmlBridgeElement user = Element("user");
-        Attribute(user, "player", entry.second.mPlayer);
-        Attribute(user, "name", entry.second.mName);
-        Attribute(user, "pass", entry.second.mPass);
-        WriteXmlBridge(user, 0, &text);
+        TXmlNode user("user");
+        user.SetAttribute("player", entry.second.mPlayer.c_str());
+        user.SetAttribute("name", entry.second.mName.c_str());
+        user.SetAttribute("pass", entry.second.mPass.c_str());
+        AppendElement(user, &text);
     }
     for (auto const& entry : mScoreTables) {
-        TXmlBridgeElement score = Element("score");
-        Attribute(score, "name", entry.second.mName);
+        TXmlNode score("score");
+        score.SetAttribute("name", entry.second.mName.c_str());
         for (auto const& row : entry.second.mRows) {
-            TXmlBridgeElement element = Element("row");
-            Attribute(element, "rank", Number(row.mRank));
-            Attribute(element, "score", Number(row.mScore));
-            Attribute(element, "submit", Number(row.mSubmitted ? 1 : 0));
-            if (!row.mGUID.empty()) Attribute(element, "guid", row.mGUID);
-            if (!row.mName.empty()) Attribute(element, "name", row.mName);
-            if (!row.mGameData.empty()) Attribute(element, "gameData", row.mGameData);
-            if (!row.mServerData.empty()) Attribute(element, "serverData", row.mServerData);
-            if (!row.mVersion.empty()) Attribute(element, "version", row.mVersion);
-            score.children.push_back(element);
+            TXmlNode* element = score.CreateChild("row");
+            element->SetAttribute("rank", row.mRank);
+            element->SetAttribute("score", row.mScore);
+            element->SetAttribute("submit", row.mSubmitted ? 1 : 0);
+            if (!row.mGUID.empty()) element->SetAttribute("guid", row.mGUID.c_str());
+            if (!row.mName.empty()) element->SetAttribute("name", row.mName.c_str());
+            if (!row.mGameData.empty()) element->SetAttribute("gameData", row.mGameData.c_str());
+            if (!row.mServerData.empty()) element->SetAttribute("serverData", row.mServerData.c_str());
+            if (!row.mVersion.empty()) element->SetAttribute("version", row.mVersion.c_str());
         }
-        WriteXmlBridge(score, 0, &text);
+        AppendElement(score, &text);
     }
     for (auto const& entry : mMedals) {
         if (entry.second.mMedals.empty()) continue;
-        TXmlBridgeElement medals = Element("medals");
-        Attribute(medals, "user", entry.first);
+        TXmlNode medals("medals");
+        medals.SetAttribute("user", entry.first.c_str());
         for (auto const& medal : entry.second.mMedals) {
-            TXmlBridgeElement element = Element("medal");
-            Attribute(element, "medalname", medal.mName);
-            Attribute(element, "type", medal.mType);
-            Attribute(element, "mode", medal.mMode);
-            Attribute(element, "gameData", medal.mGameData);
-            Attribute(element, "submit", Number(medal.mSubmitted ? 1 : 0));
-            medals.children.push_back(element);
+            TXmlNode* element = medals.CreateChild("medal");
+            element->SetAttribute("medalname", medal.mName.c_str());
+            element->SetAttribute("type", medal.mType.c_str());
+            element->SetAttribute("mode", medal.mMode.c_str());
+            element->SetAttribute("gameData", medal.mGameData.c_str());
+            element->SetAttribute("submit", medal.mSubmitted ? 1 : 0);
         }
-        WriteXmlBridge(medals, 0, &text);
+        AppendElement(medals, &text);
     }
     return text;
 }
@@ -312,16 +308,16 @@ bool TQzHiscores::SavePreferences() {
 void TQzHiscores::LoadSettings() {
     std::vector<unsigned char> file;
     if (!ReadLogicalFile("::hiscore.xml", &file)) return;
-    std::vector<TXmlBridgeElement> document;
-    if (!ParseXmlBridge(reinterpret_cast<char const*>(file.data()), file.size(), &document))
+    TXmlElementReader document;
+    if (!document.Read(reinterpret_cast<char const*>(file.data()), file.size()))
         WriteDbg("HiScores: hiscore.xml is broken; reading what it holds.");
-    for (auto const& element : document) {
-        if (element.name != str("hiscore")) continue;
-        if (TXmlBridgeElement const* language = element.Child("language")) {
-            mLanguage = language->content;
+    for (auto const& element : document.Elements()) {
+        if (element->GetName() != str("hiscore")) continue;
+        if (TXmlNode* language = element->GetChild("language")) {
+            mLanguage = language->GetContent();
             mLanguageFixed = true;
         }
-        if (TXmlBridgeElement const* error = element.Child("defaulterror")) mDefaultError = error->content;
+        if (TXmlNode* error = element->GetChild("defaulterror")) mDefaultError = error->GetContent();
         break;
     }
 }

@@ -35,8 +35,11 @@ std::map<str, str>& TConfig::Map() {
     return configMap;
 }
 
+unsigned int TConfig::sGeneration = 1;
+
 void TConfig::Clear() {
     Map().clear();
+    Changed();
 }
 
 str TConfig::DeveloperCode(str const& computerId, str const& key) {
@@ -82,6 +85,7 @@ str TPlatform::GetConfig(str key, str defaultValue) {
 
 void TPlatform::SetConfig(str key, str value) {
     TConfig::Map()[key] = value;
+    TConfig::Changed();
     if (key == str(kEncryptionKey) || key == str("cheatcode")) {
         str code = GetConfig("cheatcode", str());
         str encryptionKey = GetConfig(kEncryptionKey, str());

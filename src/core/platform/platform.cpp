@@ -6,11 +6,19 @@
 #include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/base/random.h"
+#include "core/gamestate/gamestate.h"
 #include "core/io/file.h"
 #include "core/platform/config.h"
 #include "core/render/renderer.h"
 #include "core/platform/machineid.h"
+#include "core/movie/flashhost.h"
 #include "core/platform/settingsfile.h"
+#include "core/window/screen.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
+#include "core/widgets/widgetscript.h"
+#include "core/widgets/slider.h"
+#include "core/widgets/textedit.h"
 #include "core/sound/oggdatasource.h"
 #include "core/sound/soundmanager.h"
 #include "core/text/stringtable.h"
@@ -59,6 +67,20 @@ TPlatform::TPlatform(TPlatformData* data) {
     }
     if (mData) mData->mRandom.SeedArray(seeds, 4);
 
+    // The window script: the Lua host of dialogs, run by the platform task list.
+    if (TWindowManager* windows = GetWindowManager()) windows->AttachWindowScript(new TWindowScript(nullptr));
+    // The widget window types and the script functions that change widgets.
+    if (TWindowManager* windows = GetWindowManager()) TWidgetScript::Register(windows->GetScript());
+    if (TWindowManager* windows = GetWindowManager()) TSlider::Register(windows->GetScript());
+    if (TWindowManager* windows = GetWindowManager()) TTextEdit::Register(windows->GetScript());
+    if (mData) {
+        mData->mHooks.closeRequested = [] {
+            TWindowManager* windows = TWindowManager::GetInstance();
+            if (TWindowScript* script = windows ? windows->GetScript() : nullptr) script->CloseRequested();
+        };
+        mData->mHooks.flashPlaying = [] { return gbFlashPlaying; };
+    }
+
     TSettingsFile::Apply("::assets/settings.xml");
 
     if (mData) {
@@ -75,9 +97,10 @@ TPlatform::TPlatform(TPlatformData* data) {
     TFile::ScanForResources();
 
     if (mData && mData->mStringTable) {
-        // When this load succeeds the window manager's string-table lookups are to be switched
-        // on (it does not exist yet; TStringTable::IsLoaded keeps the result for it).
-        mData->mStringTable->LoadStringTable("strings.xml");
+        // A table that loads switches the window script's string-table lookups on.
+        if (mData->mStringTable->LoadStringTable("strings.xml")) {
+            if (TWindowManager* windows = GetWindowManager()) windows->EnableStringTable(true);
+        }
         for (char const* folder : {"user:", "common:"}) {
             str name;
             unsigned int prefix = str(folder).length();
@@ -98,9 +121,16 @@ TPlatform::TPlatform(TPlatformData* data) {
         SetConfig(kGameVersion, mData->mVersion);
     }
     TOggDataSource::Register();
+    // The game state store, made once the window script whose functions reach it exists.
+    TGameState::GetInstance();
 }
 
 TPlatform::~TPlatform() {
+    // The window manager goes first: it pops every modal window and deletes what it holds.
+    if (mData) {
+        delete mData->mWindowManager;
+        mData->mWindowManager = nullptr;
+    }
     if (mData) mData->mTaskList.DestroyAll();
     // Stops the sound thread; sounds destroyed from here on find no manager and do nothing.
     delete mSoundManager;
@@ -108,6 +138,8 @@ TPlatform::~TPlatform() {
     // The renderer goes while the OpenGL context is still there.
     TRenderer::ShutDown();
     mPlatform = nullptr;
+    // With the platform gone GetInstance makes no new store: this deletes the one there is.
+    delete TGameState::GetInstance();
     // The string table, then the asset registry, go before the rest of the platform data.
     if (mData) {
         delete mData->mStringTable;
@@ -149,6 +181,15 @@ bool TPlatform::InitSound() {
         mData->mHooks.soundNotifications = &DeliverSoundNotifications;
         mData->mHooks.soundActivate = &ActivateSound;
     }
+    // The game state's "mute" switch silences and restores the master volume.
+    TGameState::SetMasterVolumeHook(
+        [] {
+            TSoundManager* manager = RunningSoundManager();
+            return manager ? manager->GetVolume(-1) : 0.0f;
+        },
+        [](float volume) {
+            if (TSoundManager* manager = RunningSoundManager()) manager->SetVolume(volume);
+        });
     return mSoundManager->Init();
 }
 
@@ -185,6 +226,8 @@ uint32_t TPlatform::Rand() { return mData ? mData->mRandom.Rand32() : 0; }
 
 TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }
 
+TWindowManager* TPlatform::GetWindowManager() { return mData ? mData->mWindowManager : nullptr; }
+
 // Events, display, cursor and desktop services: forwarded to the platform data.
 
 void TPlatform::GetEvent(TEvent* out) {
@@ -199,6 +242,13 @@ bool TPlatform::IsForeground() const { return !mData || mData->IsForeground(); }
 
 void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen) {
     if (mData) mData->SetDisplay(width, height, fullscreen);
+    // The screen root is made the first time a display opens.
+    TWindowManager* windows = GetWindowManager();
+    if (windows && !windows->GetScreen() && mData->mWindow) {
+        TScreen* screen = new TScreen();
+        windows->SetScreen(screen);
+        if (screen->GetWindowWidth() == 0) screen->SetWindowSize(width, height);
+    }
 }
 
 bool TPlatform::SetFullscreen(bool on) { return !mData || mData->SetFullscreen(on); }
@@ -207,6 +257,10 @@ bool TPlatform::IsFullscreen() const { return mData && mData->IsFullscreen(); }
 
 void TPlatform::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const {
     if (mData) mData->GetDisplay(width, height, fullscreen);
+}
+
+void TPlatform::SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool hardware) {
+    if (mData) mData->SetCursor(image, hotSpot, hardware);
 }
 
 void TPlatform::ShowCursor(bool show) {

@@ -2,17 +2,21 @@
 // that every other part of the engine reaches through TPlatform::GetInstance().
 #pragma once
 
+#include <boost/shared_ptr.hpp>
 #include <cstdint>
 
 #include "core/base/str.h"
+#include "core/math/point.h"
 #include "core/platform/event.h"
 #include "core/task/tasklist.h"
 
 class TAssetManager;
+class TWindowManager;
 class TPlatformData;
 class TRandom;
 class TSoundManager;
 class TStringTable;
+class TTexture;
 
 class TPlatform {
 public:
@@ -84,7 +88,9 @@ public:
     void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const;
     bool GetDisplayReady() const { return true; }
 
-    // The engine's cursor and the pointer, in content coordinates.
+    // The engine's cursor and the pointer, in content coordinates. A hardware cursor is made
+    // only while the back end's "mac_use_hw_cursors" option is "1"; an empty image is ignored.
+    void SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool hardware);
     void ShowCursor(bool show);
     void SetCursorPos(int x, int y);
     int GetCursorMode() const;
@@ -114,6 +120,8 @@ public:
     // The next number of the platform's random generator.
     uint32_t Rand();
     TAssetManager* GetAssetManager();
+    // The window manager of the platform data; null before it is made and after teardown.
+    TWindowManager* GetWindowManager();
     TPlatformData* GetData() { return mData; }
     // The labelled texts of the program; null before the platform data exists.
     TStringTable* GetStringTable();

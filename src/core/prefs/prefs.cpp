@@ -8,7 +8,7 @@
 #include "core/io/file.h"
 #include "core/platform/platform.h"
 #include "core/prefs/safesave.h"
-#include "core/prefs/xmlbridge.h"
+#include "core/prefs/xmlelementreader.h"
 
 char const* const TPrefs::kFileName = "user:prefs.dat";
 
@@ -259,27 +259,27 @@ void TPrefs::LoadPrefs() {
 }
 
 void TPrefs::LoadXMLPrefs(std::vector<unsigned char> const& file) {
-    std::vector<TXmlBridgeElement> document;
+    TXmlElementReader document;
     char const* text = reinterpret_cast<char const*>(file.data());
     if (mKeyText.empty()) {
-        if (!ParseXmlBridge(text, file.size(), &document)) ReportDamage(0, "the older XML form is broken");
+        if (!document.Read(text, file.size())) ReportDamage(0, "the older XML form is broken");
     } else {
-        std::vector<TXmlBridgeElement> outer;
-        ParseXmlBridge(text, file.size(), &outer);
-        TXmlBridgeElement const* data1 = nullptr;
-        TXmlBridgeElement const* data2 = nullptr;
-        for (auto const& element : outer) {
-            if (!data1 && element.name == str("data1")) data1 = &element;
-            if (!data2 && element.name == str("data2")) data2 = &element;
+        TXmlElementReader outer;
+        outer.Read(text, file.size());
+        TXmlNode* data1 = nullptr;
+        TXmlNode* data2 = nullptr;
+        for (auto const& element : outer.Elements()) {
+            if (!data1 && element->GetName() == str("data1")) data1 = element.get();
+            if (!data2 && element->GetName() == str("data2")) data2 = element.get();
         }
-        if (!data1 || !data2 || !data1->HasAttribute("data") || !data2->HasAttribute("data")) {
+        if (!HasXmlAttribute(data1, "data") || !HasXmlAttribute(data2, "data")) {
             ReportDamage(0, "the older XML form lacks its data");
         } else {
-            str plain = mCipher->DecryptStr(data1->Attribute("data"));
-            long long stored = std::strtoll(data2->Attribute("data").c_str(), nullptr, 10);
+            str plain = mCipher->DecryptStr(data1->GetAttribute("data"));
+            long long stored = std::strtoll(data2->GetAttribute("data").c_str(), nullptr, 10);
             if (static_cast<uint32_t>(stored) != XmlChecksum(plain)) {
                 ReportDamage(0, "the older XML form fails its checksum");
-            } else if (!ParseXmlBridge(plain.c_str(), plain.length(), &document)) {
+            } else if (!document.Read(plain.c_str(), plain.length())) {
                 ReportDamage(0, "the older XML form is broken");
             }
         }
@@ -290,21 +290,27 @@ void TPrefs::LoadXMLPrefs(std::vector<unsigned char> const& file) {
     if (install > 0) {
         mInstallKey = Lower(installText);
     } else if (install == 0) {
-        for (auto const& element : document) {
-            if (element.name == str("install")) {
-                mInstallKey = Lower(element.Attribute("qzinstallkey"));
+        for (auto const& element : document.Elements()) {
+            if (element->GetName() == str("install")) {
+                mInstallKey = Lower(element->GetAttribute("qzinstallkey"));
                 break;
             }
         }
     }
-    for (auto const& element : document) {
-        if (element.name != str("install")) continue;
-        TSlotList& slots = mInstallTable[Lower(element.Attribute("qzinstallkey"))];
+    for (auto const& element : document.Elements()) {
+        if (element->GetName() != str("install")) continue;
+        TSlotList& slots = mInstallTable[Lower(element->GetAttribute("qzinstallkey"))];
         unsigned int index = 0;
-        for (auto const& slotElement : element.children) {
+        TXmlNode* slotElement = nullptr;
+        element->ResetChildren();
+        str slotName;
+        while (element->GetNextChild(&slotName, &slotElement)) {
+            if (slotName.c_str()[0] == '!' || slotName.c_str()[0] == '?') continue;  // comments and the like
             EnsureSlot(slots, index);
-            for (auto const& attribute : slotElement.attributes)
-                slots[index][attribute.first] = ToVec(attribute.second);
+            str name;
+            str value;
+            slotElement->ResetAttributes();
+            while (slotElement->GetNextAttribute(&name, &value)) slots[index][name] = ToVec(value);
             ++index;
         }
     }

@@ -15,17 +15,12 @@ unsigned char ColorByte(float component) {
 }  // namespace
 
 TVertexSet::TVertexSet(TTransformedLitVert* vertices, unsigned int count)
-    : mDesc(new TDescriptor{kTransformedLit, vertices, count}) {}
+    : mDesc{kTransformedLit, vertices, count} {}
 
 TVertexSet::TVertexSet(TPreScaledTransformedLitVert* vertices, unsigned int count)
-    : mDesc(new TDescriptor{kPreScaled, vertices, count}) {}
+    : mDesc{kPreScaled, vertices, count} {}
 
-TVertexSet::TVertexSet(TMeshVertex* vertices, unsigned int count)
-    : mDesc(new TDescriptor{kMeshVertex, vertices, count}) {}
-
-TVertexSet::~TVertexSet() {
-    delete mDesc;
-}
+TVertexSet::TVertexSet(TMeshVertex* vertices, unsigned int count) : mDesc{kMeshVertex, vertices, count} {}
 
 void CreateVertsFromRect(TVec2 const& offset, TTransformedLitVert* vertices, TVec2* corners, TVec2 const* uv,
                          TMat3 const& transform, float alpha, TColor const& color) {

@@ -1,4 +1,5 @@
 // A non-owning view of an array of vertices of one kind: the argument of every vertex draw.
+// Made for every quad drawn, so it holds its descriptor inline and never allocates.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +15,16 @@ public:
     TVertexSet(TTransformedLitVert* vertices, unsigned int count);
     TVertexSet(TPreScaledTransformedLitVert* vertices, unsigned int count);
     TVertexSet(TMeshVertex* vertices, unsigned int count);
-    ~TVertexSet();
+    ~TVertexSet() = default;
     TVertexSet(TVertexSet const&) = delete;
     TVertexSet& operator=(TVertexSet const&) = delete;
 
     // The vector-font rasteriser reuses one set over a growing buffer.
-    void SetCount(unsigned int count) { mDesc->count = count; }
+    void SetCount(unsigned int count) { mDesc.count = count; }
 
-    uint32_t GetKind() const { return mDesc->kind; }
-    void* GetVertices() const { return mDesc->vertices; }
-    uint32_t GetCount() const { return mDesc->count; }
+    uint32_t GetKind() const { return mDesc.kind; }
+    void* GetVertices() const { return mDesc.vertices; }
+    uint32_t GetCount() const { return mDesc.count; }
 
 private:
     struct TDescriptor {
@@ -31,7 +32,7 @@ private:
         void* vertices;  // owned by the caller
         uint32_t count;
     };
-    TDescriptor* mDesc;
+    TDescriptor mDesc;
 };
 
 // Makes the four vertices of a textured, coloured quad. The corners are transformed in

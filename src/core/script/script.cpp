@@ -40,19 +40,10 @@ bool IsRunning(lua_State* thread) {
     return lua_status(thread) == 0 && lua_getstack(thread, 0, &ar) != 0;
 }
 
-// The closure made for a function handed to a running coroutine: upvalue 1 the function,
-// upvalue 2 a table holding the arguments and their count n (so any number survives,
-// nils included).
-int CallWithKeptArguments(lua_State* L) {
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_getfield(L, lua_upvalueindex(2), "n");
-    int n = static_cast<int>(lua_tointeger(L, -1));
-    lua_pop(L, 1);
-    luaL_checkstack(L, n, "too many arguments");
-    for (int i = 1; i <= n; ++i) lua_rawgeti(L, lua_upvalueindex(2), i);
-    lua_call(L, n, LUA_MULTRET);
-    return lua_gettop(L);
-}
+// The closure made for a function handed to a running coroutine: a Lua function (so that
+// what it calls may wait inside that coroutine) that calls the function with the kept
+// arguments and their count n (so any number survives, nils included).
+char const kKeepArguments[] = "local f, args = ...\nreturn function() return f(unpack(args, 1, args.n)) end";
 
 // Replaces the function and its nargs arguments on top of L by a closure without arguments.
 void MakeClosure(lua_State* L, int nargs) {
@@ -61,7 +52,9 @@ void MakeClosure(lua_State* L, int nargs) {
     for (int i = nargs; i >= 1; --i) lua_rawseti(L, -(i + 1), i);
     lua_pushinteger(L, nargs);
     lua_setfield(L, -2, "n");
-    lua_pushcclosure(L, CallWithKeptArguments, 2);
+    luaL_loadbuffer(L, kKeepArguments, sizeof kKeepArguments - 1, "=closure");
+    lua_insert(L, -3);
+    lua_call(L, 2, 1);
 }
 }  // namespace
 

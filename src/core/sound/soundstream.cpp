@@ -3,6 +3,7 @@
 #include "core/platform/platform.h"
 #include "core/sound/mutex.h"
 #include "core/sound/openal/soundstreamdata.h"
+#include "core/sound/soundinstance.h"
 #include "core/sound/soundmanager.h"
 #include "core/sound/streamnotify.h"
 #include "core/sound/streamspooler.h"
@@ -24,15 +25,23 @@ TSoundStream::~TSoundStream() {
     mSpooler = nullptr;
     if (mNextSpooler) mNextSpooler->Destroy();
     mNextSpooler = nullptr;
+    // Kept until the reports below are done: the instance is told of the end of its sound.
+    std::vector<boost::shared_ptr<TSoundInstance>> held;
+    held.swap(mHeldInstances);
     ReleaseFinishedSpoolers();
     // Each pending notifier is told once; a notifier already told has been cleared.
     boost::weak_ptr<TStreamNotify> pending[3] = {mFinishedNotifier, mNotifier, mNextNotifier};
     mFinishedNotifier.reset();
     mNotifier.reset();
     mNextNotifier.reset();
+    // The instance leaves this stream before it is told, so a completion callback sees it ended.
+    if (boost::shared_ptr<TSoundInstance> instance = mInstance.lock()) {
+        if (instance->GetStream() == this) instance->SetStream(nullptr);
+    }
     for (auto& weak : pending) {
         if (boost::shared_ptr<TStreamNotify> notify = weak.lock()) notify->StreamFinished(this);
     }
+    mInstance.reset();
     delete mData;
     mData = nullptr;
 }
@@ -61,6 +70,23 @@ void TSoundStream::Play(bool flag) {
         mSystemPaused = true;
         mData->Pause();
     }
+    // An instance that waits for a chained sound carries on with this stream.
+    if (boost::shared_ptr<TSoundInstance> instance = mInstance.lock()) {
+        if (!instance->GetNextSound().expired()) {
+            if (instance->GetStream()) instance->MoveToNextSound();
+            instance->SetStream(this);
+        }
+    }
+}
+
+void TSoundStream::SetInstance(boost::weak_ptr<TSoundInstance> instance) {
+    TMutexLock hold(SoundManagerMutex::mMutex);
+    mInstance = instance;
+}
+
+boost::weak_ptr<TSoundInstance> TSoundStream::GetInstance() const {
+    TMutexLock hold(SoundManagerMutex::mMutex);
+    return mInstance;
 }
 
 void TSoundStream::Pause(bool pause) {
@@ -119,6 +145,12 @@ void TSoundStream::AdvanceStream() {
     mData->SetStreamSpooler(mSpooler);
     // The ended sound is reported by the next notification pass on the main thread.
     mFinishedNotifier = mNotifier;
+    // The game's handle carries on with the chained sound.
+    if (boost::shared_ptr<TSoundInstance> instance = mInstance.lock()) {
+        instance->MoveToNextSound();
+        instance->SetStream(this);
+        mHeldInstances.push_back(instance);
+    }
     mNotifier = mNextNotifier;
     mNextNotifier.reset();
 }
@@ -128,6 +160,9 @@ void TSoundStream::ReleaseFinishedSpoolers() {
     std::vector<TStreamSpooler*> finished;
     finished.swap(mFinishedSpoolers);
     for (TStreamSpooler* spooler : finished) spooler->Destroy();
+    std::vector<boost::shared_ptr<TSoundInstance>> held;
+    held.swap(mHeldInstances);
+    held.clear();
 }
 
 bool TSoundStream::SetNextStreamInfo(boost::shared_ptr<TStreamNotify> notifier, TStreamSpooler* spooler) {

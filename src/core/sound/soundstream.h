@@ -11,6 +11,7 @@
 
 class TPlatform;
 class TSoundManager;
+class TSoundInstance;
 class TSoundStreamData;
 class TStreamNotify;
 class TStreamSpooler;
@@ -45,12 +46,17 @@ public:
     TStreamSpooler* GetSpooler() const { return mSpooler; }
     TSoundStreamData* GetBackEnd() const { return mData; }
 
+    // The instance playing through this stream (set by TSound::Play after Play).
+    void SetInstance(boost::weak_ptr<TSoundInstance> instance);
+    boost::weak_ptr<TSoundInstance> GetInstance() const;
+
     boost::weak_ptr<TStreamNotify> GetNotifier() const { return mNotifier; }
     void ClearNotifier() { mNotifier.reset(); }
     boost::weak_ptr<TStreamNotify> GetFinishedNotifier() const { return mFinishedNotifier; }
     void ClearFinishedNotifier() { mFinishedNotifier.reset(); }
     // Main thread: destroys the readers of sounds that were followed by a chained sound (their
-    // last hold on a sound's data source is given up here, not on the sound thread).
+    // last hold on a sound's data source is given up here, not on the sound thread), and drops
+    // the references the sound thread took while it moved an instance on.
     void ReleaseFinishedSpoolers();
 
 private:
@@ -65,6 +71,10 @@ private:
     boost::weak_ptr<TStreamNotify> mNextNotifier;
     boost::weak_ptr<TStreamNotify> mFinishedNotifier;
     TSoundStreamData* mData = nullptr;
+    boost::weak_ptr<TSoundInstance> mInstance;
+    // Instances the sound thread held while moving them onto a chained sound; released on the
+    // main thread, so the last reference of an instance is never dropped on the sound thread.
+    std::vector<boost::shared_ptr<TSoundInstance>> mHeldInstances;
     int mGroup;
     bool mLoop;
     bool mPaused = false;

@@ -3,13 +3,28 @@
 #include <algorithm>
 
 #include "core/asset/assetmanager.h"
+#include "core/platform/config.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
 #include "core/render/texturelink.h"
 #include "core/render/vertexset.h"
+#include "core/sprite/spritetextureaccess.h"
 #include "gl/gltexturedata.h"
 
 namespace {
+
+// Whether sprites off the clipping rectangle are dropped before they reach the renderer.
+// Read on every sprite drawn, so the setting is looked up again only after the
+// configuration store changed.
+bool SoftwareCulling() {
+    static unsigned int readIn = 0;  // the store's generation at the last look-up
+    static bool culling = false;
+    if (readIn != TConfig::Generation()) {
+        culling = TPlatform::GetConfig(TPlatform::kSoftwareTextureCulling, str()).to_int() != 0;
+        readIn = TConfig::Generation();
+    }
+    return culling;
+}
 
 str RenderKey(TTexture const* texture) {
     return str::getFormatted("%lx:tex:r", reinterpret_cast<unsigned long>(texture));
@@ -78,6 +93,12 @@ void TTexture::InstallTextureLink() {
     link.processColor = LinkProcessColor;
     link.fillRect = LinkFillRect;
     SetTextureLink(link);
+    // Sprites over these textures test pixels against the alpha the surfaces keep.
+    TSpriteTextureAccess access = GetSpriteTextureAccess();
+    if (!access.peekAlpha) {
+        access.peekAlpha = TSpriteTextureAccess::PeekSurfaceAlpha;
+        SetSpriteTextureAccess(access);
+    }
 }
 
 TTexture::TTexture() : mData(NewGLTextureData()) {
@@ -222,7 +243,7 @@ void TTexture::DrawSprite(TDrawSpec const& spec) {
     TTransformedLitVert vertices[4];
     CreateVertsFromRect(TVec2(0, 0), vertices, corners, uv, spec.mMatrix, spec.mAlpha, spec.mColor);
 
-    if (TPlatform::GetConfig(TPlatform::kSoftwareTextureCulling, str()).to_int() != 0) {
+    if (SoftwareCulling()) {
         TURect const clip = renderer->GetClippingRectangle();
         if (clip.right > clip.left) {
             TRect viewport;

@@ -29,6 +29,21 @@ TEST_F(ConfigTest, GetConfigReturnsStoredValueEvenWhenEmpty) {
     EXPECT_STREQ("none", TPlatform::GetConfig("KEY", "none").c_str());
 }
 
+TEST_F(ConfigTest, GenerationChangesOnEveryWriteOnly) {
+    unsigned int const start = TConfig::Generation();
+    EXPECT_NE(0u, start);  // 0 stays free for "never read"
+    TPlatform::GetConfig(TPlatform::kSoftwareTextureCulling, str());
+    EXPECT_EQ(start, TConfig::Generation()) << "a lookup is no write";
+    TPlatform::SetConfig(TPlatform::kSoftwareTextureCulling, "1");
+    unsigned int const afterSet = TConfig::Generation();
+    EXPECT_NE(start, afterSet);
+    TPlatform::SetConfig(TPlatform::kSoftwareTextureCulling, "1");
+    EXPECT_NE(afterSet, TConfig::Generation()) << "setting the same value again counts too";
+    unsigned int const beforeClear = TConfig::Generation();
+    TConfig::Clear();
+    EXPECT_NE(beforeClear, TConfig::Generation());
+}
+
 TEST_F(ConfigTest, IsEnabledTable) {
     struct Case {
         char const* value;

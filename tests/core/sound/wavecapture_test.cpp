@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,88 +29,16 @@
 #include "core/sound/soundstream.h"
 #include "core/sound/soundtestsupport.h"
 #include "core/sound/streamspooler.h"
+#include "core/sound/wavetestsupport.h"
 
-extern char** environ;
 
 namespace {
 
 char const* const kChildFlag = "VELMORA_WAVE_CAPTURE_CHILD";
 
-struct TCapture {
-    int channels = 0;
-    int rate = 0;
-    std::vector<float> samples;  // interleaved, -1..1
-};
-
-uint32_t Le32(unsigned char const* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t Le16(unsigned char const* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-bool ReadWave(std::string const& path, TCapture* out) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
-        return false;
-    }
-    int format = 0, bits = 0;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        uint32_t size = Le32(&b[at + 4]);
-        unsigned char const* body = &b[at + 8];
-        if (std::memcmp(&b[at], "fmt ", 4) == 0) {
-            format = Le16(body);
-            out->channels = Le16(body + 2);
-            out->rate = static_cast<int>(Le32(body + 4));
-            bits = Le16(body + 14);
-            if (format == 0xFFFE) format = Le16(body + 24);  // the sub-format of an extensible header
-        } else if (std::memcmp(&b[at], "data", 4) == 0) {
-            size_t available = b.size() - at - 8;
-            size_t n = size > 0 && size <= available ? size : available;
-            if (format == 1 && bits == 16) {
-                for (size_t k = 0; k + 1 < n; k += 2) out->samples.push_back(int16_t(Le16(body + k)) / 32768.0f);
-            } else if (format == 3 && bits == 32) {
-                for (size_t k = 0; k + 3 < n; k += 4) {
-                    uint32_t v = Le32(body + k);
-                    float f;
-                    std::memcpy(&f, &v, 4);
-                    out->samples.push_back(f);
-                }
-            } else {
-                return false;
-            }
-            return out->channels > 0;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return false;
-}
-
-// Runs this test program again with the given filter and extra environment; returns its status.
-int RunChild(char const* filter, std::vector<std::string> const& extraEnv) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "ALSOFT_", 7) != 0) env.push_back(*e);
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    std::string filterArg = std::string("--gtest_filter=") + filter;
-    char program[] = "/proc/self/exe";
-    char* argv[] = {program, &filterArg[0], nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;) {
-        int status = 0;
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (done < 0 || std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
+using wavetest::RunChild;
+using wavetest::TCapture;
+using wavetest::ReadWave;
 
 TEST(SoundWaveCapture, PlayInChild) {
     if (!std::getenv(kChildFlag)) GTEST_SKIP() << "runs inside SoundWaveCapture.TheFileHoldsTheWholeSound";
@@ -132,26 +61,10 @@ TEST(SoundWaveCapture, PlayInChild) {
     platform.reset();  // closes the device, which completes the file
 }
 
-TEST(SoundWaveCapture, TheFileHoldsTheWholeSound) {
-    char folderPattern[] = "/tmp/velmora-wave-XXXXXX";
-    ASSERT_NE(mkdtemp(folderPattern), nullptr);
-    std::string folder = folderPattern;
-    std::string wave = folder + "/out.wav";
-    std::string conf = folder + "/alsoft.conf";
-    {
-        std::ofstream c(conf);
-        c << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
-          << "[wave]\nfile = " << wave << "\n";
-    }
-    int status = RunChild("SoundWaveCapture.PlayInChild",
-                          {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf, std::string(kChildFlag) + "=1"});
-    ASSERT_EQ(status, 0);
-
-    TCapture capture;
-    ASSERT_TRUE(ReadWave(wave, &capture));
-    ASSERT_EQ(capture.channels, 2);
-    ASSERT_EQ(capture.rate, 44100);
-
+// What is wrong with a capture of the half-second stereo tone; empty when nothing is.
+std::string CheckWholeSound(TCapture const& capture) {
+    std::ostringstream problems;
+    if (capture.channels != 2 || capture.rate != 44100) return "the capture is not 44.1 kHz stereo";
     // Loudness of each 10 ms window, per channel.
     int const window = capture.rate / 100;
     size_t frames = capture.samples.size() / 2;
@@ -174,14 +87,13 @@ TEST(SoundWaveCapture, TheFileHoldsTheWholeSound) {
             last = w;
         }
     }
-    ASSERT_LT(first, rms[0].size()) << "the capture is silent";
+    if (first == rms[0].size()) return "the capture is silent";
     size_t windows = last - first + 1;
-    EXPECT_NEAR(double(windows), 50.0, 3.0);  // 0.5 s
+    if (windows < 47 || windows > 53) problems << "the sound lasts " << windows * 10 << " ms, not 500; ";
     for (size_t w = first + 1; w < last; ++w) {
-        EXPECT_GT(rms[0][w], loud) << "left channel drops out at " << w * 10 << " ms";
-        EXPECT_GT(rms[1][w], loud) << "right channel drops out at " << w * 10 << " ms";
+        if (rms[0][w] <= loud) problems << "left channel drops out at " << w * 10 << " ms; ";
+        if (rms[1][w] <= loud) problems << "right channel drops out at " << w * 10 << " ms; ";
     }
-
     // Left 440 Hz, right 660 Hz: count the rising zero crossings inside the sound.
     for (int ch = 0; ch < 2; ++ch) {
         size_t from = (first + 2) * window, to = (last - 1) * window;
@@ -190,11 +102,14 @@ TEST(SoundWaveCapture, TheFileHoldsTheWholeSound) {
             if (capture.samples[(f - 1) * 2 + ch] < 0 && capture.samples[f * 2 + ch] >= 0) ++crossings;
         }
         double hertz = crossings / (double(to - from) / capture.rate);
-        EXPECT_NEAR(hertz, ch == 0 ? 440.0 : 660.0, 15.0) << "channel " << ch;
+        double expected = ch == 0 ? 440.0 : 660.0;
+        if (std::fabs(hertz - expected) > 15.0) problems << "channel " << ch << " at " << hertz << " Hz; ";
     }
-    std::remove(wave.c_str());
-    std::remove(conf.c_str());
-    std::remove(folder.c_str());
+    return problems.str();
+}
+
+TEST(SoundWaveCapture, TheFileHoldsTheWholeSound) {
+    EXPECT_EQ("", wavetest::CheckCaptures("SoundWaveCapture.PlayInChild", kChildFlag, CheckWholeSound));
 }
 
 TEST(SoundWithoutDevice, PlayInChild) {

@@ -1,0 +1,48 @@
+-- The widget sample: a dialog picture with an emblem, a text with a link, push buttons with
+-- normal, rollover and pressed looks, a toggle and a radio group. Show it with
+--     DisplayDialog({ "scripts/widgetdemo.lua" })
+-- which returns the name of the button that closed it ("ok").
+local light = { "__DEFAULT", 18, { 1, 0.93, 0.8, 1 } }
+local dark = { "__DEFAULT", 18, { 0.2, 0.12, 0.05, 1 } }
+local push = { "ui/button_normal.png", "ui/button_pressed.png", "ui/button_over.png" }
+local check = { "ui/check_off.png", "ui/check_on.png", "ui/check_off_over.png", "ui/check_on_over.png" }
+local radio = { "ui/radio_off.png", "ui/radio_on.png", "ui/radio_off_over.png", "ui/radio_on_over.png" }
+
+local function PushButton(name, x, text, extra)
+    local button = { name = name, x = x, y = 252, graphics = push, mask = "ui/button_mask.png",
+                     sound = "sounds/click.ogg", rolloversound = "sounds/rollover.ogg",
+                     Text({ name = "label", x = 0, y = 0, w = 160, h = 44, label = text, font = dark,
+                            flags = kHAlignCenter + kVAlignCenter }) }
+    for key, value in pairs(extra or {}) do
+        button[key] = value
+    end
+    return Button(button)
+end
+
+local function Choice(name, kind, x, y, text, on)
+    return Button({ name = name, type = kind, x = x, y = y, graphics = kind == kRadio and radio or check,
+                    on = on, fit = true, rolloversound = "sounds/rollover.ogg",
+                    Text({ name = "label", x = 40, y = 0, w = 120, h = 32, label = text, font = light,
+                           flags = kVAlignCenter }) })
+end
+
+local okLabel, okKey = StripKeyFromLabel("&OK")
+MakeDialog({
+    Window({ name = "widgetdemo", x = kCenter, y = kCenter, w = 480, h = 320,
+        Bitmap({ name = "panel", image = "ui/dialog_panel.png" }),
+        Bitmap({ name = "emblem", x = 24, y = 24, image = "ui/emblem.png", alpha = true }),
+        Text({ name = "intro", x = 136, y = 28, w = 320, h = 96, font = light,
+               label = "#Welcome to the lantern house. Read the "
+                       .. "<a id=\"rules\" color=\"#ffd060\"><u>house rules</u></a> before you begin." }),
+        Choice("sound", kToggle, 136, 132, "#Sound", true),
+        BeginGroup(),
+        Choice("easy", kRadio, 136, 176, "#Relaxed", true),
+        Choice("hard", kRadio, 296, 176, "#Timed", false),
+        PushButton("rules", 48, "#Rules", {
+            command = function()
+                SetLabel("intro", "#Find every object on the list. Hints recharge over time.")
+            end }),
+        PushButton("ok", 272, "#" .. TagHotKey(okKey, okLabel), { close = true, default = true }),
+    }),
+})
+RegisterHotkey(okKey, "ok")

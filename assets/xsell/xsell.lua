@@ -1,0 +1,34 @@
+-- The cross-sell dialog: up to seven advertised games (a description whose link runs the
+-- entry's button), the publisher's site and two centred texts, filled from
+-- "xsell/xsell.xml" by SetupXSell. Buttons and logos are given by the position of their
+-- centre; SetupXSell moves them to their top-left corners.
+local font = { "__DEFAULT", 16, { 1, 1, 1, 1 } }
+local heading = { "__DEFAULT", 24, { 1, 0.93, 0.8, 1 } }
+local dark = { "__DEFAULT", 18, { 0.2, 0.12, 0.05, 1 } }
+local push = { "ui/button_normal.png", "ui/button_pressed.png", "ui/button_over.png" }
+
+local function Caption(text)
+    return Text({ name = "label", x = 0, y = 0, w = 160, h = 44, label = text, font = dark,
+                  flags = kHAlignCenter + kVAlignCenter })
+end
+
+local box = { name = "xsell", x = kCenter, y = kCenter, w = 800, h = 600, autoexpand = true,
+    Text({ name = "centertext1", x = 0, y = 16, w = 800, h = 32, font = heading,
+           flags = kHAlignCenter + kVAlignCenter }),
+    Text({ name = "centertext2", x = 0, y = 52, w = 800, h = 24, font = font,
+           flags = kHAlignCenter + kVAlignCenter }),
+}
+for n = 1, 7 do
+    local top = 92 + (n - 1) * 60
+    table.insert(box, Text({ name = "descrip" .. n, x = 32, y = top, w = 560, h = 52, font = font }))
+    table.insert(box, Button({ name = "xsellbutton" .. n, x = 700, y = top + 26, graphics = push,
+                               command = function() LaunchGameLink(n) end, Caption("#Visit") }))
+end
+table.insert(box, Bitmap({ name = "sitelogo", x = 80, y = 540, image = "ui/emblem.png", alpha = true }))
+table.insert(box, Button({ name = "gamesite", x = 400, y = 556, graphics = push,
+                           command = function() LaunchGameLink(0) end, Caption("#Our games") }))
+table.insert(box, Button({ name = "close", x = 640, y = 556, graphics = push, close = true, default = true,
+                           cancel = true, Caption("#Close") }))
+
+MakeDialog({ XSellWindow(box) })
+SetupXSell()

@@ -1,0 +1,42 @@
+// Plays one Flash movie over the game. No Flash player exists on this platform: the host
+// reads the movie's header, shows the movie window black for as long as the movie's frames
+// take at the loader's rate, and then reports the movie as ended, exactly as a played movie
+// ends. While it plays the window manager draws no frames.
+#pragma once
+
+#include <cstdint>
+
+#include "core/base/str.h"
+
+class TFlashHostData;
+
+// True while a movie plays: the event pump then ignores Alt+Return.
+extern bool gbFlashPlaying;
+
+class TFlashHost {
+public:
+    // Shows the movie window at once when the movie exists and is a Flash movie.
+    explicit TFlashHost(char const* file);
+    ~TFlashHost();
+    TFlashHost(TFlashHost const&) = delete;
+    TFlashHost& operator=(TFlashHost const&) = delete;
+
+    // Starts the movie (loop, translate the movie's texts, let input through); false when
+    // the host is not valid.
+    bool Start(bool loop, bool translate, bool allowInput);
+    // False when not valid, not started, stopped or when the movie's time has run out.
+    // Callers poll it once per turn of their loop.
+    bool IsPlaying();
+    // Ends the movie at once (a skip) and lets the engine draw again; the movie window stays
+    // until the host is deleted.
+    void Stop();
+
+    str const& GetFile() const { return mFile; }
+    bool IsValid() const;
+    // How long the movie plays, in milliseconds.
+    uint32_t GetDuration() const;
+
+private:
+    str mFile;
+    TFlashHostData* mData = nullptr;
+};

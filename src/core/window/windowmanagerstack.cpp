@@ -1,0 +1,194 @@
+// The window manager's modal stack, frame drawing and teardown.
+#include <algorithm>
+#include <vector>
+
+#include "core/base/debug.h"
+#include "core/window/message.h"
+#include "core/window/modalpoppedspider.h"
+#include "core/window/modalwindow.h"
+#include "core/window/screen.h"
+#include "core/window/window.h"
+#include "core/window/windowclearflags.h"
+#include "core/window/windowhost.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowrenderer.h"
+#include "core/window/windowscriptlink.h"
+
+TWindowManager::~TWindowManager() {
+    mMouseListeners.clear();
+    while (!mModalStack.empty()) PopTop();
+    ClearDestroyedWindows();
+    mModalStack.clear();
+    // Overlay windows still adopted are deleted; each leaves the list as it goes.
+    while (!mOverlayWindows.empty()) {
+        TWindow* overlay = mOverlayWindows.front();
+        mOverlayWindows.pop_front();
+        delete overlay;
+    }
+    ClearDestroyedWindows();
+    for (TMessage* message : mMessages) delete message;
+    mMessages.clear();
+    mScreen = nullptr;
+    if (mInstance == this) mInstance = nullptr;
+}
+
+void TWindowManager::OnDestroyModal(TModalWindow* modal) {
+    mModalStack.remove(modal);
+    if (mScreen == modal) mScreen = nullptr;
+}
+
+TModalWindow* TWindowManager::GetTopModalWindow() const {
+    return mModalStack.empty() ? nullptr : mModalStack.front();
+}
+
+void TWindowManager::PushModal(TModalWindow* modal) {
+    if (!modal) return;
+    if (!mMouseListeners.empty()) {
+        std::list<TWindow*> listeners;
+        listeners.swap(mMouseListeners);
+        mListenersChanged = true;
+        for (TWindowRef const& ref : SnapshotWindows(listeners)) {
+            if (ref.Alive()) ref.window->OnMouseLeave();
+        }
+    }
+    TModalWindow* previous = GetTopModalWindow();
+    mModalStack.push_front(modal);
+    if (previous) {
+        previous->AdoptChild(modal, false);
+        previous->GetClock()->Pause();
+    }
+    TWindow* previousFocus = mFocus;
+    mFocus = modal;
+    modal->OnSetFocus(previousFocus);
+    if (mScript) mScript->NewModalWindow(modal);
+    modal->OnNewParent();
+    if (modal->GetWindowWidth() == 0 && modal->GetParent()) {
+        TWindow* parent = modal->GetParent();
+        modal->SetWindowSize(static_cast<unsigned>(parent->GetWindowWidth()),
+                             static_cast<unsigned>(parent->GetWindowHeight()));
+    }
+    InvalidateScreen();
+}
+
+void TWindowManager::_PopModal() {
+    if (mModalStack.empty()) return;
+    // The screen root stays: it is the bottom of every stack until the manager goes.
+    if (mModalStack.front() == mScreen && mScreen) {
+        WriteDbg("The screen root \"_screen_\" is never popped");
+        return;
+    }
+    PopTop();
+}
+
+void TWindowManager::PopTop() {
+    TModalWindow* top = mModalStack.front();
+    if (!top) {
+        mModalStack.pop_front();
+        return;
+    }
+    if (TWindow* parent = top->GetParent()) parent->OrphanChild(top);
+    SafeDestroyWindow(top);
+    mModalStack.pop_front();
+    top->DestroyTasks();
+    if (TModalWindow* now = GetTopModalWindow()) {
+        if (mScript) mScript->NewModalWindow(now);
+        TWindow* previousFocus = mFocus;
+        mFocus = now;
+        now->OnSetFocus(previousFocus);
+    } else if (mScript) {
+        mScript->NewModalWindow(nullptr);
+    }
+    TModalPoppedSpider spider;
+    top->ForEachChild(&spider, false);
+    InvalidateScreen();
+    mStackChanged = true;
+}
+
+void TWindowManager::PopModal(str name) {
+    TModalWindow* top = GetTopModalWindow();
+    if (top) {
+        TWindow* match = nullptr;
+        for (TWindow* w = top; w; w = w->GetParent()) {
+            if (w->GetName() == name || w->GetIdText() == name) {
+                match = w;
+                break;
+            }
+        }
+        if (match) {
+            while (TModalWindow* current = GetTopModalWindow()) {
+                if (current == mScreen) break;
+                TWindowRef ref(current);
+                bool const last = static_cast<TWindow*>(current) == match;
+                _PopModal();
+                if (last || !ref.Alive() || GetTopModalWindow() == current) break;
+            }
+        }
+    }
+    if (TModalWindow* now = GetTopModalWindow()) now->GetClock()->Start();
+}
+
+void TWindowManager::SetScreen(TScreen* screen) {
+    if (!screen) return;
+    mScreen = screen;
+    PushModal(screen);
+    if (mRenderer) {
+        TRect viewport;
+        mRenderer->GetViewport(&viewport);
+        screen->SetWindowSize(static_cast<unsigned>(viewport.Width()),
+                              static_cast<unsigned>(viewport.Height()));
+    }
+    screen->OnNewParent();
+}
+
+void TWindowManager::DrawStack() {
+    mStackChanged = false;
+    if (mDrawingSuspended || !mScreenInvalid) return;
+    if (!mHost->GetDisplayReady()) return;
+    uint32_t const interval = mHost->IsForeground() ? 12u : 200u;
+    uint32_t const now = mHost->Timer();
+    if (now < mLastFrameTime + interval) return;
+    mLastFrameTime = now;
+
+    if (!mModalStack.empty() && mModalStack.back()) {
+        // Every window reports its opacity to its modal afresh.
+        TWindowClearFlags refresh(0xFFFFFFFFu, true);
+        refresh.Process(mModalStack.back());
+    }
+    if (mModalStack.empty() || !mModalStack.front()) return;
+
+    mHost->RunPlatformTasks(TTask::kDrawPass);
+    if (TModalWindow* top = GetTopModalWindow()) top->DoModalProcess(TTask::kDrawPass);
+    if (!mRenderer || !mRenderer->BeginDraw(false)) return;
+    mScreenInvalid = false;
+    DrawLayer();
+    for (TWindowRef const& ref : SnapshotWindows(mOverlayWindows)) {
+        if (ref.Alive()) ref.window->DoDraw();
+    }
+    mRenderer->EndDraw(true);
+}
+
+void TWindowManager::DrawLayer() {
+    if (mStackChanged || mModalStack.empty()) return;
+    if (mTopModalOnly) {
+        if (TModalWindow* top = GetTopModalWindow()) top->DoDraw();
+        return;
+    }
+    std::vector<TModalWindow*> levels(mModalStack.begin(), mModalStack.end());  // top first
+    size_t lowest = levels.size() - 1;
+    int32_t const width = mScreen ? mScreen->GetWindowWidth() : -1;
+    int32_t const height = mScreen ? mScreen->GetWindowHeight() : -1;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        TModalWindow* modal = levels[i];
+        if (modal && modal->HasFlag(TWindow::kOpaque) && modal->GetWindowWidth() == width &&
+            modal->GetWindowHeight() == height) {
+            lowest = i;
+            break;
+        }
+    }
+    std::vector<TWindowRef> order;
+    for (size_t i = lowest + 1; i-- > 0;) order.emplace_back(levels[i]);
+    for (TWindowRef const& ref : order) {
+        if (ref.Alive()) ref.window->DoDraw();
+        if (mStackChanged) return;
+    }
+}

@@ -68,6 +68,7 @@ TDisplayHost* TGLDisplayHandler::Host() const {
 // ---- Display and frames ----
 
 void TGLDisplayHandler::SetDisplay(unsigned int width, unsigned int height, bool, bool, bool, bool) {
+    FlushQuadBatch();
     mDepthNear = -1.0f;
     mDepthFar = 1.0f;
     mDisplay = TGLViewport{0, 0, static_cast<int>(width), static_cast<int>(height)};
@@ -125,6 +126,7 @@ TPoint TGLDisplayHandler::GetMouse() const {
 }
 
 bool TGLDisplayHandler::BeginDraw(bool keepPrevious) {
+    FlushQuadBatch();
     if (mBackBuffer.IsValid()) {
         mBackBuffer.Bind();
         if (keepPrevious) mBackBuffer.RestoreFront();
@@ -143,6 +145,7 @@ bool TGLDisplayHandler::BeginDraw(bool keepPrevious) {
 }
 
 void TGLDisplayHandler::EndDraw(bool present) {
+    FlushQuadBatch();
     if (mShowFps < 0) mShowFps = std::getenv("VELMORA_SHOWFPS") != nullptr ? 1 : 0;
     if (mShowFps) {
         uint32_t const now = TPlatform::Timer();
@@ -165,6 +168,7 @@ void TGLDisplayHandler::EndDraw(bool present) {
 }
 
 void TGLDisplayHandler::PostEndDraw(bool present) {
+    FlushQuadBatch();
     TRenderer* renderer = TRenderer::GetInstance();
     boost::shared_ptr<TTexture> capture = renderer->GetCaptureTexture();
     // The finished picture goes to the window and stays as the front buffer before a
@@ -206,9 +210,10 @@ void TGLDisplayHandler::PostEndDraw(bool present) {
 // ---- Modes ----
 
 bool TGLDisplayHandler::Begin2d() {
+    FlushQuadBatch();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glDisable(GL_LIGHTING);
+    mState.SetEnabled(GL_LIGHTING, false);
     glDisable(GL_CULL_FACE);
     mDepthTest = false;
     mDepthWrites = false;
@@ -225,6 +230,7 @@ bool TGLDisplayHandler::Begin2d() {
 }
 
 void TGLDisplayHandler::End2d() {
+    FlushQuadBatch();
     m3dMode = false;
     TMat4 identity;
     SetWorldMatrix(&identity);
@@ -232,6 +238,7 @@ void TGLDisplayHandler::End2d() {
 }
 
 bool TGLDisplayHandler::Begin3d() {
+    FlushQuadBatch();
     glPushAttrib(GL_ENABLE_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -250,6 +257,7 @@ bool TGLDisplayHandler::Begin3d() {
 }
 
 void TGLDisplayHandler::End3d() {
+    FlushQuadBatch();
     glPopAttrib();
     // The pop restores enables behind the cache's back.
     mState.Invalidate();
@@ -267,6 +275,7 @@ void TGLDisplayHandler::PushViewport(int left, int top, int right, int bottom) {
 }
 
 void TGLDisplayHandler::SetViewport(int left, int top, int right, int bottom) {
+    FlushQuadBatch();
     mProjectionStale = true;
     mOrthoLoaded = false;
     mViewport = TGLViewport{left, top, right - left, bottom - top};
@@ -316,6 +325,7 @@ void TGLDisplayHandler::ScissorTo(int left, int top, int right, int bottom) {
 }
 
 void TGLDisplayHandler::SetClipRectangle(TURect const& rect) {
+    FlushQuadBatch();
     mProjectionStale = true;
     mClip = rect;
     // Coordinates beyond the int range cannot be on any display: clamp before the
@@ -357,6 +367,7 @@ void TGLDisplayHandler::ApplyBlendMode() {
 }
 
 void TGLDisplayHandler::SetCullMode(TRenderer::ECullMode mode) {
+    FlushQuadBatch();
     bool const screen = !mRenderTarget;
     switch (mode) {
         case TRenderer::kCullNone:
@@ -402,7 +413,7 @@ void TGLDisplayHandler::ApplyTextureMapMode() {
     if (GLint const t = wrap(mWrapT)) mState.TexParameter(GL_TEXTURE_WRAP_T, t);
 }
 
-void TGLDisplayHandler::SetTexture(boost::shared_ptr<TTexture> texture) {
+void TGLDisplayHandler::SetTexture(boost::shared_ptr<TTexture> const& texture) {
     mCurrentSurface = texture.get();
 }
 
@@ -414,6 +425,7 @@ void TGLDisplayHandler::BindWhiteTexture() {
 // ---- Matrices and lighting ----
 
 void TGLDisplayHandler::LoadWorldView() {
+    FlushQuadBatch();
     mWorldView = mWorld * mView;
     TMat4 loaded = mWorldView;
     if (m3dMode) {
@@ -435,6 +447,7 @@ void TGLDisplayHandler::SetViewMatrix(TMat4* matrix) {
 }
 
 void TGLDisplayHandler::SetProjectionMatrix(TMat4* matrix) {
+    FlushQuadBatch();
     mProjection = matrix ? *matrix : TMat4();
     TMat4 loaded = mProjection;
     if (mRenderTarget) {
@@ -474,6 +487,7 @@ void TGLDisplayHandler::SetPerspectiveProjection(float zNear, float zFar, float 
 }
 
 void TGLDisplayHandler::ApplyOrthogonalProjection() {
+    FlushQuadBatch();
     int const ox = mViewport.x < 0 ? -mViewport.x : 0;
     int const oy = mViewport.y < 0 ? -mViewport.y : 0;
     TRect r;
@@ -493,6 +507,7 @@ void TGLDisplayHandler::ApplyOrthogonalProjection() {
 }
 
 void TGLDisplayHandler::SetMaterial(TMaterial* material) {
+    FlushQuadBatch();
     TMaterial const none{TColor(0, 0, 0, 1), TColor(0, 0, 0, 1), TColor(0, 0, 0, 1), TColor(0, 0, 0, 1),
                          0.0f};
     TMaterial const& m = material ? *material : none;
@@ -508,7 +523,8 @@ void TGLDisplayHandler::SetLight(int slot, TLight* light) {
 }
 
 void TGLDisplayHandler::ApplyLighting() {
-    glEnable(GL_LIGHTING);
+    FlushQuadBatch();
+    mState.SetEnabled(GL_LIGHTING, true);
     TMat4 axes;
     axes.RotateY(3.14159265f);
     axes.Scale(1.0f, 1.0f, -1.0f);
@@ -665,6 +681,9 @@ void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& ver
     unsigned char const* base = static_cast<unsigned char const*>(vertices.GetVertices());
     uint32_t const kind = vertices.GetKind();
     if (!base || count == 0 || kind > TVertexSet::kPreScaled) return;
+    if (QueueQuad(type, vertices, indices)) return;
+    // Queued quads were drawn before this one.
+    FlushQuadBatch();
     ApplyBlendMode();
 
     bool const lineOrPoint =
@@ -672,10 +691,7 @@ void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& ver
     bool textured = false;
     GLuint const name = mCurrentSurface ? texturelink::GLName(*mCurrentSurface) : 0;
     if (!lineOrPoint && name) {
-        mState.SetEnabled(GL_TEXTURE_2D, true);
-        mState.BindTexture(name);
-        ApplyFilteringMode(true, texturelink::IsMipmapped(*mCurrentSurface));
-        ApplyTextureMapMode();
+        ApplyTexture(name, texturelink::IsMipmapped(*mCurrentSurface));
         textured = true;
     } else if (InAlphaTarget()) {
         // The colour channels take the vertex alpha: a white texture keeps the unit complete.
@@ -707,7 +723,7 @@ void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& ver
         draw();
         mState.ClientState(GL_NORMAL_ARRAY, false);
     } else if (kind == TVertexSet::kUntransformedLit) {
-        glDisable(GL_LIGHTING);
+        mState.SetEnabled(GL_LIGHTING, false);
         BindColors(base + 16, count);
         draw();
         mState.ClientState(GL_COLOR_ARRAY, false);
@@ -751,7 +767,7 @@ void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& ver
                     glOrtho(ox, ox + windowWidth, oy, oy + windowHeight, 1.0, -1.0);
             }
         }
-        glDisable(GL_LIGHTING);
+        mState.SetEnabled(GL_LIGHTING, false);
         BindColors(base + 16, count);
         draw();
         mState.ClientState(GL_COLOR_ARRAY, false);
@@ -767,10 +783,90 @@ void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& ver
     if (InAlphaTarget() && !textured) glTexEnvf(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
 }
 
+void TGLDisplayHandler::ApplyTexture(unsigned int name, bool mipmapped) {
+    mState.SetEnabled(GL_TEXTURE_2D, true);
+    mState.BindTexture(name);
+    ApplyFilteringMode(true, mipmapped);
+    ApplyTextureMapMode();
+}
+
+// ---- Quad batching ----
+
+namespace {
+// Quads of one batched draw at most: the queue stays small in memory and 16-bit indices reach.
+size_t const kMaxBatchQuads = 1024;
+}  // namespace
+
+void TGLDisplayHandler::EndQuadBatch() {
+    if (mBatchDepth > 0 && --mBatchDepth == 0) FlushQuadBatch();
+}
+
+bool TGLDisplayHandler::QueueQuad(TRenderer::EDrawType type, TVertexSet const& vertices,
+                                  unsigned short* indices) {
+    // Only screen quads under the loaded 2D projection: everything else draws at once.
+    if (mBatchDepth <= 0 || indices || type != TRenderer::kDrawTriangleFan || vertices.GetCount() != 4 ||
+        vertices.GetKind() != TVertexSet::kTransformedLit || mRenderTarget || m3dMode || mProjectionStale ||
+        !mOrthoLoaded)
+        return false;
+    TBatchKey key;
+    key.texture = mCurrentSurface ? texturelink::GLName(*mCurrentSurface) : 0;
+    key.mipmapped = key.texture && texturelink::IsMipmapped(*mCurrentSurface);
+    key.blendMode = mBlendMode;
+    key.filteringMode = mFilteringMode;
+    key.wrapS = mWrapS;
+    key.wrapT = mWrapT;
+    if (!mBatch.empty() && (!(key == mBatchKey) || mBatch.size() >= 4 * kMaxBatchQuads)) DrawQuadBatch();
+    if (mBatchIndices.empty()) {
+        // The fan (0, 1, 2, 3) of quad q is the triangles (0, 1, 2) and (0, 2, 3) over its four vertices.
+        mBatchIndices.reserve(6 * kMaxBatchQuads);
+        for (size_t q = 0; q < kMaxBatchQuads; ++q)
+            for (int i : {0, 1, 2, 0, 2, 3}) mBatchIndices.push_back(static_cast<unsigned short>(4 * q + i));
+        mBatch.reserve(4 * kMaxBatchQuads);
+    }
+    mBatchKey = key;
+    auto const* v = static_cast<TTransformedLitVert const*>(vertices.GetVertices());
+    mBatch.insert(mBatch.end(), v, v + 4);
+    return true;
+}
+
+void TGLDisplayHandler::DrawQuadBatch() {
+    // The modes of the queued quads, put back afterwards for the draws to come.
+    int const blend = mBlendMode;
+    int const filtering = mFilteringMode;
+    int const wrapS = mWrapS;
+    int const wrapT = mWrapT;
+    mBlendMode = mBatchKey.blendMode;
+    mFilteringMode = mBatchKey.filteringMode;
+    mWrapS = mBatchKey.wrapS;
+    mWrapT = mBatchKey.wrapT;
+    ApplyBlendMode();
+    if (mBatchKey.texture)
+        ApplyTexture(mBatchKey.texture, mBatchKey.mipmapped);
+    else
+        mState.SetEnabled(GL_TEXTURE_2D, false);
+    mBlendMode = blend;
+    mFilteringMode = filtering;
+    mWrapS = wrapS;
+    mWrapT = wrapT;
+    mState.ClientState(GL_VERTEX_ARRAY, true);
+    mState.ClientState(GL_TEXTURE_COORD_ARRAY, true);
+    unsigned char const* base = reinterpret_cast<unsigned char const*>(mBatch.data());
+    unsigned int const count = static_cast<unsigned int>(mBatch.size());
+    glVertexPointer(3, GL_FLOAT, kVertexStride, base);
+    glTexCoordPointer(2, GL_FLOAT, kVertexStride, base + 24);
+    mState.SetEnabled(GL_LIGHTING, false);
+    BindColors(base + 16, count);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT,
+                   mBatchIndices.data());
+    mState.ClientState(GL_COLOR_ARRAY, false);
+    mBatch.clear();
+}
+
 // ---- Rectangle fills ----
 
 void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColor const& color,
                                  boost::shared_ptr<TTexture> target) {
+    FlushQuadBatch();
     if (target) {
         if (!texturelink::FillRect(*target, left, top, right, bottom, color, mAvoidFillRectIn16Bit))
             WriteDbg("FillRect: the texture cannot be filled");
@@ -824,6 +920,7 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
 
 bool TGLDisplayHandler::BeginRenderTarget(boost::shared_ptr<TTexture> target,
                                           TRenderer::ERenderTargetMode mode) {
+    FlushQuadBatch();
     mRenderTarget = target;
     mRenderTargetMode = mode;
     // What is drawn into the texture is not mirrored in the alpha it keeps in memory.
@@ -867,6 +964,7 @@ bool TGLDisplayHandler::BeginRenderTarget(boost::shared_ptr<TTexture> target,
 }
 
 void TGLDisplayHandler::EndRenderTarget() {
+    FlushQuadBatch();
     if (!mRenderTarget) return;
     boost::shared_ptr<TTexture> target = mRenderTarget;
     int const w = static_cast<int>(texturelink::GetWidth(*target));

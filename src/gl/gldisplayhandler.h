@@ -20,6 +20,7 @@
 #include "core/math/urect.h"
 #include "core/render/frametimering.h"
 #include "core/render/renderer.h"
+#include "core/render/vertices.h"
 #include "gl/glbackbuffer.h"
 #include "gl/gllighting.h"
 #include "gl/glstatecache.h"
@@ -81,7 +82,7 @@ public:
     }
     void ApplyFilteringMode(bool linearMagnification, bool mipmapped);
     void ApplyTextureMapMode();
-    void SetTexture(boost::shared_ptr<TTexture> texture);
+    void SetTexture(boost::shared_ptr<TTexture> const& texture);
 
     // Matrices and lighting of the 3D path.
     void SetWorldMatrix(TMat4* matrix);
@@ -116,13 +117,38 @@ public:
     // bytes; the caller frees it with delete[].
     static unsigned char* MakeColorArray(TColor32* first, unsigned int stride, unsigned int count);
 
+    // Quad batching: between BeginQuadBatch and EndQuadBatch (nested pairs count), quads drawn
+    // on the screen as fans of four vertices with the same texture and modes are queued and
+    // drawn together as triangles: the same triangles in the same order, so the same pixels.
+    // Whatever else reaches the back end (another kind of draw, a state change, a texture
+    // upload, a frame or target change) draws the queue first; the outermost EndQuadBatch
+    // draws what is left.
+    void BeginQuadBatch() { ++mBatchDepth; }
+    void EndQuadBatch();
+    void FlushQuadBatch() {
+        if (!mBatch.empty()) DrawQuadBatch();
+    }
+    size_t GetQueuedQuadVertices() const { return mBatch.size(); }
+
     // For texture surfaces: bind through the state cache, and report deleted names or
     // state changed behind the back end's back.
-    void BindTexture(unsigned int name) { mState.BindTexture(name); }
-    void ForgetTexture(unsigned int name) { mState.ForgetTexture(name); }
-    void InvalidateStateCache() { mState.Invalidate(); }
+    void BindTexture(unsigned int name) {
+        FlushQuadBatch();
+        mState.BindTexture(name);
+    }
+    void ForgetTexture(unsigned int name) {
+        FlushQuadBatch();
+        mState.ForgetTexture(name);
+    }
+    void InvalidateStateCache() {
+        FlushQuadBatch();
+        mState.Invalidate();
+    }
     // Makes the back buffer the target of drawing again (after drawing elsewhere).
-    void BindBackBuffer() const { mBackBuffer.Bind(); }
+    void BindBackBuffer() {
+        FlushQuadBatch();
+        mBackBuffer.Bind();
+    }
     bool HasBackBufferObject() const { return mBackBuffer.IsValid(); }
 
 private:
@@ -134,6 +160,22 @@ private:
     void LoadWorldView();
     void DrawSet(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short* indices,
                  int indexCount);
+    // The texture and modes a queued quad is drawn with.
+    struct TBatchKey {
+        unsigned int texture = 0;
+        bool mipmapped = false;
+        int blendMode = 0;
+        int filteringMode = 0;
+        int wrapS = 0;
+        int wrapT = 0;
+        bool operator==(TBatchKey const& o) const {
+            return texture == o.texture && mipmapped == o.mipmapped && blendMode == o.blendMode &&
+                   filteringMode == o.filteringMode && wrapS == o.wrapS && wrapT == o.wrapT;
+        }
+    };
+    bool QueueQuad(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short* indices);
+    void DrawQuadBatch();
+    void ApplyTexture(unsigned int name, bool mipmapped);
     void BindColors(unsigned char const* firstColor, unsigned int count);
     void DrawTextureQuad(TTexture& texture, int x, int y, bool opaque);
     void BindWhiteTexture();
@@ -184,4 +226,8 @@ private:
     bool mBgraColors = false;  // colours can be read as packed BGRA straight from the vertices
     GLuint mWhiteTexture = 0;
     std::vector<unsigned char> mColorScratch;
+    int mBatchDepth = 0;
+    std::vector<TTransformedLitVert> mBatch;    // four vertices a queued quad; kept between frames
+    std::vector<unsigned short> mBatchIndices;  // two triangles a quad, made once
+    TBatchKey mBatchKey;
 };

@@ -3,6 +3,7 @@
 void TGLStateCache::Invalidate() {
     mBlend = kUnknown;
     mTexture2d = kUnknown;
+    mLighting = kUnknown;
     mBlendFuncKnown = false;
     mBoundKnown = false;
     for (ETri& a : mArrays) a = kUnknown;
@@ -17,6 +18,7 @@ void TGLStateCache::ForgetTexture(GLuint name) {
 TGLStateCache::ETri* TGLStateCache::CapSlot(GLenum cap) {
     if (cap == GL_BLEND) return &mBlend;
     if (cap == GL_TEXTURE_2D) return &mTexture2d;
+    if (cap == GL_LIGHTING) return &mLighting;
     return nullptr;
 }
 

@@ -1,4 +1,4 @@
-// The OpenGL state the back end sets on every draw (blending, texturing, the bound texture
+// The OpenGL state the back end sets on every draw (blending, texturing, lighting, the bound texture
 // and its filtering and wrap parameters, the client arrays), remembered so that a call that
 // would change nothing is not made. Code that changes this state behind the cache's back
 // must call Invalidate (or ForgetTexture for a deleted texture name).
@@ -15,7 +15,7 @@ public:
     // reuses the name.
     void ForgetTexture(GLuint name);
 
-    void SetEnabled(GLenum cap, bool on);  // GL_BLEND or GL_TEXTURE_2D
+    void SetEnabled(GLenum cap, bool on);  // GL_BLEND, GL_TEXTURE_2D or GL_LIGHTING
     void BlendFunc(GLenum source, GLenum destination);
     void BindTexture(GLuint name);
     GLuint BoundTexture() const { return mBoundKnown ? mBound : 0; }
@@ -36,6 +36,7 @@ private:
 
     ETri mBlend = kUnknown;
     ETri mTexture2d = kUnknown;
+    ETri mLighting = kUnknown;
     GLenum mBlendSource = 0;
     GLenum mBlendDestination = 0;
     bool mBlendFuncKnown = false;

@@ -59,6 +59,8 @@ TColor32* NewPixels(size_t width, size_t height) {
 class TTextureFramebuffer {
 public:
     explicit TTextureFramebuffer(GLuint texture) {
+        // Quads queued for the screen are drawn before the framebuffer changes.
+        if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) handler->FlushQuadBatch();
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &mDrawBinding);
         glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &mReadBinding);
         glGetIntegerv(GL_DRAW_BUFFER, &mDrawBuffer);
@@ -114,8 +116,9 @@ void TGLTextureData::DeleteTexture() {
     if (mTextureName == kNoTexture) return;
     ForgetAlphaPlane();
     GLuint const name = mTextureName;
-    glDeleteTextures(1, &name);
+    // Told first: quads queued with this texture are drawn while it still exists.
     if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) handler->ForgetTexture(name);
+    glDeleteTextures(1, &name);
     mTextureName = kNoTexture;
 }
 

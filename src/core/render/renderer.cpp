@@ -1,5 +1,7 @@
 #include "core/render/renderer.h"
 
+#include <utility>
+
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/displayhost.h"
@@ -109,8 +111,8 @@ bool TRenderer::InDraw() const {
 void TRenderer::SetTexture(boost::shared_ptr<TTexture> texture) {
     // A simple texture is never drawn: the following draws go untextured.
     if (texture && texturelink::IsSimple(*texture)) texture.reset();
-    mData->mCurrentTexture = texture;
-    mHandler->SetTexture(texture);
+    mData->mCurrentTexture = std::move(texture);
+    mHandler->SetTexture(mData->mCurrentTexture);
 }
 
 void TRenderer::SetBlendMode(EBlendMode mode) {
@@ -136,6 +138,14 @@ void TRenderer::DrawIndexedVertices(EDrawType type, TVertexSet const& vertices, 
         return;
     }
     mHandler->DrawIndexedVertices(type, vertices, indices, static_cast<int>(indexCount));
+}
+
+void TRenderer::BeginQuadBatch() {
+    mHandler->BeginQuadBatch();
+}
+
+void TRenderer::EndQuadBatch() {
+    mHandler->EndQuadBatch();
 }
 
 bool TRenderer::GetTextureSquareFlag() {

@@ -85,6 +85,11 @@ public:
     void DrawIndexedVertices(EDrawType type, TVertexSet const& vertices, unsigned short* indices,
                              unsigned int indexCount);
     bool GetTextureSquareFlag();
+    // Between these calls (nested pairs count) the back end may draw quads that share a
+    // texture and modes together; the pixels are the same. The outermost End draws what is
+    // still queued. Sprite trees draw inside such a pair.
+    void BeginQuadBatch();
+    void EndQuadBatch();
 
     // Viewports (display pixels, left, top, right, bottom).
     void PushViewport(TRect const& rect);

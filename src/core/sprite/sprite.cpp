@@ -62,8 +62,24 @@ TSprite::~TSprite() {
     StoreSpriteCount();
 }
 
+namespace {
+// The quads of a tree go to the back end in a batch: drawn as the tree ends, or earlier
+// when something else is drawn.
+class TQuadBatchScope {
+public:
+    TQuadBatchScope() : mRenderer(TRenderer::GetInstance()) { mRenderer->BeginQuadBatch(); }
+    ~TQuadBatchScope() { mRenderer->EndQuadBatch(); }
+    TQuadBatchScope(TQuadBatchScope const&) = delete;
+    TQuadBatchScope& operator=(TQuadBatchScope const&) = delete;
+
+private:
+    TRenderer* mRenderer;
+};
+}  // namespace
+
 void TSprite::Draw(TDrawSpec const& parentSpec, int depth) {
     if (!mVisible) return;
+    TQuadBatchScope const batch;
     TDrawSpec const local = mDrawSpec.GetRelative(parentSpec);
     uint32_t walk = 0;
     if (depth != 0) {

@@ -1,10 +1,9 @@
 // Ogg Vorbis data sources: the sound streamed from its file, decoded from its bytes in
 // memory, and decoded whole (short sounds); each then read through, and read after a seek.
+#include <boost/shared_ptr.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include <boost/shared_ptr.hpp>
 
 #include "core/sound/oggdatasourcebuilder.h"
 #include "core/sound/sounddatasource.h"
@@ -34,7 +33,8 @@ void ReadThrough(TSoundDataSource& source) {
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     TFuzzFile file("fuzz.ogg", data, size);
     for (bool stream : {true, false}) {
-        boost::shared_ptr<TSoundDataSource> source = TOggDataSourceBuilder::Instance().Create(file.Name(), stream);
+        boost::shared_ptr<TSoundDataSource> source =
+            TOggDataSourceBuilder::Instance().Create(file.Name(), stream);
         if (source) ReadThrough(*source);
     }
     return 0;

@@ -22,11 +22,12 @@ public:
     void Status(char const*) override {}
 };
 
-char const* const kNames[] = {
-    "assign", "lt", "le", "add", "unm", "mul", "div", "sub", "index", "vindex", "newindex",
-    "fTimeScale", "fAge", "fPick", "fFade", "fOpenCycle", "fClosedCycle", "fAlpha", "fDebug",
-    "fDistance", "f2dRadius", "f2dRotation", "fVec", "fRange", "fExpire", "fLess", "fLessEqual",
-    "fRandom", "fNoSuchThing", ""};
+char const* const kNames[] = {"assign",     "lt",           "le",      "add",          "unm",
+                              "mul",        "div",          "sub",     "index",        "vindex",
+                              "newindex",   "fTimeScale",   "fAge",    "fPick",        "fFade",
+                              "fOpenCycle", "fClosedCycle", "fAlpha",  "fDebug",       "fDistance",
+                              "f2dRadius",  "f2dRotation",  "fVec",    "fRange",       "fExpire",
+                              "fLess",      "fLessEqual",   "fRandom", "fNoSuchThing", ""};
 
 class TReader {
 public:
@@ -36,18 +37,24 @@ public:
     float Number() {
         uint8_t b = Byte();
         switch (b) {
-            case 250: return std::numeric_limits<float>::infinity();
-            case 251: return -std::numeric_limits<float>::infinity();
-            case 252: return std::numeric_limits<float>::quiet_NaN();
-            case 253: return 1e30f;
-            case 254: return -1e30f;
+            case 250:
+                return std::numeric_limits<float>::infinity();
+            case 251:
+                return -std::numeric_limits<float>::infinity();
+            case 252:
+                return std::numeric_limits<float>::quiet_NaN();
+            case 253:
+                return 1e30f;
+            case 254:
+                return -1e30f;
             case 255: {
                 float f = 0;
                 uint8_t raw[4] = {Byte(), Byte(), Byte(), Byte()};
                 std::memcpy(&f, raw, 4);
                 return f;
             }
-            default: return (static_cast<int>(b) - 100) / 4.0f;
+            default:
+                return (static_cast<int>(b) - 100) / 4.0f;
         }
     }
 
@@ -61,8 +68,10 @@ TParticleExpr Decode(TReader& in, std::vector<ParticleMember> const& members, in
     uint8_t kind = in.Byte();
     if (depth > 12 || in.Empty()) return TParticleExpr::Number(in.Number());
     switch (kind % 6) {
-        case 0: return TParticleExpr::Number(in.Number());
-        case 1: return TParticleExpr::Member(members[in.Byte() % members.size()]);
+        case 0:
+            return TParticleExpr::Number(in.Number());
+        case 1:
+            return TParticleExpr::Member(members[in.Byte() % members.size()]);
         case 2: {
             std::vector<float> numbers(in.Byte() % 7);
             for (float& n : numbers) n = in.Number();
@@ -82,7 +91,8 @@ TParticleExpr Decode(TReader& in, std::vector<ParticleMember> const& members, in
             if (in.Byte() & 1) list.hasCmd = true;
             return list;
         }
-        default: return TParticleExpr::Other();
+        default:
+            return TParticleExpr::Other();
     }
 }
 
@@ -94,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 
     TParticleProgram program;
     program.EnterBuiltInFunctions();
-    std::vector<ParticleMember> members = {program.Allocate(2), program.Allocate(2), program.Allocate(1),
-                                           program.Allocate(4), program.Allocate(1), program.Allocate(2),
+    std::vector<ParticleMember> members = {program.Allocate(2),      program.Allocate(2), program.Allocate(1),
+                                           program.Allocate(4),      program.Allocate(1), program.Allocate(2),
                                            MakeParticleMember(-1, 2)};
     unsigned const rowFloats = program.GetParticleSize();
     TParticleCompiler compiler(program);

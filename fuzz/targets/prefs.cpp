@@ -3,13 +3,14 @@
 //   odd:  the bytes are chunks in the clear ([tag][length][payload] ...), encrypted here the
 //         way the store writes them, so the fuzzer reaches the chunk parser behind the cipher.
 // The store is opened read-only (no save), then every user slot is read back.
+#include "core/prefs/prefs.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "core/crypto/encrypt.h"
 #include "core/platform/platform.h"
-#include "core/prefs/prefs.h"
 #include "support/fuzzfile.h"
 
 namespace {

@@ -1,11 +1,12 @@
 // String tables: rows merged from text and from a file (plain or "ZXML"), then every cell
 // text looked up as a label with arguments that name other labels, escapes and plain text.
+#include "core/text/stringtable.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <vector>
 
-#include "core/text/stringtable.h"
 #include "support/fuzzfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {

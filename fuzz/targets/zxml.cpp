@@ -1,10 +1,11 @@
 // The "ZXML" container: inflating a container held in memory, and the same bytes read as a file.
+#include "core/xml/zxml.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "core/xml/xmlnode.h"
-#include "core/xml/zxml.h"
 #include "support/fuzzfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {

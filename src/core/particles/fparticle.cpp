@@ -91,9 +91,11 @@ bool FIndex::Process(TParticleState& particle, TParticleMachineState& machine) {
     if (i < 0) i = 0;
 
     if (base < 0) {
-        TParticleFunction* source = machine.system ? machine.system->GetDataSource(-base) : nullptr;
+        // Sources number at most 0x7FFF: a lower base (a huge operand) names none, and is not negated.
+        int k = base >= -0x7FFF ? -base : 0;
+        TParticleFunction* source = machine.system && k ? machine.system->GetDataSource(k) : nullptr;
         if (!source) {
-            PARTICLE_FAILURE("No particle data source %d", -base);
+            PARTICLE_FAILURE("No particle data source for base %d", base);
             return false;
         }
         int size = source->GetReturnSize(0, nullptr);

@@ -165,7 +165,9 @@ void TXmlNode::Parse(TGetChar* source, int depth, TParseState* state) {
             }
             if (isEnd) return;
         } else {
-            OnContent(str(state->token.c_str()), static_cast<int>(state->token.size()));
+            // A zero byte ends the text of a token (element text is C text).
+            str text(state->token.c_str());
+            OnContent(text, static_cast<int>(text.length()));
         }
     }
 }

@@ -27,6 +27,15 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+// The library's temporary buffers (std::stable_sort) use the nothrow form: it must come from
+// malloc too, or the replaced delete frees what another allocator handed out.
+void* operator new(std::size_t size, std::nothrow_t const&) noexcept {
+    if (gCounting) ++gAllocations;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, std::nothrow_t const&) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     unsigned const lineHeight = 4u + data[2] % 40u;
     std::string text(reinterpret_cast<char const*>(data) + 3, size - 3);
 
-    TTextGraphic* graphic =
-        TTextGraphic::Create(text.c_str(), width, 200, flags, TFontData::kDefaultName, lineHeight, TColor(1, 1, 1, 1));
+    TTextGraphic* graphic = TTextGraphic::Create(text.c_str(), width, 200, flags, TFontData::kDefaultName,
+                                                 lineHeight, TColor(1, 1, 1, 1));
     if (!graphic) return 0;
     TRect bounds;
     graphic->GetTextBounds(&bounds, 1.0f);

@@ -1,12 +1,14 @@
 // Particle scripts on the Lua side: the fuzzed text is loaded as a particle script through
 // Init, then updated and asked for particles a few times. A stub renderer stands in for the
-// 2D one (no GL here). Every Lua phase has an instruction budget (a count hook raising an
-// error) and the state a memory cap, so an endless or greedy script ends the input.
+// 2D one (no GL here). Every Lua phase has an instruction and time budget (a count hook
+// raising an error; the time covers long library calls such as string.rep in a loop) and the
+// state a memory cap, so an endless or greedy script ends the input.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <list>
+#include <string>
 
 #include "core/base/debug.h"
 #include "core/particles/failure.h"
@@ -43,13 +45,16 @@ public:
 constexpr int kHookEvery = 1000;
 constexpr int kBudget = 200;  // hook calls per phase: 200,000 instructions
 constexpr long kMemoryCap = 64L << 20;
+constexpr auto kPhaseTime = std::chrono::milliseconds(500);
 int gHookCalls = 0;
+std::chrono::steady_clock::time_point gPhaseStart;
 long gLuaBytes = 0;
 lua_Alloc gAlloc = nullptr;
 void* gAllocData = nullptr;
 
 void Hook(lua_State* L, lua_Debug*) {
-    if (++gHookCalls > kBudget) luaL_error(L, "instruction budget spent");
+    if (++gHookCalls > kBudget || std::chrono::steady_clock::now() - gPhaseStart > kPhaseTime)
+        luaL_error(L, "instruction budget spent");
 }
 
 // Forwards to the state's own allocator, refusing growth past the cap.
@@ -59,6 +64,11 @@ void* CappedAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
     void* out = gAlloc(ud, ptr, osize, nsize);
     if (out || nsize == 0) gLuaBytes += grow;
     return out;
+}
+
+void StartPhase() {
+    gHookCalls = 0;
+    gPhaseStart = std::chrono::steady_clock::now();
 }
 
 }  // namespace
@@ -83,14 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     lua_sethook(L, Hook, LUA_MASKCOUNT, kHookEvery);
 
     std::string text(reinterpret_cast<char const*>(data), size);
-    gHookCalls = 0;
+    StartPhase();
     system.Init(text.c_str());
     for (int ms : {16, 0, 250, 16}) {
-        gHookCalls = 0;
+        StartPhase();
         system.CreateParticles(3.5f);
         system.Update(ms);
         system.Draw(TVec3(1, 2, 0));
     }
-    gHookCalls = 0;
     return 0;
 }

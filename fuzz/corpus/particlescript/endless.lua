@@ -1,0 +1,2 @@
+function Update(s) while true do end end
+while true do end

@@ -20,56 +20,26 @@
 #include "core/texture/texture.h"
 #include "gl/gldisplayhandler.h"
 #include "gl/glheaders.h"
+#include "support/benchdisplay.h"
 
 namespace {
 
 int const kWidth = 1024;
 int const kHeight = 768;
 
-class TSwapHost : public TDisplayHost {
-public:
-    explicit TSwapHost(SDL_Window* window) : mWindow(window) {}
-    void SwapBuffers() override { SDL_GL_SwapWindow(mWindow); }
-
-private:
-    SDL_Window* mWindow;
-};
-
 class TBenchDisplay {
 public:
     bool Open() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-        mWindow =
-            SDL_CreateWindow("velmora-bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!mWindow) return false;
-        mContext = SDL_GL_CreateContext(mWindow);
-        if (!mContext || SDL_GL_MakeCurrent(mWindow, mContext) != 0) return false;
-        SDL_GL_SetSwapInterval(0);
-        mHost.reset(new TSwapHost(mWindow));
-        TRenderer* renderer = TRenderer::GetInstance();
-        renderer->SetDisplayHost(mHost.get());
-        renderer->GetDisplayHandler()->SetDisplay(kWidth, kHeight, false, false, false, false);
-        renderer->SetClippingRectangle(TURect(0, 0, kWidth, kHeight));
+        if (!mGL.Open(kWidth, kHeight)) return false;
         return true;
     }
 
     ~TBenchDisplay() {
-        TRenderer::ShutDown();
-        if (mContext) SDL_GL_DeleteContext(mContext);
-        if (mWindow) SDL_DestroyWindow(mWindow);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        mGL.Close();
     }
 
 private:
-    SDL_Window* mWindow = nullptr;
-    SDL_GLContext mContext = nullptr;
-    std::unique_ptr<TSwapHost> mHost;
+    TBenchGLDisplay mGL;
 };
 
 // A soft 16 x 16 dot.

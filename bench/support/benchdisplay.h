@@ -10,6 +10,7 @@
 #include "core/math/urect.h"
 #include "core/render/displayhost.h"
 #include "core/render/renderer.h"
+#include "gl/glbackend.h"
 #include "gl/gldisplayhandler.h"
 
 class TBenchGLDisplay {
@@ -34,6 +35,7 @@ public:
         if (!mContext || SDL_GL_MakeCurrent(mWindow, mContext) != 0) return false;
         SDL_GL_SetSwapInterval(0);
         mHost.reset(new TSwapHost(mWindow));
+        TGLBackEnd::Install();
         TRenderer* renderer = TRenderer::GetInstance();
         renderer->SetDisplayHost(mHost.get());
         renderer->GetDisplayHandler()->SetDisplay(width, height, false, false, false, false);

@@ -17,6 +17,7 @@
 #include "core/render/renderer.h"
 #include "core/text/stringtable.h"
 #include "core/text/textgraphic.h"
+#include "gl/glbackend.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
 #include "sdl/sdldisplay.h"
@@ -111,6 +112,8 @@ str TPlatformData::PublisherFolderName() {
 }
 
 TPlatformData::TPlatformData(int, char** argv, bool) {
+    // The platform draws with OpenGL: every texture from here on is an OpenGL surface.
+    TGLBackEnd::Install();
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
 
     std::string resources = FindResourcesFolder(argv);

@@ -1,7 +1,11 @@
-// Test entry: every suite runs with the process's own log on standard error.
+// Test entry: every suite runs with the process's own log on standard error, on the back
+// ends the program itself uses (OpenGL textures and renderer).
 #include <gtest/gtest.h>
+
+#include "gl/glbackend.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    TGLBackEnd::Install();
     return RUN_ALL_TESTS();
 }

@@ -17,6 +17,7 @@
 #include "core/render/renderer.h"
 #include "core/text/stringtable.h"
 #include "core/text/textgraphic.h"
+#include "al/aldevice.h"
 #include "gl/glbackend.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
@@ -112,8 +113,9 @@ str TPlatformData::PublisherFolderName() {
 }
 
 TPlatformData::TPlatformData(int, char** argv, bool) {
-    // The platform draws with OpenGL: every texture from here on is an OpenGL surface.
+    // The platform draws with OpenGL and plays sound through OpenAL.
     TGLBackEnd::Install();
+    TALDevice::Install();
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
 
     std::string resources = FindResourcesFolder(argv);

@@ -2,9 +2,9 @@
 
 #include "core/platform/platform.h"
 #include "core/sound/mutex.h"
-#include "core/sound/openal/soundstreamdata.h"
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundmanager.h"
+#include "core/sound/soundstreamdata.h"
 #include "core/sound/streamnotify.h"
 #include "core/sound/streamspooler.h"
 

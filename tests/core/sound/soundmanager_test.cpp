@@ -1,5 +1,8 @@
+#include "core/sound/soundmanager.h"
+
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -8,15 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include <boost/make_shared.hpp>
-
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/sound/memdatasource.h"
 #include "core/sound/oggdatasource.h"
-#include "core/sound/openal/soundstreamdata.h"
-#include "core/sound/soundmanager.h"
 #include "core/sound/soundstream.h"
+#include "core/sound/soundstreamdata.h"
 #include "core/sound/soundtestsupport.h"
 #include "core/sound/streamspooler.h"
 #include "sdl/platformdata.h"

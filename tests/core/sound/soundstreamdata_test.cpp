@@ -1,9 +1,10 @@
+#include "core/sound/soundstreamdata.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "core/sound/openal/silentvoice.h"
-#include "core/sound/openal/soundstreamdata.h"
+#include "core/sound/silentvoice.h"
 #include "core/sound/soundtestsupport.h"
 #include "core/sound/streamspooler.h"
 

@@ -8,16 +8,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "al/aldevice.h"
 #include "buildconfig.h"
-#include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
-#include "core/window/windowmanager.h"
 #include "core/render/renderer.h"
-#include "core/text/stringtable.h"
 #include "core/text/textgraphic.h"
-#include "al/aldevice.h"
 #include "gl/glbackend.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
@@ -125,7 +122,6 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 
     // The first scan sees only the assets; the platform scans again once the folders are set.
     TFile::ScanForResources();
-    mStringTable = new TStringTable;
 
     mTimerOrigin = std::chrono::duration_cast<std::chrono::microseconds>(
                        std::chrono::steady_clock::now().time_since_epoch())
@@ -150,18 +146,10 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 
     CopyPath(mVersion, VELMORA_VERSION);
     mWindowTitle = game;
-    mAssetManager = new TAssetManager;
-    mWindowManager = new TWindowManager;
-    // The pointer moved: the window manager redraws the engine cursor on its next frame.
-    mHooks.invalidateScreen = [] {
-        if (TWindowManager* windows = TWindowManager::GetInstance()) windows->InvalidateScreen();
-    };
 }
 
 TPlatformData::~TPlatformData() {
-    delete mWindowManager;
-    mWindowManager = nullptr;
-    mTaskList.DestroyAll();
+    ReleaseWindowsAndTasks();
     TTextGraphic::ShutDownTextSystem();
     mPump.reset();
     // A renderer that outlives the platform data must not keep a host that is gone.
@@ -175,8 +163,7 @@ TPlatformData::~TPlatformData() {
     mWindow = nullptr;
     mContext = nullptr;
     StopEvents();
-    delete mStringTable;
-    delete mAssetManager;
+    // The string table and the asset registry go last, with the platform services.
 }
 
 void TPlatformData::Exit(int) { mQuitRequested = true; }

@@ -8,22 +8,22 @@
 #include "core/base/random.h"
 #include "core/gamestate/gamestate.h"
 #include "core/io/file.h"
-#include "core/platform/config.h"
-#include "core/render/renderer.h"
-#include "core/platform/machineid.h"
 #include "core/movie/flashhost.h"
+#include "core/platform/config.h"
+#include "core/platform/machineid.h"
+#include "core/platform/platformservices.h"
 #include "core/platform/settingsfile.h"
-#include "core/window/screen.h"
-#include "core/window/windowmanager.h"
-#include "core/window/windowscript.h"
-#include "core/widgets/widgetscript.h"
-#include "core/widgets/slider.h"
-#include "core/widgets/textedit.h"
+#include "core/platform/systemcursorimage.h"
+#include "core/render/renderer.h"
 #include "core/sound/oggdatasource.h"
 #include "core/sound/soundmanager.h"
 #include "core/text/stringtable.h"
-#include "sdl/platformdata.h"
-#include "sdl/systemcursorimage.h"
+#include "core/widgets/slider.h"
+#include "core/widgets/textedit.h"
+#include "core/widgets/widgetscript.h"
+#include "core/window/screen.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
 
 TPlatform* TPlatform::mPlatform = nullptr;
 bool TPlatform::mLegacyLineWrap = false;
@@ -39,7 +39,7 @@ int64_t NowMicroseconds() {
 int64_t const gProcessStart = NowMicroseconds();
 }  // namespace
 
-TPlatform::TPlatform(TPlatformData* data) {
+TPlatform::TPlatform(TPlatformServices* data) {
     mPlatform = this;
     SetConfig("memorymax", "100000000");
     SetConfig("texturememorymax", "100000000");
@@ -158,7 +158,7 @@ uint32_t TPlatform::Timer() {
     if (mTimerSource) return mTimerSource();
     // Saturates at 4294967295 after about 49.7 days rather than wrapping.
     if (mPlatform && mPlatform->mData) return mPlatform->mData->Timer();
-    return TPlatformData::MillisecondsBetween(gProcessStart, NowMicroseconds());
+    return TPlatformServices::MillisecondsBetween(gProcessStart, NowMicroseconds());
 }
 
 namespace {
@@ -244,7 +244,7 @@ void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen) {
     if (mData) mData->SetDisplay(width, height, fullscreen);
     // The screen root is made the first time a display opens.
     TWindowManager* windows = GetWindowManager();
-    if (windows && !windows->GetScreen() && mData->mWindow) {
+    if (windows && !windows->GetScreen() && mData->HasWindow()) {
         TScreen* screen = new TScreen();
         windows->SetScreen(screen);
         if (screen->GetWindowWidth() == 0) screen->SetWindowSize(width, height);

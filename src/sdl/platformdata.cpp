@@ -166,6 +166,10 @@ TPlatformData::~TPlatformData() {
     // The string table and the asset registry go last, with the platform services.
 }
 
+TPlatformData* TPlatformData::Of(TPlatform* platform) {
+    return platform ? dynamic_cast<TPlatformData*>(platform->GetData()) : nullptr;
+}
+
 void TPlatformData::Exit(int) { mQuitRequested = true; }
 
 float TPlatformData::GetViewPortScale(float* scale) const {

@@ -34,6 +34,10 @@ public:
     TPlatformData(TPlatformData const&) = delete;
     TPlatformData& operator=(TPlatformData const&) = delete;
 
+    // The SDL platform data behind a platform facade; null when the facade runs on other
+    // platform services.
+    static TPlatformData* Of(TPlatform* platform);
+
     void Exit(int code) override;
     float GetViewPortScale(float* scale) const;
     str GetProductName() const override;

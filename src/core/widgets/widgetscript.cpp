@@ -36,10 +36,6 @@ T* WidgetInTopModal(str const& name) {
     return manager ? manager->FindInTopModal<T>(name) : nullptr;
 }
 
-void InvalidateScreen() {
-    if (TWindowManager* manager = Manager()) manager->InvalidateScreen();
-}
-
 }  // namespace
 
 void TWidgetScript::Register(TWindowScript* script) {
@@ -124,7 +120,7 @@ bool TWidgetScript::EnableWindow(str name, bool shown) {
         // No hover look stays on a hidden button.
         if (TButton* button = TWindow::GetCast<TButton>(window)) button->OnMouseLeave();
     }
-    InvalidateScreen();
+    TWindowManager::InvalidateCurrentScreen();
     return true;
 }
 

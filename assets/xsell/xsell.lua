@@ -2,8 +2,9 @@
 -- entry's button), the publisher's site and two centred texts, filled from
 -- "xsell/xsell.xml" by SetupXSell. Buttons and logos are given by the position of their
 -- centre; SetupXSell moves them to their top-left corners.
-local font = { "__DEFAULT", 16, { 1, 1, 1, 1 } }
-local heading = { "__DEFAULT", 24, { 1, 0.93, 0.8, 1 } }
+-- Dark texts on a light panel, where the blue links read well too.
+local font = { "__DEFAULT", 16, { 0.16, 0.1, 0.04, 1 } }
+local heading = { "__DEFAULT", 24, { 0.36, 0.2, 0.06, 1 } }
 local dark = { "__DEFAULT", 18, { 0.2, 0.12, 0.05, 1 } }
 local push = { "ui/button_normal.png", "ui/button_pressed.png", "ui/button_over.png" }
 
@@ -13,6 +14,7 @@ local function Caption(text)
 end
 
 local box = { name = "xsell", x = kCenter, y = kCenter, w = 800, h = 600, autoexpand = true,
+    Bitmap({ name = "panel", x = 0, y = 0, image = "ui/xsell_panel.png" }),
     Text({ name = "centertext1", x = 0, y = 16, w = 800, h = 32, font = heading,
            flags = kHAlignCenter + kVAlignCenter }),
     Text({ name = "centertext2", x = 0, y = 52, w = 800, h = 24, font = font,

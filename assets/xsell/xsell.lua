@@ -29,7 +29,9 @@ end
 table.insert(box, Bitmap({ name = "sitelogo", x = 80, y = 540, image = "ui/emblem.png", alpha = true }))
 table.insert(box, Button({ name = "gamesite", x = 400, y = 556, graphics = push,
                            command = function() LaunchGameLink(0) end, Caption("#Our games") }))
-table.insert(box, Button({ name = "close", x = 640, y = 556, graphics = push, close = true, default = true,
+-- Not one of the windows SetupXSell places by their centre: given by its top-left corner, in
+-- line with the site's button.
+table.insert(box, Button({ name = "close", x = 560, y = 534, graphics = push, close = true, default = true,
                            cancel = true, Caption("#Close") }))
 
 MakeDialog({ XSellWindow(box) })

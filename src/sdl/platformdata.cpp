@@ -14,10 +14,10 @@
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
-#include "core/window/windowmanager.h"
 #include "core/render/renderer.h"
 #include "core/text/stringtable.h"
 #include "core/text/textgraphic.h"
+#include "core/window/windowmanager.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
 #include "sdl/sdldisplay.h"
@@ -88,9 +88,10 @@ std::string FindResourcesFolder(char** argv) {
     for (auto const& c : candidates) {
         if (IsFolder(c + "/assets")) return c;
     }
-    WriteDbg("No assets/ folder found in the working folder, the folders above the program or %s; "
-             "set VELMORA_ROOT to the folder that holds it",
-             VELMORA_SOURCE_DIR);
+    WriteDbg(
+        "No assets/ folder found in the working folder, the folders above the program or %s; "
+        "set VELMORA_ROOT to the folder that holds it",
+        VELMORA_SOURCE_DIR);
     return std::string();
 }
 

@@ -39,9 +39,10 @@ bool TSdlDisplay::Create(int width, int height, char const* title) {
         if (!UsableVideoDriver(driver, SDL_getenv("SDL_VIDEODRIVER"))) {
             // SDL found no display and fell back to drawing into memory: nobody would see
             // the game. Headless runs ask for that driver by name.
-            WriteDbg("No display found (SDL chose its \"%s\" driver); run the game on a desktop, or set "
-                     "SDL_VIDEODRIVER=%s to run it without a window",
-                     driver, driver);
+            WriteDbg(
+                "No display found (SDL chose its \"%s\" driver); run the game on a desktop, or set "
+                "SDL_VIDEODRIVER=%s to run it without a window",
+                driver, driver);
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             mVideoStarted = false;
             return false;

@@ -20,7 +20,9 @@
 namespace {
 
 uint32_t gNow = 1000;
-uint32_t SteppedTimer() { return gNow; }
+uint32_t SteppedTimer() {
+    return gNow;
+}
 
 struct Seen {
     std::vector<uint32_t> waits;  // after the dialog came up

@@ -36,7 +36,8 @@ fs::path Program() {
 
 // Runs the program with the environment changed (a value of nullopt unsets the variable);
 // sends SIGTERM once the log holds `termAfter` (when given). Gives up after 30 seconds.
-Outcome RunProgram(std::map<std::string, std::optional<std::string>> const& env, char const* termAfter = nullptr) {
+Outcome RunProgram(std::map<std::string, std::optional<std::string>> const& env,
+                   char const* termAfter = nullptr) {
     Outcome outcome;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return outcome;
@@ -65,7 +66,8 @@ Outcome RunProgram(std::map<std::string, std::optional<std::string>> const& env,
     for (int waited = 0;; waited += 5) {
         char buffer[4096];
         ssize_t n;
-        while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) outcome.log.append(buffer, static_cast<size_t>(n));
+        while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            outcome.log.append(buffer, static_cast<size_t>(n));
         if (termAfter && !termSent && outcome.log.find(termAfter) != std::string::npos) {
             kill(child, SIGTERM);
             termSent = true;
@@ -80,7 +82,8 @@ Outcome RunProgram(std::map<std::string, std::optional<std::string>> const& env,
     }
     char buffer[4096];
     ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) outcome.log.append(buffer, static_cast<size_t>(n));
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        outcome.log.append(buffer, static_cast<size_t>(n));
     close(pipeFds[0]);
     outcome.exited = WIFEXITED(status);
     outcome.status = outcome.exited ? WEXITSTATUS(status) : -1;
@@ -154,7 +157,8 @@ TEST_F(StartupTest, ADisplayThatFallsBackToMemoryUnaskedEndsTheProgram) {
     ASSERT_TRUE(out.exited) << out.log;
     EXPECT_NE(0, out.status) << out.log;
     // SDL either finds no video driver at all or falls back to its headless one.
-    EXPECT_TRUE(out.Count("No display found (SDL chose its ") == 1 || out.Count("Cannot start the video system") == 1)
+    EXPECT_TRUE(out.Count("No display found (SDL chose its ") == 1 ||
+                out.Count("Cannot start the video system") == 1)
         << out.log;
     EXPECT_EQ(0, out.Count("The start-up script"));
 

@@ -21,7 +21,9 @@
 namespace {
 
 uint32_t gNow = 1000;
-uint32_t SteppedTimer() { return gNow; }
+uint32_t SteppedTimer() {
+    return gNow;
+}
 
 // A grey 200 x 100 dialog in the middle of the display.
 class SmallDialog : public TModalWindow {

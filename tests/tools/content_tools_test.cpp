@@ -147,8 +147,9 @@ TEST_F(ContentTools, RefusedArgumentsEndWithAFailureStatus) {
         EXPECT_EQ(0, RunTool({ToolPath("anmwrite"), animation, anm, "--version", version})) << version;
     }
 
-    // The scene benchmark is built beside the tools unless benchmarks are switched off.
-    std::string const bench = ToolPath("bench_scene").replace(ToolPath("bench_scene").rfind("/tools/"), 7, "/bench/");
+    // The scene benchmark is built beside the tools (build/bench/) unless benchmarks are off.
+    std::string bench = ToolPath("bench_scene");
+    bench.replace(bench.rfind("/tools/"), 7, "/bench/");
     if (access(bench.c_str(), X_OK) == 0) {
         EXPECT_NE(0, RunTool({bench, "1", "1", "1", "--draw=sprites,sprits"}));
         EXPECT_NE(0, RunTool({bench, "1", "1", "1", "--draw=backdrop,,text"}));

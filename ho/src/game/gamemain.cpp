@@ -29,7 +29,8 @@ void Main(TPlatform* platform, char const*) {
     TWindowScript* script = windows->GetScript();
     bool returnedFunction = false;
     if (!script || !script->RunScript(str(kMainLoopScript), &returnedFunction)) {
-        WriteDbg("The start-up script assets/%s failed to load or run; the game cannot start.", kMainLoopScript);
+        WriteDbg("The start-up script assets/%s failed to load or run; the game cannot start.",
+                 kMainLoopScript);
         platform->Exit(1);
         return;
     }

@@ -26,8 +26,8 @@ str TStatsOverlay::FormatText(float frameRate) {
     // and the texture lines appear only when something keeps those figures.
     int sprites = 0;
     ConfigFigure("current_sprite_count", &sprites);
-    str text = str::getFormatted("Velmora Version %s<br>%f FPS<tab pos='150'>Sprites: %d<br>", VELMORA_VERSION,
-                                 frameRate, sprites);
+    str text = str::getFormatted("Velmora Version %s<br>%f FPS<tab pos='150'>Sprites: %d<br>",
+                                 VELMORA_VERSION, frameRate, sprites);
     int textureBytes = 0;
     int maxTextureBytes = 0;
     bool const texture = ConfigFigure("texture_ram_allocated", &textureBytes);

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "buildconfig.h"
-
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "buildconfig.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
@@ -237,7 +236,8 @@ TEST_F(RendererTest, ToggleHudShowsTheOverlayDrawnThroughTheTextHook) {
     R()->BeginDraw(false);
     R()->EndDraw(true);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].rfind("Velmora Version " VELMORA_VERSION "<br>0.000000 FPS<tab pos='150'>Sprites: ", 0), 0u);
+    EXPECT_EQ(
+        texts[0].rfind("Velmora Version " VELMORA_VERSION "<br>0.000000 FPS<tab pos='150'>Sprites: ", 0), 0u);
     EXPECT_TRUE(TakeLog().empty());  // the overlay's 2D block was opened inside the frame
 }
 
@@ -249,7 +249,8 @@ TEST_F(RendererTest, OverlayTextShowsTheProgramsVersionAndOnlyTheFiguresItKeeps)
     TPlatform::SetConfig("texture_ram_allocated", "4096");
     TPlatform::SetConfig("max_texture_ram_allocated", "10239");
     EXPECT_STREQ(TStatsOverlay::FormatText(59.5f).c_str(),
-                 "Velmora Version " VELMORA_VERSION "<br>59.500000 FPS<tab pos='150'>Sprites: 12<br>TexMem: "
+                 "Velmora Version " VELMORA_VERSION
+                 "<br>59.500000 FPS<tab pos='150'>Sprites: 12<br>TexMem: "
                  "4kB<tab pos='150'>MaxTexMem: 9kB<br>");
     TPlatform::SetConfig("texture_ram_allocated", "");
     TPlatform::SetConfig("max_texture_ram_allocated", "");

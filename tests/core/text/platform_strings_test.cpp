@@ -1,12 +1,11 @@
 // Start-up fills the string table from "strings.xml" and the string files of the data folders.
 #include <gtest/gtest.h>
 
-#include "core/base/debug.h"
-
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "core/base/debug.h"
 #include "core/io/scratchfolder.h"
 #include "core/platform/platform.h"
 #include "core/text/stringtable.h"

@@ -80,7 +80,8 @@ TEST_F(WidgetTest, TheSampleDialogShowsItsPictureTextAndButtons) {
         TWindow* button = Find(name);
         ASSERT_NE(nullptr, button);
         for (int layer = 0; layer < 4; ++layer) {
-            TImage* image = TWindow::GetCast<TImage>(button->GetChildWindow(str::getFormatted("image%d", layer), -1));
+            TImage* image =
+                TWindow::GetCast<TImage>(button->GetChildWindow(str::getFormatted("image%d", layer), -1));
             ASSERT_NE(nullptr, image) << name << " " << layer;
             boost::shared_ptr<TTexture> picture = image->GetTexture();
             ASSERT_TRUE(picture && picture->HasAlpha()) << name << " " << layer;

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "../widgets/widgettest.h"
+#include "core/image/imagefixtures.h"
 #include "core/io/file.h"
 #include "core/movie/xsellwindow.h"
 #include "core/platform/platform.h"
@@ -296,7 +298,19 @@ TEST_F(XSellTest, TheSampleDialogsTextsAndLinksReadOnItsPanel) {
     std::vector<unsigned char> rgba(1024 * 768 * 4);
     glFinish();
     glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    auto channel = [&](int x, int y, int c) { return rgba[(static_cast<size_t>(767 - y) * 1024 + x) * 4 + c]; };
+    auto channel = [&](int x, int y, int c) {
+        return rgba[(static_cast<size_t>(767 - y) * 1024 + x) * 4 + c];
+    };
+    // With VELMORA_SCREENSHOT set to a file name, the frame is also written there as a PNG.
+    if (char const* file = std::getenv("VELMORA_SCREENSHOT")) {
+        std::vector<uint32_t> argb(1024 * 768);
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x)
+                argb[static_cast<size_t>(y) * 1024 + x] = 0xFF000000u | (uint32_t(channel(x, y, 0)) << 16) |
+                                                          (uint32_t(channel(x, y, 1)) << 8) |
+                                                          channel(x, y, 2);
+        imagefixtures::WritePng(file, 1024, 768, argb);
+    }
 
     TRect text;
     Find("descrip2")->GetWindowRect(&text);

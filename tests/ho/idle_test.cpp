@@ -19,28 +19,28 @@
 
 namespace {
 
-uint32_t gNow = 1000;
-uint32_t SteppedTimer() {
-    return gNow;
+uint32_t gIdleNow = 1000;
+uint32_t IdleSteppedTimer() {
+    return gIdleNow;
 }
 
-struct Seen {
+struct IdleSeen {
     std::vector<uint32_t> waits;  // after the dialog came up
     std::string topName;
     bool settled = false;
 };
-Seen gSeen;
+IdleSeen gIdleSeen;
 
 // Ends the run ten seconds of the test's clock after the start-up settled.
-class StopTask : public TAnimTask {
+class IdleStopTask : public TAnimTask {
 public:
-    StopTask() { SetDelay(500, false, true, false); }
+    IdleStopTask() { SetDelay(500, false, true, false); }
     bool Animate() override {
-        if (!gSeen.settled) {
-            gSeen.settled = true;
-            gSeen.waits.clear();
+        if (!gIdleSeen.settled) {
+            gIdleSeen.settled = true;
+            gIdleSeen.waits.clear();
             if (TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow())
-                gSeen.topName = top->GetName().c_str();
+                gIdleSeen.topName = top->GetName().c_str();
             SetDelay(10000, false, true, false);
             return true;
         }
@@ -49,32 +49,32 @@ public:
     }
 };
 
-void IdleMain(TPlatform* platform, char const* commandLine) {
+void IdleProbeMain(TPlatform* platform, char const* commandLine) {
     platform->GetData()->GetEventPump()->SetWaitFunction([](uint32_t timeoutMs, std::vector<TRawEvent>*) {
-        gSeen.waits.push_back(timeoutMs);
-        gNow += timeoutMs;
+        gIdleSeen.waits.push_back(timeoutMs);
+        gIdleNow += timeoutMs;
         return TEventPump::kTimedOut;
     });
-    platform->AdoptTask(new StopTask);
+    platform->AdoptTask(new IdleStopTask);
     Main(platform, commandLine);
 }
 
 TEST(IdleGame, TheWaitingWelcomeDialogWakesThePumpAFewTimesASecond) {
-    gSeen = Seen();
-    gNow = 1000;
-    TPlatform::SetTimerSource(SteppedTimer);
+    gIdleSeen = IdleSeen();
+    gIdleNow = 1000;
+    TPlatform::SetTimerSource(IdleSteppedTimer);
     VelmoraInit();
     char name[] = "velmora";
     char* argv[] = {name, nullptr};
-    int const status = QuazelExec(1, argv, IdleMain, false);
+    int const status = QuazelExec(1, argv, IdleProbeMain, false);
     TPlatform::SetTimerSource(nullptr);
     EXPECT_EQ(0, status);
-    ASSERT_TRUE(gSeen.settled);
-    EXPECT_EQ("scripts/welcome.lua", gSeen.topName);
+    ASSERT_TRUE(gIdleSeen.settled);
+    EXPECT_EQ("scripts/welcome.lua", gIdleSeen.topName);
     // Ten seconds at rest: the pump waits the longest it may (50 ms) nearly every time, where
     // it once woke every millisecond.
-    EXPECT_LE(gSeen.waits.size(), 10000u / TEventPump::kMaxIdleWaitMs + 10);
-    std::vector<uint32_t> sorted = gSeen.waits;
+    EXPECT_LE(gIdleSeen.waits.size(), 10000u / TEventPump::kMaxIdleWaitMs + 10);
+    std::vector<uint32_t> sorted = gIdleSeen.waits;
     std::sort(sorted.begin(), sorted.end());
     ASSERT_FALSE(sorted.empty());
     EXPECT_EQ(TEventPump::kMaxIdleWaitMs, sorted[sorted.size() / 2]);

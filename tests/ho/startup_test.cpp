@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
+struct StartupOutcome {
     bool exited = false;
     int status = -1;
     std::string log;
@@ -29,16 +29,16 @@ struct Outcome {
     }
 };
 
-fs::path Program() {
+fs::path StartupProgram() {
     fs::path self = fs::read_symlink("/proc/self/exe");
     return self.parent_path().parent_path() / "ho" / "velmora";
 }
 
 // Runs the program with the environment changed (a value of nullopt unsets the variable);
 // sends SIGTERM once the log holds `termAfter` (when given). Gives up after 30 seconds.
-Outcome RunProgram(std::map<std::string, std::optional<std::string>> const& env,
+StartupOutcome RunStartupProgram(std::map<std::string, std::optional<std::string>> const& env,
                    char const* termAfter = nullptr) {
-    Outcome outcome;
+    StartupOutcome outcome;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return outcome;
     pid_t child = fork();
@@ -55,7 +55,7 @@ Outcome RunProgram(std::map<std::string, std::optional<std::string>> const& env,
                 unsetenv(name.c_str());
             }
         }
-        std::string const program = Program().string();
+        std::string const program = StartupProgram().string();
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -141,7 +141,7 @@ TEST_F(StartupTest, MissingContentEndsWithOneLineAndAFailureStatus) {
         SCOPED_TRACE(c.what);
         fs::path const game = root / ("game" + std::to_string(n++));
         if (c.file) Write(game.filename().string() + "/" + c.file, c.contents);
-        Outcome const out = RunProgram(Env(game));
+        StartupOutcome const out = RunStartupProgram(Env(game));
         ASSERT_TRUE(out.exited) << out.log;
         EXPECT_EQ(1, out.status) << out.log;
         EXPECT_EQ(1, out.Count(c.line)) << out.log;
@@ -153,7 +153,7 @@ TEST_F(StartupTest, ADisplayThatFallsBackToMemoryUnaskedEndsTheProgram) {
     env["SDL_VIDEODRIVER"] = std::nullopt;
     env["DISPLAY"] = std::nullopt;
     env["WAYLAND_DISPLAY"] = std::nullopt;
-    Outcome const out = RunProgram(env);
+    StartupOutcome const out = RunStartupProgram(env);
     ASSERT_TRUE(out.exited) << out.log;
     EXPECT_NE(0, out.status) << out.log;
     // SDL either finds no video driver at all or falls back to its headless one.
@@ -164,7 +164,7 @@ TEST_F(StartupTest, ADisplayThatFallsBackToMemoryUnaskedEndsTheProgram) {
 
     // Asked for by name, the headless driver is used, and logged.
     env["SDL_VIDEODRIVER"] = "offscreen";
-    Outcome const asked = RunProgram(env, "Video driver: offscreen");
+    StartupOutcome const asked = RunStartupProgram(env, "Video driver: offscreen");
     EXPECT_EQ(1, asked.Count("Video driver: offscreen")) << asked.log;
     EXPECT_EQ(0, asked.Count("No display found")) << asked.log;
     ASSERT_TRUE(asked.exited) << asked.log;
@@ -176,7 +176,7 @@ TEST_F(StartupTest, WithoutHomeNoDataFolderIsMadeInsideTheContent) {
     auto env = Env(root / "game");
     env["HOME"] = std::nullopt;
     env["XDG_DATA_HOME"] = std::nullopt;
-    Outcome const out = RunProgram(env);
+    StartupOutcome const out = RunStartupProgram(env);
     ASSERT_TRUE(out.exited) << out.log;
     EXPECT_EQ(1, out.Count("the game keeps no saved data")) << out.log;
     EXPECT_FALSE(fs::exists(root / "game" / ".local"));
@@ -190,7 +190,7 @@ TEST_F(StartupTest, AScriptThatNeverEndsStopsOnSigtermAndTheProgramEndsCleanly) 
           "    local n = 0\n"
           "    while true do n = n + 1 end\n"
           "end\n");
-    Outcome const out = RunProgram(Env(root / "game"), "Video driver: offscreen");
+    StartupOutcome const out = RunStartupProgram(Env(root / "game"), "Video driver: offscreen");
     ASSERT_TRUE(out.exited) << out.log;
     EXPECT_EQ(0, out.status) << out.log;
     EXPECT_EQ(1, out.Count("script stopped: the program is closing")) << out.log;

@@ -20,13 +20,13 @@
 
 namespace {
 
-uint32_t gNow = 1000;
-uint32_t SteppedTimer() {
-    return gNow;
+uint32_t gFrameNow = 1000;
+uint32_t FrameSteppedTimer() {
+    return gFrameNow;
 }
 
 // A grey 200 x 100 dialog in the middle of the display.
-class SmallDialog : public TModalWindow {
+class FrameSmallDialog : public TModalWindow {
 public:
     void Draw() override {
         TWindowRenderer* renderer = TWindowManager::GetInstance()->GetRenderer();
@@ -34,7 +34,7 @@ public:
     }
 };
 
-struct Seen {
+struct FrameSeen {
     bool ran = false;
     std::string failure;
     int trailPixels = -1;    // cursor pixels left at the pointer's earlier places
@@ -43,15 +43,15 @@ struct Seen {
     int statsAfterOff = -1;  // red pixels in the first frame after they were switched off
     int statsLater = -1;     // and in the frame after that
 };
-Seen gSeen;
+FrameSeen gFrameSeen;
 
 // The presented picture's pixel at content (x, y).
-void ReadPixel(int x, int y, unsigned char out[4]) {
+void FrameReadPixel(int x, int y, unsigned char out[4]) {
     glReadPixels(x, 767 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, out);
 }
 
 // Pixels of the presented square that are not black, and those that are plainly red.
-void CountPixels(int left, int top, int w, int h, int* nonBlack, int* red) {
+void FrameCountPixels(int left, int top, int w, int h, int* nonBlack, int* red) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_FRONT);
     *nonBlack = 0;
@@ -59,14 +59,14 @@ void CountPixels(int left, int top, int w, int h, int* nonBlack, int* red) {
     for (int y = top; y < top + h; ++y) {
         for (int x = left; x < left + w; ++x) {
             unsigned char p[4];
-            ReadPixel(x, y, p);
+            FrameReadPixel(x, y, p);
             if (p[0] || p[1] || p[2]) ++*nonBlack;
             if (red && p[0] > 128 && p[1] < 64 && p[2] < 64) ++*red;
         }
     }
 }
 
-bool MovePointer(TPlatformData* data, int x, int y) {
+bool FrameMovePointer(TPlatformData* data, int x, int y) {
     data->SetCursorPos(x, y);
     for (int i = 0; i < 200; ++i) {
         int px = -1;
@@ -80,14 +80,14 @@ bool MovePointer(TPlatformData* data, int x, int y) {
 }
 
 // One frame through the window manager, 20 ms after the last one.
-void Frame(TWindowManager* windows, bool invalidate = true) {
-    gNow += 20;
+void DrawOneFrame(TWindowManager* windows, bool invalidate = true) {
+    gFrameNow += 20;
     if (invalidate) windows->InvalidateScreen();
     windows->DrawStack();
 }
 
 // Alt+F1 as the keyboard gives it, through the event pump.
-void PressAltF1(TPlatform* platform) {
+void FramePressAltF1(TPlatform* platform) {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     SDL_SetModState(KMOD_LALT);
     SDL_Event key{};
@@ -102,18 +102,18 @@ void PressAltF1(TPlatform* platform) {
     SDL_SetModState(KMOD_NONE);
 }
 
-void DialogFramesMain(TPlatform* platform, char const*) {
-    gSeen.ran = true;
+void FrameDialogMain(TPlatform* platform, char const*) {
+    gFrameSeen.ran = true;
     platform->SetDisplay(1024, 768, false);
     TPlatformData* data = platform->GetData();
     TWindowManager* windows = platform->GetWindowManager();
     if (!data->mDisplay || !windows) {
-        gSeen.failure = "no display";
+        gFrameSeen.failure = "no display";
         return;
     }
     // The headless driver reports no pointer focus: the pointer is over the window here.
     data->mDisplay->AssumePointerOver(true);
-    auto* dialog = new SmallDialog;
+    auto* dialog = new FrameSmallDialog;
     dialog->SetWindowSize(200, 100);
     dialog->SetWindowPos(412, 334);
     windows->PushModal(dialog);
@@ -121,52 +121,52 @@ void DialogFramesMain(TPlatform* platform, char const*) {
     // The pointer crosses the black area left of the dialog, one frame at each place.
     int const xs[] = {100, 160, 220, 280};
     for (int x : xs) {
-        if (!MovePointer(data, x, 150)) {
-            gSeen.failure = "the pointer did not move";
+        if (!FrameMovePointer(data, x, 150)) {
+            gFrameSeen.failure = "the pointer did not move";
             return;
         }
-        Frame(windows);
+        DrawOneFrame(windows);
     }
     int trail = 0;
     for (int i = 0; i < 3; ++i) {
         int n = 0;
-        CountPixels(xs[i], 150, 24, 24, &n, nullptr);
+        FrameCountPixels(xs[i], 150, 24, 24, &n, nullptr);
         trail += n;
     }
-    gSeen.trailPixels = trail;
-    CountPixels(xs[3], 150, 24, 24, &gSeen.cursorPixels, nullptr);
+    gFrameSeen.trailPixels = trail;
+    FrameCountPixels(xs[3], 150, 24, 24, &gFrameSeen.cursorPixels, nullptr);
 
     // The statistics sit in the top-left corner, over the black area.
-    MovePointer(data, 900, 700);
+    FrameMovePointer(data, 900, 700);
     int ignored = 0;
-    PressAltF1(platform);
-    Frame(windows);
-    Frame(windows);
-    CountPixels(0, 0, 300, 64, &ignored, &gSeen.statsShown);
-    PressAltF1(platform);
+    FramePressAltF1(platform);
+    DrawOneFrame(windows);
+    DrawOneFrame(windows);
+    FrameCountPixels(0, 0, 300, 64, &ignored, &gFrameSeen.statsShown);
+    FramePressAltF1(platform);
     // Switching them off asks for a frame of its own.
-    Frame(windows, false);
-    CountPixels(0, 0, 300, 64, &ignored, &gSeen.statsAfterOff);
-    Frame(windows);
-    CountPixels(0, 0, 300, 64, &ignored, &gSeen.statsLater);
+    DrawOneFrame(windows, false);
+    FrameCountPixels(0, 0, 300, 64, &ignored, &gFrameSeen.statsAfterOff);
+    DrawOneFrame(windows);
+    FrameCountPixels(0, 0, 300, 64, &ignored, &gFrameSeen.statsLater);
 }
 
 TEST(FrameOutsideDialog, CursorLeavesNoTrailAndStatisticsGoWhenSwitchedOff) {
-    gSeen = Seen();
-    gNow = 1000;
-    TPlatform::SetTimerSource(SteppedTimer);
+    gFrameSeen = FrameSeen();
+    gFrameNow = 1000;
+    TPlatform::SetTimerSource(FrameSteppedTimer);
     char name[] = "velmora";
     char* argv[] = {name, nullptr};
-    int const status = QuazelExec(1, argv, DialogFramesMain, false);
+    int const status = QuazelExec(1, argv, FrameDialogMain, false);
     TPlatform::SetTimerSource(nullptr);
     EXPECT_EQ(0, status);
-    ASSERT_TRUE(gSeen.ran);
-    ASSERT_EQ("", gSeen.failure);
-    EXPECT_EQ(0, gSeen.trailPixels);
-    EXPECT_GT(gSeen.cursorPixels, 10);
-    EXPECT_GT(gSeen.statsShown, 10);
-    EXPECT_EQ(0, gSeen.statsAfterOff);
-    EXPECT_EQ(0, gSeen.statsLater);
+    ASSERT_TRUE(gFrameSeen.ran);
+    ASSERT_EQ("", gFrameSeen.failure);
+    EXPECT_EQ(0, gFrameSeen.trailPixels);
+    EXPECT_GT(gFrameSeen.cursorPixels, 10);
+    EXPECT_GT(gFrameSeen.statsShown, 10);
+    EXPECT_EQ(0, gFrameSeen.statsAfterOff);
+    EXPECT_EQ(0, gFrameSeen.statsLater);
 }
 
 }  // namespace

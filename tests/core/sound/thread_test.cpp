@@ -10,9 +10,9 @@
 
 namespace {
 
-class TPassCounter : public TThread {
+class TThreadPassCounter : public TThread {
 public:
-    ~TPassCounter() override { Stop(); }
+    ~TThreadPassCounter() override { Stop(); }
     std::atomic<int> passes{0};
 
 protected:
@@ -25,7 +25,7 @@ protected:
 };
 
 // Whether the thread reached the pass count; gives up after ten seconds.
-bool Reaches(TPassCounter const& thread, int count) {
+bool ThreadReaches(TThreadPassCounter const& thread, int count) {
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (thread.passes.load() < count) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -35,15 +35,15 @@ bool Reaches(TPassCounter const& thread, int count) {
 }
 
 TEST(ThreadTest, WakeEndsALongWaitAtOnceAndStopEndsTheThread) {
-    TPassCounter thread;
+    TThreadPassCounter thread;
     thread.StartTask();
-    ASSERT_TRUE(Reaches(thread, 1));
+    ASSERT_TRUE(ThreadReaches(thread, 1));
     thread.Wake();
-    EXPECT_TRUE(Reaches(thread, 2));
+    EXPECT_TRUE(ThreadReaches(thread, 2));
     // A wake given while the thread is not waiting ends its next wait.
     thread.Wake();
     thread.Wake();
-    EXPECT_TRUE(Reaches(thread, 3));
+    EXPECT_TRUE(ThreadReaches(thread, 3));
     thread.Stop();
     int const after = thread.passes.load();
     EXPECT_LE(after, 4);

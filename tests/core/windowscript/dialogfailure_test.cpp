@@ -7,13 +7,13 @@
 
 namespace {
 
-struct FailureCase {
+struct DialogFailureCase {
     char const* call;      // the dialog loop
     char const* file;      // the file it is given
     char const* expected;  // part of the error text
 };
 
-FailureCase const kFailures[] = {
+DialogFailureCase const kDialogFailures[] = {
     {"DisplayDialog", "{'../assets/scripts/ok.lua'}", "cannot open assets/../assets/scripts/ok.lua"},
     {"DisplayDialog", "{'scripts/missing.lua'}", "cannot open assets/scripts/missing.lua"},
     {"DisplayDialog", "{'scripts/broken.lua'}", "broken.lua:2:"},
@@ -27,7 +27,7 @@ FailureCase const kFailures[] = {
 }  // namespace
 
 TEST_F(WindowScriptTest, ADialogThatCannotBeShownRaisesAnErrorAndLeavesNoModal) {
-    for (FailureCase const& c : kFailures) {
+    for (DialogFailureCase const& c : kDialogFailures) {
         SCOPED_TRACE(std::string(c.call) + " " + c.file);
         Run("ok, err, after = nil, nil, nil");
         Run((std::string("return function() ok, err = pcall(") + c.call + ", " + c.file +

@@ -272,14 +272,14 @@ TEST_F(XSellTest, TheScriptFunctionsDoNothingOnceTheWindowIsGone) {
 }
 
 // The relative luminance of an sRGB colour (0..255 channels) and the contrast of two of them.
-double Luminance(int r, int g, int b) {
+double XSellLuminance(int r, int g, int b) {
     auto linear = [](int c) {
         double const v = c / 255.0;
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
 }
-double Contrast(double a, double b) {
+double XSellContrast(double a, double b) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
@@ -317,7 +317,7 @@ TEST_F(XSellTest, TheSampleDialogsTextsAndLinksReadOnItsPanel) {
     // The ground between two entries, and the ink of the description and of its link.
     int const gx = text.left + 4;
     int const gy = text.top - 4;
-    double const ground = Luminance(channel(gx, gy, 0), channel(gx, gy, 1), channel(gx, gy, 2));
+    double const ground = XSellLuminance(channel(gx, gy, 0), channel(gx, gy, 1), channel(gx, gy, 2));
     int ink = 0;
     int link = 0;
     for (int y = text.top; y < text.bottom; ++y) {
@@ -330,8 +330,8 @@ TEST_F(XSellTest, TheSampleDialogsTextsAndLinksReadOnItsPanel) {
     EXPECT_GT(link, 20);
     EXPECT_GT(ink, 100);
     // The link colour (003cff) and the text's dark brown both stand out from the panel.
-    EXPECT_GE(Contrast(ground, Luminance(0x00, 0x3c, 0xff)), 4.5);
-    EXPECT_GE(Contrast(ground, Luminance(41, 26, 10)), 4.5);
+    EXPECT_GE(XSellContrast(ground, XSellLuminance(0x00, 0x3c, 0xff)), 4.5);
+    EXPECT_GE(XSellContrast(ground, XSellLuminance(41, 26, 10)), 4.5);
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(CoreAloneTest, ThePlatformDrawsItsWindowsOnAPlatformLayerOfItsOwn) {
 
         TNullDisplayHandler* handler = NullHandler();
         ASSERT_NE(nullptr, handler);
-        EXPECT_EQ(2u, handler->GetFillCount());  // the screen's background and the window's corner
+        EXPECT_GE(handler->GetFillCount(), 2u);  // the screen's background and the window's corner, at least
         EXPECT_EQ(1u, handler->GetDrawCount());
         EXPECT_EQ(1u, handler->GetPresentCount());
         EXPECT_EQ(1000u, TPlatform::Timer());

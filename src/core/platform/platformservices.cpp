@@ -12,6 +12,11 @@ TPlatformServices::TPlatformServices() {
     mHooks.invalidateScreen = [] {
         if (TWindowManager* windows = TWindowManager::GetInstance()) windows->InvalidateScreen();
     };
+    // The event pump waits until the window manager's next frame or task is due.
+    mHooks.windowTimeUntilDue = []() -> unsigned int {
+        TWindowManager* windows = TWindowManager::GetInstance();
+        return windows ? windows->TimeUntilDue() : TTask::kNotDue;
+    };
 }
 
 TPlatformServices::~TPlatformServices() {

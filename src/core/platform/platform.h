@@ -137,6 +137,7 @@ public:
     static bool LegacyLineWrapRequested() { return mLegacyLineWrap; }
 
 private:
+    friend class TConfig;  // saves and restores the line-wrap request with the store
     static void LegacyLineWrapHook() { mLegacyLineWrap = true; }
 
     static TPlatform* mPlatform;

@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr int32_t kFunctionKeyCharacter = 16;
 constexpr int32_t kF1KeyCode = 112;
 constexpr int32_t kQuestionMark = 63;
 

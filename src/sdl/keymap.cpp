@@ -32,8 +32,6 @@ TNamedKey const kNamedKeys[] = {
     {SDLK_HELP, 5},
 };
 
-constexpr int32_t kFunctionKeyCharacter = 16;
-
 int FunctionKeyNumber(SDL_Keycode key) {
     if (key >= SDLK_F1 && key <= SDLK_F12) return key - SDLK_F1 + 1;
     if (key >= SDLK_F13 && key <= SDLK_F24) return key - SDLK_F13 + 13;

@@ -32,12 +32,13 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
         mContext = mDisplay->Context();
     }
 
+    // A refused switch leaves the mode that was in force; that is the mode from now on.
     mDisplay->SetMode(w, h, fullscreen);
+    mFullscreen = mDisplay->IsFullscreen();
     mDisplay->Show();
     if (isNew) mDisplay->Raise();
     BuildMouseTracker();
     mDisplay->WarpToContent(w / 2, h / 2);
-    mFullscreen = fullscreen;
 
     mPixelSize = mDisplay->PixelSize();
     mDisplay->MakeCurrent();
@@ -53,7 +54,7 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) {
         // A new context starts with OpenGL's default state, whatever the back end last set.
         if (isNew) handler->InvalidateStateCache();
-        handler->SetDisplay(width, height, fullscreen, false, false, false);
+        handler->SetDisplay(width, height, mFullscreen, false, false, false);
     }
 
     if (!mFirstFrameFilled) {
@@ -87,7 +88,7 @@ bool TPlatformData::SetFullscreen(bool on) {
     }
     if (on == mFullscreen) return true;
     SetDisplay(mDisplayWidth, mDisplayHeight, on);
-    return true;
+    return mFullscreen == on;
 }
 
 void TPlatformData::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const {

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The character a function key (F1, F2 ...) carries in its key event.
+constexpr int32_t kFunctionKeyCharacter = 16;
+
 struct TRawEvent {
     enum EKind {
         kOther,        // anything without a translation of its own

@@ -59,20 +59,35 @@ bool TSdlDisplay::Create(int width, int height, char const* title) {
     return true;
 }
 
-void TSdlDisplay::SetMode(int width, int height, bool fullscreen) {
-    if (!mWindow) return;
+bool TSdlDisplay::SetMode(int width, int height, bool fullscreen) {
+    if (!mWindow) return false;
     mWidth = width;
     mHeight = height;
-    if (fullscreen) {
-        if (SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-            WriteDbg("Cannot switch to full screen: %s", SDL_GetError());
+    bool ok = true;
+    if (fullscreen != IsFullscreen()) {
+        int failed = 0;
+        if (mFailNextSwitch) {
+            mFailNextSwitch = false;
+            failed = SDL_SetError("the switch was refused");
+        } else {
+            failed = SDL_SetWindowFullscreen(mWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
-    } else {
-        if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(mWindow, 0);
+        if (failed != 0) {
+            WriteDbg(fullscreen ? "Cannot switch to full screen: %s" : "Cannot switch to a window: %s",
+                     SDL_GetError());
+            ok = false;
+        }
+    }
+    if (!IsFullscreen()) {
         SDL_SetWindowSize(mWindow, width, height);
         SDL_SetWindowPosition(mWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     UpdateLetterbox();
+    return ok;
+}
+
+bool TSdlDisplay::IsFullscreen() const {
+    return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void TSdlDisplay::Show() {

@@ -21,8 +21,14 @@ public:
     bool Create(int width, int height, char const* title);
     bool IsOpen() const { return mWindow != nullptr && mContext != nullptr; }
 
-    // A centred window of width x height, or the desktop-sized full-screen window.
-    void SetMode(int width, int height, bool fullscreen);
+    // A centred window of width x height, or the desktop-sized full-screen window. False, with
+    // a log line, when the system refuses the switch; the window then stays as it was.
+    bool SetMode(int width, int height, bool fullscreen);
+    // Whether the window is full screen now.
+    bool IsFullscreen() const;
+    // Tests: the next switch between full screen and a window is refused as the system
+    // would refuse it.
+    void FailNextSwitch() { mFailNextSwitch = true; }
     void Show();
     void Raise();
     void Minimise();
@@ -67,4 +73,5 @@ private:
     TLetterbox mLetterbox;
     SDL_Cursor* mColorCursor = nullptr;
     bool mAssumePointerOver = false;
+    bool mFailNextSwitch = false;
 };

@@ -1,12 +1,14 @@
-#include "gl/glheaders.h"
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "core/base/debug.h"
 #include "core/math/color.h"
 #include "core/math/urect.h"
 #include "core/render/renderer.h"
+#include "gl/glheaders.h"
 #include "sdl/eventpump.h"
 #include "sdl/letterbox.h"
 #include "sdl/platformdata.h"
@@ -144,6 +146,37 @@ TEST_F(DisplayTest, FullScreenAndBackRestoresTheWindow) {
     SDL_GetWindowSize(mData.mWindow, &w, &h);
     EXPECT_EQ(1024, w);
     EXPECT_EQ(768, h);
+}
+
+// A switch the system refuses is reported, and the mode in force stays what the display says.
+TEST_F(DisplayTest, RefusedSwitchReportsFailureAndKeepsTheModeInForce) {
+    std::string log;
+    SetDbgSink([&log](char const* line) { log += std::string(line) + "\n"; });
+    mData.mDisplay->FailNextSwitch();
+    EXPECT_FALSE(mData.SetFullscreen(true));
+    EXPECT_FALSE(mData.IsFullscreen());
+    EXPECT_FALSE(SDL_GetWindowFlags(mData.mWindow) & SDL_WINDOW_FULLSCREEN);
+    bool full = true;
+    mData.GetDisplay(nullptr, nullptr, &full);
+    EXPECT_FALSE(full);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(mData.mWindow, &w, &h);
+    EXPECT_EQ(1024, w);
+    EXPECT_EQ(768, h);
+    EXPECT_NE(std::string::npos, log.find("Cannot switch to full screen: the switch was refused"));
+
+    // The hook is used up: the next switch goes through; the way back can be refused too.
+    EXPECT_TRUE(mData.SetFullscreen(true));
+    EXPECT_TRUE(mData.IsFullscreen());
+    mData.mDisplay->FailNextSwitch();
+    EXPECT_FALSE(mData.SetFullscreen(false));
+    EXPECT_TRUE(mData.IsFullscreen());
+    EXPECT_TRUE(SDL_GetWindowFlags(mData.mWindow) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_NE(std::string::npos, log.find("Cannot switch to a window: the switch was refused"));
+    EXPECT_TRUE(mData.SetFullscreen(false));
+    EXPECT_FALSE(mData.IsFullscreen());
+    SetDbgSink(nullptr);
 }
 
 // In full screen the picture keeps its shape: scaled to fit, centred, black bars beside it.

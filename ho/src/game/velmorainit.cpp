@@ -3,11 +3,7 @@
 #include "buildconfig.h"
 #include "core/base/str.h"
 #include "core/platform/platform.h"
-
-namespace {
-char const* const kGameModeNames[] = {"velmora_gamemode1", "velmora_gamemode2"};
-char const* const kMedalNames[] = {"velmora_medal1", "velmora_medal2"};
-}  // namespace
+#include "frontend/settings.h"
 
 void VelmoraInit() {
     TPlatform::SetConfig(TPlatform::kPublisherName, "TernwickGames");
@@ -16,10 +12,12 @@ void VelmoraInit() {
     TPlatform::SetConfig(TPlatform::kEncryptionKey, VELMORA_ENCRYPTION_KEY);
     TPlatform::SetConfig(TPlatform::kQZGameHandle, "HO");
     for (int i = 0; i < 2; ++i) {
-        TPlatform::SetConfig(str::getFormatted("%s%d", TPlatform::kQZGameModeName, i + 1), kGameModeNames[i]);
+        TPlatform::SetConfig(str::getFormatted("%s%d", TPlatform::kQZGameModeName, i + 1),
+                             QZGAMEMODENAMES[i]);
     }
     for (int i = 0; i < 2; ++i) {
-        TPlatform::SetConfig(str::getFormatted("%s%d", TPlatform::kQZGameMedalName, i + 1), kMedalNames[i]);
+        TPlatform::SetConfig(str::getFormatted("%s%d", TPlatform::kQZGameMedalName, i + 1),
+                             QZGAMEMEDALNAMES[i]);
     }
     TPlatform::SetConfig(TPlatform::kFlashMajorVersion, "8");
     TPlatform::SetConfig(TPlatform::kSpriteAlwaysTestChildren, "1");

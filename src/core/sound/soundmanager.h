@@ -29,8 +29,9 @@ public:
 
     // The master volume times the group's own volume (when it has one); -1 reads the master.
     float GetVolume(int group);
-    void SetVolume(float volume);
-    void SetTypeVolume(int group, float volume);
+    // Virtual so that tests can record what the game sets.
+    virtual void SetVolume(float volume);
+    virtual void SetTypeVolume(int group, float volume);
     void UpdateAllVolumes();
     void SetStreamVolume(boost::shared_ptr<TSoundStream> stream);
 

@@ -4,20 +4,12 @@
 #include <cstring>
 
 #include "core/base/debug.h"
+#include "core/base/littleendian.h"
 
 namespace {
 constexpr unsigned long kHeaderSize = 12;
 constexpr unsigned long kRecordSize = 18;
 
-uint16_t U16(unsigned char const* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-int16_t S16(unsigned char const* p) {
-    return static_cast<int16_t>(U16(p));
-}
-uint32_t U32(unsigned char const* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 }  // namespace
 
 TMvecFont::TMvecFont(unsigned char* image, unsigned long size, char const* name)
@@ -73,14 +65,14 @@ bool TMvecFont::IsValidProgram(unsigned char const* buffer, unsigned long size, 
         if (op == 1 && ++newShapes > 1) return false;
         if (op == 4) {
             if (!contourClosed()) return false;
-            startX = curX = S16(arg);
-            startY = curY = S16(arg + 2);
+            startX = curX = ReadS16LE(arg);
+            startY = curY = ReadS16LE(arg + 2);
             inContour = true;
             hasSegment = false;
         } else if (op == 5 || op == 6) {
             if (!inContour) return false;  // a segment needs a current point
-            curX = S16(arg + operands - 4);
-            curY = S16(arg + operands - 2);
+            curX = ReadS16LE(arg + operands - 4);
+            curY = ReadS16LE(arg + operands - 2);
             hasSegment = true;
         }
         pos += 1 + operands;
@@ -93,7 +85,7 @@ bool TMvecFont::Parse(char const* name) {
         WriteDbg("Font \"%s\" is not a vector font (no MVC4 header)", name);
         return false;
     }
-    unsigned long count = U16(mImage + 4);
+    unsigned long count = ReadU16LE(mImage + 4);
     if (kHeaderSize + kRecordSize * count > mSize) {
         WriteDbg("Font \"%s\": its %lu glyph records run past the end of the file", name, count);
         return false;
@@ -101,12 +93,12 @@ bool TMvecFont::Parse(char const* name) {
     mCodes.resize(count);
     for (unsigned long i = 0; i < count; ++i) {
         unsigned char const* record = mImage + kHeaderSize + kRecordSize * i;
-        mCodes[i] = U32(record);
+        mCodes[i] = ReadU32LE(record);
         if (i > 0 && mCodes[i] <= mCodes[i - 1]) {
             WriteDbg("Font \"%s\": glyph records are not sorted by code point", name);
             return false;
         }
-        if (!IsValidProgram(mImage, mSize, U32(record + 14))) {
+        if (!IsValidProgram(mImage, mSize, ReadU32LE(record + 14))) {
             WriteDbg("Font \"%s\": the glyph program of U+%04X is malformed", name, unsigned(mCodes[i]));
             return false;
         }
@@ -153,12 +145,12 @@ int TMvecFont::GetGlyphIndex(unsigned long code) const {
 
 unsigned char const* TMvecFont::GetGlyphData(int index) const {
     if (index < 0 || index >= mGlyphCount) return nullptr;
-    return mImage + U32(mImage + kHeaderSize + kRecordSize * index + 14);
+    return mImage + ReadU32LE(mImage + kHeaderSize + kRecordSize * index + 14);
 }
 
 float TMvecFont::Metric(int index, int fieldOffset) const {
     if (index < 0 || index >= mGlyphCount) return 0.0f;
-    return S16(mImage + kHeaderSize + kRecordSize * index + fieldOffset) / 128.0f;
+    return ReadS16LE(mImage + kHeaderSize + kRecordSize * index + fieldOffset) / 128.0f;
 }
 
 float TMvecFont::GetGlyphScaleY(int index) const {

@@ -5,16 +5,14 @@
 #include <cstring>
 #include <functional>
 
+#include "core/base/littleendian.h"
+
 TQzMiniVecDraw* TQzMiniVecDraw::mInstance = nullptr;
 
 namespace {
 constexpr int kFirstShape = 2;
 constexpr long kMaxCommands = 1L << 20;  // a program that never ends stops here
 constexpr float kCoordLimit = 1.0e7f;    // keeps float to int conversions defined
-
-int16_t S16(unsigned char const* p) {
-    return static_cast<int16_t>(p[0] | (p[1] << 8));
-}
 
 float Clamp(float v, float lo, float hi) {
     if (!(v == v)) return 0.0f;  // NaN
@@ -219,12 +217,12 @@ void TQzMiniVecDraw::RunProgram(unsigned char const* p) {
                 p += 2;
                 break;
             case 4:
-                curX = S16(p + 1) / 128.0f;
-                curY = S16(p + 3) / 128.0f;
+                curX = ReadS16LE(p + 1) / 128.0f;
+                curY = ReadS16LE(p + 3) / 128.0f;
                 p += 5;
                 break;
             case 5: {
-                float x = S16(p + 1) / 128.0f, y = S16(p + 3) / 128.0f;
+                float x = ReadS16LE(p + 1) / 128.0f, y = ReadS16LE(p + 3) / 128.0f;
                 AddSegment(curX, curY, x, y, fills, shape);
                 curX = x;
                 curY = y;
@@ -232,8 +230,8 @@ void TQzMiniVecDraw::RunProgram(unsigned char const* p) {
                 break;
             }
             case 6: {
-                float cx = S16(p + 1) / 128.0f, cy = S16(p + 3) / 128.0f;
-                float x = S16(p + 5) / 128.0f, y = S16(p + 7) / 128.0f;
+                float cx = ReadS16LE(p + 1) / 128.0f, cy = ReadS16LE(p + 3) / 128.0f;
+                float x = ReadS16LE(p + 5) / 128.0f, y = ReadS16LE(p + 7) / 128.0f;
                 float ax = curX - 2.0f * cx + x, ay = curY - 2.0f * cy + y;
                 float bx = 2.0f * (cx - curX), by = 2.0f * (cy - curY);
                 float px = curX, py = curY;

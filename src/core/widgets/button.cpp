@@ -26,10 +26,6 @@ namespace {
 
 std::function<void(TButton*, int)> gSoundHook;
 
-void InvalidateScreen() {
-    if (TWindowManager* manager = TWindowManager::GetInstance()) manager->InvalidateScreen();
-}
-
 // A Lua string literal that holds the text exactly, whatever it contains: every byte that
 // is not a letter, a digit, a blank or an underscore is written as a decimal escape.
 str LuaQuoted(str const& text) {
@@ -257,7 +253,7 @@ void TButton::SetOn(bool on) {
         mFlagBits &= ~static_cast<unsigned>(kOnFlag);
     }
     SetState(GetState());
-    InvalidateScreen();
+    TWindowManager::InvalidateCurrentScreen();
 }
 
 // ---- Mouse ------------------------------------------------------------------------------------

@@ -12,10 +12,6 @@ VELMORA_WINDOW_FACTORY(TImage)
 
 namespace {
 
-void InvalidateScreen() {
-    if (TWindowManager* manager = TWindowManager::GetInstance()) manager->InvalidateScreen();
-}
-
 unsigned Scaled(unsigned size, float scale) {
     return static_cast<unsigned>(static_cast<float>(size) * scale + 0.5f);
 }
@@ -90,25 +86,25 @@ void TImage::SetTexture(boost::shared_ptr<TTexture> texture, float scale) {
     mScale = scale;
     SizeToTexture();
     UpdateOpacity();
-    InvalidateScreen();
+    TWindowManager::InvalidateCurrentScreen();
 }
 
 void TImage::SetAlpha(float alpha) {
     mAlpha = alpha;
     UpdateOpacity();
-    InvalidateScreen();
+    TWindowManager::InvalidateCurrentScreen();
 }
 
 void TImage::SetRotate(bool rotate) {
     if (rotate == mRotated) return;
     mRotated = rotate;
     SizeToTexture();
-    InvalidateScreen();
+    TWindowManager::InvalidateCurrentScreen();
 }
 
 void TImage::SetDrawFlags(unsigned int flags) {
     mDrawFlags = flags;
-    InvalidateScreen();
+    TWindowManager::InvalidateCurrentScreen();
 }
 
 void TImage::SizeToTexture() {

@@ -15,10 +15,6 @@ VELMORA_WINDOW_FACTORY(TText)
 
 namespace {
 
-void InvalidateScreen() {
-    if (TWindowManager* manager = TWindowManager::GetInstance()) manager->InvalidateScreen();
-}
-
 bool StringTableLookupOn() {
     TWindowManager* manager = TWindowManager::GetInstance();
     if (!manager) return false;
@@ -121,7 +117,7 @@ void TText::SetText(str text) {
     if (!mGraphic || text == mGraphic->mText) return;
     mGraphic->SetText(text);
     // Every change is drawn at the next frame, also one from an empty text.
-    InvalidateScreen();
+    TWindowManager::InvalidateCurrentScreen();
 }
 
 str TText::GetText() {
@@ -142,7 +138,7 @@ void TText::SetColor(TColor const& colour) {
     TColor const& old = mGraphic->mColor;
     if (old.r == colour.r && old.g == colour.g && old.b == colour.b && old.a == colour.a) return;
     mGraphic->SetColor(colour);
-    InvalidateScreen();
+    TWindowManager::InvalidateCurrentScreen();
 }
 
 void TText::Draw() {
@@ -158,7 +154,7 @@ void TText::SetScroll(float fraction, float) {
     if (!mGraphic) return;
     int maxScroll = mGraphic->GetMaxScroll(mScale, mPadding);
     mGraphic->mScroll = (static_cast<float>(maxScroll) + mScrollMargin) * fraction;
-    InvalidateScreen();
+    TWindowManager::InvalidateCurrentScreen();
 }
 
 bool TText::OnMouseDown(TPoint const& point) {
@@ -187,7 +183,7 @@ bool TText::OnMouseUp(TPoint const& point) {
 
 bool TText::OnMouseMove(TPoint const& point) {
     if (!mGraphic || !mGraphic->Rollover(&point, mPadding)) return false;
-    InvalidateScreen();
+    TWindowManager::InvalidateCurrentScreen();
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->AddMouseListener(this);
     return true;
 }
@@ -195,7 +191,7 @@ bool TText::OnMouseMove(TPoint const& point) {
 bool TText::OnMouseLeave() {
     if (mGraphic) {
         mGraphic->Rollover(nullptr, mPadding);
-        InvalidateScreen();
+        TWindowManager::InvalidateCurrentScreen();
     }
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->RemoveMouseListener(this);
     return true;

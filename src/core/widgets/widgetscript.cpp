@@ -29,10 +29,6 @@ TWindow* CurrentWindow() {
     return script ? script->GetCurrentWindow() : nullptr;
 }
 
-void InvalidateScreen() {
-    if (TWindowManager* manager = Manager()) manager->InvalidateScreen();
-}
-
 }  // namespace
 
 void TWidgetScript::Register(TWindowScript* script) {
@@ -122,7 +118,7 @@ bool TWidgetScript::EnableWindow(str name, bool shown) {
         // No hover look stays on a hidden button.
         if (TButton* button = TWindow::GetCast<TButton>(window)) button->OnMouseLeave();
     }
-    InvalidateScreen();
+    TWindowManager::InvalidateCurrentScreen();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/window/windowclass.h"
 
 class TWindow;
+struct TLuaMessageAccess;
 
 class TMessage {
 public:
@@ -56,3 +57,7 @@ private:
     str mName;
     TWindow* mTarget;  // not owned; cleared when the window is destroyed
 };
+
+// How the Lua layer reads a window message (its type and name) and deletes one it was handed;
+// the window manager and the window script both install it.
+TLuaMessageAccess const* WindowMessageLuaAccess();

@@ -18,13 +18,6 @@ TWindowManager* TWindowManager::mInstance = nullptr;
 
 namespace {
 
-// What the Lua layer reads of a message that crossed into Lua, and how it deletes one.
-TLuaMessageAccess const kMessageAccess = {
-    [](TMessage const* message) { return message->GetType(); },
-    [](TMessage const* message) { return message->GetName(); },
-    [](TMessage* message) { delete message; },
-};
-
 // True when the window is the ancestor or the window itself.
 bool IsAtOrBelow(TWindow const* window, TWindow const* ancestor) {
     for (TWindow const* w = window; w; w = w->GetParent()) {
@@ -41,7 +34,7 @@ TWindowManager::TWindowManager()
       mDefaultRenderer(new TRendererBridge()),
       mRenderer(mDefaultRenderer.get()) {
     mInstance = this;
-    SetLuaMessageAccess(&kMessageAccess);
+    SetLuaMessageAccess(WindowMessageLuaAccess());
 }
 
 void TWindowManager::SetHost(TWindowHost* host) {

@@ -91,6 +91,10 @@ public:
 
     // Frames.
     void InvalidateScreen() { mScreenInvalid = true; }
+    // The same on the running window manager, when there is one.
+    static void InvalidateCurrentScreen() {
+        if (mInstance) mInstance->InvalidateScreen();
+    }
     bool IsScreenInvalid() const { return mScreenInvalid; }
     void DrawStack();
     void DrawLayer();

@@ -19,18 +19,6 @@
 
 namespace {
 
-// How the Lua message objects read and delete the window system's messages.
-int MessageType(TMessage const* message) {
-    return message->GetType();
-}
-str MessageName(TMessage const* message) {
-    return message->GetName();
-}
-void DestroyMessage(TMessage* message) {
-    delete message;
-}
-TLuaMessageAccess const kMessageAccess = {MessageType, MessageName, DestroyMessage};
-
 // The constructor a registered type name gets in Lua: it marks the description and returns
 // the command that builds the window.
 char const* const kConstructorText =
@@ -51,7 +39,7 @@ bool IsPlainName(str const& name) {
 }  // namespace
 
 TWindowScript::TWindowScript(lua_State* state) : TScript(state) {
-    SetLuaMessageAccess(&kMessageAccess);
+    SetLuaMessageAccess(WindowMessageLuaAccess());
     lua_State* L = GetState();
     RegisterNatives();
     TGameState::RegisterLuaFunctions(L);

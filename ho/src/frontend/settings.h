@@ -1,0 +1,120 @@
+// The game's settings singleton: the player profiles kept in the preferences (creating,
+// choosing, renaming and deleting them), each profile's volumes, mute and cursor switches
+// applied to the engine, the display mode, the current game mode, scores and medals, and
+// the checksum record that guards the preferences file. Main makes it right after the cursor
+// overlay and deletes it at shutdown; the front-end scripts reach it through its Lua
+// functions in the window script's state.
+#pragma once
+
+#include <memory>
+
+#include "core/base/str.h"
+
+class TPrefs;
+class TQzHiscores;
+class TSoundManager;
+struct lua_State;
+
+class TSettings {
+public:
+    // The sound types a profile's levels go to.
+    static constexpr int kInterfaceSounds = 1000;  // typing and menu sounds
+    static constexpr int kUngroupedSounds = 0;     // sounds that name no group
+    static constexpr int kMusic = 1001;
+    static constexpr int kGameSounds = 1002;  // the game's named sounds
+    static constexpr int kAmbience = 1003;
+
+    // The results of the display switches.
+    enum EDisplaySwitch { kSwitchDone = 0, kFullScreenFailed = 1, kWindowFailed = 2 };
+
+    static char const* const kRecordFileName;  // "user:ternwickgames.dat"
+
+    // Deletes an existing instance first.
+    static TSettings* CreateSettings();
+    static TSettings* GetInstance();
+    static void DeleteSettings();
+    static bool IsFullScreen();
+
+    // The checksum record of "user:prefs.dat" (settingsrecord.cpp). Every writer of the
+    // preferences renews the record after its write; the check runs once, before the
+    // preferences are loaded, and passes when there is no record yet.
+    static bool SavePrefsDatCrc();
+    static bool CheckPrefsDatCrc();
+
+    ~TSettings();
+    TSettings(TSettings const&) = delete;
+    TSettings& operator=(TSettings const&) = delete;
+
+    // Profiles. User -1 is the global slot of the preferences; "curuser" -1 means no profile.
+    int GetCurrentUser();
+    str GetCurrentUserName();
+    str GetUserName(int index);
+    int GetNumUsers();
+    void CreateNewUser(str name);
+    void SetCurrentUser(int index);
+    void ChangeCurrentUserName(str name);
+    void DeleteUser(int index);
+    bool IsNameInUse(str name);
+
+    // Sound and cursor of the current profile.
+    void SetSoundForCurrentUser();
+    void ToggleSoundMute();
+    void ToggleSystemCursor();
+
+    // The display (settingsdisplay.cpp). "fullscreen" is the wanted mode; "previus_fullscreen"
+    // the mode in force before the last switch, so that a switch reported afterwards can be
+    // judged. The two switches return an EDisplaySwitch.
+    void InitGameToSettings();
+    int ToggleFullScreen();
+    int CheckAfterFullScreen();
+
+    // Game mode, scores and medals.
+    void SetCurrentGameMode(int mode);
+    int GetCurrentGameMode() const { return mCurrentGameMode; }
+    void LogHighScore(int score, bool medal1, bool medal2);
+    int NumMedalsToSubmit();
+    int NumEarnedMedals();
+    str GetMedalName(int index);
+    int GetMedalType(int index);
+    str GetMedalGameMode(int index);
+    str GetMedalGameData(int index);
+    str GetQZGameModeName(int index);
+    str GetQZMedalName(int index);
+
+    // Leaves the game for the main menu: closes every modal level above the screen root.
+    void QuitToMainMenu();
+
+    TQzHiscores* GetHiscores() const { return mHiscores.get(); }
+
+    // The preferences store. Public: the game flow, the save system, the comics players and
+    // the cursor overlay read and write it directly, and renew the checksum record with
+    // SavePrefsDatCrc after their writes.
+    std::unique_ptr<TPrefs> mPrefs;
+
+    // The names of the Lua functions, in the order they are bound (settingslua.cpp).
+    static char const* const kLuaFunctionNames[19];
+
+private:
+    static constexpr int kGlobalSlot = -1;
+    static constexpr int kDefaultLevel = 750;  // a level never stored reads as 0.75
+
+    TSettings();
+    // (value + 1) modulo 2, for any stored integer.
+    static int FlipSwitch(int value);
+    static TSoundManager* SoundManager();
+    void RegisterLuaFunctions(lua_State* L);
+    static void UnregisterLuaFunctions(lua_State* L);
+    static lua_State* WindowScriptState();
+
+    std::unique_ptr<TQzHiscores> mHiscores;
+    int mCurrentGameMode = 0;
+};
+
+// The instance; null before CreateSettings and after DeleteSettings.
+extern TSettings* gSettings;
+// Set when the preferences do not match their checksum record at start-up; the main menu
+// shows its warning once and clears it.
+extern bool __bPrefsDatCorrupted;
+// The game modes' and the medals' names, as the hiscore store keeps them.
+extern char const* const QZGAMEMODENAMES[2];
+extern char const* const QZGAMEMEDALNAMES[2];

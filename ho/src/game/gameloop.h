@@ -1,0 +1,26 @@
+// The game's main routine in three stages: start-up, one turn of the event loop, shutdown.
+// Main runs them in order; tests drive them one by one.
+#pragma once
+
+#include "core/platform/event.h"
+
+class TPlatform;
+
+class TGameLoop {
+public:
+    explicit TGameLoop(TPlatform* platform) : mPlatform(platform) {}
+
+    // Display, settings and the front end's first script.
+    void Startup();
+    // Takes one event from the platform and handles it. False once a quit ends the loop.
+    bool Turn();
+    // Takes down what Startup made, in reverse order.
+    void Shutdown();
+
+    // The event of the last turn.
+    TEvent const& GetEvent() const { return mEvent; }
+
+private:
+    TPlatform* mPlatform;
+    TEvent mEvent;
+};

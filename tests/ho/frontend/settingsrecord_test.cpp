@@ -1,0 +1,173 @@
+// The preferences checksum record: the CRC-32 of a whole file, the enciphered record beside
+// "user:prefs.dat", and its check.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "buildconfig.h"
+#include "core/crypto/encrypt.h"
+#include "core/prefs/userfolder_fixture.h"
+#include "frontend/ccrc32dynamic.h"
+#include "frontend/settings.h"
+
+namespace {
+
+class PrefsRecordTest : public UserFolderTest {
+protected:
+    std::string PrefsPath() const { return UserPath("prefs.dat"); }
+    std::string RecordPath() const { return UserPath("ternwickgames.dat"); }
+    std::string RecordText() const {
+        std::vector<unsigned char> bytes = ReadBytes(RecordPath());
+        return std::string(bytes.begin(), bytes.end());
+    }
+    static std::string Decipher(std::string const& record) {
+        TEncrypt cipher(VELMORA_PREFS_RECORD_KEY);
+        return cipher.DecryptStr(record.c_str()).c_str();
+    }
+};
+
+std::vector<unsigned char> Bytes(std::string const& text) {
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+}  // namespace
+
+TEST_F(PrefsRecordTest, FileChecksumIsTheStandardCrc32) {
+    std::vector<unsigned char> blocks(10000);
+    for (size_t i = 0; i < blocks.size(); ++i) blocks[i] = static_cast<unsigned char>(i * 7 + 3);
+    struct Case {
+        char const* name;
+        std::vector<unsigned char> content;
+        unsigned long crc;
+    };
+    Case const cases[] = {
+        {"empty", {}, 0x0ul},
+        {"digits", Bytes("123456789"), 0xcbf43926ul},
+        {"fox", Bytes("The quick brown fox jumps over the lazy dog"), 0x414fa339ul},
+        {"three blocks", blocks, 0xd5e50a16ul},  // read in 4096-byte blocks
+    };
+    CCrc32Dynamic checksum;
+    checksum.Init();
+    for (Case const& c : cases) {
+        WriteBytes(UserPath("sample.bin"), c.content);
+        unsigned long crc = 1;
+        EXPECT_TRUE(checksum.FileCrc32Streams("user:sample.bin", crc)) << c.name;
+        EXPECT_EQ(c.crc, crc) << c.name;
+    }
+
+    unsigned long crc = 1;
+    EXPECT_FALSE(checksum.FileCrc32Streams("user:missing.bin", crc));
+    EXPECT_EQ(0ul, crc);  // the CRC of no bytes
+    CCrc32Dynamic notReady;
+    EXPECT_FALSE(notReady.FileCrc32Streams("user:sample.bin", crc));
+    EXPECT_EQ(0xFFFFFFFFul, crc);
+}
+
+// The record holds "%x" of the checksum, enciphered: 1 to 6 digits fit one cipher block
+// (12 characters of Base64), 7 or 8 need two (24).
+TEST_F(PrefsRecordTest, RecordHoldsTheEncipheredChecksumText) {
+    struct Case {
+        std::string prefs;
+        char const* text;
+        size_t length;
+    };
+    Case const cases[] = {
+        {"", "0", 12u},
+        {"123456789", "cbf43926", 24u},
+    };
+    for (Case const& c : cases) {
+        WriteText(PrefsPath(), c.prefs);
+        ASSERT_TRUE(TSettings::SavePrefsDatCrc());
+        std::string const record = RecordText();
+        EXPECT_EQ(c.length, record.size()) << c.text;
+        EXPECT_EQ(c.text, Decipher(record));
+        EXPECT_TRUE(TSettings::CheckPrefsDatCrc()) << c.text;
+    }
+
+    // A missing preferences file gives the text "0", like an empty one.
+    std::remove(PrefsPath().c_str());
+    ASSERT_TRUE(TSettings::SavePrefsDatCrc());
+    EXPECT_EQ("0", Decipher(RecordText()));
+    EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+    WriteText(PrefsPath(), "123456789");
+    EXPECT_FALSE(TSettings::CheckPrefsDatCrc());
+    // Neither the key nor the record is logged.
+    EXPECT_EQ(std::string::npos, mLog.find(VELMORA_PREFS_RECORD_KEY));
+}
+
+TEST_F(PrefsRecordTest, CheckFailsOnAnyChangeAndNeverTouchesThePreferences) {
+    std::vector<unsigned char> prefs(300);
+    for (size_t i = 0; i < prefs.size(); ++i) prefs[i] = static_cast<unsigned char>(i * 31);
+    WriteBytes(PrefsPath(), prefs);
+    ASSERT_TRUE(TSettings::SavePrefsDatCrc());
+    EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+    std::string const good = RecordText();
+
+    // One flipped byte of the preferences.
+    std::vector<unsigned char> flipped = prefs;
+    flipped[150] ^= 0x01;
+    WriteBytes(PrefsPath(), flipped);
+    EXPECT_FALSE(TSettings::CheckPrefsDatCrc());
+    EXPECT_NE(std::string::npos, mLog.find("does not match its checksum record"));
+    EXPECT_EQ(flipped, ReadBytes(PrefsPath()));
+    WriteBytes(PrefsPath(), prefs);
+    EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+
+    // Records that are not the checksum's: cut short, not Base64, another key's, empty.
+    TEncrypt otherKey("OtherKeyText");
+    unsigned long crc = 0;
+    CCrc32Dynamic checksum;
+    checksum.Init();
+    checksum.FileCrc32Streams("user:prefs.dat", crc);
+    std::string const bad[] = {
+        good.substr(0, 12),
+        "!!!!not*base64!!!!!!!!!!",
+        otherKey.EncryptStr(str::getFormatted("%x", static_cast<unsigned int>(crc))).c_str(),
+        "",
+    };
+    for (std::string const& record : bad) {
+        WriteText(RecordPath(), record);
+        EXPECT_FALSE(TSettings::CheckPrefsDatCrc()) << record;
+        EXPECT_EQ(prefs, ReadBytes(PrefsPath()));
+    }
+
+    // Only the first 24 bytes are read: anything after a good record is ignored.
+    WriteText(RecordPath(), good + "trailing");
+    EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+
+    // No record: the check passes, and the preferences and their backup stay as they were.
+    WriteText(UserPath("prefs.dat.bak"), "the previous file");
+    std::remove(RecordPath().c_str());
+    EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+    EXPECT_EQ(prefs, ReadBytes(PrefsPath()));
+    EXPECT_EQ(Bytes("the previous file"), ReadBytes(UserPath("prefs.dat.bak")));
+}
+
+namespace {
+int RefuseRename(char const*, char const*) {
+    errno = EACCES;
+    return -1;
+}
+}  // namespace
+
+TEST_F(PrefsRecordTest, UnwritableFolderMakesTheSaveFailWithALogLine) {
+    WriteText(PrefsPath(), "123456789");
+    ASSERT_TRUE(TSettings::SavePrefsDatCrc());
+    std::string const before = RecordText();
+    WriteText(PrefsPath(), "changed");
+
+    ASSERT_EQ(0, chmod(UserPath("").c_str(), 0555));
+    // Permission bits do not bind the super-user: refuse the rename as the folder would.
+    if (geteuid() == 0) TSafeSave::SetRenameFunc(&RefuseRename);
+    mLog.clear();
+    EXPECT_FALSE(TSettings::SavePrefsDatCrc());
+    EXPECT_NE(std::string::npos,
+              mLog.find("the checksum record user:ternwickgames.dat could not be written"));
+    chmod(UserPath("").c_str(), 0755);
+    TSafeSave::SetRenameFunc(nullptr);
+    // The old record is whole.
+    EXPECT_EQ(before, RecordText());
+}

@@ -1,0 +1,176 @@
+// The game started through its own start-up on a private data folder: the settings it makes,
+// what a second start finds, the preferences checksum record between starts, and the
+// full-screen notice dialog.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/platform/platform.h"
+#include "core/prefs/prefs.h"
+#include "core/sound/soundmanager.h"
+#include "core/widgets/text.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
+#include "frontend/settings.h"
+#include "ho/support/gamedriver.h"
+
+namespace {
+
+std::vector<unsigned char> FileBytes(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(std::string const& path, std::vector<unsigned char> const& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What a start found, read in the first turns of the game.
+struct StartSeen {
+    bool corrupted = true;
+    int users = -1;
+    int current = -2;
+    std::string name;
+};
+
+TGameDriver::TBody LookAtStart(StartSeen* seen) {
+    return [seen](TGameDriver& game) {
+        game.Turns(3);
+        seen->corrupted = __bPrefsDatCorrupted;
+        ASSERT_NE(nullptr, gSettings);
+        seen->users = gSettings->GetNumUsers();
+        seen->current = gSettings->GetCurrentUser();
+        seen->name = gSettings->GetCurrentUserName().c_str();
+    };
+}
+
+}  // namespace
+
+TEST(GameStartTest, ProfileMadeInTheFirstStartIsCurrentInTheSecond) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_NE(nullptr, gSettings);
+        EXPECT_FALSE(__bPrefsDatCorrupted);
+        EXPECT_EQ(0, gSettings->GetNumUsers());
+        EXPECT_TRUE(TSettings::IsFullScreen());  // the default mode of a first start
+        g.Turns(3);
+        g.RunLua("CreateNewUser('Ann')");
+        // Levels of the profile's own, as the Options dialog stores them.
+        gSettings->mPrefs->SetInt("musiclevel", 400, 0, true);
+        gSettings->mPrefs->SetInt("ambientlevel", 250, 0, true);
+        TSettings::SavePrefsDatCrc();
+        g.Turns(3);
+    });
+    EXPECT_EQ(nullptr, gSettings);  // deleted at shutdown
+
+    game.RunGame([](TGameDriver& g) {
+        g.Turns(3);
+        EXPECT_FALSE(__bPrefsDatCorrupted);
+        ASSERT_NE(nullptr, gSettings);
+        EXPECT_EQ(0, gSettings->mPrefs->GetInt("curuser", -1, -1));
+        EXPECT_EQ(str("Ann"), gSettings->GetCurrentUserName());
+        TSoundManager* sound = g.Platform()->GetSoundManager();
+        ASSERT_NE(nullptr, sound);
+        EXPECT_FLOAT_EQ(1.0f, sound->GetVolume(-1));
+        EXPECT_FLOAT_EQ(0.75f, sound->GetVolume(TSettings::kInterfaceSounds));
+        EXPECT_FLOAT_EQ(0.75f, sound->GetVolume(TSettings::kUngroupedSounds));
+        EXPECT_FLOAT_EQ(0.75f, sound->GetVolume(TSettings::kGameSounds));
+        EXPECT_FLOAT_EQ(0.4f, sound->GetVolume(TSettings::kMusic));
+        EXPECT_FLOAT_EQ(0.25f, sound->GetVolume(TSettings::kAmbience));
+    });
+}
+
+TEST(GameStartTest, PreferencesChangedBetweenStartsAreReportedOnTheNextStartOnly) {
+    TGameDriver game;
+    StartSeen first;
+    game.RunGame([&](TGameDriver& g) {
+        LookAtStart (&first)(g);
+        g.RunLua("CreateNewUser('Ann')");
+    });
+    EXPECT_FALSE(first.corrupted);
+
+    std::vector<unsigned char> prefs = FileBytes(game.UserPath("prefs.dat"));
+    ASSERT_GT(prefs.size(), 40u);
+    prefs[prefs.size() / 2] ^= 0x20;
+    WriteFileBytes(game.UserPath("prefs.dat"), prefs);
+
+    StartSeen second;
+    StartSeen third;
+    game.RunGame(LookAtStart(&second));
+    game.RunGame(LookAtStart(&third));
+    EXPECT_TRUE(second.corrupted);
+    EXPECT_NE(std::string::npos, game.Log().find("does not match its checksum record"));
+    EXPECT_FALSE(third.corrupted);
+}
+
+// Without its record (never written, or deleted) the preferences are used as they are:
+// nothing is deleted, nothing is reported, and a fresh record is written.
+TEST(GameStartTest, MissingRecordKeepsThePreferencesAndTheirBackup) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        g.Turns(2);
+        g.RunLua("CreateNewUser('Ann')");
+    });
+    std::vector<unsigned char> const prefs = FileBytes(game.UserPath("prefs.dat"));
+    std::vector<unsigned char> const backup = {'o', 'l', 'd', 0, 1, 2};
+    WriteFileBytes(game.UserPath("prefs.dat.bak"), backup);
+    ASSERT_EQ(0, std::remove(game.UserPath("ternwickgames.dat").c_str()));
+
+    StartSeen seen;
+    game.RunGame(LookAtStart(&seen));
+    EXPECT_FALSE(seen.corrupted);
+    EXPECT_EQ(1, seen.users);
+    EXPECT_EQ(0, seen.current);
+    EXPECT_EQ("Ann", seen.name);
+    EXPECT_EQ(prefs, FileBytes(game.UserPath("prefs.dat")));
+    EXPECT_EQ(backup, FileBytes(game.UserPath("prefs.dat.bak")));
+    EXPECT_FALSE(FileBytes(game.UserPath("ternwickgames.dat")).empty());
+}
+
+// The notice the game shows when the display cannot switch: its title and body from the
+// string table, over the game, closed by its OK button.
+TEST(GameStartTest, FullScreenNoticeShowsItsTextsAndClosesWithOk) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        g.Turns(10);
+        TWindowManager* windows = TWindowManager::GetInstance();
+        TModalWindow* under = windows->GetTopModalWindow();
+        g.RunLua(
+            "DisplayDialog {\"scripts/ok_full.lua\",body "
+            "=\"#\"..GetString(\"options_cannot_switch_to_fullscreen_mode_"
+            "text\"),title = \"#\"..GetString(\"options_fullscreen_failed_title_text\")};");
+        g.DrawFrame();
+        TModalWindow* top = windows->GetTopModalWindow();
+        ASSERT_NE(nullptr, top);
+        EXPECT_EQ(str("scripts/ok_full.lua"), top->GetName());
+        TWindow* notice = top->GetChildWindow("ok_full_screen", -1);
+        ASSERT_NE(nullptr, notice);
+        TRect rect;
+        notice->GetWindowRect(&rect);
+        EXPECT_EQ(TRect(272, 224, 752, 544), rect);  // centred
+        TText* title = TWindow::GetCast<TText>(top->GetChildWindow("title", -1));
+        TText* body = TWindow::GetCast<TText>(top->GetChildWindow("body", -1));
+        ASSERT_NE(nullptr, title);
+        ASSERT_NE(nullptr, body);
+        EXPECT_EQ(str("Display"), title->GetText());
+        EXPECT_EQ(str("The game cannot switch to full screen."), body->GetText());
+        TText* label = TWindow::GetCast<TText>(top->GetChildWindow("label", -1));
+        ASSERT_NE(nullptr, label);
+        EXPECT_EQ(str("OK"), label->GetText());
+
+        // Drawn: the panel covers the middle of the screen, which is black around it.
+        uint32_t const middle = g.Pixel(300, 260);
+        EXPECT_NE(0u, middle);
+        EXPECT_EQ(0u, g.Pixel(5, 5));
+
+        // The OK button closes it; the dialog below is on top again.
+        g.Click(512, 486);
+        g.Turns(10);
+        EXPECT_EQ(under, windows->GetTopModalWindow());
+    });
+}

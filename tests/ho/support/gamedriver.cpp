@@ -1,0 +1,270 @@
+#include "ho/support/gamedriver.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/base/debug.h"
+#include "core/platform/platform.h"
+#include "core/render/renderer.h"
+#include "core/script/script.h"
+#include "core/task/task.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
+#include "game/gameloop.h"
+#include "game/gamemain.h"
+#include "game/velmorainit.h"
+#include "gl/glheaders.h"
+#include "sdl/letterbox.h"
+#include "sdl/platformdata.h"
+#include "sdl/quazelexec.h"
+#include "sdl/sdldisplay.h"
+
+namespace {
+
+TGameDriver* gRunningDriver = nullptr;
+uint32_t gDriverClock = 1000;
+uint32_t gDriverFramesDrawn = 0;
+
+uint32_t DriverClock() {
+    return gDriverClock;
+}
+
+void CountDriverFrame() {
+    ++gDriverFramesDrawn;
+}
+
+TEvent MakeDriverEvent(int32_t type, int32_t code, int32_t x, int32_t y, int32_t modifiers) {
+    TEvent event;
+    event.type = type;
+    event.code = code;
+    event.x = x;
+    event.y = y;
+    event.modifiers = modifiers;
+    return event;
+}
+
+// Runs the test's look-around on every idle turn of the game's own Main.
+class TDriverIdleTask : public TTask {
+public:
+    TDriverIdleTask(TGameDriver* driver, TGameDriver::TBody const* onIdle)
+        : mDriver(driver), mOnIdle(onIdle) {}
+    bool DoTask() override {
+        TGameDriver::Advance(TGameDriver::kTurnMs);
+        (*mOnIdle)(*mDriver);
+        return true;
+    }
+
+private:
+    TGameDriver* mDriver;
+    TGameDriver::TBody const* mOnIdle;
+};
+
+}  // namespace
+
+TGameDriver::TGameDriver() {
+    char pattern[] = "/tmp/velmora-game-XXXXXX";
+    char* made = mkdtemp(pattern);
+    mDataHome = made ? made : "";
+    if (char const* old = std::getenv("XDG_DATA_HOME")) {
+        mHadDataHome = true;
+        mOldDataHome = old;
+    }
+    setenv("XDG_DATA_HOME", mDataHome.c_str(), 1);
+    TPlatform::SetTimerSource(&DriverClock);
+    SetDbgSink([this](char const* line) {
+        mLog += line;
+        if (mLog.empty() || mLog.back() != '\n') mLog += '\n';
+    });
+}
+
+TGameDriver::~TGameDriver() {
+    SetDbgSink(nullptr);
+    TPlatform::SetTimerSource(nullptr);
+    if (mHadDataHome) {
+        setenv("XDG_DATA_HOME", mOldDataHome.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    std::error_code ignored;
+    if (!mDataHome.empty()) std::filesystem::remove_all(mDataHome, ignored);
+}
+
+std::string TGameDriver::UserFolder() const {
+    // As the platform names it: the product name under the data home.
+    return mDataHome + "/" + TPlatformData::GameFolderName().c_str() + "/";
+}
+
+uint32_t TGameDriver::FramesDrawn() {
+    return gDriverFramesDrawn;
+}
+
+uint32_t TGameDriver::Now() {
+    return gDriverClock;
+}
+
+void TGameDriver::Advance(uint32_t ms) {
+    gDriverClock += ms;
+}
+
+void TGameDriver::RunEngine(TBody const& body) {
+    Run(EMode::kEngine, body);
+}
+
+void TGameDriver::RunGame(TBody const& body) {
+    Run(EMode::kGame, body);
+}
+
+void TGameDriver::RunMain(TBody const& onIdle) {
+    Run(EMode::kMain, onIdle);
+}
+
+void TGameDriver::Run(EMode mode, TBody const& body) {
+    mMode = mode;
+    mBody = &body;
+    mEnded = false;
+    gRunningDriver = this;
+    void (*previousPostDraw)() = gPostDrawFunc;
+    gPostDrawFunc = &CountDriverFrame;
+    // As the program's own main does, before every start.
+    VelmoraInit();
+    char name[] = "velmora";
+    char* argv[] = {name, nullptr};
+    QuazelExec(1, argv, &TGameDriver::Entry, false);
+    gPostDrawFunc = previousPostDraw;
+    gRunningDriver = nullptr;
+    mBody = nullptr;
+}
+
+void TGameDriver::Entry(TPlatform* platform, char const* commandLine) {
+    if (gRunningDriver) gRunningDriver->Enter(platform, commandLine);
+}
+
+void TGameDriver::Enter(TPlatform* platform, char const* commandLine) {
+    mPlatform = platform;
+    switch (mMode) {
+        case EMode::kEngine:
+            (*mBody)(*this);
+            break;
+        case EMode::kGame:
+            mLoop = std::make_unique<TGameLoop>(platform);
+            mLoop->Startup();
+            (*mBody)(*this);
+            mLoop->Shutdown();
+            mLoop.reset();
+            break;
+        case EMode::kMain:
+            platform->AdoptTask(new TDriverIdleTask(this, mBody));
+            Main(platform, commandLine);
+            break;
+    }
+    mPlatform = nullptr;
+}
+
+TPlatform* TGameDriver::Platform() const {
+    return mPlatform;
+}
+
+bool TGameDriver::Turn() {
+    if (mEnded || !mPlatform) return false;
+    Advance(kTurnMs);
+    if (mLoop) {
+        mEnded = !mLoop->Turn();
+        return !mEnded;
+    }
+    // The engine alone: the window manager takes every event, a quit ends the turns.
+    TEvent event;
+    mPlatform->GetEvent(&event);
+    if (event.type == TEvent::kQuit) {
+        mEnded = true;
+        return false;
+    }
+    if (TWindowManager* windows = mPlatform->GetWindowManager()) windows->HandleEvent(&event);
+    return true;
+}
+
+bool TGameDriver::Turns(int n) {
+    for (int i = 0; i < n; ++i) {
+        if (!Turn()) return false;
+    }
+    return !mEnded;
+}
+
+void TGameDriver::DrawFrame() {
+    if (!mPlatform) return;
+    std::vector<TEvent>& queue = mPlatform->GetData()->mEventQueue;
+    for (int i = 0; i < 100 && !queue.empty(); ++i) {
+        if (!Turn()) return;
+    }
+    uint32_t const before = gDriverFramesDrawn;
+    for (int i = 0; i < 20 && gDriverFramesDrawn == before; ++i) {
+        if (TWindowManager* windows = mPlatform->GetWindowManager()) windows->InvalidateScreen();
+        Advance(20);
+        if (!Turn()) return;
+    }
+}
+
+void TGameDriver::Post(TEvent const& event) {
+    if (!mPlatform) return;
+    std::vector<TEvent>& queue = mPlatform->GetData()->mEventQueue;
+    // The pump takes the queue from its end.
+    queue.insert(queue.begin(), event);
+}
+
+void TGameDriver::MoveMouse(int x, int y) {
+    Post(MakeDriverEvent(TEvent::kMouseMove, 0, x, y, 0));
+}
+
+void TGameDriver::Click(int x, int y) {
+    MoveMouse(x, y);
+    Post(MakeDriverEvent(TEvent::kMouseDown, 0, x, y, 0));
+    Post(MakeDriverEvent(TEvent::kMouseUp, 0, x, y, 0));
+}
+
+void TGameDriver::PressKey(int code, int modifiers) {
+    Post(MakeDriverEvent(TEvent::kKeyDown, code, 0, 0, modifiers));
+    Post(MakeDriverEvent(TEvent::kKeyUp, code, 0, 0, modifiers));
+}
+
+void TGameDriver::RequestClose() {
+    if (mPlatform) mPlatform->GetData()->mCloseRequested = true;
+}
+
+void TGameDriver::RunLua(std::string const& text) {
+    TWindowManager* windows = mPlatform ? mPlatform->GetWindowManager() : nullptr;
+    if (TWindowScript* script = windows ? windows->GetScript() : nullptr) script->DoLuaString(text.c_str());
+}
+
+std::string TGameDriver::EvalLua(std::string const& expression) {
+    TWindowManager* windows = mPlatform ? mPlatform->GetWindowManager() : nullptr;
+    TWindowScript* script = windows ? windows->GetScript() : nullptr;
+    if (!script) return std::string();
+    script->DoLuaString(("return tostring(" + expression + ")").c_str(), -1, 1);
+    return script->PopString().c_str();
+}
+
+uint32_t TGameDriver::Pixel(int x, int y) const {
+    TLetterbox const* box = mPlatform ? mPlatform->GetData()->GetLetterbox() : nullptr;
+    if (!box) return 0;
+    // The centre of the content pixel, in the drawable's pixels from the bottom-left corner.
+    int const px = box->ViewportX() + (2 * x + 1) * box->ViewportWidth() / (2 * box->ContentWidth());
+    int const rowFromTop = (2 * y + 1) * box->ViewportHeight() / (2 * box->ContentHeight());
+    int const py = box->ViewportY() + box->ViewportHeight() - 1 - rowFromTop;
+    // The window's own framebuffer holds what was presented; the renderer's binding is put back.
+    GLint framebuffer = 0;
+    GLint readBuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_FRONT);
+    unsigned char p[4] = {0, 0, 0, 0};
+    glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+void TGameDriver::FailNextDisplaySwitch() {
+    if (mPlatform && mPlatform->GetData()->mDisplay) mPlatform->GetData()->mDisplay->FailNextSwitch();
+}

@@ -1,0 +1,112 @@
+// The headless game for tests: the engine entry runs in the test process (SDL's offscreen
+// video driver, OpenAL's null device), on a private data folder and a virtual clock. A test
+// starts the engine alone, the game's start-up, or the game's whole Main; while it runs, the
+// test injects events in screen coordinates, runs Lua in the window script's state, steps the
+// loop turn by turn and reads the presented frame back.
+//
+//     TGameDriver game;
+//     game.RunGame([](TGameDriver& g) {
+//         g.RunLua("CreateNewUser('Ann')");
+//         g.Click(512, 500);
+//         g.Turns(10);
+//         EXPECT_EQ(0xFFFFFFu, g.Pixel(10, 10));
+//     });
+//
+// Runs may follow one another on the same data folder: that is the game started again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/platform/event.h"
+
+class TGameLoop;
+class TPlatform;
+
+class TGameDriver {
+public:
+    using TBody = std::function<void(TGameDriver&)>;
+
+    // Milliseconds the virtual clock moves on before each turn.
+    static constexpr uint32_t kTurnMs = 10;
+
+    TGameDriver();
+    ~TGameDriver();
+    TGameDriver(TGameDriver const&) = delete;
+    TGameDriver& operator=(TGameDriver const&) = delete;
+
+    // The engine entry with body in place of the game's main routine: the headless engine
+    // without the game (the platform, its window manager and window script, sound). The test
+    // opens the display itself when it needs one.
+    void RunEngine(TBody const& body);
+    // The game's start-up, then body, which drives the loop, then the game's shutdown.
+    void RunGame(TBody const& body);
+    // The game's own Main until it returns. onIdle runs on every idle turn of the loop (as a
+    // task of the platform), after the clock moved on; it may inject events and look around.
+    void RunMain(TBody const& onIdle);
+
+    // ----- While a run is on.
+    TPlatform* Platform() const;
+    // The game's loop in RunGame; null otherwise.
+    TGameLoop* Loop() const { return mLoop.get(); }
+
+    // One turn of the game's loop after the clock moved on kTurnMs. False once the loop has
+    // ended (a quit), and from then on.
+    bool Turn();
+    // n turns, fewer when the loop ends; false when it ended.
+    bool Turns(int n);
+    // Queued events first, then a fresh frame of the window stack.
+    void DrawFrame();
+    // Frames the renderer finished since the program started.
+    static uint32_t FramesDrawn();
+
+    // Events, taken by the next turns in the order they are given.
+    void Post(TEvent const& event);
+    void MoveMouse(int x, int y);
+    void Click(int x, int y);
+    void PressKey(int code, int modifiers = 0);
+    void RequestClose();
+
+    // Lua text run in the window script's state.
+    void RunLua(std::string const& text);
+    // The value of a Lua expression there, through tostring ("nil" for nothing).
+    std::string EvalLua(std::string const& expression);
+
+    // The presented frame at screen point (x, y) as 0xRRGGBB, wherever the picture sits in
+    // the window (letter-boxed in full screen).
+    uint32_t Pixel(int x, int y) const;
+
+    // The next switch between full screen and a window is refused as the system would.
+    void FailNextDisplaySwitch();
+
+    // ----- At any time.
+    static uint32_t Now();
+    static void Advance(uint32_t ms);
+
+    // The private data folder and the game's user folder ("user:") in it.
+    std::string const& DataHome() const { return mDataHome; }
+    std::string UserFolder() const;
+    std::string UserPath(std::string const& name) const { return UserFolder() + name; }
+
+    // Every line logged since the driver was made.
+    std::string const& Log() const { return mLog; }
+    void ClearLog() { mLog.clear(); }
+
+private:
+    enum class EMode { kEngine, kGame, kMain };
+    void Run(EMode mode, TBody const& body);
+    static void Entry(TPlatform* platform, char const* commandLine);
+    void Enter(TPlatform* platform, char const* commandLine);
+
+    std::string mDataHome;
+    std::string mOldDataHome;
+    bool mHadDataHome = false;
+    std::string mLog;
+    EMode mMode = EMode::kEngine;
+    TBody const* mBody = nullptr;
+    TPlatform* mPlatform = nullptr;
+    std::unique_ptr<TGameLoop> mLoop;
+    bool mEnded = false;
+};

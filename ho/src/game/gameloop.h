@@ -10,8 +10,10 @@ class TGameLoop {
 public:
     explicit TGameLoop(TPlatform* platform) : mPlatform(platform) {}
 
-    // Display, settings and the front end's first script.
-    void Startup();
+    // Display, settings and the front end's first script. False, with a log line naming what
+    // is missing and the program's exit status set, when the game cannot start: no start-up
+    // script, no display, or a script that does not hand back the front end's function.
+    bool Startup();
     // Takes one event from the platform and handles it. False once a quit ends the loop.
     bool Turn();
     // Takes down what Startup made, in reverse order.

@@ -4,8 +4,10 @@
 
 void Main(TPlatform* platform, char const*) {
     TGameLoop loop(platform);
-    loop.Startup();
-    while (loop.Turn()) {
+    // A start-up that fails has logged why and set the program's failure status.
+    if (loop.Startup()) {
+        while (loop.Turn()) {
+        }
     }
     loop.Shutdown();
 }

@@ -4,8 +4,9 @@
 
 void Main(TPlatform* platform, char const*) {
     TGameLoop loop(platform);
-    loop.Startup();
-    while (loop.Turn()) {
+    if (loop.Startup()) {
+        while (loop.Turn()) {
+        }
     }
     loop.Shutdown();
 }

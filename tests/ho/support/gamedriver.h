@@ -78,7 +78,8 @@ public:
 
     // Lua text run in the window script's state.
     void RunLua(std::string const& text);
-    // The value of a Lua expression there, through tostring ("nil" for nothing).
+    // The value of a Lua expression there, through tostring ("nil" for nothing); also while a
+    // dialog waits (a text run by RunLua then goes to the waiting dialog).
     std::string EvalLua(std::string const& expression);
 
     // The presented frame at screen point (x, y) as 0xRRGGBB, wherever the picture sits in

@@ -134,14 +134,29 @@ bool ParseOptions(int argc, char** argv, TOptions* options) {
                 return false;
             options->particleTexture = name;
         } else if (arg.rfind("--draw=", 0) == 0) {
-            std::string const what = "," + arg.substr(7) + ",";
-            auto has = [&](char const* part) {
-                return what.find("," + std::string(part) + ",") != std::string::npos;
-            };
-            options->backdrop = has("backdrop");
-            options->drawSprites = has("sprites");
-            options->drawParticles = has("particles");
-            options->text = has("text");
+            options->backdrop = options->drawSprites = options->drawParticles = options->text = false;
+            // Each comma-separated part must be one of the four: a misspelt part is refused
+            // rather than silently left out of the frame.
+            std::string const what = arg.substr(7);
+            size_t start = 0;
+            while (start < what.size()) {
+                size_t comma = what.find(',', start);
+                if (comma == std::string::npos) comma = what.size();
+                std::string const part = what.substr(start, comma - start);
+                if (part == "backdrop") {
+                    options->backdrop = true;
+                } else if (part == "sprites") {
+                    options->drawSprites = true;
+                } else if (part == "particles") {
+                    options->drawParticles = true;
+                } else if (part == "text") {
+                    options->text = true;
+                } else {
+                    std::fprintf(stderr, "bench_scene: unknown part \"%s\" in --draw\n", part.c_str());
+                    return false;
+                }
+                start = comma + 1;
+            }
         } else if (positional < 3 && ParseCount(arg.c_str(), &value)) {
             int* slots[3] = {&options->sprites, &options->particles, &options->frames};
             *slots[positional++] = value;

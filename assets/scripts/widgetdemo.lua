@@ -40,7 +40,8 @@ MakeDialog({
         Choice("hard", kRadio, 296, 176, "#Timed", false),
         PushButton("rules", 48, "#Rules", {
             command = function()
-                SetLabel("intro", "#Find every object on the list. Hints recharge over time.")
+                -- SetLabel shows the text as given: a "#" here would show too.
+                SetLabel("intro", "Find every object on the list. Hints recharge over time.")
             end }),
         PushButton("ok", 272, "#" .. TagHotKey(okKey, okLabel), { close = true, default = true }),
     }),

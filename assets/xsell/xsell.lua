@@ -2,8 +2,9 @@
 -- entry's button), the publisher's site and two centred texts, filled from
 -- "xsell/xsell.xml" by SetupXSell. Buttons and logos are given by the position of their
 -- centre; SetupXSell moves them to their top-left corners.
-local font = { "__DEFAULT", 16, { 1, 1, 1, 1 } }
-local heading = { "__DEFAULT", 24, { 1, 0.93, 0.8, 1 } }
+-- Dark texts on a light panel, where the blue links read well too.
+local font = { "__DEFAULT", 16, { 0.16, 0.1, 0.04, 1 } }
+local heading = { "__DEFAULT", 24, { 0.36, 0.2, 0.06, 1 } }
 local dark = { "__DEFAULT", 18, { 0.2, 0.12, 0.05, 1 } }
 local push = { "ui/button_normal.png", "ui/button_pressed.png", "ui/button_over.png" }
 
@@ -13,6 +14,7 @@ local function Caption(text)
 end
 
 local box = { name = "xsell", x = kCenter, y = kCenter, w = 800, h = 600, autoexpand = true,
+    Bitmap({ name = "panel", x = 0, y = 0, image = "ui/xsell_panel.png" }),
     Text({ name = "centertext1", x = 0, y = 16, w = 800, h = 32, font = heading,
            flags = kHAlignCenter + kVAlignCenter }),
     Text({ name = "centertext2", x = 0, y = 52, w = 800, h = 24, font = font,
@@ -27,7 +29,9 @@ end
 table.insert(box, Bitmap({ name = "sitelogo", x = 80, y = 540, image = "ui/emblem.png", alpha = true }))
 table.insert(box, Button({ name = "gamesite", x = 400, y = 556, graphics = push,
                            command = function() LaunchGameLink(0) end, Caption("#Our games") }))
-table.insert(box, Button({ name = "close", x = 640, y = 556, graphics = push, close = true, default = true,
+-- Not one of the windows SetupXSell places by their centre: given by its top-left corner, in
+-- line with the site's button.
+table.insert(box, Button({ name = "close", x = 560, y = 534, graphics = push, close = true, default = true,
                            cancel = true, Caption("#Close") }))
 
 MakeDialog({ XSellWindow(box) })

@@ -69,7 +69,7 @@ void TEventPump::GetEvent(TEvent* out) {
     }
 
     mRecords.clear();
-    EWaitResult result = mWait ? mWait(kWaitMs, &mRecords) : kFailed;
+    EWaitResult result = mWait ? mWait(NextWaitMs(), &mRecords) : kFailed;
     if (result == kGotEvent) {
         Translate(mRecords);
         if (queue.empty()) {
@@ -86,6 +86,13 @@ void TEventPump::GetEvent(TEvent* out) {
         *out = Simple(TEvent::kIdle);
     }
     if (mData->mHooks.soundNotifications) mData->mHooks.soundNotifications();
+}
+
+uint32_t TEventPump::NextWaitMs() const {
+    if (!mData->mForeground) return kWaitMs;
+    unsigned int due = mData->mTaskList.TimeUntilDue();
+    if (mData->mHooks.windowTimeUntilDue) due = std::min(due, mData->mHooks.windowTimeUntilDue());
+    return std::clamp<uint32_t>(due, kWaitMs, kMaxIdleWaitMs);
 }
 
 void TEventPump::Translate(std::vector<TRawEvent> const& records) {

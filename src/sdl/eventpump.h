@@ -27,6 +27,9 @@ public:
     using TModifierFunction = std::function<int32_t()>;
 
     static constexpr uint32_t kWaitMs = 1;
+    // The longest wait for a platform event in the foreground: sound notifications and work
+    // nothing announces are looked at this often.
+    static constexpr uint32_t kMaxIdleWaitMs = 50;
     static constexpr uint32_t kBackgroundStepMs = 10;
     static constexpr uint32_t kBackgroundMaxMs = 1000;
 
@@ -39,6 +42,11 @@ public:
     void SetModifierFunction(TModifierFunction modifiers) { mModifiers = std::move(modifiers); }
 
     void GetEvent(TEvent* out);
+
+    // How long the next wait for a platform event may last: in the foreground until the
+    // first task or frame is due (kWaitMs to kMaxIdleWaitMs), in the background kWaitMs
+    // (the back-off sleeps after it).
+    uint32_t NextWaitMs() const;
 
     // Sets gbQZUnicode and gbOrvanelUnicode from the configuration.
     static void ReadKeyboardMode();

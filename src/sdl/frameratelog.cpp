@@ -4,7 +4,9 @@
 
 #include "core/base/debug.h"
 
-TFrameRateLog::TFrameRateLog() : mEnabled(std::getenv("VELMORA_SHOWFPS") != nullptr) {}
+TFrameRateLog::TFrameRateLog() : mEnabled(std::getenv("VELMORA_SHOWFPS") != nullptr) {
+    if (mEnabled) WriteDbg("%s", kExplanation);
+}
 
 bool TFrameRateLog::Frame(uint32_t now, float* fps) {
     if (!mEnabled) return false;

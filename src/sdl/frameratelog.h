@@ -9,7 +9,13 @@ public:
     static constexpr int kRingSize = 15;
     static constexpr uint32_t kMinLogIntervalMs = 1000;
 
-    // Reads the switch from the environment.
+    // What the log is, written once when the environment switches it on: without it an idle
+    // game, which draws nothing, would seem to have stopped logging.
+    static constexpr char const* kExplanation =
+        "VELMORA_SHOWFPS: \"fps:\" lines give the rate of drawn frames, about once a second; frames are "
+        "drawn only while the picture changes, so a still screen logs nothing";
+
+    // Reads the switch from the environment (and explains the log when it is on).
     TFrameRateLog();
     explicit TFrameRateLog(bool enabled) : mEnabled(enabled) {}
 

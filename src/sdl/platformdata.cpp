@@ -1,5 +1,6 @@
 #include "sdl/platformdata.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,10 +14,10 @@
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
-#include "core/window/windowmanager.h"
 #include "core/render/renderer.h"
 #include "core/text/stringtable.h"
 #include "core/text/textgraphic.h"
+#include "core/window/windowmanager.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
 #include "sdl/sdldisplay.h"
@@ -56,11 +57,23 @@ void MakeFolders(std::string const& path) {
     MakeFolder(path);
 }
 
-// The folder holding "assets/": the one named by VELMORA_ROOT, the working folder, a folder
-// above the program, or the source tree the program was built from.
+// The folder holding "assets/": the one named by VELMORA_ROOT, else the working folder, a
+// folder above the program, or the source tree the program was built from. Empty, with a log
+// line naming what is missing, when there is none.
 std::string FindResourcesFolder(char** argv) {
+    if (char const* root = std::getenv("VELMORA_ROOT"); root && *root) {
+        // A folder named on purpose is the only one tried.
+        if (!IsFolder(root)) {
+            WriteDbg("VELMORA_ROOT names a folder that does not exist: %s", root);
+            return std::string();
+        }
+        if (!IsFolder(std::string(root) + "/assets")) {
+            WriteDbg("The folder VELMORA_ROOT names holds no assets/ folder: %s", root);
+            return std::string();
+        }
+        return root;
+    }
     std::vector<std::string> candidates;
-    if (char const* root = std::getenv("VELMORA_ROOT")) candidates.push_back(root);
     candidates.push_back(".");
     char exe[TPlatformData::kPathSize];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -75,23 +88,49 @@ std::string FindResourcesFolder(char** argv) {
     for (auto const& c : candidates) {
         if (IsFolder(c + "/assets")) return c;
     }
+    WriteDbg(
+        "No assets/ folder found in the working folder, the folders above the program or %s; "
+        "set VELMORA_ROOT to the folder that holds it",
+        VELMORA_SOURCE_DIR);
     return std::string();
+}
+
+// Whether the folder holds any entry besides hidden ones.
+bool HoldsFiles(std::string const& path) {
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.') {
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
 }
 
 }  // namespace
 
+std::string TPlatformData::HomeFolder() {
+    // Only an absolute HOME: a relative one (or none) would put the data inside the content
+    // folder, the working folder once the game runs.
+    char const* home = std::getenv("HOME");
+    return home && home[0] == '/' ? std::string(home) : std::string();
+}
+
 std::string TPlatformData::DataHome() {
     char const* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return xdg;
-    char const* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share";
+    std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/.local/share";
 }
 
 std::string TPlatformData::DesktopFolder() {
     char const* xdg = std::getenv("XDG_DESKTOP_DIR");
     if (xdg && xdg[0] == '/') return xdg;
-    char const* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/Desktop";
+    std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/Desktop";
 }
 
 str TPlatformData::GameFolderName() {
@@ -113,7 +152,18 @@ str TPlatformData::PublisherFolderName() {
 TPlatformData::TPlatformData(int, char** argv, bool) {
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
 
+    // The data folders are found before the working folder changes: a fallback relative to
+    // it would make them inside the content.
+    std::string const dataHome = DataHome();
+    std::string const desktop = DesktopFolder();
+
     std::string resources = FindResourcesFolder(argv);
+    if (resources.empty()) {
+        mContentMissing = true;
+    } else if (!HoldsFiles(resources + "/assets")) {
+        WriteDbg("The assets/ folder is empty: %s/assets", resources.c_str());
+        mContentMissing = true;
+    }
     if (!resources.empty() && chdir(resources.c_str()) != 0) {
         WriteDbg("Cannot change to the resources folder %s", resources.c_str());
     }
@@ -131,29 +181,39 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 
     std::string game = GameFolderName().c_str();
     std::string publisher = PublisherFolderName().c_str();
-    std::string dataHome = DataHome();
 
-    std::string common = dataHome + "/" + publisher + "/" + game;
-    MakeFolders(common);
-    CopyPath(mCommonFolder, common + "/");
+    if (dataHome.empty()) {
+        // No place for saved data: "user:" and "common:" stay empty, and nothing is written.
+        WriteDbg("Neither XDG_DATA_HOME nor HOME names a home folder: the game keeps no saved data");
+    } else {
+        std::string common = dataHome + "/" + publisher + "/" + game;
+        MakeFolders(common);
+        CopyPath(mCommonFolder, common + "/");
 
-    CopyPath(mDesktopFolder, DesktopFolder() + "/");
-
-    std::string user = dataHome + "/" + game;
-    MakeFolders(user);
-    CopyPath(mUserFolder, user + "/");
+        std::string user = dataHome + "/" + game;
+        MakeFolders(user);
+        CopyPath(mUserFolder, user + "/");
+    }
+    if (!desktop.empty()) CopyPath(mDesktopFolder, desktop + "/");
 
     CopyPath(mVersion, VELMORA_VERSION);
     mWindowTitle = game;
     mAssetManager = new TAssetManager;
     mWindowManager = new TWindowManager;
+    InstallScriptStopCheck();
     // The pointer moved: the window manager redraws the engine cursor on its next frame.
     mHooks.invalidateScreen = [] {
         if (TWindowManager* windows = TWindowManager::GetInstance()) windows->InvalidateScreen();
     };
+    // The event pump waits until the window manager's next frame or task is due.
+    mHooks.windowTimeUntilDue = []() -> unsigned int {
+        TWindowManager* windows = TWindowManager::GetInstance();
+        return windows ? windows->TimeUntilDue() : TTask::kNotDue;
+    };
 }
 
 TPlatformData::~TPlatformData() {
+    RemoveScriptStopCheck();
     delete mWindowManager;
     mWindowManager = nullptr;
     mTaskList.DestroyAll();
@@ -174,7 +234,11 @@ TPlatformData::~TPlatformData() {
     delete mAssetManager;
 }
 
-void TPlatformData::Exit(int) { mQuitRequested = true; }
+void TPlatformData::Exit(int code) {
+    mQuitRequested = true;
+    // The first failure's status stays: a later ordinary exit does not clear it.
+    if (mExitCode == 0) mExitCode = code;
+}
 
 float TPlatformData::GetViewPortScale(float* scale) const {
     if (scale) *scale = mViewPortScale;

@@ -48,7 +48,9 @@ public:
     // The folder names that the data folders take (see the constructor).
     static str GameFolderName();
     static str PublisherFolderName();
-    // The user's data root: $XDG_DATA_HOME, else ~/.local/share.
+    // The user's home: $HOME when it is an absolute path, else empty.
+    static std::string HomeFolder();
+    // The user's data root: $XDG_DATA_HOME, else ~/.local/share; empty without a home.
     static std::string DataHome();
     static std::string DesktopFolder();
 
@@ -56,6 +58,10 @@ public:
     int64_t mTimerOrigin = 0;  // steady-clock microseconds
     SDL_Window* mWindow = nullptr;
     bool mQuitRequested = false;
+    // The status the program ends with: the first non-zero code given to Exit.
+    int mExitCode = 0;
+    // Set when the content folder is missing or empty (logged); the program does not start.
+    bool mContentMissing = false;
     TMainCallback mMainCallback = nullptr;
     str mCommandLine;
     bool mForeground = true;
@@ -91,6 +97,13 @@ public:
     // Starts SDL's event queue; false with a log line when it cannot start.
     bool StartEvents();
     void StopEvents();
+    // Whether a quit or a close request (the window's close box, SIGTERM, SIGINT) waits for
+    // the program; asked by the window script's stop hook while a script runs.
+    bool StopPending();
+    void InstallScriptStopCheck();
+    void RemoveScriptStopCheck();
+    static constexpr uint32_t kStopLookMs = 50;
+    uint32_t mLastStopLook = 0;
 
     // Display (platformdisplay.cpp).
     void SetDisplay(unsigned width, unsigned height, bool fullscreen);

@@ -24,7 +24,7 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
         if (!mDisplay->Create(w, h, mWindowTitle.c_str())) {
             // Without a window the game cannot run: it is asked to quit.
             WriteDbg("The display cannot open; the game ends.");
-            Exit(0);
+            Exit(1);
             return;
         }
         isNew = true;

@@ -16,4 +16,7 @@ struct TPlatformHooks {
     void (*invalidateScreen)() = nullptr;
     // Whether a Flash movie is playing (Option-Return then does not switch full screen).
     bool (*flashPlaying)() = nullptr;
+    // Milliseconds until the window manager has work for an idle event (a frame, a task of
+    // the top modal); 0xFFFFFFFF when only input can bring any.
+    unsigned int (*windowTimeUntilDue)() = nullptr;
 };

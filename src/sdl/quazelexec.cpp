@@ -6,6 +6,7 @@
 
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
+#include "core/window/windowmanager.h"
 #include "gl/gldisplayhandler.h"
 #include "sdl/platformdata.h"
 
@@ -33,21 +34,31 @@ void ApplyCheatArguments(int argc, char** argv) {
 int QuazelExec(int argc, char** argv, TGameMain main, bool) {
     try {
         TPlatformData* data = new TPlatformData(argc, argv, false);
+        if (data->mContentMissing) {
+            // Already logged: without its content the game has nothing to show.
+            delete data;
+            return 1;
+        }
         // Joined before the second stage so that its scan for "-url=" and "--stringtest" sees it.
         JoinCommandLine(argc, argv, data->mCommandLine);
         TPlatform* platform = new TPlatform(data);
         TRenderer::GetInstance();
-        data->mHooks.toggleHud = [] { TRenderer::GetInstance()->ToggleHUD(); };
+        data->mHooks.toggleHud = [] {
+            TRenderer::GetInstance()->ToggleHUD();
+            // The next frame shows the statistics, or the picture without them.
+            if (TWindowManager* windows = TWindowManager::GetInstance()) windows->InvalidateScreen();
+        };
         data->mMainCallback = main;
         ApplyCheatArguments(argc, argv);
         if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) handler->RebuildDisplay();
         platform->CreateApplicationWindow();
         platform->InitSound();
         if (data->mMainCallback) data->mMainCallback(platform, data->mCommandLine.c_str());
+        int const status = data->mExitCode;
         delete platform;
+        return status;
     } catch (...) {
         std::fputs("Unhandled exception\n", stderr);
         return 1;
     }
-    return 0;
 }

@@ -18,6 +18,12 @@ TSdlDisplay::~TSdlDisplay() {
     if (mVideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool TSdlDisplay::UsableVideoDriver(char const* driver, char const* requested) {
+    if (!driver) return false;
+    bool const headless = SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+    return !headless || (requested && *requested);
+}
+
 bool TSdlDisplay::Create(int width, int height, char const* title) {
     if (!mVideoStarted) {
         // The close box becomes a close request of the game, never a quit of its own.
@@ -28,6 +34,19 @@ bool TSdlDisplay::Create(int width, int height, char const* title) {
             return false;
         }
         mVideoStarted = true;
+        char const* driver = SDL_GetCurrentVideoDriver();
+        WriteDbg("Video driver: %s", driver ? driver : "(none)");
+        if (!UsableVideoDriver(driver, SDL_getenv("SDL_VIDEODRIVER"))) {
+            // SDL found no display and fell back to drawing into memory: nobody would see
+            // the game. Headless runs ask for that driver by name.
+            WriteDbg(
+                "No display found (SDL chose its \"%s\" driver); run the game on a desktop, or set "
+                "SDL_VIDEODRIVER=%s to run it without a window",
+                driver, driver);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            mVideoStarted = false;
+            return false;
+        }
     }
     mWidth = width;
     mHeight = height;

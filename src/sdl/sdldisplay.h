@@ -19,6 +19,9 @@ public:
     // Creates the hidden window of width x height and its GL context (compatibility profile,
     // double buffered, 8 bits a channel). False, with a log line, when either cannot be made.
     bool Create(int width, int height, char const* title);
+    // Whether the game may run on the video driver SDL chose: a driver without a display
+    // ("offscreen", "dummy") only when SDL_VIDEODRIVER asked for one (requested, may be null).
+    static bool UsableVideoDriver(char const* driver, char const* requested);
     bool IsOpen() const { return mWindow != nullptr && mContext != nullptr; }
 
     // A centred window of width x height, or the desktop-sized full-screen window. False, with

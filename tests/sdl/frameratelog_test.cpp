@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "core/base/debug.h"
 
 namespace {
 
@@ -37,6 +41,27 @@ TEST(FrameRateLogTest, SwitchedOffLogsNothing) {
     TFrameRateLog log(false);
     float fps = 0.0f;
     for (uint32_t t = 0; t < 100000; t += 100) EXPECT_FALSE(log.Frame(t, &fps));
+}
+
+TEST(FrameRateLogTest, SwitchedOnByTheEnvironmentItSaysOnceWhatItLogs) {
+    std::vector<std::string> lines;
+    SetDbgSink([&lines](char const* line) { lines.push_back(line); });
+    char const* old = std::getenv("VELMORA_SHOWFPS");
+    std::string const saved = old ? old : "";
+    setenv("VELMORA_SHOWFPS", "1", 1);
+    {
+        TFrameRateLog log;
+        EXPECT_TRUE(log.Enabled());
+    }
+    unsetenv("VELMORA_SHOWFPS");
+    {
+        TFrameRateLog log;
+        EXPECT_FALSE(log.Enabled());
+    }
+    if (old) setenv("VELMORA_SHOWFPS", saved.c_str(), 1);
+    SetDbgSink(nullptr);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find("still screen logs nothing"));
 }
 
 }  // namespace

@@ -95,6 +95,8 @@ protected:
         }
         fs::create_directories(mRoot / "data");
         fs::create_directories(mRoot / "game" / "assets");
+        // An empty content folder would end the program before the game's main routine.
+        std::ofstream(mRoot / "game" / "assets" / "readme.txt") << "test content\n";
         setenv("XDG_DATA_HOME", (mRoot / "data").c_str(), 1);
         setenv("XDG_DESKTOP_DIR", (mRoot / "desktop").c_str(), 1);
         setenv("VELMORA_ROOT", (mRoot / "game").c_str(), 1);

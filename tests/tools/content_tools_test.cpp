@@ -130,6 +130,32 @@ TEST_F(ContentTools, BadInputFailsWithoutOutput) {
     EXPECT_NE(0, access((scratch + "/y").c_str(), F_OK));  // no output for a refused container
 }
 
+TEST_F(ContentTools, RefusedArgumentsEndWithAFailureStatus) {
+    // A folder that is not there makes no (empty) archive.
+    std::string const archive = scratch + "/none.qzp";
+    EXPECT_NE(0, RunTool({ToolPath("qzpack"), "pack", scratch + "/no-such-folder", archive}));
+    EXPECT_NE(0, access(archive.c_str(), F_OK));
+
+    std::string const animation = std::string(VELMORA_ASSETS) + "/anims/compass/compass.xml";
+    std::string const anm = scratch + "/compass.anm";
+    for (char const* version : {"4", "-1", "x", "2x", ""}) {
+        EXPECT_NE(0, RunTool({ToolPath("anmwrite"), animation, anm, "--version", version})) << version;
+    }
+    EXPECT_NE(0, RunTool({ToolPath("anmwrite"), animation, anm, "--version"}));
+    EXPECT_NE(0, access(anm.c_str(), F_OK));
+    for (char const* version : {"0", "3"}) {
+        EXPECT_EQ(0, RunTool({ToolPath("anmwrite"), animation, anm, "--version", version})) << version;
+    }
+
+    // The scene benchmark is built beside the tools (build/bench/) unless benchmarks are off.
+    std::string bench = ToolPath("bench_scene");
+    bench.replace(bench.rfind("/tools/"), 7, "/bench/");
+    if (access(bench.c_str(), X_OK) == 0) {
+        EXPECT_NE(0, RunTool({bench, "1", "1", "1", "--draw=sprites,sprits"}));
+        EXPECT_NE(0, RunTool({bench, "1", "1", "1", "--draw=backdrop,,text"}));
+    }
+}
+
 TEST(PackArchiveNames, OnlyRelativeNamesInsideTheRootAreStored) {
     struct Case {
         char const* name;

@@ -2,7 +2,7 @@
 //
 //   anmwrite INPUT.xml OUTPUT.anm [--version N] [--no-script]
 //
-// The version (default 2) decides the layout: 1 adds four reserved words to the image
+// The version (0 to 3, default 2) decides the layout: 1 adds four reserved words to the image
 // block, 2 or more stores an alpha for each frame. The animation's script is stored unless
 // --no-script is given (the file then plays the default script).
 #include <cstdlib>
@@ -23,8 +23,16 @@ int main(int argc, char** argv) {
     int version = 2;
     bool withScript = true;
     for (int i = 3; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0 && i + 1 < argc) {
-            version = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--version") == 0) {
+            // The block layouts known are 0 to 3; anything else would write a file no reader takes.
+            char const* text = i + 1 < argc ? argv[++i] : "";
+            char* end = nullptr;
+            long const number = std::strtol(text, &end, 10);
+            if (!*text || *end || number < 0 || number > 3) {
+                std::cerr << "anmwrite: --version takes 0, 1, 2 or 3, not \"" << text << "\"\n";
+                return 2;
+            }
+            version = static_cast<int>(number);
         } else if (std::strcmp(argv[i], "--no-script") == 0) {
             withScript = false;
         } else {

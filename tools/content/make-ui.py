@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Draws the sample game's interface pictures into assets/ui/ (deterministic: the same
 files on every run). Push buttons have distinct normal, rollover and pressed looks and a
-click mask of their own size; toggle and radio buttons have off, on and both rollover looks;
-the dialog panel and an emblem with alpha complete the sample dialog.
+click mask of their own size; toggle and radio buttons have off, on and both rollover looks,
+with alpha around the box or ring;
+the dialog panel and an emblem with alpha complete the sample dialog, and a light panel
+carries the cross-sell dialog.
 
 Run from the repository root: tools/content/make-ui.py
 """
@@ -16,6 +18,7 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "asse
 BUTTON_SIZE = (160, 44)
 CHECK_SIZE = (32, 32)
 PANEL_SIZE = (480, 320)
+XSELL_SIZE = (800, 600)
 
 
 def save(image, name):
@@ -61,19 +64,19 @@ def button_mask():
 
 
 def check(on, over, round_shape):
-    background = (58, 44, 34)
-    image = Image.new("RGB", CHECK_SIZE, background)
+    # Only the box or the ring is drawn: the rest is transparent, so the panel shows around it.
+    image = Image.new("RGBA", CHECK_SIZE, (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    ring = (255, 214, 120) if over else (200, 170, 120)
+    ring = (255, 214, 120, 255) if over else (200, 170, 120, 255)
     box = [3, 3, CHECK_SIZE[0] - 4, CHECK_SIZE[1] - 4]
     if round_shape:
-        draw.ellipse(box, fill=(30, 22, 16), outline=ring, width=3)
+        draw.ellipse(box, fill=(30, 22, 16, 255), outline=ring, width=3)
         if on:
-            draw.ellipse([10, 10, 21, 21], fill=(120, 220, 110))
+            draw.ellipse([10, 10, 21, 21], fill=(120, 220, 110, 255))
     else:
-        draw.rectangle(box, fill=(30, 22, 16), outline=ring, width=3)
+        draw.rectangle(box, fill=(30, 22, 16, 255), outline=ring, width=3)
         if on:
-            draw.line([(9, 16), (14, 22), (23, 9)], fill=(120, 220, 110), width=4)
+            draw.line([(9, 16), (14, 22), (23, 9)], fill=(120, 220, 110, 255), width=4)
     return image
 
 
@@ -83,6 +86,17 @@ def panel():
     w, h = PANEL_SIZE
     draw.rectangle([0, 0, w - 1, h - 1], outline=(200, 160, 90), width=4)
     draw.rectangle([8, 8, w - 9, h - 9], outline=(120, 90, 55), width=1)
+    return image
+
+
+def xsell_panel():
+    # The cross-sell dialog's ground: light parchment, so that the blue underlined links and
+    # the dark texts on it read well.
+    image = vertical_gradient(XSELL_SIZE, (240, 230, 204), (222, 204, 166))
+    draw = ImageDraw.Draw(image)
+    w, h = XSELL_SIZE
+    draw.rectangle([0, 0, w - 1, h - 1], outline=(120, 84, 40), width=4)
+    draw.rectangle([8, 8, w - 9, h - 9], outline=(176, 138, 82), width=1)
     return image
 
 
@@ -109,6 +123,7 @@ def main():
         save(push_button((150, 110, 56), (90, 62, 30), border=(40, 26, 12), pressed=True), "button_pressed.png"),
         save(button_mask(), "button_mask.png"),
         save(panel(), "dialog_panel.png"),
+        save(xsell_panel(), "xsell_panel.png"),
         save(emblem(), "emblem.png"),
     ]
     for shape, round_shape in (("check", False), ("radio", True)):

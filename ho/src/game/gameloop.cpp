@@ -53,6 +53,9 @@ bool TGameLoop::Startup() {
     mPlatform->SetWindowTitle("Hollow Clues: The Brass Compass Riddle\u2122");
     // Windowed first; the settings then apply the player's display mode.
     mPlatform->SetDisplay(1024, 768, false);
+    TWindowManager* windows = mPlatform->GetWindowManager();
+    // Without a display (its failure is logged and ends the program) nothing can be shown.
+    if (!windows || !windows->GetScreen()) return false;
 
     TraceGameLoopStep("start-up", "configuration and renderer options");
     TPlatform::SetConfig(TPlatform::kVsyncWindowedMode, "1");
@@ -77,19 +80,26 @@ bool TGameLoop::Startup() {
     TSettings::GetInstance()->InitGameToSettings();
 
     TraceGameLoopStep("start-up", "window types");
-    TWindowManager* windows = mPlatform->GetWindowManager();
     TWindowTypeTable::Register(windows);
 
     TraceGameLoopStep("start-up", "main menu flag");
     __mMainMenuFirst = true;
 
-    TWindowScript* script = windows ? windows->GetScript() : nullptr;
+    TWindowScript* script = windows->GetScript();
     TraceGameLoopStep("start-up", "SplashWindow");
     if (script) LuaBindFunction(script->GetState(), "SplashWindow", &SplashWindow);
 
     TraceGameLoopStep("start-up", kMainLoopScript);
-    if (!script || !script->RunScript(str(kMainLoopScript))) {
+    // The script hands back the function that becomes the front end's dialog coroutine.
+    bool returnedFunction = false;
+    if (!script || !script->RunScript(str(kMainLoopScript), &returnedFunction)) {
         WriteDbg("The start-up script assets/%s failed to load or run; the game cannot start.",
+                 kMainLoopScript);
+        mPlatform->Exit(1);
+        return false;
+    }
+    if (!returnedFunction) {
+        WriteDbg("The start-up script assets/%s does not return a function; the game cannot start.",
                  kMainLoopScript);
         mPlatform->Exit(1);
         return false;

@@ -15,8 +15,9 @@ public:
     explicit TGameLoop(TPlatform* platform) : mPlatform(platform) {}
 
     // The display, the game's singletons and window types, and the front end's first script.
-    // False when the game cannot start (logged, and the platform told to exit with status 1):
-    // the loop must not run. Shutdown is safe either way.
+    // False, with a log line naming what is missing and the program's exit status set, when
+    // the game cannot start: no start-up script, no display, or a script that does not hand
+    // back the front end's function. The loop must not run then; Shutdown is safe either way.
     bool Startup();
     // Takes one event from the platform and handles it. False once a quit ends the loop.
     bool Turn();

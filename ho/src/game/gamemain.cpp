@@ -4,6 +4,7 @@
 
 void Main(TPlatform* platform, char const*) {
     TGameLoop loop(platform);
+    // A start-up that fails has logged why and set the program's failure status.
     if (loop.Startup()) {
         while (loop.Turn()) {
         }

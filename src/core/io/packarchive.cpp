@@ -184,6 +184,12 @@ bool TPackArchive::Write(std::vector<std::pair<std::string, std::string>> const&
 }
 
 bool TPackArchive::PackFolder(std::string const& folder, std::string const& archivePath) {
+    // A mistyped folder must not become an empty archive reported as made.
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        WriteDbg("qzpack: %s is not a folder", folder.c_str());
+        return false;
+    }
     std::vector<std::pair<std::string, std::string>> files;
     ListFolder(folder, std::string(), &files);
     return Write(files, archivePath);

@@ -100,6 +100,10 @@ TPlatform::TPlatform(TPlatformData* data) {
         // A table that loads switches the window script's string-table lookups on.
         if (mData->mStringTable->LoadStringTable("strings.xml")) {
             if (TWindowManager* windows = GetWindowManager()) windows->EnableStringTable(true);
+            if (mData->mStringTable->Count() == 0)
+                WriteDbg("strings.xml holds no rows: labelled texts show as #####");
+        } else {
+            WriteDbg("strings.xml cannot be read: labelled texts show as #####");
         }
         for (char const* folder : {"user:", "common:"}) {
             str name;

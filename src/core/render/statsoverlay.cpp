@@ -1,13 +1,18 @@
 #include "core/render/statsoverlay.h"
 
+#include "buildconfig.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
 
 namespace {
 TOverlayTextFactory gTextFactory = nullptr;
 
-int ConfigInt(char const* key) {
-    return TPlatform::GetConfig(key, "").to_int();
+// The figure stored under the key, or false when nothing in the program keeps it.
+bool ConfigFigure(char const* key, int* value) {
+    str const text = TPlatform::GetConfig(key, "");
+    if (text.empty()) return false;
+    *value = text.to_int();
+    return true;
 }
 }  // namespace
 
@@ -16,15 +21,22 @@ void TStatsOverlay::SetTextFactory(TOverlayTextFactory factory) {
 }
 
 str TStatsOverlay::FormatText(float frameRate) {
-    // The engine keeps no allocation statistics: total and peak allocated are 0.
-    int const totalAllocated = 0;
-    int const maxAllocated = 0;
-    return str::getFormatted(
-        "Velmora Version %d.%d.%d.%d<br>%f FPS<tab pos='150'>Sprites: %d<br>Mem: %dkB<tab pos='150'>TexMem: "
-        "%dkB<br>MaxMem: %dkB<tab pos='150'>MaxTexMem: %dkB<br>",
-        4, 0, 22, 1, frameRate, ConfigInt("current_sprite_count"), totalAllocated / 1024,
-        ConfigInt("texture_ram_allocated") / 1024, maxAllocated / 1024,
-        ConfigInt("max_texture_ram_allocated") / 1024);
+    // The program's own version; only figures the program keeps are shown. The sprite count
+    // is kept by the sprites; the engine counts no allocations, so there is no memory line,
+    // and the texture lines appear only when something keeps those figures.
+    int sprites = 0;
+    ConfigFigure("current_sprite_count", &sprites);
+    str text = str::getFormatted("Velmora Version %s<br>%f FPS<tab pos='150'>Sprites: %d<br>",
+                                 VELMORA_VERSION, frameRate, sprites);
+    int textureBytes = 0;
+    int maxTextureBytes = 0;
+    bool const texture = ConfigFigure("texture_ram_allocated", &textureBytes);
+    bool const maxTexture = ConfigFigure("max_texture_ram_allocated", &maxTextureBytes);
+    if (texture) text += str::getFormatted("TexMem: %dkB", textureBytes / 1024);
+    if (texture && maxTexture) text += str("<tab pos='150'>");
+    if (maxTexture) text += str::getFormatted("MaxTexMem: %dkB", maxTextureBytes / 1024);
+    if (texture || maxTexture) text += str("<br>");
+    return text;
 }
 
 void TStatsOverlay::Draw(float frameRate) {

@@ -20,7 +20,8 @@ class TStatsOverlay {
 public:
     static void SetTextFactory(TOverlayTextFactory factory);
 
-    // The overlay's text for the given frame rate, with the memory and sprite figures.
+    // The overlay's text for the given frame rate: the program's version, the sprite count
+    // and, when the program keeps them, the texture memory figures.
     static str FormatText(float frameRate);
 
     // Draws the box and the text on the current target (inside its own 2D block).

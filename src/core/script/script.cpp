@@ -15,6 +15,7 @@
 #include "core/script/scriptglobals.h"
 
 str TScript::mLuaPath("assets/?;?;../?;../../?");
+TScript::TStopCheck TScript::mStopCheck = nullptr;
 
 namespace {
 // Which script runs each state and coroutine thread.
@@ -278,12 +279,24 @@ bool TScript::InjectFunction() {
     return false;
 }
 
+void TScript::InstallStopHook(lua_State* L) {
+    if (L) lua_sethook(L, &TScript::StopHook, LUA_MASKCOUNT, kStopCheckInstructions);
+}
+
+void TScript::StopHook(lua_State* L, lua_Debug*) {
+    if (!mStopCheck || !mStopCheck()) return;
+    // No position prefix: the text says why the script ended, wherever it was.
+    lua_pushstring(L, "script stopped: the program is closing");
+    lua_error(L);
+}
+
 void TScript::SetLuaPath(lua_State* L) {
     lua_pushstring(L, mLuaPath.c_str());
     lua_setglobal(L, "LUA_PATH");
 }
 
-bool TScript::RunScript(str file) {
+bool TScript::RunScript(str file, bool* returnedFunction) {
+    if (returnedFunction) *returnedFunction = false;
     if (!mState || file.empty() || !TFile::Exists(file)) return false;
     lua_State* L = mMain;
     int top = lua_gettop(L);
@@ -295,6 +308,7 @@ bool TScript::RunScript(str file) {
         int result = CallFunction(L, 0, 1);
         if (result == 0) {
             ok = true;
+            if (returnedFunction) *returnedFunction = lua_isfunction(L, -1);
         } else {
             WriteDbg("Failed to run script %s: %d", file.c_str(), result);
         }

@@ -56,8 +56,9 @@ public:
     // Calls the function lying below nargs arguments on the stack, asking for nresults
     // results; a single result that is a function is started as the coroutine.
     int RunFunction(int nargs, int nresults);
-    // Runs a Lua file through its cached compiled chunk. True when it loaded and ran.
-    bool RunScript(str file);
+    // Runs a Lua file through its cached compiled chunk. True when it loaded and ran;
+    // returnedFunction, when given, tells whether the chunk returned a function.
+    bool RunScript(str file, bool* returnedFunction = nullptr);
     // Compiles and runs Lua text (length -1: the whole text). With results 0 nothing stays
     // on the stack; otherwise the results do (nothing on failure).
     void DoLuaString(str text, int length = -1, int results = 0);
@@ -80,6 +81,16 @@ public:
     // script cannot, and returns false.
     virtual bool InjectFunction();
 
+    // The platform's answer to "is the program being closed?" (null: never). A state given
+    // the stop hook asks it every kStopCheckInstructions instructions and, once it says yes,
+    // raises an error in the running script, so a script that never ends cannot hold the
+    // program.
+    using TStopCheck = bool (*)();
+    static void SetStopCheck(TStopCheck check) { mStopCheck = check; }
+    static constexpr int kStopCheckInstructions = 100000;
+    // Gives the state (and every coroutine made from it later) the stop hook.
+    static void InstallStopHook(lua_State* L);
+
 protected:
     // Calls a protected function on L with the error handler "_ALERT".
     int ProtectedCall(lua_State* L, int nargs, int nresults);
@@ -97,6 +108,8 @@ private:
     lua_State* CoroutineThread() const;
     void ReleaseCoroutine();
     static void SetLuaPath(lua_State* L);
+    static void StopHook(lua_State* L, lua_Debug* ar);
+    static TStopCheck mStopCheck;
     void Orphan();
 
     lua_State* mState = nullptr;       // the state or thread the script runs in

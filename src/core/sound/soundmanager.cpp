@@ -105,7 +105,14 @@ void TSoundManager::RegisterStream(TSoundStream* stream) {
     TMutexLock hold(SoundManagerMutex::mMutex);
     if (std::find(mData->mStreams.begin(), mData->mStreams.end(), owned) == mData->mStreams.end()) {
         mData->mStreams.push_back(owned);
+        // The thread may be sleeping for want of streams: this one needs its refills now.
+        if (mData->mThread) mData->mThread->Wake();
     }
+}
+
+bool TSoundManager::HasStreams() {
+    TMutexLock hold(SoundManagerMutex::mMutex);
+    return !mData->mStreams.empty();
 }
 
 void TSoundManager::StopStream(boost::shared_ptr<TSoundStream> stream) {

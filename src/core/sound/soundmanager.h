@@ -41,6 +41,8 @@ public:
 
     // The stream pass of the sound thread: refills every stream and sets aside those that ended.
     void InternalHandleNotifications(bool);
+    // Whether any stream is registered (the sound thread has refills to do).
+    bool HasStreams();
     // Main thread: reports ended sounds and drops the streams set aside for release.
     void HandleNotifications();
     // Pauses (false) or resumes (true) every stream, only when the value changes.

@@ -10,6 +10,6 @@ SoundThread::~SoundThread() {
 void SoundThread::Task(std::atomic<bool>* stop) {
     while (!stop->load()) {
         mManager->InternalHandleNotifications(true);
-        if (WaitForStop(kPassIntervalMs)) break;
+        if (WaitForStop(mManager->HasStreams() ? kPassIntervalMs : kIdleIntervalMs)) break;
     }
 }

@@ -8,6 +8,8 @@ class TSoundManager;
 class SoundThread : public TThread {
 public:
     static int const kPassIntervalMs = 5;
+    // With no stream to refill the thread sleeps longer; a new stream wakes it at once.
+    static int const kIdleIntervalMs = 250;
 
     explicit SoundThread(TSoundManager* manager) : mManager(manager) {}
     ~SoundThread() override;

@@ -33,8 +33,17 @@ void TThread::Stop() {
     mStop->store(false);
 }
 
+void TThread::Wake() {
+    {
+        std::lock_guard<std::mutex> hold(mWakeMutex);
+        mWoken = true;
+    }
+    mWake.notify_all();
+}
+
 bool TThread::WaitForStop(int milliseconds) {
     std::unique_lock<std::mutex> hold(mWakeMutex);
-    mWake.wait_for(hold, std::chrono::milliseconds(milliseconds), [this] { return mStop->load(); });
+    mWake.wait_for(hold, std::chrono::milliseconds(milliseconds), [this] { return mStop->load() || mWoken; });
+    mWoken = false;
     return mStop->load();
 }

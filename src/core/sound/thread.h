@@ -18,6 +18,8 @@ public:
     void StartTask();
     // Raises the stop flag and waits for the thread (the destructor does this too).
     void Stop();
+    // Ends the thread's current WaitForStop early (or the next one, when it is not waiting).
+    void Wake();
 
 protected:
     // The work of the thread; it returns soon after *stop becomes true.
@@ -31,4 +33,5 @@ private:
     std::thread mThread;
     std::mutex mWakeMutex;
     std::condition_variable mWake;
+    bool mWoken = false;  // guarded by mWakeMutex
 };

@@ -23,6 +23,17 @@ void TTaskList::AdoptTask(TTask* task) {
     if (task) mTasks.push_back(task);
 }
 
+unsigned int TTaskList::TimeUntilDue() const {
+    unsigned int soonest = TTask::kNotDue;
+    for (TTask const* task : mTasks) {
+        if (IsOrphanRequested(task)) continue;
+        unsigned int const due = task->TimeUntilDue();
+        if (due < soonest) soonest = due;
+        if (soonest == 0) break;
+    }
+    return soonest;
+}
+
 bool TTaskList::Contains(TTask const* task) const {
     return std::find(mTasks.begin(), mTasks.end(), task) != mTasks.end();
 }

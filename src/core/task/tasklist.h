@@ -21,6 +21,8 @@ public:
     void DestroyAll();
     void DoAll(TTask::ETaskContext context);
 
+    // The shortest TimeUntilDue of the tasks (TTask::kNotDue for an empty list).
+    unsigned int TimeUntilDue() const;
     bool Contains(TTask const* task) const;
     size_t Size() const { return mTasks.size(); }
     bool IsRunning() const { return mRunning; }

@@ -29,6 +29,12 @@ bool TAnimTask::Ready(ETaskContext context) {
     return Since(GetTime(), mDueTime) >= 0;
 }
 
+unsigned int TAnimTask::TimeUntilDue() const {
+    if (IsPaused() || (mClock && mClock->IsPaused())) return kNotDue;
+    int32_t const early = Since(mDueTime, GetTime());
+    return early > 0 ? static_cast<unsigned int>(early) : 0u;
+}
+
 int TAnimTask::SetDelay(unsigned int delay, bool periodic, bool fromNow, bool catchUp) {
     mFromNow = fromNow;
     mCatchUp = catchUp;

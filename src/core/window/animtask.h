@@ -16,6 +16,8 @@ public:
     ~TAnimTask() override = default;
 
     bool Ready(ETaskContext context) override;
+    // Not due while paused or while its clock stands still.
+    unsigned int TimeUntilDue() const override;
     bool DoTask() override;
     // One step of the task: true keeps it, false ends it.
     virtual bool Animate() = 0;

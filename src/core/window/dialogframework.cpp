@@ -187,9 +187,24 @@ function DistributeY(n)
     return positions
 end
 
+-- The wait of the dialog loops, which end only on a message or a command: with nothing
+-- queued the coroutine sleeps until one comes instead of being resumed on every turn.
+local function WaitForLoopMessage()
+    if #gMessageQueue > 0 or #gCommandQueue > 0 then
+        return WaitForMessage()
+    end
+    local message, command = HandleGetMessage()
+    if command ~= nil then
+        gYieldResult = command()
+    elseif #gCommandQueue > 0 then
+        gYieldResult = table.remove(gCommandQueue)()
+    end
+    return message
+end
+
 function WaitForCloseMessage(id)
     while true do
-        local message = WaitForMessage()
+        local message = WaitForLoopMessage()
         if message ~= nil then
             gLastMessage = message
             if message.type == kModalClosed then
@@ -208,7 +223,7 @@ end
 
 function DoModal(fileToRead)
     local id = PushModal(fileToRead)
-    ReadFile(fileToRead)
+    _LoadDialogForModal(id, fileToRead)()
     DoFitToChildren()
     WaitForCloseMessage(id)
     local result = gReturnValue
@@ -217,12 +232,12 @@ function DoModal(fileToRead)
 end
 
 function DoMainWindow(fileToRead)
-    PushModal(fileToRead)
+    local id = PushModal(fileToRead)
     local depth = GetWindowDepth()
-    ReadFile(fileToRead)
+    _LoadDialogForModal(id, fileToRead)()
     DoFitToChildren()
     while GetWindowDepth() >= depth do
-        local message = WaitForMessage()
+        local message = WaitForLoopMessage()
         if message ~= nil then
             gLastMessage = message
         end
@@ -313,17 +328,35 @@ function Yield()
     return coroutine.yield()
 end
 
+-- Compiles a dialog file of the game's assets: the chunk, or nil and the error text. A
+-- refused name fails like a missing file.
+local function LoadDialogFile(fileToRead)
+    if not _CheckFileName(fileToRead) then
+        return nil, "cannot open assets/" .. tostring(fileToRead) .. " (name refused)"
+    end
+    return loadfile("assets/" .. fileToRead)
+end
+
 -- Runs a dialog file of the game's assets. The file runs as a Lua function of this
 -- coroutine, so a dialog file may itself wait.
 function ReadFile(fileToRead)
-    if not _CheckFileName(fileToRead) then
-        return nil
-    end
-    local chunk, message = loadfile("assets/" .. fileToRead)
+    local chunk, message = LoadDialogFile(fileToRead)
     if chunk == nil then
         error(message, 0)
     end
     return chunk()
+end
+
+-- The compiled dialog file for the modal just pushed. When the file cannot be read or
+-- compiled, the modal goes again (no empty dialog is left waiting for ever) and the error
+-- goes on to the caller.
+function _LoadDialogForModal(id, fileToRead)
+    local chunk, message = LoadDialogFile(fileToRead)
+    if chunk == nil then
+        PopModal(id)
+        error(message, 0)
+    end
+    return chunk
 end
 
 function CloseWindow(param)
@@ -366,7 +399,7 @@ function DisplayDialog(t)
     end
     local id = PushModal(script)
     gDialogTable = t
-    ReadFile(script)
+    _LoadDialogForModal(id, script)()
     WaitForCloseMessage(id)
     local result = gReturnValue
     gReturnValue = nil

@@ -98,12 +98,19 @@ public:
     bool IsScreenInvalid() const { return mScreenInvalid; }
     void DrawStack();
     void DrawLayer();
+    // Milliseconds until an idle event has work here: a frame due, a task of the top modal
+    // due, messages or windows waiting (0); TTask::kNotDue when only input can bring any.
+    unsigned int TimeUntilDue();
 
 private:
     void PopTop();
     void ListenerWalk(TEvent const* event, bool leaveOnly);
     void RouteMouse(TEvent const* event);
     bool OverlayMouse() const;
+    // Whether drawing the modal paints every pixel of the display.
+    bool CoversDisplay(TModalWindow const* modal) const;
+    // Fills the display with the screen root's background.
+    void ClearFrame();
 
     static TWindowManager* mInstance;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/base/debug.h"
+#include "core/task/tasklist.h"
 #include "core/window/message.h"
 #include "core/window/modalpoppedspider.h"
 #include "core/window/modalwindow.h"
@@ -167,10 +168,28 @@ void TWindowManager::DrawStack() {
     mRenderer->EndDraw(true);
 }
 
+unsigned int TWindowManager::TimeUntilDue() {
+    if (!mMessages.empty() || !mDestroyList.empty()) return 0;
+    TModalWindow* top = GetTopModalWindow();
+    if (!top) return TTask::kNotDue;
+    unsigned int soonest = top->GetTaskList() ? top->GetTaskList()->TimeUntilDue() : TTask::kNotDue;
+    if (mScreenInvalid && !mDrawingSuspended) {
+        // The frame waits for the pace of DrawStack: 12 ms in the foreground, 200 ms behind.
+        uint32_t const interval = mHost->IsForeground() ? 12u : 200u;
+        uint32_t const since = mHost->Timer() - mLastFrameTime;
+        unsigned int const frame = since >= interval ? 0u : interval - since;
+        if (frame < soonest) soonest = frame;
+    }
+    return soonest;
+}
+
 void TWindowManager::DrawLayer() {
     if (mStackChanged || mModalStack.empty()) return;
     if (mTopModalOnly) {
-        if (TModalWindow* top = GetTopModalWindow()) top->DoDraw();
+        if (TModalWindow* top = GetTopModalWindow()) {
+            if (!CoversDisplay(top)) ClearFrame();
+            top->DoDraw();
+        }
         return;
     }
     std::vector<TModalWindow*> levels(mModalStack.begin(), mModalStack.end());  // top first
@@ -185,10 +204,33 @@ void TWindowManager::DrawLayer() {
             break;
         }
     }
+    if (!CoversDisplay(levels[lowest])) ClearFrame();
     std::vector<TWindowRef> order;
     for (size_t i = lowest + 1; i-- > 0;) order.emplace_back(levels[i]);
     for (TWindowRef const& ref : order) {
         if (ref.Alive()) ref.window->DoDraw();
         if (mStackChanged) return;
     }
+}
+
+bool TWindowManager::CoversDisplay(TModalWindow const* modal) const {
+    if (!modal || !mScreen || !modal->HasFlag(TWindow::kOpaque)) return false;
+    if (modal->GetWindowWidth() != mScreen->GetWindowWidth() ||
+        modal->GetWindowHeight() != mScreen->GetWindowHeight()) {
+        return false;
+    }
+    // The screen root counts as opaque, but fills the display only while it is the top modal.
+    return modal != mScreen || GetTopModalWindow() == mScreen;
+}
+
+void TWindowManager::ClearFrame() {
+    // A frame starts from an old picture (the back buffer of two frames ago): whatever the
+    // levels drawn leave uncovered (the software cursor, the statistics) must not stay.
+    if (!mRenderer) return;
+    TRect viewport;
+    mRenderer->GetViewport(&viewport);
+    TColor const background = mScreen ? mScreen->GetBackground() : TColor(0, 0, 0, 0);
+    mRenderer->FillRect(
+        TURect(0, 0, static_cast<uint32_t>(viewport.Width()), static_cast<uint32_t>(viewport.Height())),
+        background);
 }

@@ -41,6 +41,8 @@ bool IsPlainName(str const& name) {
 TWindowScript::TWindowScript(lua_State* state) : TScript(state) {
     SetLuaMessageAccess(WindowMessageLuaAccess());
     lua_State* L = GetState();
+    // A dialog script stuck in a loop must not keep the program from closing.
+    InstallStopHook(L);
     RegisterNatives();
     TGameState::RegisterLuaFunctions(L);
     RegisterBuiltInTypes();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buildconfig.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
@@ -235,17 +236,24 @@ TEST_F(RendererTest, ToggleHudShowsTheOverlayDrawnThroughTheTextHook) {
     R()->BeginDraw(false);
     R()->EndDraw(true);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].rfind("Velmora Version 4.0.22.1<br>0.000000 FPS<tab pos='150'>Sprites: ", 0), 0u);
+    EXPECT_EQ(
+        texts[0].rfind("Velmora Version " VELMORA_VERSION "<br>0.000000 FPS<tab pos='150'>Sprites: ", 0), 0u);
     EXPECT_TRUE(TakeLog().empty());  // the overlay's 2D block was opened inside the frame
 }
 
-TEST_F(RendererTest, OverlayTextFormat) {
+TEST_F(RendererTest, OverlayTextShowsTheProgramsVersionAndOnlyTheFiguresItKeeps) {
     TPlatform::SetConfig("current_sprite_count", "12");
+    // No texture figures kept: no texture line, and never a memory line the engine cannot fill.
+    EXPECT_STREQ(TStatsOverlay::FormatText(59.5f).c_str(),
+                 "Velmora Version " VELMORA_VERSION "<br>59.500000 FPS<tab pos='150'>Sprites: 12<br>");
     TPlatform::SetConfig("texture_ram_allocated", "4096");
     TPlatform::SetConfig("max_texture_ram_allocated", "10239");
     EXPECT_STREQ(TStatsOverlay::FormatText(59.5f).c_str(),
-                 "Velmora Version 4.0.22.1<br>59.500000 FPS<tab pos='150'>Sprites: 12<br>Mem: 0kB<tab "
-                 "pos='150'>TexMem: 4kB<br>MaxMem: 0kB<tab pos='150'>MaxTexMem: 9kB<br>");
+                 "Velmora Version " VELMORA_VERSION
+                 "<br>59.500000 FPS<tab pos='150'>Sprites: 12<br>TexMem: "
+                 "4kB<tab pos='150'>MaxTexMem: 9kB<br>");
+    TPlatform::SetConfig("texture_ram_allocated", "");
+    TPlatform::SetConfig("max_texture_ram_allocated", "");
 }
 
 TEST_F(RendererTest, OptionsTable) {

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "core/base/debug.h"
 #include "core/io/scratchfolder.h"
 #include "core/platform/platform.h"
 #include "core/text/stringtable.h"
@@ -69,6 +71,30 @@ TEST(PlatformStrings, StartUpLoadsStringsAndMergesTheDataFolders) {
         EXPECT_STREQ("1", TPlatform::GetConfig("firstpeek", str()).c_str());
     }
     EXPECT_TRUE(TFile::mResourceMap.empty());
+}
+
+TEST(PlatformStrings, AStringTableThatCannotBeReadOrHoldsNoRowsIsLogged) {
+    struct Case {
+        char const* contents;  // of assets/strings.xml; null: no file
+        char const* line;
+    } const cases[] = {
+        {nullptr, "strings.xml cannot be read"},
+        {"<Workbook><Table></Table></Workbook>", "strings.xml holds no rows"},
+    };
+    for (Case const& c : cases) {
+        TScratchFolder scratch;
+        TScopedEnv root("VELMORA_ROOT", scratch.Root());
+        TScopedEnv data("XDG_DATA_HOME", scratch.Path("data"));
+        scratch.Write("assets/settings.xml", "<settings/>");
+        if (c.contents) scratch.Write("assets/strings.xml", c.contents);
+        std::vector<std::string> lines;
+        SetDbgSink([&lines](char const* line) { lines.push_back(line); });
+        { TPlatform platform(new TPlatformData(0, nullptr, false)); }
+        SetDbgSink(nullptr);
+        int found = 0;
+        for (auto const& line : lines) found += line.find(c.line) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(1, found) << c.line;
+    }
 }
 
 }  // namespace

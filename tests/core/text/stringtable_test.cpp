@@ -175,7 +175,7 @@ TEST(SampleStrings, TheShippedTableHoldsTheLabelsTheSampleUses) {
         EXPECT_TRUE(table.HasLabel(label)) << label;
     }
     EXPECT_STREQ("OK", table.GetString("ok").c_str());
-    EXPECT_STREQ("Welcome to Velmora: The Lantern House, Ann.",
+    EXPECT_STREQ("Welcome to Hollow Clues: The Brass Compass Riddle\u2122, Ann.",
                  table.GetString("welcome_text", "Ann").c_str());
 }
 

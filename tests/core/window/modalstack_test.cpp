@@ -189,7 +189,11 @@ TEST_F(WindowTest, OpaqueFullScreenLevelHidesTheLevelsBelow) {
     Send(Ev(1));
     // The screen root (no log of its own) is opaque and full size: every level is drawn.
     EXPECT_EQ((Lines{"game:draw", "dialog:draw"}), TakeLog());
-    EXPECT_EQ(0u, renderer.fills.size());  // the screen fills only while it is on top
+    // The screen root paints only while it is on top: below the dialogs the frame starts
+    // from its background, so nothing of an older frame stays around them.
+    ASSERT_EQ(1u, renderer.fills.size());
+    EXPECT_EQ(TURect(0, 0, 1024, 768), renderer.fills[0]);
+    renderer.fills.clear();
 
     // A full-screen opaque image in the game window hides the screen root.
     auto* background = new TestWindow("background", TRect(0, 0, 1024, 768));
@@ -200,6 +204,7 @@ TEST_F(WindowTest, OpaqueFullScreenLevelHidesTheLevelsBelow) {
     manager->InvalidateScreen();
     Send(Ev(1));
     EXPECT_EQ((Lines{"game:draw", "background:draw", "dialog:draw"}), TakeLog());
+    EXPECT_EQ(0u, renderer.fills.size());  // the game window covers the display itself
 
     // The dialog holding a full-screen opaque child covers the game window.
     auto* cover = new TestWindow("cover", TRect(-100, -100, 924, 668));
@@ -227,8 +232,12 @@ TEST_F(WindowTest, TopModalOnlyAndAPopDuringDrawing) {
     TestModal* dialog = Push("dialog", TRect(100, 100, 300, 300));
     manager->SetTopModalOnly(true);
     TakeLog();
+    renderer.fills.clear();
     Send(Ev(1));
     EXPECT_EQ((Lines{"dialog:draw", "overlay:draw"}), TakeLog());
+    // Drawn alone, the small dialog leaves the rest of the display to the screen's background.
+    ASSERT_EQ(1u, renderer.fills.size());
+    EXPECT_EQ(TURect(0, 0, 1024, 768), renderer.fills[0]);
 
     manager->SetTopModalOnly(false);
     TestModal* game = static_cast<TestModal*>(dialog->GetParent());

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "core/image/imagefixtures.h"
+#include "core/math/color32.h"
+#include "core/texture/texture.h"
 #include "widgettest.h"
 
 namespace {
@@ -72,6 +74,28 @@ TEST_F(WidgetTest, TheSampleDialogShowsItsPictureTextAndButtons) {
         EXPECT_EQ(160, b.right - b.left);
         ExpectColour(f, b.left + 8, b.top + 6, 190, 145, 77, name);
     }
+    // The toggle and radio pictures have alpha: transparent around the box or the ring, so
+    // the panel shows there, and opaque inside it.
+    for (char const* name : {"sound", "easy", "hard"}) {
+        TWindow* button = Find(name);
+        ASSERT_NE(nullptr, button);
+        for (int layer = 0; layer < 4; ++layer) {
+            TImage* image =
+                TWindow::GetCast<TImage>(button->GetChildWindow(str::getFormatted("image%d", layer), -1));
+            ASSERT_NE(nullptr, image) << name << " " << layer;
+            boost::shared_ptr<TTexture> picture = image->GetTexture();
+            ASSERT_TRUE(picture && picture->HasAlpha()) << name << " " << layer;
+            TColor32* pixels = nullptr;
+            unsigned int pitch = 0;
+            ASSERT_TRUE(picture->Lock(&pixels, &pitch));
+            EXPECT_EQ(0, pixels[0].Alpha()) << name << " " << layer;
+            EXPECT_EQ(255, pixels[8 * pitch + 12].Alpha()) << name << " " << layer;
+            picture->Unlock();
+        }
+        TRect b;
+        button->GetWindowRect(&b);
+        ExpectColour(f, b.left + 12, b.top + 8, 30, 22, 16, name);
+    }
     // The intro text: light pixels inside its box, none of the panel's colours that bright.
     TWindow* intro = Find("intro");
     TRect t;
@@ -99,6 +123,8 @@ TEST_F(WidgetTest, TheSampleDialogShowsItsPictureTextAndButtons) {
     Turn();
     Run("gIntro = GetLabel('intro')");
     EXPECT_NE(before, Global("gIntro"));
+    // The new text is shown as it reads, without a stray "#".
+    EXPECT_EQ(0u, Global("gIntro").rfind("Find every object", 0)) << Global("gIntro");
     // "ok" closes the dialog with its name.
     TPoint o = Centre(Find("ok"));
     Click(o.x, o.y);

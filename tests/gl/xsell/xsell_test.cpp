@@ -2,10 +2,16 @@
 // links that reach the browser launcher, and the edge cases of the XML file (fewer or more
 // than seven games, no site link, an empty link text, a missing file), placement by centre,
 // and the script functions once the window is gone.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "../widgets/widgettest.h"
+#include "core/image/imagefixtures.h"
 #include "core/io/file.h"
 #include "core/movie/xsellwindow.h"
 #include "core/platform/platform.h"
@@ -263,6 +269,69 @@ TEST_F(XSellTest, TheScriptFunctionsDoNothingOnceTheWindowIsGone) {
     EXPECT_EQ("done", Global("lateCalls"));
     EXPECT_TRUE(launched.empty());
     EXPECT_TRUE(LogHas("LaunchGameLink: the cross-sell window no longer exists"));
+}
+
+// The relative luminance of an sRGB colour (0..255 channels) and the contrast of two of them.
+double XSellLuminance(int r, int g, int b) {
+    auto linear = [](int c) {
+        double const v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+double XSellContrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TEST_F(XSellTest, TheSampleDialogsTextsAndLinksReadOnItsPanel) {
+    OpenDialog("xsell/xsell.lua");
+    TWindow* panel = Find("panel");
+    ASSERT_NE(nullptr, panel);
+    TRect box, underneath;
+    Find("xsell")->GetWindowRect(&box);
+    panel->GetWindowRect(&underneath);
+    EXPECT_EQ(box, underneath);  // the panel lies under the whole dialog
+    for (int i = 0; i < 3; ++i) {
+        manager->InvalidateScreen();
+        Turn();
+    }
+    std::vector<unsigned char> rgba(1024 * 768 * 4);
+    glFinish();
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    auto channel = [&](int x, int y, int c) {
+        return rgba[(static_cast<size_t>(767 - y) * 1024 + x) * 4 + c];
+    };
+    // With VELMORA_SCREENSHOT set to a file name, the frame is also written there as a PNG.
+    if (char const* file = std::getenv("VELMORA_SCREENSHOT")) {
+        std::vector<uint32_t> argb(1024 * 768);
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x)
+                argb[static_cast<size_t>(y) * 1024 + x] = 0xFF000000u | (uint32_t(channel(x, y, 0)) << 16) |
+                                                          (uint32_t(channel(x, y, 1)) << 8) |
+                                                          channel(x, y, 2);
+        imagefixtures::WritePng(file, 1024, 768, argb);
+    }
+
+    TRect text;
+    Find("descrip2")->GetWindowRect(&text);
+    // The ground between two entries, and the ink of the description and of its link.
+    int const gx = text.left + 4;
+    int const gy = text.top - 4;
+    double const ground = XSellLuminance(channel(gx, gy, 0), channel(gx, gy, 1), channel(gx, gy, 2));
+    int ink = 0;
+    int link = 0;
+    for (int y = text.top; y < text.bottom; ++y) {
+        for (int x = text.left; x < text.right; ++x) {
+            int const r = channel(x, y, 0), g = channel(x, y, 1), b = channel(x, y, 2);
+            if (b > r + 100 && b > g + 60) ++link;
+            if (r < 90 && g < 70 && b < 50) ++ink;
+        }
+    }
+    EXPECT_GT(link, 20);
+    EXPECT_GT(ink, 100);
+    // The link colour (003cff) and the text's dark brown both stand out from the panel.
+    EXPECT_GE(XSellContrast(ground, XSellLuminance(0x00, 0x3c, 0xff)), 4.5);
+    EXPECT_GE(XSellContrast(ground, XSellLuminance(41, 26, 10)), 4.5);
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
 // The game's main routine under the headless driver: the start-up steps in order and what
 // they leave, each of Main's own event handlers (Control-Tab, activation, close request with
 // a running splash sequence, display switches reported), the shutdown order when the player
-// closes the game, and a game whose first script is missing.
+// closes the game. (A game whose content is missing is started as a program in
+// tests/ho/startup_test.cpp.)
 #include "game/gameloop.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -287,36 +284,4 @@ TEST(GameLoopTest, RefusedSwitchShowsTheNoticeOnceInTheRunningGame) {
     });
     EXPECT_EQ(1, shownFirst);
     EXPECT_EQ(1, shownAfterSecondFailure);
-}
-
-// A content folder without "scripts/mainloop.lua": nothing can be shown, so the game says so
-// and ends before it opens a window.
-TEST(GameLoopTest, MissingFirstScriptEndsTheGameBeforeItStarts) {
-    namespace fs = std::filesystem;
-    char pattern[] = "/tmp/velmora-nomainloop-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    fs::path const root = pattern;
-    fs::create_directories(root / "assets" / "scripts");
-    std::ofstream(root / "assets" / "settings.xml")
-        << "<settings><verbosedebug>0</verbosedebug></settings>\n";
-    std::ofstream(root / "assets" / "scripts" / "other.lua") << "return 1\n";
-    char cwd[PATH_MAX];
-    ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
-    setenv("VELMORA_ROOT", root.c_str(), 1);
-
-    TGameDriver game;
-    bool bodyRan = false;
-    game.RunGame([&bodyRan](TGameDriver&) { bodyRan = true; });
-
-    unsetenv("VELMORA_ROOT");
-    ASSERT_EQ(0, chdir(cwd));
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-
-    EXPECT_FALSE(bodyRan);
-    EXPECT_NE(std::string::npos,
-              game.Log().find(
-                  "The start-up script assets/scripts/mainloop.lua is missing; the game cannot start."));
-    EXPECT_EQ(nullptr, OverlayCursor::overlayCursor);
-    EXPECT_EQ(nullptr, gSettings);
 }

@@ -1,0 +1,2 @@
+-- A dialog file that does not compile.
+MakeDialog({ Panel({ name = "broken" )

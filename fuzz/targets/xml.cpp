@@ -23,16 +23,17 @@ void Walk(TXmlNode* node, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
+    // A cut input keeps what was read before the cut: whole or not, the tree is walked and written.
     TXmlNode document;
-    if (document.ParseString(reinterpret_cast<char const*>(data), static_cast<unsigned long>(size))) {
-        Walk(&document, 0);
-        str written = document.AsString();
-        TXmlNode again;
-        again.ParseString(written.c_str(), written.length());
-    }
+    document.ParseString(reinterpret_cast<char const*>(data), static_cast<unsigned long>(size));
+    Walk(&document, 0);
+    str written = document.AsString();
+    TXmlNode again;
+    again.ParseString(written.c_str(), written.length());
     // The same bytes as a file, the way assets are read.
     TFuzzFile file("fuzz.xml", data, size);
     TXmlNode fromFile;
-    if (fromFile.ParseFile(file.Name())) Walk(&fromFile, 0);
+    fromFile.ParseFile(file.Name());
+    Walk(&fromFile, 0);
     return 0;
 }

@@ -295,6 +295,28 @@ TEST_F(EntryTest, DataFoldersNamedByTheGameWithTheFixSwitch) {
     EXPECT_EQ((data / "HollowClues").string() + "/", gSeen.userFolder);
 }
 
+// Names from the game's values that would climb out of the data folder, or hide in it, are not
+// used: the folders take the product's name instead.
+TEST_F(EntryTest, DataFolderNamesThatLeaveTheDataFolderFallBackToTheProductName) {
+    fs::path const data = mRoot / "data";
+    for (char const* bad : {"..", ".", "../elsewhere", "a/b", "/tmp"}) {
+        SCOPED_TRACE(bad);
+        TConfig::Clear();
+        TPlatform::SetConfig(TPlatform::kPublisherName, bad);
+        TPlatform::SetConfig(TPlatform::kGameName, bad);
+        TPlatform::SetConfig("mac_fix_common_and_user_dirs", "1");
+        ASSERT_EQ(0, Run({}));
+        EXPECT_EQ((data / VELMORA_BUNDLE_NAME).string() + "/", gSeen.userFolder);
+        EXPECT_EQ((data / VELMORA_BUNDLE_NAME / VELMORA_BUNDLE_NAME).string() + "/", gSeen.commonFolder);
+    }
+    EXPECT_FALSE(fs::exists(mRoot / "elsewhere"));
+    EXPECT_FALSE(fs::exists(data / "a"));
+    // Nothing but the product's folder was made in the data folder.
+    std::vector<std::string> made;
+    for (auto const& entry : fs::directory_iterator(data)) made.push_back(entry.path().filename().string());
+    EXPECT_EQ(std::vector<std::string>{VELMORA_BUNDLE_NAME}, made);
+}
+
 TEST_F(EntryTest, UnhandledExceptionExitsNonZero) {
     EXPECT_EXIT(std::exit(Run({}, ThrowingMain)), ::testing::ExitedWithCode(1), "Unhandled exception");
 }

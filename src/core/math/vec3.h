@@ -27,14 +27,22 @@ public:
     float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
     float Length() const;
+    // Scales the vector to length 1; a zero vector stays zero.
+    void Normalize();
 
     float x;
     float y;
     float z;
 };
 
+inline TVec3 operator+(TVec3 const& a, TVec3 const& b) {
+    return TVec3(a.x + b.x, a.y + b.y, a.z + b.z);
+}
 inline TVec3 operator-(TVec3 const& a, TVec3 const& b) {
     return TVec3(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+inline TVec3 operator*(TVec3 const& v, float s) {
+    return TVec3(v.x * s, v.y * s, v.z * s);
 }
 inline float DotProduct(TVec3 const& a, TVec3 const& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;

@@ -66,10 +66,9 @@ bool FDiv::Process(TParticleState&, TParticleMachineState& machine) {
     float* b = machine.Operand(1, 1);
     if (!a || !b) return false;
     float divisor = *b;
-    if (divisor == 0.0f) {
-        PARTICLE_FAILURE("Division by zero in a particle expression");
-        return false;
-    }
+    // The quotient as it comes, infinite or NaN for a zero divisor: the renderer makes such values safe
+    // where it turns them into positions and colours.
+    if (divisor == 0.0f && FirstReport()) PARTICLE_FAILURE("Division by zero in a particle expression");
     for (unsigned i = 0; i < s; ++i) a[i] = a[i] / divisor;
     return machine.Push(a, s);
 }

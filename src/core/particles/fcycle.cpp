@@ -47,8 +47,8 @@ bool FFade::Process(TParticleState&, TParticleMachineState& machine) {
 namespace {
 
 // The step of a cycle: a[0] + (b[0] - a[0]) * k / divisor(n), then the counter moves on and returns to 0
-// once it reaches n. A zero divisor is reported and gives nothing.
-bool CycleStep(TParticleMachineState& machine, int& counter, bool closed) {
+// once it reaches n. A zero divisor gives nothing; *zeroDivisorSteps then holds n for the report.
+bool CycleStep(TParticleMachineState& machine, int& counter, bool closed, float* zeroDivisorSteps) {
     if (machine.count != 3) return false;
     unsigned char s = machine.OperandSize(0);
     if (machine.OperandSize(1) != s) return false;
@@ -57,7 +57,7 @@ bool CycleStep(TParticleMachineState& machine, int& counter, bool closed) {
     float n = a[2 * s];
     float divisor = closed ? n - 1.0f : n;
     if (divisor == 0.0f) {
-        PARTICLE_FAILURE("Division by zero in a particle cycle of %g steps", double(n));
+        *zeroDivisorSteps = n;
         return false;
     }
     float result = a[0] + (a[s] - a[0]) * static_cast<float>(counter) / divisor;
@@ -73,7 +73,12 @@ unsigned char FOpenCycle::GetReturnSize(int, unsigned char const*) const {
 }
 
 bool FOpenCycle::Process(TParticleState&, TParticleMachineState& machine) {
-    return CycleStep(machine, mCounter, false);
+    float steps = -1.0f;
+    if (CycleStep(machine, mCounter, false, &steps)) return true;
+    if (steps >= 0.0f && FirstReport()) {
+        PARTICLE_FAILURE("Division by zero in a particle cycle of %g steps", double(steps));
+    }
+    return false;
 }
 
 unsigned char FClosedCycle::GetReturnSize(int, unsigned char const*) const {
@@ -81,5 +86,10 @@ unsigned char FClosedCycle::GetReturnSize(int, unsigned char const*) const {
 }
 
 bool FClosedCycle::Process(TParticleState&, TParticleMachineState& machine) {
-    return CycleStep(machine, mCounter, true);
+    float steps = -1.0f;
+    if (CycleStep(machine, mCounter, true, &steps)) return true;
+    if (steps >= 0.0f && FirstReport()) {
+        PARTICLE_FAILURE("Division by zero in a particle cycle of %g steps", double(steps));
+    }
+    return false;
 }

@@ -15,13 +15,13 @@ bool FGetParticleParam::Process(TParticleState& particle, TParticleMachineState&
         if (start + mSize > particle.floatCount) {
             PARTICLE_FAILURE("Particle member at %u with %u floats lies outside the particle (%u floats)",
                              start, unsigned(mSize), unsigned(particle.floatCount));
-            return false;
+            return machine.ExceedBound();
         }
         return machine.Push(particle.Floats() + start, static_cast<unsigned char>(mSize));
     }
     TParticleFunction* source = machine.system ? machine.system->GetDataSource(-mBase) : nullptr;
     if (!source) {
-        PARTICLE_FAILURE("No particle data source %d", -int(mBase));
+        if (FirstReport()) PARTICLE_FAILURE("No particle data source %d", -int(mBase));
         return false;
     }
     return source->Process(particle, machine);

@@ -30,7 +30,7 @@ bool FAssign::Process(TParticleState& particle, TParticleMachineState& machine) 
     if (unsigned(base) + s > particle.floatCount) {
         PARTICLE_FAILURE("Assignment of %u floats at [%d] passes the end of the particle (%u floats)",
                          unsigned(s), base, unsigned(particle.floatCount));
-        return false;
+        return machine.ExceedBound();
     }
     float* target = particle.Floats() + base;  // the particle's row never overlaps the stack
     for (unsigned i = 0; i < s; ++i) target[i] = value[i];
@@ -95,14 +95,16 @@ bool FIndex::Process(TParticleState& particle, TParticleMachineState& machine) {
         int k = base >= -0x7FFF ? -base : 0;
         TParticleFunction* source = machine.system && k ? machine.system->GetDataSource(k) : nullptr;
         if (!source) {
-            PARTICLE_FAILURE("No particle data source for base %d", base);
+            if (FirstReport()) PARTICLE_FAILURE("No particle data source for base %d", base);
             return false;
         }
         int size = source->GetReturnSize(0, nullptr);
         // Index 0 would read the float before the source's value: it is out of range like one past it.
         if (i < 1 || i - 1 >= size) {
-            PARTICLE_FAILURE("Out of range parameter index [%d] when indexing %s", i,
-                             source->GetName().c_str());
+            if (FirstReport()) {
+                PARTICLE_FAILURE("Out of range parameter index [%d] when indexing %s", i,
+                                 source->GetName().c_str());
+            }
             return false;
         }
         // The source pushes its value where the result goes; the chosen float then replaces it.
@@ -120,7 +122,7 @@ bool FIndex::Process(TParticleState& particle, TParticleMachineState& machine) {
 
     unsigned index = (unsigned(base) & 0xFF) + unsigned(i) - 1;
     if (i < 1 || index >= particle.floatCount) {
-        PARTICLE_FAILURE("Out of range parameter index [%d]", i);
+        if (FirstReport()) PARTICLE_FAILURE("Out of range parameter index [%d]", i);
         return false;
     }
     float result = particle.Floats()[index];
@@ -142,8 +144,9 @@ bool FNewIndex::Process(TParticleState& particle, TParticleMachineState& machine
     if (i < 0) i = 0;
     long index = long(ParticleTrunc(operands[0]) & 0xFF) + i - 1;
     if (index < 0 || index >= long(particle.floatCount)) {
+        // A write outside the particle: a bound of the machine.
         PARTICLE_FAILURE("Out of range parameter index [%d]", i);
-        return false;
+        return machine.ExceedBound();
     }
     float value = operands[2];
     particle.Floats()[index] = value;

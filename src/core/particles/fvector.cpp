@@ -58,7 +58,7 @@ bool FVIndex::Process(TParticleState&, TParticleMachineState& machine) {
     int i = ParticleTrunc(*index);
     if (i < 0) i = 0;
     if (i < 1 || i > s) {
-        PARTICLE_FAILURE("Out of range parameter index [%d]", i);
+        if (FirstReport()) PARTICLE_FAILURE("Out of range parameter index [%d]", i);
         return false;
     }
     float result = value[i - 1];

@@ -17,11 +17,11 @@
 #include "core/particles/failure.h"
 #include "core/particles/particlecollection.h"
 #include "core/particles/particleframework.h"
+#include "core/particles/particlefunction.h"
 #include "core/particles/particlemachine.h"
 #include "core/particles/particlerandom.h"
 #include "core/particles/particlerenderer.h"
 #include "core/particles/particlerenderer2d.h"
-#include "core/platform/machineid.h"
 #include "core/platform/platform.h"
 #include "core/script/script.h"
 #include "core/script/scriptcode.h"
@@ -57,7 +57,7 @@ TLuaParticleSystem::TLuaParticleSystem(TParticleRenderer* renderer)
     if (!gRandom) {
         gRandom = new TRandom();
         long words[4];
-        qzGenerateGUID(words);
+        TPlatform::GenerateGUID(words);
         unsigned long key[4];
         for (int i = 0; i < 4; ++i) key[i] = static_cast<unsigned long>(words[i]) & 0xFFFFFFFFul;
         gRandom->SeedArray(key, 4);
@@ -130,13 +130,17 @@ void TLuaParticleSystem::Fail(char const* format, ...) {
     WriteDbg("Particle system stopped: %s", reason.c_str());
 }
 
-bool TLuaParticleSystem::RunChunk(char const* text, size_t size, char const* name) {
+TLuaParticleSystem::EChunk TLuaParticleSystem::RunChunk(char const* text, size_t size, char const* name) {
     lua_State* L = State();
-    if (!L) return false;
+    if (!L) return EChunk::kFailed;
     int top = lua_gettop(L);
-    bool ok = LuaDoBuffer(L, text, size, name) == 0;
+    int result = luaL_loadbuffer(L, text, size, name);
+    bool const compiled = result == 0;
+    if (compiled) result = lua_pcall(L, 0, 0, 0);
+    if (result != 0) LuaAlert(L);
     lua_settop(L, top);
-    return ok;
+    if (result == 0) return EChunk::kRan;
+    return compiled ? EChunk::kFailed : EChunk::kNotCompiled;
 }
 
 void TLuaParticleSystem::NewScript() {
@@ -145,6 +149,7 @@ void TLuaParticleSystem::NewScript() {
     mStorage.reset();
     mRowFloats = 0;
     mFailed = false;
+    mInitStopReported = mAnimStopReported = mUpdateErrorReported = false;
 
     bool runFramework = false;
     if (SharedScriptEnabled() && gScript) {
@@ -168,12 +173,14 @@ void TLuaParticleSystem::NewScript() {
     for (auto const& entry : kParticleOperators) mProgram.EnterFunction(entry.name, entry.classId());
     for (auto const& entry : kParticleBuilders) RegisterFunction(entry.name, entry.classId());
     BindSystemFunctions();
-    if (runFramework && !RunChunk(kParticleFramework, kParticleFrameworkSize, kParticleFrameworkName)) {
+    // The engine's own chunks: without them no script can work.
+    if (runFramework &&
+        RunChunk(kParticleFramework, kParticleFrameworkSize, kParticleFrameworkName) != EChunk::kRan) {
         Fail("the particle framework did not run");
     }
 
     str init = mRenderer->GetLuaInitString();
-    if (!RunChunk(init.c_str(), init.length(), kInitStringName))
+    if (RunChunk(init.c_str(), init.length(), kInitStringName) != EChunk::kRan)
         Fail("the renderer's init string did not run");
 }
 
@@ -203,8 +210,10 @@ int TLuaParticleSystem::RegisterDataSource(str name, TParticleFunction* source) 
 
 bool TLuaParticleSystem::Init(str script) {
     mAccumulator = 0.0f;
+    mUpdateErrorReported = false;
     if (!State()) return false;
     TActivation activation(this);
+    EChunk ran;
     if (script.find(".lua") != str::npos) {
         if (!TFile::Exists(script)) {
             WriteDbg("Particle script %s not found", script.c_str());
@@ -221,12 +230,15 @@ bool TLuaParticleSystem::Init(str script) {
             Fail("the script %s did not compile", script.c_str());
             return false;
         }
-        if (!RunChunk(mScriptCode->GetCode(), mScriptCode->GetSize(), script.c_str())) {
-            Fail("the script %s failed", script.c_str());
-        }
-    } else if (!RunChunk(script.c_str(), script.length(), "particle script")) {
-        Fail("the particle script failed");
+        ran = RunChunk(mScriptCode->GetCode(), mScriptCode->GetSize(), script.c_str());
+    } else {
+        ran = RunChunk(script.c_str(), script.length(), "particle script");
     }
+    if (ran == EChunk::kNotCompiled) {
+        Fail("the particle script did not compile");
+        return false;
+    }
+    // A Lua error partway through the script (reported above) keeps what it built before the error.
     if (Shared()) {
         lua_State* L = State();
         lua_getglobal(L, "Update");
@@ -237,6 +249,7 @@ bool TLuaParticleSystem::Init(str script) {
 }
 
 void TLuaParticleSystem::Update(int ms) {
+    if (mFailed) return;
     if (ms < 0) ms = 0;
     float const seconds = static_cast<float>(ms) / 1000.0f;
     if (lua_State* L = State()) {
@@ -247,10 +260,34 @@ void TLuaParticleSystem::Update(int ms) {
         char text[64];
         std::snprintf(text, sizeof text, "%f", static_cast<double>(seconds));
         lua_pushnumber(L, std::strtod(text, nullptr));
-        if (lua_pcall(L, 1, 0, 0) != 0) LuaAlert(L);
+        // The system goes on after an error; an Update that fails at every frame is reported once.
+        if (lua_pcall(L, 1, 0, 0) != 0 && !mUpdateErrorReported) {
+            mUpdateErrorReported = true;
+            LuaAlert(L);
+        }
         lua_settop(L, top);
     }
     RunAnimStream(ms);
+}
+
+bool TLuaParticleSystem::StreamStopped(TParticleMachine const& machine, TInstructionList const& stream,
+                                       char const* which, bool* reported) {
+    size_t const at = machine.LastRunStoppedAt();
+    str const name =
+        at < stream.size() && stream[at].function ? stream[at].function->GetTypeName() : str("no function");
+    if (machine.LastRunExceededBounds()) {
+        Fail("a particle's %s stream went beyond a bound at instruction %u (%s)", which, unsigned(at),
+             name.c_str());
+        return false;
+    }
+    if (!*reported) {
+        *reported = true;
+        WriteDbg(
+            "A particle's %s stream stopped at instruction %u (%s): the rest of it is skipped for that "
+            "particle",
+            which, unsigned(at), name.c_str());
+    }
+    return true;
 }
 
 void TLuaParticleSystem::RunAnimStream(int ms) {
@@ -261,13 +298,11 @@ void TLuaParticleSystem::RunAnimStream(int ms) {
     machine.Prepare(static_cast<uint32_t>(ms), mRowFloats, false);
     TParticleCollection::TRowList const& live = mCollection->GetLive();
     for (auto row = live.begin(); row != live.end();) {
+        // A particle whose stream stopped early still dies when it expired before the stop.
         bool alive = machine.Run(stream, *row);
-        bool completed = machine.LastRunCompleted();
         row = alive ? std::next(row) : mCollection->Death(row);
-        if (!completed) {
-            Fail("a particle's anim stream stopped on an error");
+        if (!machine.LastRunCompleted() && !StreamStopped(machine, stream, "anim", &mAnimStopReported))
             return;
-        }
     }
 }
 
@@ -292,10 +327,8 @@ void TLuaParticleSystem::CreateParticles(float n) {
         if (prototype) std::copy(prototype, prototype + prototypeSize, row);
         // A particle is born even when its init stream stops early or expires it.
         machine.Run(stream, row);
-        if (!machine.LastRunCompleted()) {
-            Fail("a particle's init stream stopped on an error");
+        if (!machine.LastRunCompleted() && !StreamStopped(machine, stream, "init", &mInitStopReported))
             return;
-        }
     }
 }
 

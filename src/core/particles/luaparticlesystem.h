@@ -11,9 +11,13 @@
 // all systems share one state, each keeps its Update function under "Update<index>", and the functions
 // the script calls work on the system that is loading or updating (never on a destroyed one).
 //
-// A script that fails to compile, a stream that stops on an error (a division by zero, an index out of
-// range) and a request beyond the storage bounds are logged and leave the system failed: it no longer
-// spawns, runs its streams or draws.
+// Faults, each with one log line:
+// - a function that refuses its operands (an index out of range, a vector where a number belongs) skips
+//   the rest of that particle's stream for that run; the other particles and later runs go on;
+// - a Lua error while the script or its Update runs leaves the system running with what it built;
+// - a script that does not compile, an operation the compiler does not know, and a bound of the machine
+//   (the value stack, a particle's floats, 65,536 particles, 32 MB of storage) stop the system for good:
+//   it no longer spawns, runs its streams or draws, and it reports done, so that its owner retires it.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -30,6 +34,7 @@
 class TFailure;
 class TParticleCollection;
 class TParticleFunction;
+class TParticleMachine;
 class TParticleRenderer;
 class TScript;
 class TScriptCode;
@@ -58,8 +63,9 @@ public:
     // Makes the source (kept by the caller) readable by scripts under the name; returns its member base
     // (-1 for the first), or 0 when refused. NewScript forgets the sources.
     int RegisterDataSource(str name, TParticleFunction* source);
-    // Loads and runs a script: a file name when it contains ".lua", else Lua text. False when the file is
-    // missing or cannot be compiled.
+    // Loads and runs a script: a file name when it contains ".lua", else Lua text. False (and the system
+    // refused) when the file is missing or the script cannot be compiled; a Lua error while it runs keeps
+    // what it built before the error.
     virtual bool Init(str script);
     // Calls the script's Update with ms / 1000 seconds, then runs the anim stream over the live
     // particles.
@@ -69,7 +75,8 @@ public:
     // The overall opacity, kept in 0..1.
     void SetAlpha(float a);
     float GetAlpha() const { return mAlpha; }
-    bool IsDone() const { return mDone; }
+    // Done when the script says so, or when the system was refused or stopped for good.
+    bool IsDone() const { return mDone || mFailed; }
     void SetDone() { mDone = true; }
     unsigned GetParticleCount() const;
     // Storage for n particles of the current particle size; every particle becomes free.
@@ -129,9 +136,14 @@ private:
     void ReleaseScript();
     // Logs the reason and stops the system (once).
     void Fail(char const* format, ...) __attribute__((format(printf, 2, 3)));
-    // Loads and runs a chunk in the state; false (reported) on an error.
-    bool RunChunk(char const* text, size_t size, char const* name);
+    enum class EChunk { kRan, kNotCompiled, kFailed };
+    // Loads and runs a chunk in the state; an error is reported by the script host.
+    EChunk RunChunk(char const* text, size_t size, char const* name);
     void RunAnimStream(int ms);
+    // After a stream stopped early on one particle: a bound stops the system; a refusal is logged once
+    // per stream and the other particles go on. False when the system stopped.
+    bool StreamStopped(TParticleMachine const& machine, TInstructionList const& stream, char const* which,
+                       bool* reported);
 
     // Lua side (luaparticlesystem_lua.cpp).
     // Globals of a new state: ParticleMemberMT, RandomRange and RandomFloat.
@@ -176,6 +188,10 @@ private:
     bool mDone = false;
     float mAccumulator = 0.0f;
     bool mFailed = false;
+    // One log line each: a stream that stopped early, an Update that raised a Lua error.
+    bool mInitStopReported = false;
+    bool mAnimStopReported = false;
+    bool mUpdateErrorReported = false;
     // The cell the functions of an own state reach this system through.
     TLuaParticleSystem* mSelf = this;
 

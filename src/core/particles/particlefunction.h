@@ -38,8 +38,18 @@ public:
     str const& GetName() const { return mName; }
     void SetName(str const& name) { mName = name; }
 
+protected:
+    // True only the first time it is asked: an instruction runs on every particle at every update,
+    // so it reports a fault of its operands once, not once per particle.
+    bool FirstReport() {
+        bool const first = !mReported;
+        mReported = true;
+        return first;
+    }
+
 private:
     str mName;
+    bool mReported = false;
 };
 
 // Declares the class identity of a named function class (inside the class body) and its factory.

@@ -39,17 +39,22 @@ bool TParticleMachine::Run(TInstructionList const& stream, float* particle) {
     mParticle.alive = true;
     mMachine.base = 0;
     mMachine.top = 0;
+    mMachine.boundExceeded = false;
     mCompleted = false;
-    for (PInstruction const& instruction : stream) {
+    for (size_t i = 0; i < stream.size(); ++i) {
+        PInstruction const& instruction = stream[i];
         // Too few values for its operands: it runs with the base and count of the instruction before.
         if (instruction.operandCount <= mMachine.top) {
             mMachine.base = static_cast<unsigned char>(mMachine.top - instruction.operandCount);
             mMachine.count = instruction.operandCount;
         }
-        if (!instruction.function || !instruction.function->Process(mParticle, mMachine))
+        if (!instruction.function || !instruction.function->Process(mParticle, mMachine)) {
+            mStoppedAt = i;
             return mParticle.alive;
+        }
         mMachine.top = mMachine.base;
     }
+    mStoppedAt = stream.size();
     mCompleted = true;
     return mParticle.alive;
 }

@@ -22,7 +22,7 @@ public:
     void Prepare(uint32_t elapsed, unsigned rowFloats, bool spawning);
 
     // Runs the stream on one particle; returns its alive flag afterwards. A function that refuses its
-    // operands stops the stream for this particle.
+    // operands stops the stream for this particle (the next particle runs it whole again).
     bool Run(TInstructionList const& stream, float* particle);
 
     // Runs the stream over rowCount rows that follow each other in storage, writing each row's alive
@@ -31,6 +31,10 @@ public:
 
     // True when the last Run went through the whole stream (no function refused its operands).
     bool LastRunCompleted() const { return mCompleted; }
+    // When it did not: the instruction it stopped at, and whether a bound of the machine (stack,
+    // operands, the particle's floats) was the reason.
+    size_t LastRunStoppedAt() const { return mStoppedAt; }
+    bool LastRunExceededBounds() const { return mMachine.boundExceeded; }
 
     TParticleState& GetParticleState() { return mParticle; }
     TParticleMachineState& GetMachineState() { return mMachine; }
@@ -46,4 +50,5 @@ private:
     TParticleMachineState mMachine;
     unsigned mRowFloats = 0;
     bool mCompleted = false;
+    size_t mStoppedAt = 0;
 };

@@ -18,9 +18,19 @@ struct TParticleMachineState {
     unsigned char top = 0;   // values on the stack
     uint32_t capacity = kStackValues;
     unsigned char count = 0;  // operands of the current instruction
+    // Set when a value or an operand would lie outside the stack, or a function would read or write
+    // outside the particle. A function that merely refuses its operands stops the stream for one
+    // particle; a bound exceeded stops the whole system.
+    bool boundExceeded = false;
+
+    // Marks a bound exceeded; returns false, for the function to return.
+    bool ExceedBound() {
+        boundExceeded = true;
+        return false;
+    }
 
     // Stores a value of size floats at base and moves base and top one past it. The values may lie in
-    // the stack themselves. False, with a report, when the value would not fit in the stack.
+    // the stack themselves. False, with a report, when the value would not fit in the stack (a bound).
     // It runs for every instruction on every particle, so it is inline.
     bool Push(float const* values, unsigned char size) {
         if (base >= capacity || base >= kStackValues || stack->offsets[base] + size > stack->floatCapacity) {
@@ -48,10 +58,10 @@ struct TParticleMachineState {
         return index < kStackValues ? stack->sizes[index] : 0;
     }
     // Start of operand j when it and the n floats from its start lie inside the stack, else null
-    // (with a report): every function reads its operands through this.
-    float* Operand(unsigned j, unsigned n) const { return OperandAt(j, 0, n); }
+    // (with a report; a bound): every function reads its operands through this.
+    float* Operand(unsigned j, unsigned n) { return OperandAt(j, 0, n); }
     // As Operand, for the float `skip` places after the start of operand j.
-    float* OperandAt(unsigned j, unsigned skip, unsigned n) const {
+    float* OperandAt(unsigned j, unsigned skip, unsigned n) {
         unsigned index = unsigned(base) + j;
         if (index < kStackValues) {
             uint64_t start = uint64_t(stack->offsets[index]) + skip;
@@ -61,6 +71,6 @@ struct TParticleMachineState {
     }
 
 private:
-    bool ReportFullStack(unsigned char size) const;
-    float* ReportOutsideStack(unsigned j) const;
+    bool ReportFullStack(unsigned char size);
+    float* ReportOutsideStack(unsigned j);
 };

@@ -42,6 +42,16 @@ void TConfig::Clear() {
     Changed();
 }
 
+TConfig::TSnapshot TConfig::Save() {
+    return TSnapshot{Map(), TPlatform::mLegacyLineWrap};
+}
+
+void TConfig::Restore(TSnapshot const& snapshot) {
+    Map() = snapshot.values;
+    TPlatform::mLegacyLineWrap = snapshot.legacyLineWrap;
+    Changed();
+}
+
 str TConfig::DeveloperCode(str const& computerId, str const& key) {
     hmac_sha256_ctx ctx;
     hmac_sha256_set_key(&ctx, key.length(), reinterpret_cast<uint8_t const*>(key.c_str()));

@@ -275,6 +275,8 @@ void TPlatform::SetCursorPos(int x, int y) {
     if (mData) mData->SetCursorPos(x, y);
 }
 
+void TPlatform::GenerateGUID(long* words) { qzGenerateGUID(words); }
+
 int TPlatform::GetCursorMode() const { return mData ? mData->mCursorMode : 0; }
 
 void TPlatform::SetWindowTitle(str title) {

@@ -93,6 +93,7 @@ public:
     void SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool hardware);
     void ShowCursor(bool show);
     void SetCursorPos(int x, int y);
+    void SetCursorPos(TPoint const& p) { SetCursorPos(p.x, p.y); }
     int GetCursorMode() const;
 
     // Desktop services.
@@ -119,6 +120,8 @@ public:
     bool OrphanTask(TTask* task);
     // The next number of the platform's random generator.
     uint32_t Rand();
+    // Fills four words with a new unique identifier (machine, time, a random number).
+    static void GenerateGUID(long* words);
     TAssetManager* GetAssetManager();
     // The window manager of the platform data; null before it is made and after teardown.
     TWindowManager* GetWindowManager();
@@ -134,6 +137,7 @@ public:
     static bool LegacyLineWrapRequested() { return mLegacyLineWrap; }
 
 private:
+    friend class TConfig;  // saves and restores the line-wrap request with the store
     static void LegacyLineWrapHook() { mLegacyLineWrap = true; }
 
     static TPlatform* mPlatform;

@@ -9,7 +9,8 @@ class TXmlNode;
 class TSettingsFile {
 public:
     // Reads a logical file ("::assets/settings.xml" at start-up). Returns false (and changes
-    // nothing) when the file is missing, refused by the reader or holds no "settings" element.
+    // nothing) when the file is missing, not read whole (cut or refused) or holds no "settings"
+    // element.
     static bool Apply(str const& name);
     static bool ApplyText(char const* text, unsigned long length);
 

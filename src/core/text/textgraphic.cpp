@@ -16,6 +16,7 @@
 #include "core/text/textline.h"
 #include "core/text/textstate.h"
 #include "core/texture/texture.h"
+#include "core/window/windowmanager.h"
 
 bool TTextGraphic::mLegacyLineWrap = false;
 unsigned long TTextGraphic::mLayoutCount = 0;
@@ -469,7 +470,12 @@ void TTextGraphic::Draw(TVec2 const& pos, unsigned maxHeight, float scale, int e
         buffer.pitch = static_cast<int>(pitch) * 4;
     }
     Draw(pos, maxHeight, scale, extraSpacing, alpha, &buffer);
-    if (locked) target->Unlock();
+    if (locked) {
+        target->Unlock();
+        // The texture may be on the screen already: the next frame shows the new text without waiting
+        // for some other change.
+        if (TWindowManager* windows = TWindowManager::GetInstance()) windows->InvalidateScreen();
+    }
 }
 
 void TTextGraphic::Draw(TVec2 const& pos, unsigned maxHeight, float scale, int extraSpacing, float alpha,

@@ -51,8 +51,8 @@ public:
               TPixelBuffer const* target = nullptr);
     void Draw(TRect const& rect, float scale, int extraSpacing, float alpha,
               TPixelBuffer const* target = nullptr);
-    // Draws into a texture's pixels (locked for the draw); an empty texture is the screen. A
-    // texture that cannot be locked draws nothing.
+    // Draws into a texture's pixels (locked for the draw) and invalidates the screen, which may show
+    // the texture; an empty texture is the screen. A texture that cannot be locked draws nothing.
     void Draw(TVec2 const& pos, unsigned maxHeight, float scale, int extraSpacing, float alpha,
               boost::shared_ptr<TTexture> const& target);
     void Draw(TRect const& rect, float scale, int extraSpacing, float alpha,

@@ -6,19 +6,32 @@
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/xml/getcharfile.h"
+#include "core/xml/getcharlinecounter.h"
 #include "core/xml/getcharstring.h"
 #include "core/xml/xmltoken.h"
 #include "core/xml/zxml.h"
 
-// What a parse found wrong; the first problem is kept for the log line.
+// What a parse found wrong. A refusal (nesting too deep) leaves the node as it was; a cut (the input
+// ends inside a tag or an element) keeps what was read before it.
 struct TXmlNode::TParseState {
     std::string token;
+    TGetCharLineCounter* source = nullptr;
     bool refused = false;
-    char const* problem = nullptr;
+    bool cut = false;
+    std::string problem;
+    int line = 0;
 
+    bool Stopped() const { return refused || cut; }
     void Refuse(char const* why) {
-        if (!refused) problem = why;
+        if (Stopped()) return;
         refused = true;
+        problem = why;
+    }
+    void Cut(std::string const& why) {
+        if (Stopped()) return;
+        cut = true;
+        problem = why;
+        line = source ? source->GetLine() : 0;
     }
 };
 
@@ -143,20 +156,21 @@ void TXmlNode::OnAttribute(str const& name, str const& value, bool quoted) {
 // ---- reading ----
 
 void TXmlNode::Parse(TGetChar* source, int depth, TParseState* state) {
-    while (!state->refused) {
+    while (!state->Stopped()) {
         bool quoted = false;
         bool entityFirst = false;
         qzGetToken(source, &state->token, &quoted, &entityFirst);
         if (state->token.empty()) {
             if (quoted) continue;  // an empty quoted string adds nothing
             // End tags need not match, but an element still open at the end is a cut file.
-            if (depth > 0) state->Refuse("the input ends inside an element");
+            if (depth > 0)
+                state->Cut("the input ends inside the element \"" + std::string(mName.c_str()) + "\"");
             return;
         }
         if (state->token[0] == '<' && !entityFirst && !quoted) {
             bool isEnd = false;
             TXmlNode* child = ParseTag(source, &isEnd, state);
-            if (child && !state->refused) {
+            if (child && !state->Stopped()) {
                 if (depth + 1 >= kMaxDepth) {
                     state->Refuse("elements nested too deeply");
                     return;
@@ -184,7 +198,7 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* source, bool* isEnd, TParseState* state) 
         std::string const& token = state->token;
         if (token.empty() && !(tagState == 2 && quoted)) {
             if (quoted) continue;
-            state->Refuse("the input ends inside a tag");
+            state->Cut("the input ends inside a tag");
             return child;
         }
         bool plain = !entityFirst && !quoted;  // quoted or decoded text is never markup
@@ -239,12 +253,20 @@ bool TXmlNode::ParseSource(TGetChar* source, char const* label) {
     unsigned int contentLength = mContentLength;
     content.overlay(static_cast<int>(contentLength), "", 0, true);  // a private copy
 
+    TGetCharLineCounter lines(source);
     TParseState state;
+    state.source = &lines;
     state.token.reserve(256);
-    Parse(source, 0, &state);
+    Parse(&lines, 0, &state);
     if (state.refused) {
-        WriteDbg("XML %s refused: %s", label, state.problem);
+        WriteDbg("XML %s refused: %s", label, state.problem.c_str());
         Restore(children, attributes, content, contentLength);
+        return false;
+    }
+    if (state.cut) {
+        // A damaged file keeps everything read before the damage.
+        WriteDbg("XML %s, line %d: %s; what was read before it is kept", label, state.line,
+                 state.problem.c_str());
         return false;
     }
     return true;

@@ -3,9 +3,10 @@
 //
 // The reader is lenient: end tags need not match, element text is joined with single
 // blanks, and declarations, processing instructions and comments become childless
-// pseudo-elements ("?xml", "!DOCTYPE", "!--..."). It refuses, with a log line, input that
-// ends inside a tag or with elements still open (a cut file), nesting deeper than kMaxDepth
-// and broken "ZXML" containers.
+// pseudo-elements ("?xml", "!DOCTYPE", "!--..."). Input that ends inside a tag or with
+// elements still open (a cut file) gives the tree read up to the cut, with a log line naming
+// the file and line. It refuses, with a log line, nesting deeper than kMaxDepth and broken
+// "ZXML" containers.
 #pragma once
 
 #include <list>
@@ -27,7 +28,8 @@ public:
     TXmlNode& operator=(TXmlNode const&) = delete;
 
     // Each parses into this node: the top-level elements become its children. True when the
-    // whole input was read; on a refusal the node is left as it was before the call.
+    // whole input was read. False for a cut input, which keeps what was read before the cut,
+    // and for a refusal, which leaves the node as it was before the call.
     bool ParseFile(char const* name);
     bool ParseString(char const* text);
     bool ParseString(char const* text, unsigned long length);

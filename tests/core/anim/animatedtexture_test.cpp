@@ -109,8 +109,6 @@ TEST_F(TextureParseTest, BrokenXmlIsRefusedWithALogLine) {
         char const* logged;
     } const cases[] = {
         {"no sequence", "<animation/>", "does not contain a sequence node"},
-        {"cut file", "<sequence><img name=\"a.png\"/><framelist><frame w=\"1\"",
-         "does not contain a sequence node"},
         {"no img", "<sequence><framelist><frame w=\"1\" h=\"1\"/></framelist></sequence>",
          "does not contain an img node"},
         {"no framelist", "<sequence><img name=\"a.png\"/></sequence>", "does not contain a framelist node"},
@@ -131,6 +129,19 @@ TEST_F(TextureParseTest, BrokenXmlIsRefusedWithALogLine) {
         EXPECT_FALSE(ok) << c.what;
         EXPECT_TRUE(Logged(c.logged)) << c.what;
     }
+    // A cut file keeps what was read before the cut: the first frame, whole, and the start of the
+    // second, whose missing height reads as 0.
+    mLog.clear();
+    bool cutOk = false;
+    auto cut = Parse(WriteFile("cut.xml",
+                               "<sequence><img name=\"a.png\"/><framelist><frame w=\"2\" h=\"5\"/>\n"
+                               "<frame w=\"3\""),
+                     &cutOk);
+    EXPECT_TRUE(cutOk);
+    EXPECT_TRUE(Logged("cut.xml, line 2: the input ends inside a tag"));
+    EXPECT_TRUE(Logged("could not be read as XML"));
+    ASSERT_EQ(cut->GetNumFrames(), 2);
+    EXPECT_EQ(cut->GetFrameRect(0), TRect(0, 0, 2, 5));
     // Without "img" the frames and the script are still read, but the animation fails.
     bool ok = true;
     auto t = Parse(

@@ -61,6 +61,12 @@ TEST_F(MachineIdTest, FingerprintFromTheFirstInterface) {
     EXPECT_EQ(random, words[3]);
     EXPECT_EQ(0x78563412l, words[0]);
     EXPECT_EQ(0x0000bc9al, words[1]);
+    // The platform's form fills the same words.
+    long platformWords[4] = {};
+    TPlatform::GenerateGUID(platformWords);
+    EXPECT_EQ(0x78563412l, platformWords[0]);
+    EXPECT_EQ(0x0000bc9al, platformWords[1]);
+    EXPECT_GE(platformWords[2], words[2]);  // the time in seconds
 }
 
 TEST_F(MachineIdTest, NoInterfaceGivesTheFixedFingerprint) {

@@ -290,35 +290,101 @@ TEST_F(LuaParticleTest, RowsAreSizedWhenStorageIsMade) {
     EXPECT_TRUE(Renderer().draws.empty());
 }
 
-TEST_F(LuaParticleTest, BoundsAreRefusedAndTheSystemDrawsNothing) {
+// Each fault of a running system: what still draws after a spawn of 4 and two updates, the one line
+// that reports it (in the log or through the failure handler), and whether the system reports done.
+TEST_F(LuaParticleTest, FaultsTable) {
     struct Case {
+        char const* what;
         char const* script;
-        char const* log;
+        size_t drawn;  // particles drawn; 0: nothing
+        char const* report;
+        bool done;
     };
     Case const cases[] = {
-        {"SetNumParticles(1000000)", "beyond the limit"},
-        {"SetNumParticles(-1)", "beyond the limit"},
-        {"pBig = Allocate(250)\nSetNumParticles(4)", "more than 255 floats"},
-        {"SetNumParticles(4)\npScale:Anim(pScale / 0)", "Particle system stopped"},
-        {"SetNumParticles(4)\nAnim(pPosition[0])", "Particle system stopped"},
-        {"SetNumParticles(4)\nerror('broken script')", "broken script"},
+        // A refusal skips the rest of one particle's stream: pK is 0, 1, 2, 3, and pPosition[0] is out
+        // of range, so the first particle keeps its colour and the others turn green. All four draw.
+        {"a function refusing on one particle",
+         "pK = Allocate(1)\nSetNumParticles(4)\npK:Init(fOpenCycle(0, 4, 4))\n"
+         "pScale:Anim(CreateValue('index', {0, pK}))\npColor:Anim(Color(0, 1, 0, 1))",
+         4, "Out of range parameter index [0]", false},
+        {"a zero divisor", "SetNumParticles(4)\npScale:Anim(pScale / 0)", 4,
+         "Division by zero in a particle expression", false},
+        // What the script built before the error stays: the capacity and pScale's statement.
+        {"a Lua error in the loaded script",
+         "SetNumParticles(4)\npScale:Anim(pScale + 1)\nerror('broken script')\nSetNumParticles(0)", 4,
+         "broken script", false},
+        {"a Lua error in Update", "SetNumParticles(4)\nfunction Update(s) error('update broke') end", 4,
+         "update broke", false},
+        {"too many particles", "SetNumParticles(1000000)", 0, "beyond the limit", true},
+        {"a negative count", "SetNumParticles(-1)", 0, "beyond the limit", true},
+        {"a particle of more than 255 floats", "pBig = Allocate(250)\nSetNumParticles(4)", 0,
+         "more than 255 floats", true},
+        {"a member past the row", "SetNumParticles(4)\npLate = Allocate(2)\npLate:Anim(pLate + Vec2(1, 1))",
+         0, "lies outside the particle", true},
+        {"an unknown operation", "SetNumParticles(4)\nAnim(CreateValue('nosuch', {1}))", 0,
+         "Type not found: nosuch", true},
     };
     for (Case const& c : cases) {
-        SCOPED_TRACE(c.script);
+        SCOPED_TRACE(c.what);
         mSystems.clear();
         mRenderers.clear();
         mLog.clear();
+        mFailures.failures.clear();
         TLuaParticleSystem& system = NewSystem();
         EXPECT_TRUE(system.Init(c.script));
-        system.CreateParticles(2);
+        system.CreateParticles(4);
         system.Update(12);
         system.Update(12);
         system.Draw(TVec3());
-        EXPECT_TRUE(system.IsFailed());
-        EXPECT_TRUE(Logged(c.log));
-        EXPECT_TRUE(Renderer().draws.empty());
+        if (c.drawn == 0) {
+            EXPECT_TRUE(Renderer().draws.empty());
+        } else {
+            ASSERT_EQ(Renderer().draws.size(), 1u);
+            EXPECT_EQ(Renderer().draws[0].particles, c.drawn);
+        }
+        EXPECT_EQ(Reports(c.report), 1u);
+        EXPECT_EQ(system.IsDone(), c.done);
+        EXPECT_EQ(system.IsFailed(), c.done);
     }
-    EXPECT_TRUE(Logged("Particle system stopped"));
+}
+
+TEST_F(LuaParticleTest, ARefusalSkipsOnlyThatParticlesStream) {
+    TLuaParticleSystem& system = NewSystem();
+    ASSERT_TRUE(
+        system.Init("pK = Allocate(1)\nSetNumParticles(4)\npK:Init(fOpenCycle(0, 4, 4))\n"
+                    "pScale:Anim(CreateValue('index', {0, pK}))\npColor:Anim(Color(0, 1, 0, 1))"));
+    system.CreateParticles(4);
+    system.Update(12);
+    int green = 0;
+    int untouched = 0;
+    for (float const* p : system.GetCollection().GetLive()) {
+        // pScale is float 4, pColor floats 5 to 8, pK float 10.
+        if (p[10] == 0.0f) {
+            EXPECT_EQ(p[4], 1.0f);  // the assignment and everything after it skipped
+            EXPECT_EQ(p[5], 1.0f);
+            ++untouched;
+        } else {
+            EXPECT_EQ(p[6], 1.0f);
+            EXPECT_EQ(p[5], 0.0f);
+            ++green;
+        }
+    }
+    EXPECT_EQ(untouched, 1);
+    EXPECT_EQ(green, 3);
+    EXPECT_EQ(Reports("anim stream stopped at instruction"), 1u);
+}
+
+TEST_F(LuaParticleTest, ScriptsThatDoNotCompileAreRefused) {
+    TLuaParticleSystem& system = NewSystem();
+    EXPECT_FALSE(system.Init("SetNumParticles(4"));
+    EXPECT_TRUE(system.IsDone());
+    system.CreateParticles(2);
+    EXPECT_EQ(system.GetParticleCount(), 0u);
+    // A fresh program is accepted again.
+    system.NewScript();
+    EXPECT_FALSE(system.IsDone());
+    EXPECT_TRUE(system.Init("SetNumParticles(4)"));
+    EXPECT_FALSE(system.IsDone());
 }
 
 TEST_F(LuaParticleTest, DivisionByZeroIsReportedOnce) {

@@ -106,6 +106,14 @@ protected:
                            [&](std::string const& line) { return line.find(text) != std::string::npos; });
     }
 
+    // Lines of the log and failure reports that hold the text.
+    size_t Reports(std::string const& text) const {
+        auto holds = [&](std::string const& line) { return line.find(text) != std::string::npos; };
+        return static_cast<size_t>(
+            std::count_if(mLog.begin(), mLog.end(), holds) +
+            std::count_if(mFailures.failures.begin(), mFailures.failures.end(), holds));
+    }
+
     TRecordingRenderer& Renderer(size_t i = 0) { return *mRenderers[i]; }
 
     TAssetManager mRegistry;

@@ -62,12 +62,19 @@ TEST_F(ParticleFunctions, VectorPlusScalarReadsTheFloatsAfterTheScalar) {
     EXPECT_EQ((std::vector<float>{11, 2}), result.top);
 }
 
-TEST_F(ParticleFunctions, DivisionByZeroIsReportedAndGivesNothing) {
-    TRunResult result = Evaluate(Op("div", {Vec2(1, 2), Num(0)}));
-    EXPECT_FALSE(result.completed);
-    EXPECT_EQ(2u, result.values);  // the operands stay; no result was pushed
+TEST_F(ParticleFunctions, DivisionByZeroDividesAndIsReportedOncePerInstruction) {
+    TRunResult result = Evaluate(Op("div", {Vec3(1, -2, 0), Num(0)}));
+    ASSERT_TRUE(result.completed);
+    ASSERT_EQ(3u, result.top.size());
+    EXPECT_EQ(INFINITY, result.top[0]);
+    EXPECT_EQ(-INFINITY, result.top[1]);
+    EXPECT_TRUE(std::isnan(result.top[2]));
     ASSERT_EQ(1u, mFailures.failures.size());
     EXPECT_EQ("Division by zero in a particle expression", mFailures.failures[0]);
+
+    // The same instruction on more particles: no further lines.
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Run(mProgram.GetCompileBuffer(), 12, false).completed);
+    EXPECT_EQ(1u, mFailures.failures.size());
 }
 
 TEST_F(ParticleFunctions, Vectors) {

@@ -69,12 +69,18 @@ TEST_F(ParticleMachine, TooFewValuesKeepThePreviousBaseAndCount) {
 
 TEST_F(ParticleMachine, AStoppedStreamSkipsTheRestButKeepsTheExpiry) {
     CompileAnim(Op("fExpire", {Num(1)}));
-    CompileAnim(Op("div", {Num(1), Num(0)}));
+    CompileAnim(Op("mul", {Vec2(1, 2), Vec2(3, 4)}));  // a vector times a vector: refused
     CompileAnim(Op("assign", {Num(42), Num(4), Num(1)}));
     TRunResult result = RunAnim();
     EXPECT_FALSE(result.completed);
     EXPECT_FALSE(result.alive);
     EXPECT_EQ(1, mParticle[4]);  // the assignment after the stop did not run
+    // A refusal, not a bound: it stopped at FMul (after push, FExpire, push, push).
+    EXPECT_EQ(4u, mMachine->LastRunStoppedAt());
+    EXPECT_FALSE(mMachine->LastRunExceededBounds());
+    // The next particle runs the stream from its start again.
+    mParticle[4] = 1;
+    EXPECT_FALSE(RunAnim().alive);
 }
 
 TEST_F(ParticleMachine, StackHoldsAtMost255Values) {
@@ -91,6 +97,7 @@ TEST_F(ParticleMachine, StackHoldsAtMost255Values) {
     EXPECT_FALSE(over.completed);
     EXPECT_EQ(255u, over.values);
     EXPECT_FALSE(mFailures.failures.empty());
+    EXPECT_TRUE(mMachine->LastRunExceededBounds());  // a bound, which stops a whole system
 }
 
 TEST_F(ParticleMachine, StackHoldsAtMost1020Floats) {

@@ -1,4 +1,5 @@
-// Damaged input of every kind: the reader refuses or reads it, and never reads outside it.
+// Damaged input of every kind: the reader reads it whole, up to the damage, or refuses it, and never
+// reads outside it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -38,19 +39,19 @@ std::string Mutate(std::string text, std::mt19937& random) {
     return text;
 }
 
-TEST(XmlRobustness, MutatedDocumentsAreReadWholeOrLeftAlone) {
+TEST(XmlRobustness, MutatedDocumentsAreReadUpToTheDamage) {
     std::mt19937 random(20261214);
     TLogCapture quiet;
+    int cut = 0;
     for (int i = 0; i < 3000; ++i) {
         std::string text = Mutate(kSample, random);
         TXmlNode root;
-        if (root.ParseString(text.data(), text.size())) {
-            TXmlNode again;  // what was read can be written and read back
-            EXPECT_TRUE(again.ParseString(root.AsString().c_str()) || !root.HasChildren()) << text;
-        } else {
-            EXPECT_FALSE(root.HasChildren()) << text;
-        }
+        if (!root.ParseString(text.data(), text.size())) ++cut;
+        // Whole or cut, what was read can be written and read back.
+        TXmlNode again;
+        EXPECT_TRUE(again.ParseString(root.AsString().c_str()) || !root.HasChildren()) << text;
     }
+    EXPECT_GT(cut, 0);
 }
 
 TEST(XmlRobustness, MutatedContainersAreReadOrRefused) {

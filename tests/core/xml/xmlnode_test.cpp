@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -189,23 +190,53 @@ TEST(XmlTokens, EntitiesAtTheStartAreMarked) {
     EXPECT_EQ((std::vector<std::string>{"name", "/", ">", "'", "x", "=", "a b'"}), seen);
 }
 
-TEST(XmlReader, MalformedInputIsRefusedWithALogLine) {
+// A room-like file cut at several points: every element read before the cut stays, the one the cut
+// interrupts keeps what it had, and one log line names the line where the input ended.
+TEST(XmlReader, CutInputKeepsWhatWasReadBeforeTheCut) {
+    std::string const room =
+        "<scene name=\"hall\">\n"
+        "  <object id=\"1\">lamp</object>\n"
+        "  <object id=\"2\">key</object>\n"
+        "  <zone x=\"5\"/>\n"
+        "</scene>\n";
     struct Case {
-        char const* text;
+        char const* cutAfter;  // the input ends right after this text
+        char const* shape;
         char const* log;
     } const cases[] = {
-        {"<a><b x=", "inside a tag"},        {"<a><b", "inside a tag"},
-        {"<a x=\"1\"", "inside a tag"},      {"<a><b>text", "inside an element"},
-        {"<a><b></a>", "inside an element"},
+        {"<object id=\"2\">ke", "{kept scene[name=hall]{object[id=1](lamp) object[id=2](ke)}}",
+         "line 3: the input ends inside the element \"object\""},
+        {"<object id=\"2\">key</object>\n", "{kept scene[name=hall]{object[id=1](lamp) object[id=2](key)}}",
+         "line 3: the input ends inside the element \"scene\""},
+        {"<zone x=", "{kept scene[name=hall]{object[id=1](lamp) object[id=2](key) zone}}",
+         "line 4: the input ends inside a tag"},
+        {"<zone x=\"5\"", "{kept scene[name=hall]{object[id=1](lamp) object[id=2](key) zone[x=5]}}",
+         "line 4: the input ends inside a tag"},
+        {"<scene name=\"hall\">\n  <obj", "{kept scene[name=hall]{obj}}",
+         "line 2: the input ends inside a tag"},
+        {"<sce", "{kept sce}", "line 1: the input ends inside a tag"},
     };
     for (auto const& c : cases) {
+        SCOPED_TRACE(c.cutAfter);
+        size_t const at = room.find(c.cutAfter);
+        ASSERT_NE(std::string::npos, at);
+        std::string const cut = room.substr(0, at + std::strlen(c.cutAfter));
         TLogCapture log;
         TXmlNode root;
         root.CreateChild("kept");
-        EXPECT_FALSE(root.ParseString(c.text)) << c.text;
-        EXPECT_EQ("{kept}", Shape(&root)) << c.text;
-        EXPECT_TRUE(log.Contains(c.log)) << c.text;
+        EXPECT_FALSE(root.ParseString(cut.data(), cut.size()));
+        EXPECT_EQ(c.shape, Shape(&root));
+        EXPECT_TRUE(log.Contains(std::string("XML (text), ") + c.log));
     }
+    // Mismatched end tags: the one that closes the inner element leaves the outer one open.
+    TLogCapture log;
+    TXmlNode root;
+    EXPECT_FALSE(root.ParseString("<a><b></a>"));
+    EXPECT_EQ("{a{b}}", Shape(&root));
+    EXPECT_TRUE(log.Contains("the input ends inside the element \"a\""));
+    // The whole file reads whole.
+    TXmlNode whole;
+    EXPECT_TRUE(whole.ParseString(room.c_str()));
 }
 
 TEST(XmlReader, DeepNestingStopsAtAFixedDepth) {
@@ -285,7 +316,8 @@ TEST(XmlFiles, PlainAndContainerFilesParseThroughTheFileLayer) {
     TLogCapture log;
     TXmlNode cut;
     EXPECT_FALSE(cut.ParseFile("cut.xml"));
-    EXPECT_TRUE(log.Contains("cut.xml refused"));
+    EXPECT_EQ("{anim{frame}}", Shape(&cut));
+    EXPECT_TRUE(log.Contains("cut.xml, line 1: the input ends inside a tag"));
 }
 
 TEST(XmlFiles, PackEntriesAndMemoryFilesParseLikeDiskFiles) {

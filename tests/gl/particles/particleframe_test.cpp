@@ -92,14 +92,29 @@ TEST_F(ParticleFrameTest, GlowRunsSteadily) {
     EXPECT_LT(DrawFrame(system), frames[3]);
 }
 
-TEST_F(ParticleFrameTest, BrokenScriptDrawsNothing) {
-    TLuaParticleSystem system;
+TEST_F(ParticleFrameTest, ZeroDivisorStillDrawsAndABoundStopsTheSystem) {
+    // Colours divided by zero come out infinite or NaN; the renderer turns them into full or no light,
+    // and the effect goes on.
+    TLuaParticleSystem divided;
     ASSERT_TRUE(
-        system.Init("SetNumParticles(20)\npScale:Init(4)\npColor:Anim(pColor / (pScale - 4))\n"
+        divided.Init("SetNumParticles(20)\npScale:Init(4)\npColor:Anim(pColor / (pScale - 4))\n"
+                     "function Update(s) Spawn(5) end"));
+    divided.Update(12);
+    divided.Update(12);
+    EXPECT_FALSE(divided.IsFailed());
+    EXPECT_FALSE(divided.IsDone());
+    EXPECT_EQ(divided.GetParticleCount(), 10u);
+    EXPECT_GT(DrawFrame(divided), 0u);
+
+    // A member read past the particle's floats is a bound: the system stops, draws nothing and is done.
+    TLuaParticleSystem broken;
+    ASSERT_TRUE(
+        broken.Init("SetNumParticles(20)\npLate = Allocate(2)\npLate:Anim(pLate + Vec2(1, 1))\n"
                     "function Update(s) Spawn(5) end"));
-    system.Update(12);
-    EXPECT_TRUE(system.IsFailed());
-    EXPECT_EQ(DrawFrame(system), 0u);
+    broken.Update(12);
+    EXPECT_TRUE(broken.IsFailed());
+    EXPECT_TRUE(broken.IsDone());
+    EXPECT_EQ(DrawFrame(broken), 0u);
 }
 
 TEST_F(ParticleFrameTest, TextureFromTheScriptFolderAndMissingTextures) {

@@ -259,6 +259,29 @@ TEST_F(TextureTest, CreatedTexturesAreClearedAndLeaveNoRegistryEntry) {
     EXPECT_TRUE(log.Contains("OpenGL error")) << log.All();
 }
 
+namespace {
+
+// An OpenGL surface that the card refuses to make.
+class TRefusedSurface : public TGLTextureData {
+public:
+    bool CreateSurface(unsigned int, unsigned int, bool) override { return false; }
+};
+
+}  // namespace
+
+TEST_F(TextureTest, ASurfaceThatCannotBeMadeFailsTheLoad) {
+    ASSERT_TRUE(WriteSolidPng(Path("fine.png"), 4, 4, 0xFF204060));
+    TLogCapture log;
+    TRefusedSurface surface;
+    EXPECT_FALSE(surface.LoadFile(Name("fine.png").c_str(), nullptr));
+    // Nothing of the image is taken over: no name and no size that would claim a picture.
+    EXPECT_TRUE(surface.mName.empty());
+    EXPECT_EQ(0u, surface.mWidth);
+    EXPECT_EQ(0u, surface.mHeight);
+    EXPECT_TRUE(log.Contains("no surface of 4x4")) << log.All();
+    EXPECT_TRUE(log.Contains("not loaded")) << log.All();
+}
+
 TEST_F(TextureTest, RegistryHitOfAnotherKindIsNotATexture) {
     ASSERT_TRUE(WriteSolidPng(Path("same.png"), 2, 2, 0xFF00FF00));
     str const key = TTextureData::TextureHandle(Name("same.png"), false, false, false);

@@ -1,5 +1,6 @@
 #include "soundsystem/soundxmlreader.h"
 
+#include "core/io/file.h"
 #include "core/xml/xmlnode.h"
 
 namespace {
@@ -16,13 +17,15 @@ TSoundXMLReader::TSoundXMLReader() = default;
 
 TSoundXMLReader::~TSoundXMLReader() = default;
 
-bool TSoundXMLReader::LoadXml(str file) {
+void TSoundXMLReader::LoadXml(str file) {
     mDocument = std::make_unique<TXmlNode>();
-    return mDocument->ParseFile(file.c_str());
+    mDocument->ParseFile(file.c_str());
 }
 
 bool TSoundXMLReader::ParseXml(str file, TSoundTable* sounds, TMusicTable* music) {
-    if (!LoadXml(file)) return false;
+    if (!TFile::Exists(file)) return false;
+    // A cut file keeps the records read before the cut (the XML reader logs where it ends).
+    LoadXml(file);
     Parse(*mDocument, sounds, music);
     return true;
 }

@@ -22,13 +22,14 @@ public:
     TSoundXMLReader(TSoundXMLReader const&) = delete;
     TSoundXMLReader& operator=(TSoundXMLReader const&) = delete;
 
-    // Reads the file into the tables; false, with the tables untouched, when it cannot be read.
+    // Reads the file into the tables; false, with the tables untouched, when there is no such
+    // file. A cut file gives the records before the cut.
     bool ParseXml(str file, TSoundTable* sounds, TMusicTable* music);
     // The same from a document already read.
     void Parse(TXmlNode& document, TSoundTable* sounds, TMusicTable* music);
 
 private:
-    bool LoadXml(str file);
+    void LoadXml(str file);
     void ReadXml(TXmlNode& document);
     void VolumesLoader(TXmlNode* node);
     void SoundsLoader(TXmlNode* node);

@@ -3,6 +3,10 @@
 #include "soundsystem/soundxmlreader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "core/xml/xmlnode.h"
 
@@ -79,10 +83,23 @@ TEST(SoundXmlReaderTest, MusicLoopsUnlessExactlyFalse) {
     EXPECT_EQ(str("m/e.ogg?group=1001"), t.music.at("second")->mFile);
 }
 
-TEST(SoundXmlReaderTest, FileThatCannotBeReadLeavesTheTablesAlone) {
+TEST(SoundXmlReaderTest, MissingFileLeavesTheTablesAloneACutOneGivesWhatCameBeforeTheCut) {
     Tables t;
     TSoundXMLReader reader;
-    EXPECT_FALSE(reader.ParseXml("no/such/sound.xml", &t.sounds, &t.music));
+    EXPECT_FALSE(reader.ParseXml("::no/such/sound.xml", &t.sounds, &t.music));
     EXPECT_TRUE(t.sounds.empty());
     EXPECT_TRUE(t.music.empty());
+
+    char path[] = "/tmp/velmora-sound-XXXXXX";
+    int const fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    // The file ends with its element still open.
+    std::string const text =
+        "<SoundAndMusic><Sound id=\"a\" file=\"a.ogg\"/><Music id=\"m\" file=\"m.ogg\"/>";
+    ASSERT_EQ(static_cast<ssize_t>(text.size()), write(fd, text.data(), text.size()));
+    close(fd);
+    EXPECT_TRUE(reader.ParseXml(str("::") + path, &t.sounds, &t.music));
+    unlink(path);
+    EXPECT_EQ(1u, t.sounds.count("a"));
+    EXPECT_EQ(1u, t.music.count("m"));
 }

@@ -4,6 +4,8 @@
 #   click.ogg       35 ms, 22050 Hz mono: a short bright tick for buttons
 #   rollover.ogg    90 ms, 22050 Hz mono: a soft rising blip for the mouse entering a button
 #   music_loop.ogg  4 s, 44100 Hz stereo: four gentle chords (C, A minor, F, G) that loop cleanly
+#   found_item.ogg  0.4 s, 22050 Hz mono: a two-note chime for an object found ("found_item")
+#   chapter1.ogg    4 s, 44100 Hz stereo: the first chapter's music (A minor, F, C, E minor)
 set -euo pipefail
 cd "$(dirname "$0")/../../assets"
 mkdir -p sounds
@@ -39,3 +41,16 @@ chord f 174.61 220.00 261.63
 chord g 196.00 246.94 293.66
 sox -D "$scratch/c.wav" "$scratch/am.wav" "$scratch/f.wav" "$scratch/g.wav" -c 2 "$scratch/music.wav"
 encode "$scratch/music.wav" sounds/music_loop.ogg 0
+
+# Two bell-like notes a fifth apart, the second entering as the first decays.
+sox -D -n -r 22050 -b 16 -c 1 "$scratch/found-a.wav" synth 0.4 sine 880 fade q 0.005 0.4 0.3 vol 0.5
+sox -D -n -r 22050 -b 16 -c 1 "$scratch/found-b.wav" synth 0.3 sine 1318.5 fade q 0.005 0.3 0.25 pad 0.1 0 vol 0.5
+sox -D -m "$scratch/found-a.wav" "$scratch/found-b.wav" "$scratch/found.wav"
+encode "$scratch/found.wav" sounds/found_item.ogg 3
+
+chord am1 220.00 261.63 329.63
+chord f1 174.61 220.00 261.63
+chord c1 261.63 329.63 392.00
+chord em1 164.81 196.00 246.94
+sox -D "$scratch/am1.wav" "$scratch/f1.wav" "$scratch/c1.wav" "$scratch/em1.wav" -c 2 "$scratch/chapter1.wav"
+encode "$scratch/chapter1.wav" sounds/chapter1.ogg 0

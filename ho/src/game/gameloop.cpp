@@ -1,14 +1,43 @@
 #include "game/gameloop.h"
 
+#include "ambience/ambientsystem.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
+#include "core/render/renderer.h"
+#include "core/script/luabind.h"
+#include "core/task/task.h"
+#include "core/window/modalwindow.h"
+#include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "effects/fxsprite.h"
 #include "frontend/settings.h"
+#include "frontend/splashwindow.h"
+#include "game/windowtypetable.h"
+#include "game/wiseguy.h"
+#include "hud/overlaycursor.h"
+#include "mainmenu/mainmenu.h"
+#include "soundsystem/soundsystem.h"
+
+char const* const TGameLoop::kMainLoopScript = "scripts/mainloop.lua";
 
 namespace {
-char const kMainLoopScript[] = "scripts/mainloop.lua";
+
+// A step of start-up or shutdown, for content authors who follow the start in the log.
+void TraceGameLoopStep(char const* stage, char const* step) {
+    if (TPlatform::IsEnabled(TPlatform::kVerboseDebug)) WriteDbg("Game %s: %s", stage, step);
+}
+
+char const kFullScreenFailedDialog[] =
+    "DisplayDialog {\"scripts/ok_full.lua\",body "
+    "=\"#\"..GetString(\"options_cannot_switch_to_fullscreen_mode_text\"),title = "
+    "\"#\"..GetString(\"options_fullscreen_failed_title_text\")};";
+char const kWindowFailedDialog[] =
+    "DisplayDialog {\"scripts/ok_full.lua\",body "
+    "=\"#\"..GetString(\"options_cannot_switch_to_windowed_mode_text\"),title = "
+    "\"#\"..GetString(\"options_fullscreen_failed_title_text\")};";
+
 }  // namespace
 
 bool TGameLoop::Startup() {
@@ -19,19 +48,49 @@ bool TGameLoop::Startup() {
         mPlatform->Exit(1);
         return false;
     }
+
+    TraceGameLoopStep("start-up", "window title and display");
     mPlatform->SetWindowTitle("Hollow Clues: The Brass Compass Riddle\u2122");
     // Windowed first; the settings then apply the player's display mode.
     mPlatform->SetDisplay(1024, 768, false);
     TWindowManager* windows = mPlatform->GetWindowManager();
     // Without a display (its failure is logged and ends the program) nothing can be shown.
     if (!windows || !windows->GetScreen()) return false;
+
+    TraceGameLoopStep("start-up", "configuration and renderer options");
+    TPlatform::SetConfig(TPlatform::kVsyncWindowedMode, "1");
+    if (TRenderer* renderer = TRenderer::GetInstance()) {
+        renderer->SetOption("fps", "0");
+        renderer->SetOption("new_subtractive", "1");
+        renderer->SetOption("new_render_blend", "1");
+        renderer->SetOption("texture_rectangle", "1");
+    }
+    TPlatform::SetConfig("texturememorymax", "300000000");
+
+    TraceGameLoopStep("start-up", "system cursor");
+    mPlatform->ShowCursor(true);
+
+    TraceGameLoopStep("start-up", "cursor overlay");
+    OverlayCursor::Create(TPoint(1, 1));
+
+    TraceGameLoopStep("start-up", "settings");
     // Creating the settings replaces the flag with the result of the preferences' checksum test.
     __bPrefsDatCorrupted = true;
     TSettings::CreateSettings();
     TSettings::GetInstance()->InitGameToSettings();
-    // The script runs in the window script's state and hands back the function that becomes
-    // the front end's dialog coroutine.
+
+    TraceGameLoopStep("start-up", "window types");
+    TWindowTypeTable::Register(windows);
+
+    TraceGameLoopStep("start-up", "main menu flag");
+    __mMainMenuFirst = true;
+
     TWindowScript* script = windows->GetScript();
+    TraceGameLoopStep("start-up", "SplashWindow");
+    if (script) LuaBindFunction(script->GetState(), "SplashWindow", &SplashWindow);
+
+    TraceGameLoopStep("start-up", kMainLoopScript);
+    // The script hands back the function that becomes the front end's dialog coroutine.
     bool returnedFunction = false;
     if (!script || !script->RunScript(str(kMainLoopScript), &returnedFunction)) {
         WriteDbg("The start-up script assets/%s failed to load or run; the game cannot start.",
@@ -45,20 +104,99 @@ bool TGameLoop::Startup() {
         mPlatform->Exit(1);
         return false;
     }
+
+    TraceGameLoopStep("start-up", "object registry");
+    TWiseGuy::GetInstance();
     return true;
 }
 
 bool TGameLoop::Turn() {
     mPlatform->GetEvent(&mEvent);
-    if (mEvent.type == TEvent::kQuit) return false;
-    // Until the game's windows take over, every event goes through the window manager, which
-    // draws the window stack; a close request then asks the platform to quit, and the quit
-    // ends the loop.
-    if (TWindowManager* windows = mPlatform->GetWindowManager()) windows->HandleEvent(&mEvent);
-    if (mEvent.type == TEvent::kCloseRequest) mPlatform->Exit(0);
+    return Dispatch(&mEvent);
+}
+
+bool TGameLoop::Dispatch(TEvent* event) {
+    if (OverlayCursor* cursor = OverlayCursor::overlayCursor) cursor->HandleEvent(event, false);
+    switch (event->type) {
+        case TEvent::kKeyDown:
+            // Control-Tab (control alone) leaves full screen; in a window it does nothing here.
+            if (event->code == TEvent::kTab && event->modifiers == TEvent::kControl && gSettings &&
+                TSettings::IsFullScreen()) {
+                gSettings->ToggleFullScreen();
+            }
+            break;
+        case TEvent::kActivate:
+            // Back in front: the player's volumes go back on what plays.
+            if (event->code == 1) {
+                TSoundSystem::GetInstance()->RestoreMusicVolume();
+                TSoundSystem::GetInstance()->RestoreSoundsVolume();
+            }
+            break;
+        case TEvent::kCloseRequest:
+            // Closing always ends the game, after a running splash sequence is finished.
+            FinishSplash();
+            event->type = TEvent::kQuit;
+            break;
+        case TEvent::kFullScreenToggled:
+            ReportDisplaySwitch();
+            break;
+        default:
+            break;
+    }
+    if (event->type == TEvent::kQuit) return false;
+    if (TWindowManager* windows = mPlatform->GetWindowManager()) windows->HandleEvent(event);
     return true;
 }
 
+void TGameLoop::FinishSplash() {
+    TWindowManager* windows = mPlatform->GetWindowManager();
+    TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr;
+    if (!top) return;
+    if (TSplashWindow* splash = TWindow::GetCast<TSplashWindow>(top->GetChildWindow("splash", -1)))
+        splash->Exit();
+}
+
+void TGameLoop::ReportDisplaySwitch() {
+    TWindowManager* windows = mPlatform->GetWindowManager();
+    TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr;
+    // One notice at a time.
+    if (top && top->GetChildWindow("ok_full_screen", -1)) return;
+    if (!gSettings) return;
+    int const result = gSettings->CheckAfterFullScreen();
+    char const* dialog = nullptr;
+    if (result == TSettings::kFullScreenFailed) dialog = kFullScreenFailedDialog;
+    if (result == TSettings::kWindowFailed) dialog = kWindowFailedDialog;
+    if (!dialog) return;
+    if (TWindowScript* script = windows ? windows->GetScript() : nullptr) script->DoLuaString(dialog, -1, 0);
+}
+
 void TGameLoop::Shutdown() {
+    if (TWindowManager* windows = mPlatform->GetWindowManager()) {
+        TraceGameLoopStep("shutdown", "modal levels");
+        // Every level above the screen root, named by its window id.
+        while (TModalWindow* top = windows->GetTopModalWindow()) {
+            if (top == windows->GetScreen()) break;
+            windows->PopModal(top->GetIdText());
+            if (windows->GetTopModalWindow() == top) break;  // it would not go: do not spin
+        }
+        TraceGameLoopStep("shutdown", "windows");
+        // The popped windows are destroyed here (the game window saves its chapter then).
+        TEvent quit;
+        quit.type = TEvent::kQuit;
+        windows->HandleEvent(&quit);
+    }
+    TraceGameLoopStep("shutdown", "particle task");
+    if (TTask* task = TFxSprite::GetAnimTask()) {
+        if (mPlatform->OrphanTask(task)) delete task;
+    }
+    TraceGameLoopStep("shutdown", "object registry");
+    TWiseGuy::Shutdown();
+    TraceGameLoopStep("shutdown", "sound system");
+    TSoundSystem::Shutdown();
+    TraceGameLoopStep("shutdown", "ambience");
+    TAmbientSystem::Shutdown();
+    TraceGameLoopStep("shutdown", "settings");
     TSettings::DeleteSettings();
+    TraceGameLoopStep("shutdown", "cursor overlay");
+    OverlayCursor::ShutDown();
 }

@@ -8,6 +8,7 @@
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
+#include "core/script/luaapi.h"
 #include "core/script/script.h"
 #include "core/task/task.h"
 #include "core/window/windowmanager.h"
@@ -108,6 +109,10 @@ void TGameDriver::Advance(uint32_t ms) {
     gDriverClock += ms;
 }
 
+void TGameDriver::Configure(std::string const& key, std::string const& value) {
+    mConfig.emplace_back(key, value);
+}
+
 void TGameDriver::RunEngine(TBody const& body) {
     Run(EMode::kEngine, body);
 }
@@ -143,14 +148,19 @@ void TGameDriver::Entry(TPlatform* platform, char const* commandLine) {
 
 void TGameDriver::Enter(TPlatform* platform, char const* commandLine) {
     mPlatform = platform;
+    for (auto const& [key, value] : mConfig) TPlatform::SetConfig(key.c_str(), value.c_str());
     switch (mMode) {
         case EMode::kEngine:
             (*mBody)(*this);
             break;
         case EMode::kGame:
             mLoop = std::make_unique<TGameLoop>(platform);
-            mLoop->Startup();
-            (*mBody)(*this);
+            // A game that cannot start runs no loop; what its start-up made still goes.
+            if (mLoop->Startup()) {
+                (*mBody)(*this);
+            } else {
+                mEnded = true;
+            }
             mLoop->Shutdown();
             mLoop.reset();
             break;
@@ -242,7 +252,16 @@ std::string TGameDriver::EvalLua(std::string const& expression) {
     TWindowManager* windows = mPlatform ? mPlatform->GetWindowManager() : nullptr;
     TWindowScript* script = windows ? windows->GetScript() : nullptr;
     if (!script) return std::string();
-    script->DoLuaString(("return tostring(" + expression + ")").c_str(), -1, 1);
+    // Two results: a call asking for one is handed to a waiting dialog coroutine instead,
+    // which gives nothing back.
+    lua_State* L = script->GetState();
+    int const before = lua_gettop(L);
+    script->DoLuaString(("return tostring(" + expression + "), 0").c_str(), -1, 2);
+    if (lua_gettop(L) < before + 2) {
+        lua_settop(L, before);
+        return std::string();
+    }
+    lua_pop(L, 1);
     return script->PopString().c_str();
 }
 
@@ -266,6 +285,14 @@ uint32_t TGameDriver::Pixel(int x, int y) const {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glReadBuffer(static_cast<GLenum>(readBuffer));
     return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+void TGameDriver::ToggleDisplay() {
+    if (!mPlatform) return;
+    // As the platform does for Option-Return: the switch first, then the event that reports it.
+    TPlatformData* data = mPlatform->GetData();
+    data->SetFullscreen(!data->mFullscreen);
+    Post(MakeDriverEvent(TEvent::kFullScreenToggled, 0, 0, 0, TEvent::kOption));
 }
 
 void TGameDriver::FailNextDisplaySwitch() {

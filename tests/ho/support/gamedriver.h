@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/platform/event.h"
 
@@ -37,11 +39,16 @@ public:
     TGameDriver(TGameDriver const&) = delete;
     TGameDriver& operator=(TGameDriver const&) = delete;
 
+    // A configuration value set at every start as if "settings.xml" held it (after the
+    // program's own values and the file, before the game's Main).
+    void Configure(std::string const& key, std::string const& value);
+
     // The engine entry with body in place of the game's main routine: the headless engine
     // without the game (the platform, its window manager and window script, sound). The test
     // opens the display itself when it needs one.
     void RunEngine(TBody const& body);
-    // The game's start-up, then body, which drives the loop, then the game's shutdown.
+    // The game's start-up, then body, which drives the loop, then the game's shutdown. A game
+    // that cannot start runs no body.
     void RunGame(TBody const& body);
     // The game's own Main until it returns. onIdle runs on every idle turn of the loop (as a
     // task of the platform), after the clock moved on; it may inject events and look around.
@@ -71,7 +78,8 @@ public:
 
     // Lua text run in the window script's state.
     void RunLua(std::string const& text);
-    // The value of a Lua expression there, through tostring ("nil" for nothing).
+    // The value of a Lua expression there, through tostring ("nil" for nothing); also while a
+    // dialog waits (a text run by RunLua then goes to the waiting dialog).
     std::string EvalLua(std::string const& expression);
 
     // The presented frame at screen point (x, y) as 0xRRGGBB, wherever the picture sits in
@@ -80,6 +88,9 @@ public:
 
     // The next switch between full screen and a window is refused as the system would.
     void FailNextDisplaySwitch();
+    // Option-Return as the player presses it: the platform switches between full screen and
+    // a window, and the next turn takes the event that reports the switch.
+    void ToggleDisplay();
 
     // ----- At any time.
     static uint32_t Now();
@@ -104,6 +115,7 @@ private:
     std::string mOldDataHome;
     bool mHadDataHome = false;
     std::string mLog;
+    std::vector<std::pair<std::string, std::string>> mConfig;
     EMode mMode = EMode::kEngine;
     TBody const* mBody = nullptr;
     TPlatform* mPlatform = nullptr;

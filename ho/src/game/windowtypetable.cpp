@@ -1,0 +1,19 @@
+#include "game/windowtypetable.h"
+
+#include "core/window/windowmanager.h"
+
+// Each row arrives with its class, at its place in this order:
+//   "MainMenu" TMainMenu, "MainMenuButton" TMainMenu_Button, "Options" TOptions,
+//   "Credits" TCredits, "Help" THelp, "Quit" TQuit, "LocusButton" TLocus_Button,
+//   "GameWindow" gamewindow, "ChoosePlayerWindow" TChoosePlayer, "Comics" TComics,
+//   "TextEdit" TCustomTextEdit, "TScalingText" TScalingText, "WelcomeButton" TWelcomeButton,
+//   "PauseMenu" TPauseMenu, "TextButton" TTextButton.
+std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
+    static std::vector<TRow> const rows = {};
+    return rows;
+}
+
+void TWindowTypeTable::Register(TWindowManager* windows) {
+    if (!windows) return;
+    for (TRow const& row : Rows()) windows->AddWindowType(row.name, row.classId());
+}

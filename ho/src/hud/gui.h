@@ -1,0 +1,154 @@
+// The HUD: the in-game interface window over the rooms of a chapter ("Gui_Window", the whole
+// screen). The game window makes it per chapter, gives it the block counters and adopts it
+// above the game screen; the chapter fills it room by room with room buttons, clue cards,
+// hint and shine trees and inventory items; the game window, the scripts and the puzzles ask
+// it about the active clue card, the inventory and the room buttons.
+//
+// Until its parts arrive the HUD takes no input and draws nothing: it keeps what it is given
+// and answers from that. A clue card lists an object while the object is on it and not found;
+// every card sits at (0, 0).
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <list>
+#include <memory>
+
+#include "core/base/str.h"
+#include "core/math/vec2.h"
+#include "core/window/window.h"
+
+class cdb_Card;
+class cdb_CardDeck;
+class TBlockSystem;
+class THintLevels;
+class TShineLevels;
+class TSprite;
+
+class TGui : public TWindow {
+public:
+    // The HUD keeps the base window's type name; it is never made by name.
+    static int ClassId() {
+        static int const id = TWindowClassRegistry::NewClassId();
+        return id;
+    }
+    bool IsKindOf(int id) const override { return id == ClassId() || TWindow::IsKindOf(id); }
+
+    // A room button of the room list.
+    struct TRoomButton {
+        str room;
+        str text;
+        str icon;
+        bool locked = false;
+        bool active = true;
+    };
+    // An inventory item: made for each green object, in the bag once picked up.
+    struct TInventoryItem {
+        str name;
+        str text;
+        boost::shared_ptr<TSprite> sprite;
+        str texture;
+        str object;
+        bool inBag = false;
+    };
+
+    TGui();
+    ~TGui() override;
+
+    // Builds the parts; called once by the game window after adopting the HUD effect layer.
+    void CInit();
+
+    // Clue cards.
+    void AddClueList(cdb_CardDeck* deck);  // takes the deck over
+    void SetActiveClue(str card, bool open);
+    // "" while no card is active.
+    str GetActiveClue();
+    bool IsCardOpen(str card);
+    // -1 for a card the HUD does not know.
+    int GetCardType(str card);
+    // The object is on the card and not yet found.
+    bool ClueInList(str card, str object);
+    TVec2 GetClueCardPos(str card);
+    void SetUnseen(str card, bool unseen);
+    void SetUnseenNow(str card, bool unseen);
+    // The object is found: struck from the card.
+    void HideClueImage(str card, str object);
+    void HideClueList(str card);
+    void HideActiveClueList();
+    void ShowActiveClueList();
+
+    // Hints and shines; each tree is taken over.
+    void AddHintList(THintLevels* hints);
+    void AddShineList(TShineLevels* shines);
+    void SetActiveClueHint(str card, bool open);
+    void RemoveClueHint(str card, str object);
+    void EnableHint(str name, bool on);
+    void EnableShine(str name, bool on);
+    void SetActive_HintSystem(bool on);
+
+    // The room list.
+    void AddRoomButton(str room, str text, str icon, bool locked);
+    void SetActiveRoom(str room);
+    void SetRoomButtonsActive(bool on);
+    void SetRoomButtonActive(str room, bool on);
+    void AllRooms(bool on);
+    void ShowAllRooms(bool on);
+
+    // The inventory.
+    void CreateInventoryItem(str name, str text, boost::shared_ptr<TSprite> sprite, str texture, str object);
+    // A name that is no item adds nothing.
+    void AddItemToInventory(str item);
+    void AddAllItems();
+    void RemoveObjectFromInventory(str item);
+    bool IsItemInInventory(str item);
+    void OpenBag(bool open);
+    void ForceCloseBag();
+
+    // Input and the message panel.
+    void SetActive(bool on);
+    // While the count is above 0 every press on the active HUD counts as handled. The count
+    // does not go below 0: an extra release would leave the HUD swallowing every press.
+    void AddMessageBlock();
+    void RemoveMessageBlock();
+    void SetWide_FX(bool on);
+    // The text to show and the script its click resumes.
+    void SetWide_FX_Text(str text, unsigned scriptId);
+    void Lock(str, str, bool) {}
+    void AddProgress(float) {}
+
+    // What the HUD was given.
+    bool IsActive() const { return mActive; }
+    int GetMessageBlockCount() const { return mMessageBlocks; }
+    std::list<std::unique_ptr<cdb_CardDeck>> const& GetClueDecks() const { return mDecks; }
+    std::list<std::unique_ptr<THintLevels>> const& GetHintLists() const { return mHints; }
+    std::list<std::unique_ptr<TShineLevels>> const& GetShineLists() const { return mShines; }
+    std::list<TRoomButton> const& GetRoomButtons() const { return mRoomButtons; }
+    bool GetRoomButtonsActive() const { return mRoomButtonsActive; }
+    str const& GetActiveRoom() const { return mActiveRoom; }
+    std::list<TInventoryItem> const& GetInventoryItems() const { return mItems; }
+    bool IsHintSystemActive() const { return mHintSystemActive; }
+    bool IsWideFXOn() const { return mWideFX; }
+    str const& GetWideFXText() const { return mWideFXText; }
+    unsigned GetWideFXScriptId() const { return mWideFXScriptId; }
+
+    // The game window's counters (not owned), set right after construction.
+    TBlockSystem* mBlockSystem = nullptr;
+
+private:
+    cdb_Card* FindCard(str const& card);
+    TInventoryItem* FindItem(str const& item);
+
+    bool mActive = true;
+    int mMessageBlocks = 0;
+    str mActiveClue;
+    std::list<std::unique_ptr<cdb_CardDeck>> mDecks;
+    std::list<std::unique_ptr<THintLevels>> mHints;
+    std::list<std::unique_ptr<TShineLevels>> mShines;
+    bool mHintSystemActive = true;
+    std::list<TRoomButton> mRoomButtons;
+    bool mRoomButtonsActive = true;
+    str mActiveRoom;
+    std::list<TInventoryItem> mItems;
+    bool mWideFX = false;
+    str mWideFXText;
+    unsigned mWideFXScriptId = 0;
+};

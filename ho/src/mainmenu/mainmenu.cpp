@@ -1,0 +1,3 @@
+#include "mainmenu/mainmenu.h"
+
+bool __mMainMenuFirst = false;

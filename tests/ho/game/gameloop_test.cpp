@@ -1,0 +1,287 @@
+// The game's main routine under the headless driver: the start-up steps in order and what
+// they leave, each of Main's own event handlers (Control-Tab, activation, close request with
+// a running splash sequence, display switches reported), the shutdown order when the player
+// closes the game. (A game whose content is missing is started as a program in
+// tests/ho/startup_test.cpp.)
+#include "game/gameloop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/platform/platform.h"
+#include "core/prefs/prefs.h"
+#include "core/render/renderer.h"
+#include "core/widgets/text.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
+#include "frontend/settings.h"
+#include "frontend/splashwindow.h"
+#include "game/wiseguy.h"
+#include "ho/support/gamedriver.h"
+#include "hud/overlaycursor.h"
+#include "mainmenu/mainmenu.h"
+#include "soundsystem/soundsystem.h"
+
+namespace {
+
+// The steps a stage of the loop wrote to the log ("Game start-up: ..."), in order.
+std::vector<std::string> LoopSteps(std::string const& log, std::string const& stage) {
+    std::vector<std::string> steps;
+    std::string const prefix = "Game " + stage + ": ";
+    size_t at = 0;
+    while ((at = log.find(prefix, at)) != std::string::npos) {
+        size_t const end = log.find('\n', at);
+        steps.push_back(log.substr(at + prefix.size(), end - at - prefix.size()));
+        at = end;
+    }
+    return steps;
+}
+
+TEvent MakeLoopEvent(int32_t type, int32_t code, int32_t modifiers = 0) {
+    TEvent event;
+    event.type = type;
+    event.code = code;
+    event.modifiers = modifiers;
+    return event;
+}
+
+TModalWindow* TopModal() {
+    return TWindowManager::GetInstance()->GetTopModalWindow();
+}
+
+// The modal levels of the notice the game shows when the display cannot switch.
+int NoticesShown() {
+    int n = 0;
+    for (TModalWindow* level : TWindowManager::GetInstance()->GetModalStack()) {
+        if (level && level->GetName() == str("scripts/ok_full.lua")) ++n;
+    }
+    return n;
+}
+
+std::string NoticeBody() {
+    TModalWindow* top = TopModal();
+    TText* body = TWindow::GetCast<TText>(top ? top->GetChildWindow("body", -1) : nullptr);
+    return body ? body->GetText().c_str() : "";
+}
+
+std::vector<std::string> const kShutdownSteps = {
+    "modal levels", "windows",  "particle task", "object registry",
+    "sound system", "ambience", "settings",      "cursor overlay",
+};
+
+}  // namespace
+
+TEST(GameLoopTest, StartupRunsItsStepsInOrder) {
+    TGameDriver game;
+    game.Configure("verbosedebug", "1");
+    game.RunGame([](TGameDriver& g) {
+        g.Turns(5);
+        // What the steps leave.
+        EXPECT_EQ(str("1"), TPlatform::GetConfig(TPlatform::kVsyncWindowedMode, ""));
+        EXPECT_EQ(str("300000000"), TPlatform::GetConfig("texturememorymax", ""));
+        TRenderer* renderer = TRenderer::GetInstance();
+        // The one of the four options the drawing back end keeps.
+        EXPECT_EQ(str("1"), renderer->GetOption("texture_rectangle"));
+        ASSERT_NE(nullptr, OverlayCursor::overlayCursor);
+        EXPECT_NE(nullptr, gSettings);
+        EXPECT_TRUE(__mMainMenuFirst);
+        TWiseGuy* registry = TWiseGuy::GetInstance();
+        EXPECT_EQ(nullptr, registry->mChapter);
+        EXPECT_EQ(nullptr, registry->mGui);
+        // The front end's first script put up its dialog.
+        EXPECT_EQ(str("scripts/welcome.lua"), TopModal()->GetName());
+
+        // The cursor overlay sees the events before the window manager does.
+        g.MoveMouse(300, 200);
+        g.MoveMouse(310, 220);
+        g.Turns(2);
+        EXPECT_EQ(310, OverlayCursor::overlayCursor->mPos.x);
+        EXPECT_EQ(220, OverlayCursor::overlayCursor->mPos.y);
+
+        // "SplashWindow" is there for the scripts; it only says that it shows nothing.
+        EXPECT_EQ("function", g.EvalLua("type(SplashWindow)"));
+        g.RunLua("SplashWindow({ { pic = 'nologo' } })");
+        EXPECT_NE(std::string::npos,
+                  g.Log().find("SplashWindow: the splash sequence is not part of this build"));
+    });
+    std::vector<std::string> const expected = {
+        "window title and display",
+        "configuration and renderer options",
+        "system cursor",
+        "cursor overlay",
+        "settings",
+        "window types",
+        "main menu flag",
+        "SplashWindow",
+        "scripts/mainloop.lua",
+        "object registry",
+    };
+    EXPECT_EQ(expected, LoopSteps(game.Log(), "start-up"));
+    EXPECT_EQ(kShutdownSteps, LoopSteps(game.Log(), "shutdown"));
+    EXPECT_EQ(nullptr, OverlayCursor::overlayCursor);
+    EXPECT_EQ(nullptr, gSettings);
+}
+
+TEST(GameLoopTest, ControlTabLeavesFullScreenOnly) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        g.Turns(3);
+        ASSERT_TRUE(TSettings::IsFullScreen());  // the mode of a first start
+        // Control-Shift-Tab is not Control-Tab.
+        g.PressKey(TEvent::kTab, TEvent::kControl | TEvent::kShift);
+        g.Turns(3);
+        EXPECT_TRUE(TSettings::IsFullScreen());
+        g.PressKey(TEvent::kTab, TEvent::kControl);
+        g.Turns(3);
+        EXPECT_FALSE(TSettings::IsFullScreen());
+        EXPECT_EQ(0, gSettings->mPrefs->GetInt("fullscreen", 1, -1));
+        // In a window it changes nothing.
+        g.PressKey(TEvent::kTab, TEvent::kControl);
+        g.Turns(3);
+        EXPECT_FALSE(TSettings::IsFullScreen());
+    });
+}
+
+TEST(GameLoopTest, ReactivationRestoresBothVolumesDeactivationDoesNot) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        g.Turns(2);
+        TSoundSystem* sounds = TSoundSystem::GetInstance();
+        int const music = sounds->GetMusicVolumeRestores();
+        int const effects = sounds->GetSoundsVolumeRestores();
+        g.Post(MakeLoopEvent(TEvent::kActivate, 0));
+        g.Turns(2);
+        EXPECT_EQ(music, sounds->GetMusicVolumeRestores());
+        EXPECT_EQ(effects, sounds->GetSoundsVolumeRestores());
+        g.Post(MakeLoopEvent(TEvent::kActivate, 1));
+        g.Turns(2);
+        EXPECT_EQ(music + 1, sounds->GetMusicVolumeRestores());
+        EXPECT_EQ(effects + 1, sounds->GetSoundsVolumeRestores());
+    });
+}
+
+TEST(GameLoopTest, CloseRequestFinishesTheSplashSequenceThenQuits) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        g.Turns(3);
+        TWindowManager* windows = TWindowManager::GetInstance();
+        TModalWindow* below = TopModal();
+        auto* level = new TModalWindow;
+        level->SetName("Splash");
+        auto* splash = new TSplashWindow;
+        splash->SetName("splash");
+        level->AdoptChild(splash, false);
+        windows->PushModal(level);
+        g.Turns(2);
+        ASSERT_EQ(level, TopModal());
+
+        g.RequestClose();
+        EXPECT_FALSE(g.Turn());  // the request became a quit
+        // The splash sequence ended in order: its level is gone, the dialog below is on top.
+        EXPECT_EQ(below, TopModal());
+        EXPECT_FALSE(g.Turn());
+    });
+}
+
+TEST(GameLoopTest, CloseRequestWithoutSplashQuitsAtOnce) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        g.Turns(3);
+        TModalWindow* top = TopModal();
+        g.RequestClose();
+        EXPECT_FALSE(g.Turn());
+        EXPECT_EQ(top, TopModal());
+    });
+}
+
+TEST(GameLoopTest, DisplaySwitchesReportedToThePlayer) {
+    struct Case {
+        char const* what;
+        bool startFullScreen;
+        bool fail;
+        bool fullScreenAfter;
+        std::string notice;  // the notice's body, "" for none
+    };
+    Case const cases[] = {
+        {"switch to a window done", true, false, false, ""},
+        {"switch to full screen done", false, false, true, ""},
+        {"switch to full screen refused", false, true, false, "The game cannot switch to full screen."},
+        {"switch to a window refused", true, true, true, "The game cannot switch to a window."},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGameDriver game;
+        game.RunGame([&c](TGameDriver& g) {
+            g.Turns(3);
+            if (!c.startFullScreen) {
+                g.PressKey(TEvent::kTab, TEvent::kControl);
+                g.Turns(3);
+            }
+            ASSERT_EQ(c.startFullScreen, TSettings::IsFullScreen());
+            if (c.fail) g.FailNextDisplaySwitch();
+            g.ToggleDisplay();
+            g.Turns(5);
+            EXPECT_EQ(c.fullScreenAfter, TSettings::IsFullScreen());
+            EXPECT_EQ(c.notice.empty() ? 0 : 1, NoticesShown());
+            if (!c.notice.empty()) {
+                EXPECT_EQ(c.notice, NoticeBody());
+            }
+            // The wanted mode (full screen when never stored) follows the mode in force.
+            EXPECT_EQ(c.fullScreenAfter ? 1 : 0, gSettings->mPrefs->GetInt("fullscreen", 1, -1));
+        });
+    }
+}
+
+TEST(GameLoopTest, NoSecondNoticeWhileOneIsOpen) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        g.Turns(3);
+        g.PressKey(TEvent::kTab, TEvent::kControl);
+        g.Turns(3);
+        g.FailNextDisplaySwitch();
+        g.ToggleDisplay();
+        g.Turns(5);
+        ASSERT_EQ(1, NoticesShown());
+        g.FailNextDisplaySwitch();
+        g.ToggleDisplay();
+        g.Turns(5);
+        EXPECT_EQ(1, NoticesShown());
+    });
+}
+
+// The whole Main, driven from its idle turns: the player closes the window.
+TEST(GameLoopTest, CloseRequestEndsMainWithEverySingletonShutDownInOrder) {
+    TGameDriver game;
+    game.Configure("verbosedebug", "1");
+    int turns = 0;
+    game.RunMain([&turns](TGameDriver& g) {
+        if (++turns == 20) g.RequestClose();
+    });
+    EXPECT_EQ(20, turns);
+    EXPECT_EQ(kShutdownSteps, LoopSteps(game.Log(), "shutdown"));
+    EXPECT_EQ(nullptr, OverlayCursor::overlayCursor);
+    EXPECT_EQ(nullptr, gSettings);
+}
+
+TEST(GameLoopTest, RefusedSwitchShowsTheNoticeOnceInTheRunningGame) {
+    TGameDriver game;
+    int turns = 0;
+    int shownFirst = -1;
+    int shownAfterSecondFailure = -1;
+    game.RunMain([&](TGameDriver& g) {
+        ++turns;
+        if (turns == 10 || turns == 40) {
+            g.FailNextDisplaySwitch();
+            g.ToggleDisplay();
+        }
+        if (turns == 30) shownFirst = NoticesShown();
+        if (turns == 60) {
+            shownAfterSecondFailure = NoticesShown();
+            g.Platform()->Exit(0);
+        }
+    });
+    EXPECT_EQ(1, shownFirst);
+    EXPECT_EQ(1, shownAfterSecondFailure);
+}

@@ -288,9 +288,9 @@ uint32_t TGameDriver::Pixel(int x, int y) const {
 }
 
 void TGameDriver::ToggleDisplay() {
-    if (!mPlatform) return;
+    TPlatformData* data = TPlatformData::Of(mPlatform);
+    if (!data) return;
     // As the platform does for Option-Return: the switch first, then the event that reports it.
-    TPlatformData* data = mPlatform->GetData();
     data->SetFullscreen(!data->mFullscreen);
     Post(MakeDriverEvent(TEvent::kFullScreenToggled, 0, 0, 0, TEvent::kOption));
 }

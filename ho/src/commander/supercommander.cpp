@@ -16,6 +16,9 @@ char const* const SuperCommander::kRemove = "REMOVE";
 
 SuperCommander* SuperCommander::mInstance = nullptr;
 
+SuperCommander::TRun::TRun(unsigned int runId, str const& runOwner, TScript* runThread)
+    : id(runId), owner(runOwner), thread(runThread) {}
+
 SuperCommander* SuperCommander::GetInstance() {
     if (!mInstance) mInstance = new SuperCommander();
     return mInstance;

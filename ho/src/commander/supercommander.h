@@ -109,8 +109,7 @@ private:
 
     // One script executing, innermost last.
     struct TRun {
-        TRun(unsigned int runId, str const& runOwner, TScript* runThread)
-            : id(runId), owner(runOwner), thread(runThread) {}
+        TRun(unsigned int runId, str const& runOwner, TScript* runThread);
         unsigned int id;
         str owner;
         TScript* thread;

@@ -38,8 +38,8 @@ str LuaNumber(double value, int decimals) {
     std::string text(320 + static_cast<size_t>(decimals > 0 ? decimals : 0), '\0');
     char* const first = text.data();
     char* const last = first + text.size();
-    std::to_chars_result const result = decimals < 0
-                                            ? std::to_chars(first, last, value)
-                                            : std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+    std::to_chars_result const result =
+        decimals < 0 ? std::to_chars(first, last, value)
+                     : std::to_chars(first, last, value, std::chars_format::fixed, decimals);
     return str(first, static_cast<unsigned long>(result.ptr - first));
 }

@@ -29,7 +29,8 @@ uint32_t CommanderTestClock() {
 // Lua "Current()": the current owner and id, as "owner#id".
 int LuaCurrentCommanderScript(lua_State* L) {
     SuperCommander* commander = SuperCommander::GetInstance();
-    lua_pushfstring(L, "%s#%d", commander->GetCurrentOwner().c_str(), static_cast<int>(commander->GetCurrentId()));
+    lua_pushfstring(L, "%s#%d", commander->GetCurrentOwner().c_str(),
+                    static_cast<int>(commander->GetCurrentId()));
     return 1;
 }
 
@@ -110,9 +111,9 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
     EXPECT_TRUE(mLog.empty()) << mLog.front();
     for (char const* block : {"kSceneChanging", "kHintButton", "kItemPicking", "kInventory", "kPauseMenu"})
         EXPECT_EQ(block, Global(block));
-    char const* const functions[] = {"QuitGame",   "FadeAndSetScene",    "GrObjectPickUp",   "GreenObjectPickUp",
-                                     "RedObjectPickUp", "Hint1",         "Hint2",            "Shine1",
-                                     "PickUpWindowScript", "NotifyItemPicked", "PickUpItem3"};
+    char const* const functions[] = {
+        "QuitGame", "FadeAndSetScene", "GrObjectPickUp",     "GreenObjectPickUp", "RedObjectPickUp", "Hint1",
+        "Hint2",    "Shine1",          "PickUpWindowScript", "NotifyItemPicked",  "PickUpItem3"};
     for (char const* function : functions) {
         lua_getglobal(L(), function);
         EXPECT_TRUE(lua_isfunction(L(), -1)) << function;
@@ -311,8 +312,9 @@ TEST_F(CommanderTest, NestedStartDuringAResumeKeepsTheResumedScriptsEntry) {
 // After a nested run (first run or resume) the outer script keeps its owner and id.
 TEST_F(CommanderTest, OuterScriptKeepsItsOwnerAndIdAfterANestedRun) {
     lua_register(L(), "Current", LuaCurrentCommanderScript);
-    Run("obj1", "before = Current(); RunScript('inner = Current()'); after = Current(); Wait(10); "
-                "RunScript('Wait(10)'); resumed = Current()");
+    Run("obj1",
+        "before = Current(); RunScript('inner = Current()'); after = Current(); Wait(10); "
+        "RunScript('Wait(10)'); resumed = Current()");
     EXPECT_EQ("obj1#1", Global("before"));
     EXPECT_EQ("obj1#2", Global("inner"));
     EXPECT_EQ("obj1#1", Global("after"));
@@ -327,7 +329,8 @@ TEST_F(CommanderTest, OuterScriptKeepsItsOwnerAndIdAfterANestedRun) {
 // A script that removes itself (by its owner) or flushes the queue is gone at once and never
 // resumed; its thread goes when its run returns (clean under AddressSanitizer).
 TEST_F(CommanderTest, ScriptsRemovingOrFlushingThemselvesEndCleanly) {
-    Run("obj1", "Wait(10); CleanScripts('obj1'); cleaned = true; StartWait(10); coroutine.yield(); never = true");
+    Run("obj1",
+        "Wait(10); CleanScripts('obj1'); cleaned = true; StartWait(10); coroutine.yield(); never = true");
     Pass(10);
     EXPECT_EQ("true", Global("cleaned"));
     EXPECT_EQ(0u, mCommander->GetQueueSize());

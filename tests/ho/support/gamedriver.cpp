@@ -17,8 +17,8 @@
 #include "game/gameloop.h"
 #include "game/gamemain.h"
 #include "game/velmorainit.h"
-#include "ho/support/commanderwait.h"
 #include "gl/glheaders.h"
+#include "ho/support/commanderwait.h"
 #include "sdl/letterbox.h"
 #include "sdl/platformdata.h"
 #include "sdl/quazelexec.h"
@@ -266,7 +266,8 @@ std::string TGameDriver::EvalLua(std::string const& expression) {
 }
 
 void TGameDriver::RunCommander(std::string const& text, std::string const& owner) {
-    if (SuperCommander* commander = SuperCommander::GetExisting()) commander->RunScript(owner.c_str(), text.c_str());
+    if (SuperCommander* commander = SuperCommander::GetExisting())
+        commander->RunScript(owner.c_str(), text.c_str());
 }
 
 std::string TGameDriver::EvalCommander(std::string const& expression) {

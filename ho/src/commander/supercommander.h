@@ -90,7 +90,8 @@ public:
     void SetStop(bool stop) { mStop = stop; }
     bool GetStop() const { return mStop; }
 
-    // The script executing now: its id (0 when none), owner (kOwnerName when none) and thread.
+    // The script executing now: its id (0 when none runs, or when the running script was
+    // removed during its run), its owner (kOwnerName when none runs) and its thread.
     unsigned int GetCurrentId() const { return mCurrentId; }
     str const& GetCurrentOwner() const { return mCurrentOwner; }
     TScript* GetRunning() const { return mRunning; }

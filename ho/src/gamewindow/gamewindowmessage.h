@@ -38,6 +38,9 @@ public:
     // Posts a message from a named object; scripts run in reply run under its name.
     static void SendFrom(str sender, str type, str target, str command, str param1 = str(),
                          str param2 = str(), str param3 = str(), void* data = nullptr);
+    // Hands a game message to the window manager's queue (deleted, with a log line, when
+    // there is none).
+    static void Post(TMessage* message);
 
     str type;
     str target;
@@ -48,7 +51,4 @@ public:
     str param3;
     void* data = nullptr;
     boost::shared_ptr<TSprite> sprite;
-
-    // Hands a message to the window manager's queue (deleted when there is none).
-    static void Post(TMessage* message);
 };

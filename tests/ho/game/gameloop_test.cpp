@@ -67,8 +67,8 @@ std::string NoticeBody() {
 }
 
 std::vector<std::string> const kShutdownSteps = {
-    "modal levels", "windows",  "particle task", "object registry",
-    "sound system", "ambience", "settings",      "cursor overlay",
+    "stop flags",   "modal levels", "windows",  "particle task",  "object registry",
+    "sound system", "ambience",     "settings", "cursor overlay", "script commander",
 };
 
 }  // namespace
@@ -117,6 +117,7 @@ TEST(GameLoopTest, StartupRunsItsStepsInOrder) {
         "SplashWindow",
         "scripts/mainloop.lua",
         "object registry",
+        "script commander",
     };
     EXPECT_EQ(expected, LoopSteps(game.Log(), "start-up"));
     EXPECT_EQ(kShutdownSteps, LoopSteps(game.Log(), "shutdown"));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "commander/supercommander.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
@@ -17,6 +18,7 @@
 #include "game/gamemain.h"
 #include "game/velmorainit.h"
 #include "gl/glheaders.h"
+#include "ho/support/commanderwait.h"
 #include "sdl/letterbox.h"
 #include "sdl/platformdata.h"
 #include "sdl/quazelexec.h"
@@ -263,6 +265,29 @@ std::string TGameDriver::EvalLua(std::string const& expression) {
     }
     lua_pop(L, 1);
     return script->PopString().c_str();
+}
+
+void TGameDriver::RunCommander(std::string const& text, std::string const& owner) {
+    if (SuperCommander* commander = SuperCommander::GetExisting())
+        commander->RunScript(owner.c_str(), text.c_str());
+}
+
+std::string TGameDriver::EvalCommander(std::string const& expression) {
+    SuperCommander* commander = SuperCommander::GetExisting();
+    TScript* script = commander ? commander->GetScript() : nullptr;
+    if (!script) return std::string();
+    lua_State* L = script->GetState();
+    int const before = lua_gettop(L);
+    script->DoLuaString(("return tostring(" + expression + ")").c_str(), -1, 1);
+    if (lua_gettop(L) <= before) return std::string();
+    return script->PopString().c_str();
+}
+
+void TGameDriver::BindCommanderWaits() {
+    TPlatform* platform = mPlatform;
+    ::BindCommanderWaits([platform](TCommanderWaitTask* wait) {
+        if (platform) platform->AdoptTask(wait);
+    });
 }
 
 uint32_t TGameDriver::Pixel(int x, int y) const {

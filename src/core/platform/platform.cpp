@@ -216,21 +216,33 @@ void TPlatform::RegisterFiles() {
                          kSystemCursorPngSize);
 }
 
-TStringTable* TPlatform::GetStringTable() { return mData ? mData->mStringTable : nullptr; }
+TStringTable* TPlatform::GetStringTable() {
+    return mData ? mData->mStringTable : nullptr;
+}
 
-TTaskList* TPlatform::GetTaskList() { return mData ? &mData->mTaskList : nullptr; }
+TTaskList* TPlatform::GetTaskList() {
+    return mData ? &mData->mTaskList : nullptr;
+}
 
 void TPlatform::AdoptTask(TTask* task) {
     if (mData) mData->mTaskList.AdoptTask(task);
 }
 
-bool TPlatform::OrphanTask(TTask* task) { return mData && mData->mTaskList.OrphanTask(task); }
+bool TPlatform::OrphanTask(TTask* task) {
+    return mData && mData->mTaskList.OrphanTask(task);
+}
 
-uint32_t TPlatform::Rand() { return mData ? mData->mRandom.Rand32() : 0; }
+uint32_t TPlatform::Rand() {
+    return mData ? mData->mRandom.Rand32() : 0;
+}
 
-TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }
+TAssetManager* TPlatform::GetAssetManager() {
+    return mData ? mData->mAssetManager : nullptr;
+}
 
-TWindowManager* TPlatform::GetWindowManager() { return mData ? mData->mWindowManager : nullptr; }
+TWindowManager* TPlatform::GetWindowManager() {
+    return mData ? mData->mWindowManager : nullptr;
+}
 
 // Events, display, cursor and desktop services: forwarded to the platform data.
 
@@ -242,7 +254,9 @@ void TPlatform::GetEvent(TEvent* out) {
     }
 }
 
-bool TPlatform::IsForeground() const { return !mData || mData->IsForeground(); }
+bool TPlatform::IsForeground() const {
+    return !mData || mData->IsForeground();
+}
 
 void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen) {
     if (mData) mData->SetDisplay(width, height, fullscreen);
@@ -255,9 +269,13 @@ void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen) {
     }
 }
 
-bool TPlatform::SetFullscreen(bool on) { return !mData || mData->SetFullscreen(on); }
+bool TPlatform::SetFullscreen(bool on) {
+    return !mData || mData->SetFullscreen(on);
+}
 
-bool TPlatform::IsFullscreen() const { return mData && mData->IsFullscreen(); }
+bool TPlatform::IsFullscreen() const {
+    return mData && mData->IsFullscreen();
+}
 
 void TPlatform::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const {
     if (mData) mData->GetDisplay(width, height, fullscreen);
@@ -275,9 +293,13 @@ void TPlatform::SetCursorPos(int x, int y) {
     if (mData) mData->SetCursorPos(x, y);
 }
 
-void TPlatform::GenerateGUID(long* words) { qzGenerateGUID(words); }
+void TPlatform::GenerateGUID(long* words) {
+    qzGenerateGUID(words);
+}
 
-int TPlatform::GetCursorMode() const { return mData ? mData->mCursorMode : 0; }
+int TPlatform::GetCursorMode() const {
+    return mData ? mData->mCursorMode : 0;
+}
 
 void TPlatform::SetWindowTitle(str title) {
     if (mData) mData->SetWindowTitle(title.c_str());
@@ -291,14 +313,26 @@ void TPlatform::OpenBrowser(char const* url) {
     if (mData) mData->OpenBrowser(url);
 }
 
-bool TPlatform::StringToClipboard(str text) { return mData && mData->StringToClipboard(text); }
+bool TPlatform::StringToClipboard(str text) {
+    return mData && mData->StringToClipboard(text);
+}
 
-str TPlatform::StringFromClipboard() { return mData ? mData->StringFromClipboard() : str(); }
+str TPlatform::StringFromClipboard() {
+    return mData ? mData->StringFromClipboard() : str();
+}
 
-str TPlatform::GetProductName() const { return mData ? mData->GetProductName() : str(); }
+str TPlatform::GetProductName() const {
+    return mData ? mData->GetProductName() : str();
+}
 
-str TPlatform::GetVersion() const { return mData ? mData->GetVersion() : str(); }
+str TPlatform::GetVersion() const {
+    return mData ? mData->GetVersion() : str();
+}
 
-void TPlatform::AdoptTextureRefreshListener(TTask* task) { mRefreshListeners.AdoptTask(task); }
+void TPlatform::AdoptTextureRefreshListener(TTask* task) {
+    mRefreshListeners.AdoptTask(task);
+}
 
-bool TPlatform::OrphanTextureRefreshListener(TTask* task) { return mRefreshListeners.OrphanTask(task); }
+bool TPlatform::OrphanTextureRefreshListener(TTask* task) {
+    return mRefreshListeners.OrphanTask(task);
+}

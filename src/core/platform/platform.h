@@ -65,10 +65,10 @@ public:
         kRightButtonDown = 1,
         kMiddleButtonUp = 2,
         kMiddleButtonDown = 3,
-        kWheelRight = 4,  // horizontal wheel, delta of 0 or more
-        kWheelLeft = 5,   // horizontal wheel, negative delta
-        kWheelAway = 6,   // vertical wheel, delta of 0 or more (away from the user)
-        kWheelToward = 7, // vertical wheel, negative delta
+        kWheelRight = 4,   // horizontal wheel, delta of 0 or more
+        kWheelLeft = 5,    // horizontal wheel, negative delta
+        kWheelAway = 6,    // vertical wheel, delta of 0 or more (away from the user)
+        kWheelToward = 7,  // vertical wheel, negative delta
     };
 
     // Milliseconds since the program started (monotonic), saturating at 4294967295.

@@ -204,8 +204,9 @@ bool TGameDriver::Turns(int n) {
 }
 
 void TGameDriver::DrawFrame() {
-    if (!mPlatform) return;
-    std::vector<TEvent>& queue = mPlatform->GetData()->mEventQueue;
+    TPlatformData* data = TPlatformData::Of(mPlatform);
+    if (!data) return;
+    std::vector<TEvent>& queue = data->mEventQueue;
     for (int i = 0; i < 100 && !queue.empty(); ++i) {
         if (!Turn()) return;
     }
@@ -218,8 +219,9 @@ void TGameDriver::DrawFrame() {
 }
 
 void TGameDriver::Post(TEvent const& event) {
-    if (!mPlatform) return;
-    std::vector<TEvent>& queue = mPlatform->GetData()->mEventQueue;
+    TPlatformData* data = TPlatformData::Of(mPlatform);
+    if (!data) return;
+    std::vector<TEvent>& queue = data->mEventQueue;
     // The pump takes the queue from its end.
     queue.insert(queue.begin(), event);
 }
@@ -240,7 +242,7 @@ void TGameDriver::PressKey(int code, int modifiers) {
 }
 
 void TGameDriver::RequestClose() {
-    if (mPlatform) mPlatform->GetData()->mCloseRequested = true;
+    if (TPlatformData* data = TPlatformData::Of(mPlatform)) data->mCloseRequested = true;
 }
 
 void TGameDriver::RunLua(std::string const& text) {
@@ -289,7 +291,8 @@ void TGameDriver::BindCommanderWaits() {
 }
 
 uint32_t TGameDriver::Pixel(int x, int y) const {
-    TLetterbox const* box = mPlatform ? mPlatform->GetData()->GetLetterbox() : nullptr;
+    TPlatformData const* data = TPlatformData::Of(mPlatform);
+    TLetterbox const* box = data ? data->GetLetterbox() : nullptr;
     if (!box) return 0;
     // The centre of the content pixel, in the drawable's pixels from the bottom-left corner.
     int const px = box->ViewportX() + (2 * x + 1) * box->ViewportWidth() / (2 * box->ContentWidth());
@@ -310,13 +313,14 @@ uint32_t TGameDriver::Pixel(int x, int y) const {
 }
 
 void TGameDriver::ToggleDisplay() {
-    if (!mPlatform) return;
+    TPlatformData* data = TPlatformData::Of(mPlatform);
+    if (!data) return;
     // As the platform does for Option-Return: the switch first, then the event that reports it.
-    TPlatformData* data = mPlatform->GetData();
     data->SetFullscreen(!data->mFullscreen);
     Post(MakeDriverEvent(TEvent::kFullScreenToggled, 0, 0, 0, TEvent::kOption));
 }
 
 void TGameDriver::FailNextDisplaySwitch() {
-    if (mPlatform && mPlatform->GetData()->mDisplay) mPlatform->GetData()->mDisplay->FailNextSwitch();
+    TPlatformData* data = TPlatformData::Of(mPlatform);
+    if (data && data->mDisplay) data->mDisplay->FailNextSwitch();
 }

@@ -125,11 +125,37 @@ TPoint TGLDisplayHandler::GetMouse() const {
     return Host()->GetMouse();
 }
 
+void TGLDisplayHandler::HoldPreviousFrames(bool hold) {
+    mPreviousFrameHolds += hold ? 1 : (mPreviousFrameHolds > 0 ? -1 : 0);
+}
+
+// The pair of framebuffer objects is needed when a frame starts from the previous one, while a
+// caller holds the previous frames (or started one lately), and when the picture is scaled or
+// letter-boxed on its way to the window. Otherwise frames go straight to the window.
+bool TGLDisplayHandler::FrameNeedsBufferPair(bool keepPrevious) const {
+    if (keepPrevious || mPreviousFrameHolds > 0 || mFramesSinceKeepPrevious < kKeepPreviousLinger)
+        return true;
+    TPresentArea area;
+    if (!Host()->GetPresentArea(&area) || area.width <= 0 || area.height <= 0) return false;
+    return area.x != 0 || area.y != 0 || area.width != mDisplay.width || area.height != mDisplay.height ||
+           area.drawableWidth != mDisplay.width || area.drawableHeight != mDisplay.height;
+}
+
 bool TGLDisplayHandler::BeginDraw(bool keepPrevious) {
     FlushQuadBatch();
+    mFramesSinceKeepPrevious = keepPrevious ? 0 : std::min(mFramesSinceKeepPrevious + 1, kKeepPreviousLinger);
     if (mBackBuffer.IsValid()) {
+        bool const wasDirect = mBackBuffer.IsDirect();
+        mBackBuffer.SetDirect(!FrameNeedsBufferPair(keepPrevious));
         mBackBuffer.Bind();
-        if (keepPrevious) mBackBuffer.RestoreFront();
+        if (keepPrevious) {
+            // Straight after direct frames the pair holds no picture: the window's front
+            // buffer is the best there is.
+            if (wasDirect)
+                mBackBuffer.TakeWindowFront();
+            else
+                mBackBuffer.RestoreFront();
+        }
     } else if (keepPrevious) {
         glReadBuffer(GL_FRONT);
         glDrawBuffer(GL_BACK);
@@ -173,7 +199,9 @@ void TGLDisplayHandler::PostEndDraw(bool present) {
     boost::shared_ptr<TTexture> capture = renderer->GetCaptureTexture();
     // The finished picture goes to the window and stays as the front buffer before a
     // capture draws into the back buffer (a copy of the picture), so the capture's drawing
-    // is never shown nor kept as the previous frame.
+    // is never shown nor kept as the previous frame. A frame drawn straight into the window
+    // goes through the pair for this: the capture needs a picture that the swap keeps.
+    if (capture) mBackBuffer.TakeWindowPicture();
     if (present) {
         TPresentArea area;
         if (!Host()->GetPresentArea(&area)) area = TPresentArea();

@@ -57,6 +57,9 @@ public:
     bool BeginDraw(bool keepPrevious) override;
     void EndDraw(bool present) override;
     void PostEndDraw(bool present) override;
+    void HoldPreviousFrames(bool hold) override;
+    // Whether the frame being drawn goes straight to the window's back buffer.
+    bool DrawsDirect() const { return mBackBuffer.IsDirect(); }
 
     // Modes.
     bool Begin2d() override;
@@ -183,6 +186,7 @@ private:
     void FillOpaqueAlpha(TTexture& texture);
     void CopyBackAlpha(TTexture& texture);
     TDisplayHost* Host() const;
+    bool FrameNeedsBufferPair(bool keepPrevious) const;
 
     static TGLDisplayHandler* mTheHandler;
 
@@ -223,6 +227,11 @@ private:
     uint32_t mLastFpsLog = 0;
 
     TGLBackBuffer mBackBuffer;
+    int mPreviousFrameHolds = 0;
+    // Frames since the last one that started from its previous one: a caller that does so
+    // without a hold keeps the buffer pair for a while.
+    int mFramesSinceKeepPrevious = kKeepPreviousLinger;
+    static constexpr int kKeepPreviousLinger = 120;
     TGLStateCache mState;
     bool mBgraColors = false;  // colours can be read as packed BGRA straight from the vertices
     GLuint mWhiteTexture = 0;

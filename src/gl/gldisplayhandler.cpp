@@ -74,6 +74,7 @@ void TGLDisplayHandler::SetDisplay(unsigned int width, unsigned int height, bool
     mDisplay = TGLViewport{0, 0, static_cast<int>(width), static_cast<int>(height)};
     // The context may be new: nothing the cache remembers can be trusted.
     mState.Invalidate();
+    mFrameFences.Forget();
     if (!mBackBuffer.Create(mDisplay.width, mDisplay.height) && TGLBackBuffer::Supported())
         WriteDbg("Could not make the %ux%u back buffer", width, height);
     mBgraColors = HasExtension("GL_ARB_vertex_array_bgra") || HasExtension("GL_EXT_vertex_array_bgra");
@@ -232,7 +233,10 @@ void TGLDisplayHandler::PostEndDraw(bool present) {
         }
         renderer->SetCaptureTexture(boost::shared_ptr<TTexture>());
     }
-    if (present) Host()->SwapBuffers();
+    if (present) {
+        Host()->SwapBuffers();
+        mFrameFences.AfterPresent();
+    }
 }
 
 // ---- Modes ----

@@ -23,6 +23,7 @@
 #include "core/render/renderer.h"
 #include "core/render/vertices.h"
 #include "gl/glbackbuffer.h"
+#include "gl/glframefences.h"
 #include "gl/gllighting.h"
 #include "gl/glstatecache.h"
 
@@ -154,6 +155,8 @@ public:
         mBackBuffer.Bind();
     }
     bool HasBackBufferObject() const { return mBackBuffer.IsValid(); }
+    // Presented frames the rasteriser may still be drawing (at most two).
+    int GetFramesInFlight() const { return mFrameFences.GetPending(); }
 
 private:
     TGLDisplayHandler();
@@ -227,6 +230,7 @@ private:
     uint32_t mLastFpsLog = 0;
 
     TGLBackBuffer mBackBuffer;
+    TGLFrameFences mFrameFences;
     int mPreviousFrameHolds = 0;
     // Frames since the last one that started from its previous one: a caller that does so
     // without a hold keeps the buffer pair for a while.

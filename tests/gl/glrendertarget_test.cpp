@@ -139,6 +139,15 @@ TEST_F(GLFramePathTest, DirectFramesAndBufferPairFramesGiveTheSamePixels) {
     EXPECT_TRUE(direct == mGL.Host().mPicture) << "the two paths differ";
 }
 
+TEST_F(GLTest, AtMostTwoPresentedFramesAreInFlight) {
+    for (int i = 0; i < 6; ++i) {
+        R()->BeginDraw(false);
+        R()->FillRect(TURect(0, 0, 1024, 768), TColor(0, 0, 1, 1), boost::shared_ptr<TTexture>());
+        R()->EndDraw(true);
+        EXPECT_EQ(H()->GetFramesInFlight(), std::min(i + 1, 2));
+    }
+}
+
 TEST_F(GLTest, BufferPairOnlyWhileNeeded) {
     // Plain frames go straight to the window.
     R()->BeginDraw(false);

@@ -165,10 +165,22 @@ bool TGLDisplayHandler::BeginDraw(bool keepPrevious) {
         glReadBuffer(GL_BACK);
         glDrawBuffer(GL_BACK);
     }
+    // Most frames never test depth: the depth buffer is cleared when the first thing that
+    // does begins (at once when depth testing is still on).
+    mDepthClearPending = true;
+    if (glIsEnabled(GL_DEPTH_TEST)) ClearPendingDepth();
+    return true;
+}
+
+void TGLDisplayHandler::ClearPendingDepth() {
+    if (!mDepthClearPending) return;
+    mDepthClearPending = false;
+    GLboolean const scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthMask(mDepthWrites ? GL_TRUE : GL_FALSE);
-    return true;
+    if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 void TGLDisplayHandler::EndDraw(bool present) {
@@ -276,6 +288,8 @@ bool TGLDisplayHandler::Begin3d() {
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     m3dMode = true;
+    mDepthWrites = true;
+    ClearPendingDepth();
     mBlendMode = TRenderer::kBlendNormal;
     mFilteringMode = 1;
     mWrapS = 1;

@@ -190,6 +190,7 @@ private:
     void CopyBackAlpha(TTexture& texture);
     TDisplayHost* Host() const;
     bool FrameNeedsBufferPair(bool keepPrevious) const;
+    void ClearPendingDepth();
 
     static TGLDisplayHandler* mTheHandler;
 
@@ -221,6 +222,7 @@ private:
     bool m3dMode = true;
     bool mDepthWrites = false;
     bool mDepthTest = false;
+    bool mDepthClearPending = false;  // the frame's depth buffer is still to be cleared
     bool mAvoidFillRectIn16Bit = false;
     bool mHardwareCursors = false;
 

@@ -14,6 +14,8 @@
 #include "effects/fxsprite.h"
 #include "frontend/settings.h"
 #include "frontend/splashwindow.h"
+#include "game/gamemanager.h"
+#include "game/resourcemanager.h"
 #include "game/windowtypetable.h"
 #include "game/wiseguy.h"
 #include "hud/overlaycursor.h"
@@ -85,6 +87,9 @@ bool TGameLoop::Startup() {
     TraceGameLoopStep("start-up", "main menu flag");
     __mMainMenuFirst = true;
 
+    TraceGameLoopStep("start-up", "game map");
+    TGameManager::GetInstance()->LoadXml(TGameManager::kGameMapFile);
+
     TWindowScript* script = windows->GetScript();
     TraceGameLoopStep("start-up", "SplashWindow");
     if (script) LuaBindFunction(script->GetState(), "SplashWindow", &SplashWindow);
@@ -107,6 +112,8 @@ bool TGameLoop::Startup() {
 
     TraceGameLoopStep("start-up", "object registry");
     TWiseGuy::GetInstance();
+    TraceGameLoopStep("start-up", "resource manager");
+    TResourceManager::GetInstance();
     return true;
 }
 
@@ -191,6 +198,8 @@ void TGameLoop::Shutdown() {
     }
     TraceGameLoopStep("shutdown", "object registry");
     TWiseGuy::Shutdown();
+    TraceGameLoopStep("shutdown", "resource manager");
+    TResourceManager::Shutdown();
     TraceGameLoopStep("shutdown", "sound system");
     TSoundSystem::Shutdown();
     TraceGameLoopStep("shutdown", "ambience");
@@ -199,4 +208,6 @@ void TGameLoop::Shutdown() {
     TSettings::DeleteSettings();
     TraceGameLoopStep("shutdown", "cursor overlay");
     OverlayCursor::ShutDown();
+    TraceGameLoopStep("shutdown", "game manager");
+    TGameManager::Shutdown();
 }

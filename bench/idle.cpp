@@ -71,7 +71,7 @@ private:
 };
 
 void IdleMain(TPlatform* platform, char const* commandLine) {
-    TPlatformData* data = platform->GetData();
+    TPlatformData* data = TPlatformData::Of(platform);
     gSoundNotifications = data->mHooks.soundNotifications;
     data->mHooks.soundNotifications = &CountWakeup;
     platform->AdoptTask(new MeasureTask);

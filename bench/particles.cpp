@@ -34,9 +34,7 @@ public:
         return true;
     }
 
-    ~TBenchDisplay() {
-        mGL.Close();
-    }
+    ~TBenchDisplay() { mGL.Close(); }
 
 private:
     TBenchGLDisplay mGL;

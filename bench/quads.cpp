@@ -35,7 +35,6 @@ class TBenchDisplay {
 public:
     bool Open() {
         if (!mGL.Open(kWidth, kHeight)) return false;
-        TRenderer* renderer = TRenderer::GetInstance();
 
         TTextureLink link;
         link.getWidth = [](TTexture const&) { return 64u; };
@@ -55,7 +54,7 @@ public:
             }
         mTexture.reset(new TBenchTexture());
         glGenTextures(1, &mTexture->name);
-        renderer->GetDisplayHandler()->BindTexture(mTexture->name);
+        TGLDisplayHandler::GetInstance()->BindTexture(mTexture->name);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return true;
     }

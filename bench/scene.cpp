@@ -256,10 +256,10 @@ void PrintStats(char const* what, TStats const& s) {
 
 int Run(TOptions const& options, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto* platform = new TPlatform(new TPlatformData(0, argv, false));
+    auto* data = new TPlatformData(0, argv, false);
+    auto* platform = new TPlatform(data);
     TRenderer* renderer = TRenderer::GetInstance();
     platform->SetDisplay(kWidth, kHeight, false);
-    TPlatformData* data = platform->GetData();
     if (!data->mWindow || !data->mContext) {
         std::fprintf(stderr, "bench_scene: the display did not open: %s\n", SDL_GetError());
         delete platform;

@@ -12,6 +12,7 @@
 #include "core/image/pngimage.h"
 #include "core/render/renderer.h"
 #include "core/texture/texture.h"
+#include "gl/glbackend.h"
 #include "gl/gldisplayhandler.h"
 #include "gl/gltexturedata.h"
 
@@ -65,6 +66,7 @@ bool OpenContext() {
         if (!window) return false;
         SDL_GLContext context = SDL_GL_CreateContext(window);
         if (!context || SDL_GL_MakeCurrent(window, context) != 0) return false;
+        TGLBackEnd::Install();
         TRenderer::GetInstance()->GetDisplayHandler()->SetDisplay(kWidth, kHeight, false, false, false,
                                                                   false);
         static TAssetManager registry;

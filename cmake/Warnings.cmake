@@ -20,7 +20,6 @@ function(velmora_library name)
     file(WRITE ${sources} "// no sources in this layer yet\n")
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/ho/src
-                                            ${PROJECT_BINARY_DIR}/generated)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   velmora_warnings(${name})
 endfunction()

@@ -10,6 +10,7 @@
 #include "core/math/urect.h"
 #include "core/render/displayhost.h"
 #include "core/render/renderer.h"
+#include "gl/glbackend.h"
 #include "gl/gldisplayhandler.h"
 
 class TBenchGLDisplay {
@@ -28,12 +29,14 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-        mWindow = SDL_CreateWindow("velmora-bench", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        mWindow =
+            SDL_CreateWindow("velmora-bench", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!mWindow) return false;
         mContext = SDL_GL_CreateContext(mWindow);
         if (!mContext || SDL_GL_MakeCurrent(mWindow, mContext) != 0) return false;
         SDL_GL_SetSwapInterval(0);
         mHost.reset(new TSwapHost(mWindow));
+        TGLBackEnd::Install();
         TRenderer* renderer = TRenderer::GetInstance();
         renderer->SetDisplayHost(mHost.get());
         renderer->GetDisplayHandler()->SetDisplay(width, height, false, false, false, false);

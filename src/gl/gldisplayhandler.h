@@ -18,6 +18,7 @@
 #include "core/math/point.h"
 #include "core/math/rect.h"
 #include "core/math/urect.h"
+#include "core/render/displayhandler.h"
 #include "core/render/frametimering.h"
 #include "core/render/renderer.h"
 #include "core/render/vertices.h"
@@ -36,45 +37,45 @@ struct TGLViewport {
     int height = 0;
 };
 
-class TGLDisplayHandler {
+class TGLDisplayHandler : public TDisplayHandler {
 public:
     static TGLDisplayHandler* CreateInstance();
     static TGLDisplayHandler* GetInstance() { return mTheHandler; }
-    ~TGLDisplayHandler();
+    ~TGLDisplayHandler() override;
     TGLDisplayHandler(TGLDisplayHandler const&) = delete;
     TGLDisplayHandler& operator=(TGLDisplayHandler const&) = delete;
 
     // Display set-up, with the platform's OpenGL context current. The flags are unused.
-    void SetDisplay(unsigned int width, unsigned int height, bool fullscreen, bool, bool, bool);
+    void SetDisplay(unsigned int width, unsigned int height, bool fullscreen, bool, bool, bool) override;
     void RebuildDisplay() {}
     bool IsFullscreen() const;
     void GetDisplay(unsigned int* width, unsigned int* height, bool* fullscreen) const;
-    void GetDisplaySize(unsigned int* width, unsigned int* height) const;
+    void GetDisplaySize(unsigned int* width, unsigned int* height) const override;
     TPoint GetMouse() const;
 
     // Frames.
-    bool BeginDraw(bool keepPrevious);
-    void EndDraw(bool present);
-    void PostEndDraw(bool present);
+    bool BeginDraw(bool keepPrevious) override;
+    void EndDraw(bool present) override;
+    void PostEndDraw(bool present) override;
 
     // Modes.
-    bool Begin2d();
-    void End2d();
+    bool Begin2d() override;
+    void End2d() override;
     bool Begin3d();
     void End3d();
 
     // Viewports (left, top, right, bottom) and the clip rectangle.
-    void PushViewport(int left, int top, int right, int bottom);
-    void SetViewport(int left, int top, int right, int bottom);
-    void PopViewport();
-    void GetViewport(int* left, int* top, int* right, int* bottom) const;
-    void SetClipRectangle(TURect const& rect);
+    void PushViewport(int left, int top, int right, int bottom) override;
+    void SetViewport(int left, int top, int right, int bottom) override;
+    void PopViewport() override;
+    void GetViewport(int* left, int* top, int* right, int* bottom) const override;
+    void SetClipRectangle(TURect const& rect) override;
 
     // Drawing state.
-    void SetBlendMode(TRenderer::EBlendMode mode) { mBlendMode = mode; }
+    void SetBlendMode(TRenderer::EBlendMode mode) override { mBlendMode = mode; }
     int GetBlendMode() const { return mBlendMode; }
     void ApplyBlendMode();
-    void SetCullMode(TRenderer::ECullMode mode);
+    void SetCullMode(TRenderer::ECullMode mode) override;
     void SetFilteringMode(int mode) { mFilteringMode = mode; }
     void SetTextureMapMode(int wrapS, int wrapT) {
         mWrapS = wrapS;
@@ -82,7 +83,7 @@ public:
     }
     void ApplyFilteringMode(bool linearMagnification, bool mipmapped);
     void ApplyTextureMapMode();
-    void SetTexture(boost::shared_ptr<TTexture> const& texture);
+    void SetTexture(boost::shared_ptr<TTexture> const& texture) override;
 
     // Matrices and lighting of the 3D path.
     void SetWorldMatrix(TMat4* matrix);
@@ -94,25 +95,25 @@ public:
     void SetLight(int slot, TLight* light);
     void ApplyLighting();
 
-    bool GetTextureSquareFlag() const { return mSquareOnly; }
+    bool GetTextureSquareFlag() const override { return mSquareOnly; }
     bool IsSquareOnly() const { return mSquareOnly; }
     bool RenderTargetIsScreen() const { return !mRenderTarget; }
 
-    void SetOption(str name, str value);
-    str GetOption(str name) const;
+    void SetOption(str name, str value) override;
+    str GetOption(str name) const override;
 
     // The software cursor.
     void SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool);
     void DrawCursor();
 
     // Drawing.
-    void DrawVertices(TRenderer::EDrawType type, TVertexSet const& vertices);
+    void DrawVertices(TRenderer::EDrawType type, TVertexSet const& vertices) override;
     void DrawIndexedVertices(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short* indices,
-                             int indexCount);
+                             int indexCount) override;
     void FillRect(int left, int top, int right, int bottom, TColor const& color,
-                  boost::shared_ptr<TTexture> target);
-    bool BeginRenderTarget(boost::shared_ptr<TTexture> target, TRenderer::ERenderTargetMode mode);
-    void EndRenderTarget();
+                  boost::shared_ptr<TTexture> target) override;
+    bool BeginRenderTarget(boost::shared_ptr<TTexture> target, TRenderer::ERenderTargetMode mode) override;
+    void EndRenderTarget() override;
     // A new array of red, green, blue, alpha bytes from packed colours found every stride
     // bytes; the caller frees it with delete[].
     static unsigned char* MakeColorArray(TColor32* first, unsigned int stride, unsigned int count);
@@ -123,8 +124,8 @@ public:
     // Whatever else reaches the back end (another kind of draw, a state change, a texture
     // upload, a frame or target change) draws the queue first; the outermost EndQuadBatch
     // draws what is left.
-    void BeginQuadBatch() { ++mBatchDepth; }
-    void EndQuadBatch();
+    void BeginQuadBatch() override { ++mBatchDepth; }
+    void EndQuadBatch() override;
     void FlushQuadBatch() {
         if (!mBatch.empty()) DrawQuadBatch();
     }

@@ -328,23 +328,6 @@ void TGLTextureData::Unlock() {
     glFinish();
 }
 
-void TGLTextureData::ProcessColor() {
-    if (mColorProcessed) return;
-    mColorProcessed = true;
-    SetFlag(kSurfaceAlpha, true);
-    TColor32* pixels = nullptr;
-    unsigned int pitch = 0;
-    if (!Lock(&pixels, &pitch)) return;
-    size_t const count = static_cast<size_t>(pitch) * mSurfaceHeight;
-    for (size_t i = 0; i < count; ++i) {
-        if ((pixels[i].argb & 0x00FFFFFFu) == 0x00FF00FFu)
-            pixels[i].argb = 0;
-        else
-            pixels[i].SetAlpha(255);
-    }
-    Unlock();
-}
-
 void TGLTextureData::FillRect(int left, int top, int right, int bottom, TColor const& color, bool) {
     ForgetAlphaPlane();
     TColor c = color;

@@ -24,12 +24,12 @@ public:
     void Clear() override;
     bool Lock(TColor32** pixels, unsigned int* pitch) override;
     void Unlock() override;
-
-    // Turns the colour key (magenta) into transparent black and makes every other pixel
-    // opaque; once per surface (cursor images).
-    void ProcessColor();
-    // Fills a rectangle of the surface with a colour (alpha 1 without kSurfaceAlpha).
-    void FillRect(int left, int top, int right, int bottom, TColor const& color, bool avoid16);
+    void FillRect(int left, int top, int right, int bottom, TColor const& color, bool avoid16) override;
+    // Reads the alpha kept of an image loaded from a file (see the class comment): a texel
+    // of the image reads its alpha, one outside the surface reads 0; false when there is no
+    // copy, or for the surface's padding beside the image, which is not kept.
+    bool PeekAlpha(unsigned int x, unsigned int y, unsigned char* alpha) const override;
+    unsigned int GetSurfaceName() const override { return GetGLName(); }
 
     // The copy paths behind CopyPixels, each placing the top-left corner of the source
     // rectangle at (x, y): an OpenGL surface onto the frame buffer, main
@@ -46,10 +46,6 @@ public:
     bool IsColorProcessed() const { return mColorProcessed; }
     TColor32 const* GetReadBackBuffer() const { return mReadBack; }
 
-    // The alpha of surface texel (x, y) from the copy kept in memory: a texel of the image
-    // reads its alpha, one outside the surface reads 0. False when there is no copy, or for
-    // the surface's padding beside the image, which is not kept.
-    bool PeekAlpha(unsigned int x, unsigned int y, unsigned char* alpha) const;
     bool HasAlphaPlane() const { return !mAlphaPlane.empty(); }
     // Drops the copy; called whenever the texture's pixels change on the graphics card in a
     // way that is not mirrored here (fills, copies into it, drawing into it).
@@ -68,11 +64,10 @@ private:
     unsigned int mTextureName = kNoTexture;
     TColor32* mReadBack = nullptr;
     TColor32* mSoftwarePixels = nullptr;
-    bool mColorProcessed = false;
     std::vector<uint8_t> mAlphaPlane;  // mWidth x mHeight, or empty
 };
 
-// The surface of the OpenGL back end for a new texture.
+// The surface of the OpenGL back end for a new texture (the back end's surface maker).
 TTextureData* NewGLTextureData();
 // The OpenGL surface of a texture; null for an empty pointer.
 TGLTextureData* GLSurfaceOf(TTexture* texture);

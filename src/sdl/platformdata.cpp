@@ -9,15 +9,14 @@
 #include <cstring>
 #include <ctime>
 
+#include "al/aldevice.h"
 #include "buildconfig.h"
-#include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
-#include "core/text/stringtable.h"
 #include "core/text/textgraphic.h"
-#include "core/window/windowmanager.h"
+#include "gl/glbackend.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
 #include "sdl/sdldisplay.h"
@@ -150,6 +149,9 @@ str TPlatformData::PublisherFolderName() {
 }
 
 TPlatformData::TPlatformData(int, char** argv, bool) {
+    // The platform draws with OpenGL and plays sound through OpenAL.
+    TGLBackEnd::Install();
+    TALDevice::Install();
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
 
     // The data folders are found before the working folder changes: a fallback relative to
@@ -170,7 +172,6 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 
     // The first scan sees only the assets; the platform scans again once the folders are set.
     TFile::ScanForResources();
-    mStringTable = new TStringTable;
 
     mTimerOrigin = std::chrono::duration_cast<std::chrono::microseconds>(
                        std::chrono::steady_clock::now().time_since_epoch())
@@ -198,25 +199,12 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 
     CopyPath(mVersion, VELMORA_VERSION);
     mWindowTitle = game;
-    mAssetManager = new TAssetManager;
-    mWindowManager = new TWindowManager;
     InstallScriptStopCheck();
-    // The pointer moved: the window manager redraws the engine cursor on its next frame.
-    mHooks.invalidateScreen = [] {
-        if (TWindowManager* windows = TWindowManager::GetInstance()) windows->InvalidateScreen();
-    };
-    // The event pump waits until the window manager's next frame or task is due.
-    mHooks.windowTimeUntilDue = []() -> unsigned int {
-        TWindowManager* windows = TWindowManager::GetInstance();
-        return windows ? windows->TimeUntilDue() : TTask::kNotDue;
-    };
 }
 
 TPlatformData::~TPlatformData() {
     RemoveScriptStopCheck();
-    delete mWindowManager;
-    mWindowManager = nullptr;
-    mTaskList.DestroyAll();
+    ReleaseWindowsAndTasks();
     TTextGraphic::ShutDownTextSystem();
     mPump.reset();
     // A renderer that outlives the platform data must not keep a host that is gone.
@@ -230,8 +218,11 @@ TPlatformData::~TPlatformData() {
     mWindow = nullptr;
     mContext = nullptr;
     StopEvents();
-    delete mStringTable;
-    delete mAssetManager;
+    // The string table and the asset registry go last, with the platform services.
+}
+
+TPlatformData* TPlatformData::Of(TPlatform* platform) {
+    return platform ? dynamic_cast<TPlatformData*>(platform->GetData()) : nullptr;
 }
 
 void TPlatformData::Exit(int code) {

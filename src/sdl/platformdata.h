@@ -1,5 +1,6 @@
-// The platform-specific state of the engine on SDL: folders, timer origin, event queue,
-// task lists and the managers the platform owns.
+// The platform layer of the engine on SDL: the platform services (window and OpenGL context,
+// event pump, clock, cursor, clipboard, browser) and where the data folders are. It installs
+// the OpenGL and OpenAL back ends when it is made.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -9,18 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/base/random.h"
 #include "core/base/str.h"
 #include "core/math/point.h"
 #include "core/platform/event.h"
-#include "core/task/tasklist.h"
-#include "sdl/platformhooks.h"
+#include "core/platform/platformservices.h"
 #include "sdl/rawevent.h"
 
-class TAssetManager;
-class TWindowManager;
 class TPlatform;
-class TStringTable;
 class TTexture;
 class TEventPump;
 class TSdlDisplay;
@@ -31,19 +27,20 @@ struct SDL_Window;
 
 using TMainCallback = void (*)(TPlatform*, char const*);
 
-class TPlatformData {
+class TPlatformData : public TPlatformServices {
 public:
-    static constexpr size_t kPathSize = 4096;
-
     TPlatformData(int argc, char** argv, bool);
-    ~TPlatformData();
+    ~TPlatformData() override;
     TPlatformData(TPlatformData const&) = delete;
     TPlatformData& operator=(TPlatformData const&) = delete;
 
-    void Init() {}
-    void Exit(int code);
+    // The SDL platform data behind a platform facade; null when the facade runs on other
+    // platform services.
+    static TPlatformData* Of(TPlatform* platform);
+
+    void Exit(int code) override;
     float GetViewPortScale(float* scale) const;
-    str GetProductName() const;
+    str GetProductName() const override;
 
     // The folder names that the data folders take (see the constructor).
     static str GameFolderName();
@@ -54,7 +51,6 @@ public:
     static std::string DataHome();
     static std::string DesktopFolder();
 
-    TRandom mRandom;
     int64_t mTimerOrigin = 0;  // steady-clock microseconds
     SDL_Window* mWindow = nullptr;
     bool mQuitRequested = false;
@@ -63,36 +59,21 @@ public:
     // Set when the content folder is missing or empty (logged); the program does not start.
     bool mContentMissing = false;
     TMainCallback mMainCallback = nullptr;
-    str mCommandLine;
     bool mForeground = true;
     bool mCloseRequested = false;
     char mBundlePath[kPathSize] = {};
-    char mUserFolder[kPathSize] = {};
-    char mCommonFolder[kPathSize] = {};
-    char mDesktopFolder[kPathSize] = {};
-    char mVersion[kPathSize] = {};
-    TTaskList mRefreshList;
-    TTaskList mTaskList;
-    bool mRefreshPending = false;
     float mViewPortScale = 1.0f;
     std::vector<TEvent> mEventQueue;
     bool mCursorShown = true;
     bool mFullscreen = false;
     void* mContext = nullptr;  // the SDL GL context
-    int32_t mCursorMode = 0;
-    std::string mWindowTitle;
     int32_t mPixelSize = 0;
-    TAssetManager* mAssetManager = nullptr;  // the asset registry, made with the platform data
-    TStringTable* mStringTable = nullptr;  // owned
 
     // Event pump and clock (platformevents.cpp).
-    void GetEvent(TEvent* out);
-    uint32_t Timer() const;
-    // Whole milliseconds from origin to now (both steady-clock microseconds), 0 when now is
-    // earlier and 4294967295 when the span does not fit.
-    static uint32_t MillisecondsBetween(int64_t originUs, int64_t nowUs);
+    void GetEvent(TEvent* out) override;
+    uint32_t Timer() const override;
     static int64_t SteadyMicroseconds();
-    bool IsForeground() const { return mForeground; }
+    bool IsForeground() const override { return mForeground; }
     TEventPump* GetEventPump();
     // Starts SDL's event queue; false with a log line when it cannot start.
     bool StartEvents();
@@ -106,10 +87,11 @@ public:
     uint32_t mLastStopLook = 0;
 
     // Display (platformdisplay.cpp).
-    void SetDisplay(unsigned width, unsigned height, bool fullscreen);
-    bool SetFullscreen(bool on);
-    bool IsFullscreen() const { return mFullscreen; }
-    void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const;
+    void SetDisplay(unsigned width, unsigned height, bool fullscreen) override;
+    bool SetFullscreen(bool on) override;
+    bool IsFullscreen() const override { return mFullscreen; }
+    void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const override;
+    bool HasWindow() const override { return mWindow != nullptr; }
     void SwapDisplayMode();
     void HideApplication();
     // Frame hooks of the renderer around the OpenGL display handler (context current, letterbox,
@@ -124,9 +106,9 @@ public:
     // Cursor and pointer (platformdisplay.cpp).
     // The cursor image with its hot spot: drawn by the engine over the content, or, when
     // hardware is asked for and the back end allows hardware cursors, by the system.
-    void SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool hardware);
-    void ShowCursor(bool show);
-    void SetCursorPos(int x, int y);
+    void SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool hardware) override;
+    void ShowCursor(bool show) override;
+    void SetCursorPos(int x, int y) override;
     bool IsMouseInContent() const;
     // Re-measures the content area after the window moved or changed size.
     void BuildMouseTracker();
@@ -134,16 +116,14 @@ public:
     void ShowSystemCursorOutsideContent();
 
     // Desktop services (platformdesktop.cpp).
-    void SetWindowTitle(char const* title);
-    void SetForeground();
-    str GetVersion() const { return str(mVersion); }
-    bool OpenBrowser(char const* url);
-    bool StringToClipboard(str const& text);
-    str StringFromClipboard() const;
+    void SetWindowTitle(char const* title) override;
+    void SetForeground() override;
+    bool OpenBrowser(char const* url) override;
+    bool StringToClipboard(str const& text) override;
+    str StringFromClipboard() const override;
 
     // The clock behind Timer(), steady-clock microseconds; tests set their own.
     std::function<int64_t()> mClock;
-    TPlatformHooks mHooks;
     std::unique_ptr<TEventPump> mPump;
     std::unique_ptr<TSdlDisplay> mDisplay;
     std::unique_ptr<TSdlDisplayHost> mDisplayHost;
@@ -156,5 +136,4 @@ public:
     bool mSystemCursorInstalled = false;
     unsigned mDisplayWidth = 0;
     unsigned mDisplayHeight = 0;
-    TWindowManager* mWindowManager = nullptr;  // made first, deleted first in the platform's teardown
 };

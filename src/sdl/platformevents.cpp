@@ -14,13 +14,6 @@ int64_t TPlatformData::SteadyMicroseconds() {
         .count();
 }
 
-uint32_t TPlatformData::MillisecondsBetween(int64_t originUs, int64_t nowUs) {
-    double ms = (static_cast<double>(nowUs) - static_cast<double>(originUs)) / 1000.0;
-    if (!(ms > 0.0)) return 0;
-    if (ms >= 4294967295.0) return 0xFFFFFFFFu;
-    return static_cast<uint32_t>(ms);
-}
-
 uint32_t TPlatformData::Timer() const {
     return MillisecondsBetween(mTimerOrigin, mClock ? mClock() : SteadyMicroseconds());
 }

@@ -5,15 +5,25 @@
 #include "sdl/letterbox.h"
 #include "sdl/platformdata.h"
 
-bool TSdlDisplayHost::BeginDraw(bool keepPrevious) { return mData->BeginDraw(keepPrevious); }
+bool TSdlDisplayHost::BeginDraw(bool keepPrevious) {
+    return mData->BeginDraw(keepPrevious);
+}
 
-void TSdlDisplayHost::EndDraw(bool present) { mData->EndDraw(present); }
+void TSdlDisplayHost::EndDraw(bool present) {
+    mData->EndDraw(present);
+}
 
-void TSdlDisplayHost::SwapBuffers() { mData->SwapBuffers(); }
+void TSdlDisplayHost::SwapBuffers() {
+    mData->SwapBuffers();
+}
 
-bool TSdlDisplayHost::IsForeground() const { return mData->mForeground; }
+bool TSdlDisplayHost::IsForeground() const {
+    return mData->mForeground;
+}
 
-bool TSdlDisplayHost::IsCursorShown() const { return mData->mCursorShown; }
+bool TSdlDisplayHost::IsCursorShown() const {
+    return mData->mCursorShown;
+}
 
 TPoint TSdlDisplayHost::GetMouse() const {
     TLetterbox const* box = mData->GetLetterbox();
@@ -25,9 +35,13 @@ TPoint TSdlDisplayHost::GetMouse() const {
     return TPoint{cx, cy};
 }
 
-bool TSdlDisplayHost::IsMouseInContent() const { return mData->IsMouseInContent(); }
+bool TSdlDisplayHost::IsMouseInContent() const {
+    return mData->IsMouseInContent();
+}
 
-bool TSdlDisplayHost::IsFullscreen() const { return mData->mFullscreen; }
+bool TSdlDisplayHost::IsFullscreen() const {
+    return mData->mFullscreen;
+}
 
 bool TSdlDisplayHost::GetPresentArea(TPresentArea* area) const {
     TLetterbox const* box = mData->GetLetterbox();

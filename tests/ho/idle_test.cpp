@@ -50,11 +50,12 @@ public:
 };
 
 void IdleProbeMain(TPlatform* platform, char const* commandLine) {
-    platform->GetData()->GetEventPump()->SetWaitFunction([](uint32_t timeoutMs, std::vector<TRawEvent>*) {
-        gIdleSeen.waits.push_back(timeoutMs);
-        gIdleNow += timeoutMs;
-        return TEventPump::kTimedOut;
-    });
+    TPlatformData::Of(platform)->GetEventPump()->SetWaitFunction(
+        [](uint32_t timeoutMs, std::vector<TRawEvent>*) {
+            gIdleSeen.waits.push_back(timeoutMs);
+            gIdleNow += timeoutMs;
+            return TEventPump::kTimedOut;
+        });
     platform->AdoptTask(new IdleStopTask);
     Main(platform, commandLine);
 }

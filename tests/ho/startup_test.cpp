@@ -37,7 +37,7 @@ fs::path StartupProgram() {
 // Runs the program with the environment changed (a value of nullopt unsets the variable);
 // sends SIGTERM once the log holds `termAfter` (when given). Gives up after 30 seconds.
 StartupOutcome RunStartupProgram(std::map<std::string, std::optional<std::string>> const& env,
-                   char const* termAfter = nullptr) {
+                                 char const* termAfter = nullptr) {
     StartupOutcome outcome;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return outcome;

@@ -95,7 +95,7 @@ void FramePressAltF1(TPlatform* platform) {
     key.key.keysym.sym = SDLK_F1;
     key.key.keysym.scancode = SDL_SCANCODE_F1;
     key.key.keysym.mod = KMOD_LALT;
-    key.key.windowID = platform->GetData()->GetWindowId();
+    key.key.windowID = TPlatformData::Of(platform)->GetWindowId();
     SDL_PushEvent(&key);
     TEvent event;
     platform->GetEvent(&event);
@@ -105,7 +105,7 @@ void FramePressAltF1(TPlatform* platform) {
 void FrameDialogMain(TPlatform* platform, char const*) {
     gFrameSeen.ran = true;
     platform->SetDisplay(1024, 768, false);
-    TPlatformData* data = platform->GetData();
+    TPlatformData* data = TPlatformData::Of(platform);
     TWindowManager* windows = platform->GetWindowManager();
     if (!data->mDisplay || !windows) {
         gFrameSeen.failure = "no display";

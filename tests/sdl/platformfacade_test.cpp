@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/platform/platform.h"
+#include "core/platform/systemcursorimage.h"
 #include "sdl/platformdata.h"
-#include "sdl/systemcursorimage.h"
 
 namespace {
 

@@ -64,7 +64,7 @@ void RecordingMain(TPlatform* platform, char const* commandLine) {
     gSeen.commandLine = commandLine;
     gSeen.platformWasSingleton = platform && platform == TPlatform::GetInstance();
     for (auto const& entry : TConfig::Map()) gSeen.config[Text(entry.first)] = Text(entry.second);
-    TPlatformData* data = platform->GetData();
+    TPlatformServices* data = platform->GetData();
     gSeen.userFolder = data->mUserFolder;
     gSeen.commonFolder = data->mCommonFolder;
     gSeen.desktopFolder = data->mDesktopFolder;

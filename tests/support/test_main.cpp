@@ -1,12 +1,15 @@
-// Test entry: every suite runs with the process's own log on standard error, and every test
-// leaves the process-wide settings as it found them, so that the tests of one program pass in
-// any order within one process.
+// Test entry: every suite runs with the process's own log on standard error, on the back ends
+// the program itself uses (OpenGL textures and renderer, OpenAL sound), and every test leaves
+// the process-wide settings as it found them, so that the tests of one program pass in any
+// order within one process.
 #include <gtest/gtest.h>
 
+#include "al/aldevice.h"
 #include "core/platform/config.h"
 #include "core/render/renderer.h"
 #include "core/script/script.h"
 #include "core/text/textgraphic.h"
+#include "gl/glbackend.h"
 
 namespace {
 
@@ -38,5 +41,7 @@ private:
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TProcessSettingsKeeper);
+    TGLBackEnd::Install();
+    TALDevice::Install();
     return RUN_ALL_TESTS();
 }

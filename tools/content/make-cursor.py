@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes src/sdl/systemcursorimage.cpp: the built-in 32 x 32 arrow cursor as PNG bytes.
+"""Writes src/core/platform/systemcursorimage.cpp: the built-in 32 x 32 arrow cursor as PNG bytes.
 
 The engine cursor is colour-keyed: magenta (255, 0, 255) pixels are transparent, every other
 pixel is opaque. The arrow is white with a black outline and its tip at (1, 1).
@@ -54,14 +54,16 @@ def main():
     for start in range(0, len(data), 12):
         lines.append("    " + " ".join("0x%02x," % b for b in data[start:start + 12]))
     text = (
-        '#include "sdl/systemcursorimage.h"\n\n'
+        '#include "core/platform/systemcursorimage.h"\n\n'
         "// A 32 x 32 RGB PNG (written by tools/content/make-cursor.py): a white arrow with a black\n"
         "// outline, its tip at (1, 1), on magenta, the colour the engine cursor shows as transparent.\n"
-        "unsigned char const kSystemCursorPng[] = {\n" + "\n".join(lines) + "\n};\n\n"
+        "// Twelve bytes a line, as written.\n// clang-format off\n"
+        "unsigned char const kSystemCursorPng[] = {\n" + "\n".join(lines) + "\n};\n"
+        "// clang-format on\n\n"
         "unsigned int const kSystemCursorPngSize = sizeof kSystemCursorPng;\n"
     )
     top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    with open(os.path.join(top, "src", "sdl", "systemcursorimage.cpp"), "w") as out:
+    with open(os.path.join(top, "src", "core", "platform", "systemcursorimage.cpp"), "w") as out:
         out.write(text)
     return 0
 

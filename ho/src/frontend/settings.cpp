@@ -1,5 +1,6 @@
 #include "frontend/settings.h"
 
+#include "commander/supercommander.h"
 #include "core/base/debug.h"
 #include "core/gamestate/gamestate.h"
 #include "core/hiscore/hiscores.h"
@@ -238,6 +239,8 @@ str TSettings::GetQZMedalName(int index) {
 }
 
 void TSettings::QuitToMainMenu() {
+    // In-game scripts waiting for their tasks are not resumed any more.
+    if (SuperCommander* commander = SuperCommander::GetExisting()) commander->SetStop(true);
     TWindowManager* windows = TWindowManager::GetInstance();
     while (windows) {
         TModalWindow* top = windows->GetTopModalWindow();

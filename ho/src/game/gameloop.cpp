@@ -1,6 +1,7 @@
 #include "game/gameloop.h"
 
 #include "ambience/ambientsystem.h"
+#include "commander/supercommander.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
@@ -114,6 +115,8 @@ bool TGameLoop::Startup() {
     TWiseGuy::GetInstance();
     TraceGameLoopStep("start-up", "resource manager");
     TResourceManager::GetInstance();
+    TraceGameLoopStep("start-up", "script commander");
+    SuperCommander::GetInstance();
     return true;
 }
 
@@ -178,6 +181,9 @@ void TGameLoop::ReportDisplaySwitch() {
 }
 
 void TGameLoop::Shutdown() {
+    TraceGameLoopStep("shutdown", "stop flags");
+    // Queued in-game scripts are no longer resumed while the windows go.
+    if (SuperCommander* commander = SuperCommander::GetExisting()) commander->SetStop(true);
     if (TWindowManager* windows = mPlatform->GetWindowManager()) {
         TraceGameLoopStep("shutdown", "modal levels");
         // Every level above the screen root, named by its window id.
@@ -208,6 +214,8 @@ void TGameLoop::Shutdown() {
     TSettings::DeleteSettings();
     TraceGameLoopStep("shutdown", "cursor overlay");
     OverlayCursor::ShutDown();
+    TraceGameLoopStep("shutdown", "script commander");
+    SuperCommander::Shutdown();
     TraceGameLoopStep("shutdown", "game manager");
     TGameManager::Shutdown();
 }

@@ -13,7 +13,9 @@ TDbgSink& Sink() {
 }
 }  // namespace
 
-void SetDbgSink(TDbgSink sink) { Sink() = std::move(sink); }
+void SetDbgSink(TDbgSink sink) {
+    Sink() = std::move(sink);
+}
 
 void WriteDbg(char const* format, ...) {
     va_list args;

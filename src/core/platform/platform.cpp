@@ -8,22 +8,22 @@
 #include "core/base/random.h"
 #include "core/gamestate/gamestate.h"
 #include "core/io/file.h"
-#include "core/platform/config.h"
-#include "core/render/renderer.h"
-#include "core/platform/machineid.h"
 #include "core/movie/flashhost.h"
+#include "core/platform/config.h"
+#include "core/platform/machineid.h"
+#include "core/platform/platformservices.h"
 #include "core/platform/settingsfile.h"
-#include "core/window/screen.h"
-#include "core/window/windowmanager.h"
-#include "core/window/windowscript.h"
-#include "core/widgets/widgetscript.h"
-#include "core/widgets/slider.h"
-#include "core/widgets/textedit.h"
+#include "core/platform/systemcursorimage.h"
+#include "core/render/renderer.h"
 #include "core/sound/oggdatasource.h"
 #include "core/sound/soundmanager.h"
 #include "core/text/stringtable.h"
-#include "sdl/platformdata.h"
-#include "sdl/systemcursorimage.h"
+#include "core/widgets/slider.h"
+#include "core/widgets/textedit.h"
+#include "core/widgets/widgetscript.h"
+#include "core/window/screen.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
 
 TPlatform* TPlatform::mPlatform = nullptr;
 bool TPlatform::mLegacyLineWrap = false;
@@ -39,7 +39,7 @@ int64_t NowMicroseconds() {
 int64_t const gProcessStart = NowMicroseconds();
 }  // namespace
 
-TPlatform::TPlatform(TPlatformData* data) {
+TPlatform::TPlatform(TPlatformServices* data) {
     mPlatform = this;
     SetConfig("memorymax", "100000000");
     SetConfig("texturememorymax", "100000000");
@@ -162,7 +162,7 @@ uint32_t TPlatform::Timer() {
     if (mTimerSource) return mTimerSource();
     // Saturates at 4294967295 after about 49.7 days rather than wrapping.
     if (mPlatform && mPlatform->mData) return mPlatform->mData->Timer();
-    return TPlatformData::MillisecondsBetween(gProcessStart, NowMicroseconds());
+    return TPlatformServices::MillisecondsBetween(gProcessStart, NowMicroseconds());
 }
 
 namespace {
@@ -216,21 +216,33 @@ void TPlatform::RegisterFiles() {
                          kSystemCursorPngSize);
 }
 
-TStringTable* TPlatform::GetStringTable() { return mData ? mData->mStringTable : nullptr; }
+TStringTable* TPlatform::GetStringTable() {
+    return mData ? mData->mStringTable : nullptr;
+}
 
-TTaskList* TPlatform::GetTaskList() { return mData ? &mData->mTaskList : nullptr; }
+TTaskList* TPlatform::GetTaskList() {
+    return mData ? &mData->mTaskList : nullptr;
+}
 
 void TPlatform::AdoptTask(TTask* task) {
     if (mData) mData->mTaskList.AdoptTask(task);
 }
 
-bool TPlatform::OrphanTask(TTask* task) { return mData && mData->mTaskList.OrphanTask(task); }
+bool TPlatform::OrphanTask(TTask* task) {
+    return mData && mData->mTaskList.OrphanTask(task);
+}
 
-uint32_t TPlatform::Rand() { return mData ? mData->mRandom.Rand32() : 0; }
+uint32_t TPlatform::Rand() {
+    return mData ? mData->mRandom.Rand32() : 0;
+}
 
-TAssetManager* TPlatform::GetAssetManager() { return mData ? mData->mAssetManager : nullptr; }
+TAssetManager* TPlatform::GetAssetManager() {
+    return mData ? mData->mAssetManager : nullptr;
+}
 
-TWindowManager* TPlatform::GetWindowManager() { return mData ? mData->mWindowManager : nullptr; }
+TWindowManager* TPlatform::GetWindowManager() {
+    return mData ? mData->mWindowManager : nullptr;
+}
 
 // Events, display, cursor and desktop services: forwarded to the platform data.
 
@@ -242,22 +254,28 @@ void TPlatform::GetEvent(TEvent* out) {
     }
 }
 
-bool TPlatform::IsForeground() const { return !mData || mData->IsForeground(); }
+bool TPlatform::IsForeground() const {
+    return !mData || mData->IsForeground();
+}
 
 void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen) {
     if (mData) mData->SetDisplay(width, height, fullscreen);
     // The screen root is made the first time a display opens.
     TWindowManager* windows = GetWindowManager();
-    if (windows && !windows->GetScreen() && mData->mWindow) {
+    if (windows && !windows->GetScreen() && mData->HasWindow()) {
         TScreen* screen = new TScreen();
         windows->SetScreen(screen);
         if (screen->GetWindowWidth() == 0) screen->SetWindowSize(width, height);
     }
 }
 
-bool TPlatform::SetFullscreen(bool on) { return !mData || mData->SetFullscreen(on); }
+bool TPlatform::SetFullscreen(bool on) {
+    return !mData || mData->SetFullscreen(on);
+}
 
-bool TPlatform::IsFullscreen() const { return mData && mData->IsFullscreen(); }
+bool TPlatform::IsFullscreen() const {
+    return mData && mData->IsFullscreen();
+}
 
 void TPlatform::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const {
     if (mData) mData->GetDisplay(width, height, fullscreen);
@@ -275,9 +293,13 @@ void TPlatform::SetCursorPos(int x, int y) {
     if (mData) mData->SetCursorPos(x, y);
 }
 
-void TPlatform::GenerateGUID(long* words) { qzGenerateGUID(words); }
+void TPlatform::GenerateGUID(long* words) {
+    qzGenerateGUID(words);
+}
 
-int TPlatform::GetCursorMode() const { return mData ? mData->mCursorMode : 0; }
+int TPlatform::GetCursorMode() const {
+    return mData ? mData->mCursorMode : 0;
+}
 
 void TPlatform::SetWindowTitle(str title) {
     if (mData) mData->SetWindowTitle(title.c_str());
@@ -291,14 +313,26 @@ void TPlatform::OpenBrowser(char const* url) {
     if (mData) mData->OpenBrowser(url);
 }
 
-bool TPlatform::StringToClipboard(str text) { return mData && mData->StringToClipboard(text); }
+bool TPlatform::StringToClipboard(str text) {
+    return mData && mData->StringToClipboard(text);
+}
 
-str TPlatform::StringFromClipboard() { return mData ? mData->StringFromClipboard() : str(); }
+str TPlatform::StringFromClipboard() {
+    return mData ? mData->StringFromClipboard() : str();
+}
 
-str TPlatform::GetProductName() const { return mData ? mData->GetProductName() : str(); }
+str TPlatform::GetProductName() const {
+    return mData ? mData->GetProductName() : str();
+}
 
-str TPlatform::GetVersion() const { return mData ? mData->GetVersion() : str(); }
+str TPlatform::GetVersion() const {
+    return mData ? mData->GetVersion() : str();
+}
 
-void TPlatform::AdoptTextureRefreshListener(TTask* task) { mRefreshListeners.AdoptTask(task); }
+void TPlatform::AdoptTextureRefreshListener(TTask* task) {
+    mRefreshListeners.AdoptTask(task);
+}
 
-bool TPlatform::OrphanTextureRefreshListener(TTask* task) { return mRefreshListeners.OrphanTask(task); }
+bool TPlatform::OrphanTextureRefreshListener(TTask* task) {
+    return mRefreshListeners.OrphanTask(task);
+}

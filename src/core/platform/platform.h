@@ -12,7 +12,7 @@
 
 class TAssetManager;
 class TWindowManager;
-class TPlatformData;
+class TPlatformServices;
 class TRandom;
 class TSoundManager;
 class TStringTable;
@@ -20,7 +20,8 @@ class TTexture;
 
 class TPlatform {
 public:
-    explicit TPlatform(TPlatformData* data);
+    // Takes the platform layer's services and state (owned).
+    explicit TPlatform(TPlatformServices* data);
     ~TPlatform();
     TPlatform(TPlatform const&) = delete;
     TPlatform& operator=(TPlatform const&) = delete;
@@ -64,10 +65,10 @@ public:
         kRightButtonDown = 1,
         kMiddleButtonUp = 2,
         kMiddleButtonDown = 3,
-        kWheelRight = 4,  // horizontal wheel, delta of 0 or more
-        kWheelLeft = 5,   // horizontal wheel, negative delta
-        kWheelAway = 6,   // vertical wheel, delta of 0 or more (away from the user)
-        kWheelToward = 7, // vertical wheel, negative delta
+        kWheelRight = 4,   // horizontal wheel, delta of 0 or more
+        kWheelLeft = 5,    // horizontal wheel, negative delta
+        kWheelAway = 6,    // vertical wheel, delta of 0 or more (away from the user)
+        kWheelToward = 7,  // vertical wheel, negative delta
     };
 
     // Milliseconds since the program started (monotonic), saturating at 4294967295.
@@ -125,7 +126,7 @@ public:
     TAssetManager* GetAssetManager();
     // The window manager of the platform data; null before it is made and after teardown.
     TWindowManager* GetWindowManager();
-    TPlatformData* GetData() { return mData; }
+    TPlatformServices* GetData() { return mData; }
     // The labelled texts of the program; null before the platform data exists.
     TStringTable* GetStringTable();
     TTaskList* GetRefreshListeners() { return &mRefreshListeners; }
@@ -143,7 +144,7 @@ private:
     static TPlatform* mPlatform;
     static bool mLegacyLineWrap;
     static TTimerSource mTimerSource;
-    TPlatformData* mData = nullptr;
+    TPlatformServices* mData = nullptr;
     TTaskList mRefreshListeners;
     TSoundManager* mSoundManager = nullptr;
 };

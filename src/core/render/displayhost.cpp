@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gl/gldisplayhandler.h"
+#include "core/render/displayhandler.h"
+#include "core/render/renderer.h"
 
 TPresentArea TPresentArea::Fit(int displayWidth, int displayHeight, int drawableWidth, int drawableHeight) {
     TPresentArea area;
@@ -19,17 +20,24 @@ TPresentArea TPresentArea::Fit(int displayWidth, int displayHeight, int drawable
     return area;
 }
 
+namespace {
+TDisplayHandler* RendererDisplayHandler() {
+    TRenderer* renderer = TRenderer::PeekInstance();
+    return renderer ? renderer->GetDisplayHandler() : nullptr;
+}
+}  // namespace
+
 bool TDisplayHost::BeginDraw(bool keepPrevious) {
-    TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance();
+    TDisplayHandler* handler = RendererDisplayHandler();
     return handler ? handler->BeginDraw(keepPrevious) : false;
 }
 
 void TDisplayHost::EndDraw(bool present) {
-    if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) handler->EndDraw(present);
+    if (TDisplayHandler* handler = RendererDisplayHandler()) handler->EndDraw(present);
 }
 
 bool TDisplayHost::IsMouseInContent() const {
-    TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance();
+    TDisplayHandler* handler = RendererDisplayHandler();
     if (!handler) return false;
     unsigned int width = 0;
     unsigned int height = 0;

@@ -4,11 +4,12 @@
 
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
+#include "core/render/displayhandler.h"
 #include "core/render/displayhost.h"
+#include "core/render/nulldisplayhandler.h"
 #include "core/render/rendererdata.h"
 #include "core/render/texturelink.h"
 #include "core/render/vertexset.h"
-#include "gl/gldisplayhandler.h"
 
 void (*gPostDrawFunc)() = nullptr;
 
@@ -17,7 +18,12 @@ TRenderer* TRenderer::mInstance = nullptr;
 namespace {
 // Frames open and close on the back end directly until the platform installs its host.
 TDisplayHost gDefaultHost;
+TRenderer::TDisplayHandlerMaker gDisplayHandlerMaker = nullptr;
 }  // namespace
+
+void TRenderer::SetDisplayHandlerMaker(TDisplayHandlerMaker maker) {
+    gDisplayHandlerMaker = maker;
+}
 
 TRenderer* TRenderer::GetInstance() {
     if (!mInstance) mInstance = new TRenderer();
@@ -29,7 +35,9 @@ void TRenderer::ShutDown() {
     mInstance = nullptr;
 }
 
-TRenderer::TRenderer() : mData(new TRendererData()), mHandler(TGLDisplayHandler::CreateInstance()) {
+TRenderer::TRenderer()
+    : mData(new TRendererData()),
+      mHandler(gDisplayHandlerMaker ? gDisplayHandlerMaker() : new TNullDisplayHandler()) {
     mData->mHost = &gDefaultHost;
 }
 

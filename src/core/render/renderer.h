@@ -1,7 +1,7 @@
 // The one object through which the engine and the game draw. It keeps the draw-state
 // machine (frame open, render target open, 2D block), the clip-rectangle stack, the
-// current and capture textures and the frame rate, and forwards drawing to the OpenGL
-// back end, which it owns.
+// current and capture textures and the frame rate, and forwards drawing to its display
+// handler, which it owns: the back end's (installed at start-up), else a null one.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -15,7 +15,7 @@
 class TTexture;
 class TVertexSet;
 class TDisplayHost;
-class TGLDisplayHandler;
+class TDisplayHandler;
 class TRendererData;
 
 // Called first by every EndDraw when set.
@@ -58,6 +58,10 @@ public:
     // The renderer when one exists; never creates it.
     static TRenderer* PeekInstance() { return mInstance; }
     static void ShutDown();
+    // The back end's display handler maker, installed once at start-up; renderers made
+    // from then on draw through its handler. Null: the null handler (draws nothing).
+    using TDisplayHandlerMaker = TDisplayHandler* (*)();
+    static void SetDisplayHandlerMaker(TDisplayHandlerMaker maker);
 
     TRenderer(TRenderer const&) = delete;
     TRenderer& operator=(TRenderer const&) = delete;
@@ -111,7 +115,7 @@ public:
     boost::shared_ptr<TTexture> GetCaptureTexture();
     void SetCaptureTexture(boost::shared_ptr<TTexture> texture);
 
-    TGLDisplayHandler* GetDisplayHandler() const { return mHandler; }
+    TDisplayHandler* GetDisplayHandler() const { return mHandler; }
 
 private:
     TRenderer();
@@ -120,5 +124,5 @@ private:
 
     static TRenderer* mInstance;
     TRendererData* mData;
-    TGLDisplayHandler* mHandler;
+    TDisplayHandler* mHandler;
 };

@@ -27,7 +27,9 @@ TMemDataSource::TMemDataSource(boost::shared_ptr<TSoundDataSource> source) {
     mSize = got;
 }
 
-TMemDataSource::~TMemDataSource() { delete[] mData; }
+TMemDataSource::~TMemDataSource() {
+    delete[] mData;
+}
 
 unsigned int TMemDataSource::Read(void* buffer, unsigned int position, unsigned int length) {
     TMutexLock hold(mDecoderLock);

@@ -15,4 +15,6 @@ bool TMutex::Lock(int) {
     return true;
 }
 
-void TMutex::Unlock() { mMutex.unlock(); }
+void TMutex::Unlock() {
+    mMutex.unlock();
+}

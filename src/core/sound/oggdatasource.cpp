@@ -56,7 +56,9 @@ int qz_seek_func(void* file, ogg_int64_t offset, int whence) {
     auto* f = static_cast<TFile*>(file);
     if (!f) return -1;
     long low = static_cast<int32_t>(offset & 0xFFFFFFFF);
-    eFileSeek origin = whence == SEEK_CUR ? kSeekFromCurrent : whence == SEEK_END ? kSeekFromEnd : kSeekFromStart;
+    eFileSeek origin = whence == SEEK_CUR   ? kSeekFromCurrent
+                       : whence == SEEK_END ? kSeekFromEnd
+                                            : kSeekFromStart;
     f->Seek(low, origin);
     return 0;
 }
@@ -71,7 +73,9 @@ long qz_tell_func(void* file) {
     return f ? f->Tell() : -1;
 }
 
-void TOggDataSource::Register() { TSoundDataSourceFactory::Register("ogg", &TOggDataSourceBuilder::Instance()); }
+void TOggDataSource::Register() {
+    TSoundDataSourceFactory::Register("ogg", &TOggDataSourceBuilder::Instance());
+}
 
 TOggDataSource::~TOggDataSource() {
     if (mDecoder) {
@@ -110,8 +114,8 @@ bool TOggDataSource::InitFromFile(str name, bool stream) {
     int channels = info ? info->channels : 0;
     int rate = info ? static_cast<int>(info->rate) : 0;
     if (channels < 1 || channels > 2 || rate <= 0) {
-        WriteDbg("OGG file %s has %d channels at %d Hz: only mono and stereo sounds play", name.c_str(), channels,
-                 rate);
+        WriteDbg("OGG file %s has %d channels at %d Hz: only mono and stereo sounds play", name.c_str(),
+                 channels, rate);
         ov_clear(decoder);
         delete decoder;
         return false;

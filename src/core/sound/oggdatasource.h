@@ -2,10 +2,10 @@
 // from a copy of the compressed file in memory.
 #pragma once
 
+#include <vorbis/vorbisfile.h>
+
 #include <cstddef>
 #include <cstdint>
-
-#include <vorbis/vorbisfile.h>
 
 #include "core/sound/sounddatasource.h"
 

@@ -21,10 +21,17 @@ int TOggMem::ogg_mem_seek(void* mem, ogg_int64_t offset, int whence) {
     int64_t low = static_cast<int32_t>(offset & 0xFFFFFFFF);
     int64_t target;
     switch (whence) {
-        case SEEK_SET: target = low; break;
-        case SEEK_CUR: target = static_cast<int64_t>(m->position) + low; break;
-        case SEEK_END: target = static_cast<int64_t>(m->size) + low; break;
-        default: return -1;
+        case SEEK_SET:
+            target = low;
+            break;
+        case SEEK_CUR:
+            target = static_cast<int64_t>(m->position) + low;
+            break;
+        case SEEK_END:
+            target = static_cast<int64_t>(m->size) + low;
+            break;
+        default:
+            return -1;
     }
     if (target < 0) target = 0;
     if (target > m->size) target = m->size;

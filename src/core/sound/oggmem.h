@@ -1,9 +1,9 @@
 // A compressed Ogg file held in memory, with the decoder callbacks that read it.
 #pragma once
 
-#include <cstddef>
-
 #include <vorbis/vorbisfile.h>
+
+#include <cstddef>
 
 struct TOggMem {
     unsigned char* data = nullptr;

@@ -13,7 +13,9 @@ void TSoundDataSourceFactory::Register(str extension, TSoundDataSourceBuilder* b
     BuilderMap()[extension] = builder;
 }
 
-void TSoundDataSourceFactory::Clear() { BuilderMap().clear(); }
+void TSoundDataSourceFactory::Clear() {
+    BuilderMap().clear();
+}
 
 boost::shared_ptr<TSoundDataSource> TSoundDataSourceFactory::Create(str name, bool stream) {
     auto& builders = BuilderMap();
@@ -24,7 +26,8 @@ boost::shared_ptr<TSoundDataSource> TSoundDataSourceFactory::Create(str name, bo
     }
     // No extension (or one nobody builds): try the known ones on the whole name.
     for (auto const& entry : builders) {
-        if (entry.second && TFile::Exists(name + "." + entry.first)) return entry.second->Create(name, stream);
+        if (entry.second && TFile::Exists(name + "." + entry.first))
+            return entry.second->Create(name, stream);
     }
     return boost::shared_ptr<TSoundDataSource>();
 }

@@ -1,9 +1,8 @@
 // Picks the data source builder for a sound file by its extension.
 #pragma once
 
-#include <map>
-
 #include <boost/shared_ptr.hpp>
+#include <map>
 
 #include "core/base/str.h"
 

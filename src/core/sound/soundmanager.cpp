@@ -55,7 +55,9 @@ bool TSoundManager::Init() {
     return true;
 }
 
-bool TSoundManager::HasAudioDevice() const { return mData && mData->HasDevice(); }
+bool TSoundManager::HasAudioDevice() const {
+    return mData && mData->HasDevice();
+}
 
 float TSoundManager::GetVolume(int group) {
     TMutexLock hold(SoundManagerMutex::mMutex);

@@ -5,9 +5,8 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
-
 #include <boost/shared_ptr.hpp>
+#include <cstdint>
 
 #include "core/time/clock.h"
 

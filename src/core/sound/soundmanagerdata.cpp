@@ -1,7 +1,5 @@
 #include "core/sound/soundmanagerdata.h"
 
-#include <AL/al.h>
-
 #include "core/base/debug.h"
 #include "core/sound/mutex.h"
 #include "core/sound/soundstream.h"
@@ -9,20 +7,14 @@
 
 TSoundManagerData::TSoundManagerData(bool openDevice) {
     if (openDevice) {
-        mDevice = alcOpenDevice(nullptr);
+        mDevice = TAudioDevice::Make();
+        if (mDevice && !mDevice->Open()) mDevice.reset();
         if (mDevice) {
-            mContext = alcCreateContext(mDevice, nullptr);
-            if (mContext && !alcMakeContextCurrent(mContext)) {
-                alcDestroyContext(mContext);
-                mContext = nullptr;
-            }
-            if (!mContext) {
-                alcCloseDevice(mDevice);
-                mDevice = nullptr;
-            }
+            TMutexLock hold(SoundManagerMutex::mMutex);
+            TAudioDevice::SetCurrent(mDevice.get());
+        } else {
+            WriteDbg("No audio device: sounds play silently");
         }
-        alGetError();
-        if (!mContext) WriteDbg("No audio device: sounds play silently");
     }
 }
 
@@ -39,14 +31,10 @@ TSoundManagerData::~TSoundManagerData() {
         mStreams.clear();
         mDelayedRelease.clear();
         mFinished.clear();
-        if (mContext) {
-            if (alcGetCurrentContext() == mContext) alcMakeContextCurrent(nullptr);
-            alcDestroyContext(mContext);
-            mContext = nullptr;
-        }
         if (mDevice) {
-            alcCloseDevice(mDevice);
-            mDevice = nullptr;
+            if (TAudioDevice::GetCurrent() == mDevice.get()) TAudioDevice::SetCurrent(nullptr);
+            mDevice->Close();
+            mDevice.reset();
         }
     }
     mGroupVolumes.clear();

@@ -2,25 +2,26 @@
 // audio device (opened by the constructor, closed by the destructor).
 #pragma once
 
+#include <boost/shared_ptr.hpp>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include <AL/alc.h>
-#include <boost/shared_ptr.hpp>
+#include "core/sound/audiodevice.h"
 
 class SoundThread;
 class TSoundStream;
 
 class TSoundManagerData {
 public:
-    // openDevice false: no device is opened (every sound plays silently and keeps time).
+    // openDevice false: no device is opened (every sound plays silently and keeps time). An
+    // opened device becomes the one streams play through until this is deleted.
     explicit TSoundManagerData(bool openDevice);
     ~TSoundManagerData();
     TSoundManagerData(TSoundManagerData const&) = delete;
     TSoundManagerData& operator=(TSoundManagerData const&) = delete;
 
-    bool HasDevice() const { return mContext != nullptr; }
+    bool HasDevice() const { return mDevice != nullptr; }
 
     // The streams the sound thread services, in registration order.
     std::vector<boost::shared_ptr<TSoundStream>> mStreams;
@@ -34,6 +35,5 @@ public:
     std::unique_ptr<SoundThread> mThread;
 
 private:
-    ALCdevice* mDevice = nullptr;
-    ALCcontext* mContext = nullptr;
+    std::unique_ptr<TAudioDevice> mDevice;  // open, or null
 };

@@ -2,14 +2,16 @@
 
 #include "core/platform/platform.h"
 #include "core/sound/mutex.h"
-#include "core/sound/openal/soundstreamdata.h"
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundmanager.h"
+#include "core/sound/soundstreamdata.h"
 #include "core/sound/streamnotify.h"
 #include "core/sound/streamspooler.h"
 
 namespace {
-float Clamp01(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
+float Clamp01(float v) {
+    return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
+}
 }  // namespace
 
 TSoundStream::TSoundStream(TPlatform* platform, TStreamSpooler* spooler, bool loop, int group,

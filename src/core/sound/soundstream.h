@@ -3,11 +3,10 @@
 // tells its notifier when a sound ends. Every operation holds the sound lock.
 #pragma once
 
-#include <vector>
-
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
+#include <vector>
 
 class TPlatform;
 class TSoundManager;

@@ -59,8 +59,14 @@ void TStreamSpooler::SetPosition(float seconds) {
     mPosition = static_cast<uint32_t>(position < raw ? position : raw);
 }
 
-float TStreamSpooler::GetLength() { return mSource ? static_cast<float>(mSource->GetSeconds()) : 0.0f; }
+float TStreamSpooler::GetLength() {
+    return mSource ? static_cast<float>(mSource->GetSeconds()) : 0.0f;
+}
 
-void TStreamSpooler::Destroy() { delete this; }
+void TStreamSpooler::Destroy() {
+    delete this;
+}
 
-void TStreamSpooler::Reset() { SetPosition(0); }
+void TStreamSpooler::Reset() {
+    SetPosition(0);
+}

@@ -2,9 +2,8 @@
 // to the start inside the same buffer, so the sound repeats without a gap.
 #pragma once
 
-#include <cstdint>
-
 #include <boost/shared_ptr.hpp>
+#include <cstdint>
 
 class TSoundDataSource;
 

@@ -1,7 +1,6 @@
 #include "core/sprite/spritetextureaccess.h"
 
 #include "core/texture/texture.h"
-#include "gl/gltexturedata.h"
 
 namespace {
 TSpriteTextureAccess& Access() {
@@ -25,6 +24,6 @@ boost::shared_ptr<TTexture> TSpriteTextureAccess::CreateTexture(unsigned int wid
 
 bool TSpriteTextureAccess::PeekSurfaceAlpha(TTexture const& texture, unsigned int x, unsigned int y,
                                             unsigned char* alpha) {
-    TGLTextureData const* surface = GLSurfaceOf(const_cast<TTexture*>(&texture));
+    TTextureData const* surface = texture.GetTextureData();
     return surface && surface->PeekAlpha(x, y, alpha);
 }

@@ -1,11 +1,11 @@
 // What sprites need of textures beyond the renderer's texture link: making the small
 // texture that pixel hit tests draw into, and reading an alpha value straight from pixels
 // that a texture keeps in main memory. By default the pick texture comes from
-// TTexture::Create and every texture counts as kept on the graphics card only (OpenGL
-// surfaces keep no copy of their pixels), so pixel hit tests draw into the pick texture.
-// Installing the textures' renderer link (TTexture::InstallTextureLink) registers
-// PeekSurfaceAlpha, which reads the alpha that OpenGL surfaces keep of images loaded from
-// files; tests register stand-ins.
+// TTexture::Create and every texture counts as kept on the graphics card only, so pixel hit
+// tests draw into the pick texture. Installing the textures' renderer link
+// (TTexture::InstallTextureLink) registers PeekSurfaceAlpha, which reads the alpha that
+// surfaces keep in memory (OpenGL surfaces: of images loaded from files); tests register
+// stand-ins.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -15,7 +15,7 @@ class TTexture;
 struct TSpriteTextureAccess {
     // TTexture::Create.
     static boost::shared_ptr<TTexture> CreateTexture(unsigned int width, unsigned int height, bool alpha);
-    // The alpha kept in memory by the texture's OpenGL surface (TGLTextureData::PeekAlpha).
+    // The alpha kept in memory by the texture's surface (TTextureData::PeekAlpha).
     static bool PeekSurfaceAlpha(TTexture const& texture, unsigned int x, unsigned int y,
                                  unsigned char* alpha);
 

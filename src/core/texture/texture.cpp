@@ -9,7 +9,6 @@
 #include "core/render/texturelink.h"
 #include "core/render/vertexset.h"
 #include "core/sprite/spritetextureaccess.h"
-#include "gl/gltexturedata.h"
 
 namespace {
 
@@ -60,18 +59,16 @@ void LinkDrawSprite(TTexture& t, TDrawSpec const& spec) {
     t.DrawSprite(spec);
 }
 unsigned int LinkGLName(TTexture const& t) {
-    TGLTextureData* surface = GLSurfaceOf(const_cast<TTexture*>(&t));
-    return surface ? surface->GetGLName() : 0;
+    return t.GetTextureData()->GetSurfaceName();
 }
 bool LinkIsMipmapped(TTexture const& t) {
     return t.GetTextureData()->HasFlag(TTextureData::kSurfaceMipmap);
 }
 void LinkProcessColor(TTexture& t) {
-    if (TGLTextureData* surface = GLSurfaceOf(&t)) surface->ProcessColor();
+    t.GetTextureData()->ProcessColor();
 }
 void LinkFillRect(TTexture& t, int left, int top, int right, int bottom, TColor const& color, bool avoid16) {
-    if (TGLTextureData* surface = GLSurfaceOf(&t))
-        surface->FillRect(left, top, right, bottom, color, avoid16);
+    t.GetTextureData()->FillRect(left, top, right, bottom, color, avoid16);
 }
 
 }  // namespace
@@ -101,7 +98,7 @@ void TTexture::InstallTextureLink() {
     }
 }
 
-TTexture::TTexture() : mData(NewGLTextureData()) {
+TTexture::TTexture() : mData(TTextureData::NewSurface()) {
     InstallTextureLink();
 }
 

@@ -9,6 +9,7 @@
 #include "core/io/file.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
+#include "core/texture/memorytexturedata.h"
 
 namespace {
 
@@ -49,7 +50,38 @@ bool Decode(std::string const& name, bool mask, int maxSide, TDecodedImage* imag
     return false;
 }
 
+TTextureData::TSurfaceMaker gSurfaceMaker = nullptr;
+
 }  // namespace
+
+void TTextureData::SetSurfaceMaker(TSurfaceMaker maker) {
+    gSurfaceMaker = maker;
+}
+
+TTextureData* TTextureData::NewSurface() {
+    return gSurfaceMaker ? gSurfaceMaker() : new TMemoryTextureData();
+}
+
+void TTextureData::ProcessColor() {
+    if (mColorProcessed) return;
+    mColorProcessed = true;
+    SetFlag(kSurfaceAlpha, true);
+    TColor32* pixels = nullptr;
+    unsigned int pitch = 0;
+    if (!Lock(&pixels, &pitch)) return;
+    size_t const count = static_cast<size_t>(pitch) * mSurfaceHeight;
+    for (size_t i = 0; i < count; ++i) {
+        if ((pixels[i].argb & 0x00FFFFFFu) == 0x00FF00FFu)
+            pixels[i].argb = 0;
+        else
+            pixels[i].SetAlpha(255);
+    }
+    Unlock();
+}
+
+bool TTextureData::PeekAlpha(unsigned int, unsigned int, unsigned char*) const {
+    return false;
+}
 
 str TTextureData::TextureHandle(str name, bool alpha, bool mipmap, bool simple) {
     std::string key = name.c_str();

@@ -1,6 +1,7 @@
 // The back-end surface of a texture: the image size, the size of the surface that holds
-// it, a few flags, and how an image file is loaded into it. The OpenGL back end supplies
-// the surface operations (TGLTextureData).
+// it, a few flags, and how an image file is loaded into it. A back end supplies the surface
+// operations (the OpenGL one: TGLTextureData) and installs its surface maker once at
+// start-up; until one does, textures keep their pixels in main memory (TMemoryTextureData).
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -39,6 +40,22 @@ public:
     // The whole surface for CPU access, pitch in pixels; changes are taken over at Unlock.
     virtual bool Lock(TColor32** pixels, unsigned int* pitch) = 0;
     virtual void Unlock() = 0;
+    // Fills a rectangle of the surface with a colour (alpha 1 without kSurfaceAlpha).
+    virtual void FillRect(int left, int top, int right, int bottom, TColor const& color, bool avoid16) = 0;
+    // Turns the colour key (magenta) into transparent black and makes every other pixel
+    // opaque; once per surface (cursor images). Goes through Lock and Unlock.
+    virtual void ProcessColor();
+    // The alpha of surface texel (x, y) from pixels the surface keeps in main memory: a
+    // texel outside the surface reads 0. False when the surface keeps no copy of that texel
+    // (the caller must then draw to find out).
+    virtual bool PeekAlpha(unsigned int x, unsigned int y, unsigned char* alpha) const;
+    // The back end's name of the surface (an OpenGL texture name); 0 when it has none.
+    virtual unsigned int GetSurfaceName() const { return 0; }
+
+    // The surface of a new texture, from the maker the back end installed.
+    using TSurfaceMaker = TTextureData* (*)();
+    static void SetSurfaceMaker(TSurfaceMaker maker);
+    static TTextureData* NewSurface();
 
     // Loads an image file (with an optional option part after "?") and an optional alpha
     // mask into the surface. False, with a log line, when nothing usable was loaded.
@@ -63,6 +80,9 @@ public:
 
     bool HasFlag(uint8_t flag) const { return (mFlags & flag) != 0; }
     void SetFlag(uint8_t flag, bool on) { mFlags = on ? (mFlags | flag) : (mFlags & ~flag); }
+
+protected:
+    bool mColorProcessed = false;
 
 private:
     bool LoadDecoded(char const* fileName, char const* maskName);

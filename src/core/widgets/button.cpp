@@ -6,6 +6,7 @@
 #include "core/platform/platform.h"
 #include "core/script/luaobjectwrapper.h"
 #include "core/script/luatable.h"
+#include "core/script/luatext.h"
 #include "core/script/scriptglobals.h"
 #include "core/sound/sound.h"
 #include "core/texture/texture.h"
@@ -25,24 +26,6 @@ VELMORA_WINDOW_FACTORY(TButton)
 namespace {
 
 std::function<void(TButton*, int)> gSoundHook;
-
-// A Lua string literal that holds the text exactly, whatever it contains: every byte that
-// is not a letter, a digit, a blank or an underscore is written as a decimal escape.
-str LuaQuoted(str const& text) {
-    str quoted("\"");
-    for (unsigned int i = 0; i < text.length(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                     c == '_';
-        if (plain) {
-            quoted += static_cast<char>(c);
-        } else {
-            quoted += str::getFormatted("\\%03u", static_cast<unsigned>(c));
-        }
-    }
-    quoted += "\"";
-    return quoted;
-}
 
 bool FixedMaskScaling() {
     TWindowManager* manager = TWindowManager::GetInstance();
@@ -70,7 +53,7 @@ bool TButton::LuaAction::DoAction(TButton* button) {
     if (TWindowScript* script = manager->GetScript()) {
         // The name is quoted so that no button name can change what the text does. The text
         // runs on the main state: handed to a waiting dialog, it would wake it with no message.
-        str text = str("function GetButtonName() return ") + LuaQuoted(button->GetName()) + " end;";
+        str text = str("function GetButtonName() return ") + LuaQuoted(button->GetName(), '"') + " end;";
         if (lua_State* L = script->GetState()) LuaDoBuffer(L, text.c_str(), text.length(), "GetButtonName");
     }
     return manager->OnScriptMessage(message, mFunction);

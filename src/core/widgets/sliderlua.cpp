@@ -2,7 +2,6 @@
 // read and set a slider's value by the slider's name.
 #include "core/script/luabind.h"
 #include "core/widgets/slider.h"
-#include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 
@@ -10,9 +9,7 @@ namespace {
 
 TSlider* FindSlider(str const& name) {
     TWindowManager* manager = TWindowManager::GetInstance();
-    TModalWindow* top = manager ? manager->GetTopModalWindow() : nullptr;
-    if (!top || name.empty()) return nullptr;
-    return TWindow::GetCast<TSlider>(top->GetChildWindow(name, -1));
+    return manager ? manager->FindInTopModal<TSlider>(name) : nullptr;
 }
 
 // The value 0..1; -1 when no slider of that name is found.

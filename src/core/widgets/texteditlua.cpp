@@ -3,7 +3,6 @@
 // goes to the script as it is (a password field's too); nothing here logs it.
 #include "core/script/luabind.h"
 #include "core/widgets/textedit.h"
-#include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 
@@ -11,9 +10,7 @@ namespace {
 
 TTextEdit* FindTextEdit(str const& name) {
     TWindowManager* manager = TWindowManager::GetInstance();
-    TModalWindow* top = manager ? manager->GetTopModalWindow() : nullptr;
-    if (!top || name.empty()) return nullptr;
-    return TWindow::GetCast<TTextEdit>(top->GetChildWindow(name, -1));
+    return manager ? manager->FindInTopModal<TTextEdit>(name) : nullptr;
 }
 
 // The entered text; empty when no text edit of that name is found.

@@ -29,6 +29,13 @@ TWindow* CurrentWindow() {
     return script ? script->GetCurrentWindow() : nullptr;
 }
 
+// The named window of that kind in the top modal's tree.
+template <class T>
+T* WidgetInTopModal(str const& name) {
+    TWindowManager* manager = Manager();
+    return manager ? manager->FindInTopModal<T>(name) : nullptr;
+}
+
 }  // namespace
 
 void TWidgetScript::Register(TWindowScript* script) {
@@ -49,11 +56,6 @@ void TWidgetScript::Register(TWindowScript* script) {
     LuaBindFunction(L, "SetButtonToggleState", &TWidgetScript::SetButtonToggleState);
 }
 
-TWindow* TWidgetScript::FindFromTopModal(str const& name) {
-    TModalWindow* top = TopModal();
-    return top ? top->GetChildWindow(name, -1) : nullptr;
-}
-
 TWindow* TWidgetScript::FindFromTopModalDown(str const& name) {
     for (TWindow* level = TopModal(); level; level = level->GetParent()) {
         if (TWindow* found = level->GetChildWindow(name, -1)) return found;
@@ -63,7 +65,7 @@ TWindow* TWidgetScript::FindFromTopModalDown(str const& name) {
 
 str TWidgetScript::GetLabel(str name) {
     if (!TopModal()) return str();
-    TWindow* window = FindFromTopModal(name);
+    TWindow* window = WidgetInTopModal<TWindow>(name);
     if (!window) return name + "_is_not_found";
     if (TText* text = TWindow::GetCast<TText>(window)) return text->GetText();
     if (TButton* button = TWindow::GetCast<TButton>(window)) return button->GetLabel();
@@ -71,7 +73,7 @@ str TWidgetScript::GetLabel(str name) {
 }
 
 void TWidgetScript::SetLabel(str name, str text) {
-    TWindow* window = FindFromTopModal(name);
+    TWindow* window = WidgetInTopModal<TWindow>(name);
     if (TText* label = TWindow::GetCast<TText>(window)) {
         label->SetText(text);
     } else if (TButton* button = TWindow::GetCast<TButton>(window)) {
@@ -80,13 +82,13 @@ void TWidgetScript::SetLabel(str name, str text) {
 }
 
 void TWidgetScript::SetBitmap(str name, str image, float scale) {
-    if (TImage* window = TWindow::GetCast<TImage>(FindFromTopModal(name))) {
+    if (TImage* window = WidgetInTopModal<TImage>(name)) {
         window->SetTexture(TTexture::Get(image, 0), scale);
     }
 }
 
 void TWidgetScript::SetPosition(str name, int x, int y) {
-    TWindow* window = FindFromTopModal(name);
+    TWindow* window = WidgetInTopModal<TWindow>(name);
     if (!window) return;
     int width = window->GetWindowWidth();
     int height = window->GetWindowHeight();
@@ -97,7 +99,7 @@ void TWidgetScript::SetPosition(str name, int x, int y) {
 
 int TWidgetScript::SetCommand(lua_State* L) {
     char const* name = lua_tostring(L, 1);
-    TButton* button = TWindow::GetCast<TButton>(FindFromTopModal(str(name ? name : "")));
+    TButton* button = WidgetInTopModal<TButton>(str(name ? name : ""));
     if (!button) return 0;
     if (!lua_isfunction(L, 2)) {
         WriteDbg("SetCommand: the command of button '%s' is not a function", name ? name : "");
@@ -140,7 +142,7 @@ void TWidgetScript::SelectLayer(int layer) {
 }
 
 bool TWidgetScript::ImageLoaded(str name) {
-    TImage* image = TWindow::GetCast<TImage>(FindFromTopModal(name));
+    TImage* image = WidgetInTopModal<TImage>(name);
     return image && image->GetTexture();
 }
 

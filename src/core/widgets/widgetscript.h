@@ -29,8 +29,7 @@ public:
     static bool ImageLoaded(str name);
     static void DestroyWindow(str name);
 
-    // The named window among the top modal and its descendants; null without a top modal.
-    static TWindow* FindFromTopModal(str const& name);
-    // The same, trying the top modal first and then each window below it.
+    // The named window among the top modal and its descendants, trying the top modal first and
+    // then each window below it; null without a top modal.
     static TWindow* FindFromTopModalDown(str const& name);
 };

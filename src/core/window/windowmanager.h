@@ -12,6 +12,7 @@
 #include "core/base/str.h"
 #include "core/math/point.h"
 #include "core/platform/event.h"
+#include "core/window/window.h"
 
 class TLuaFunction;
 class TMessage;
@@ -82,6 +83,14 @@ public:
     void _PopModal();
     void PopModal(str name);
     TModalWindow* GetTopModalWindow() const;
+    // The window of that name in the top modal window's tree (the modal itself included),
+    // if it is a T; null when there is none, it is of another kind, or the name is empty.
+    // Script functions look windows up this way.
+    template <class T>
+    T* FindInTopModal(str const& name) const {
+        return TWindow::GetCast<T>(FindWindowInTopModal(name));
+    }
+    TWindow* FindWindowInTopModal(str const& name) const;
     std::list<TModalWindow*> const& GetModalStack() const { return mModalStack; }
     void SetScreen(TScreen* screen);
     TScreen* GetScreen() const { return mScreen; }

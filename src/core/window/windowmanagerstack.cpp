@@ -38,6 +38,12 @@ void TWindowManager::OnDestroyModal(TModalWindow* modal) {
     if (mScreen == modal) mScreen = nullptr;
 }
 
+TWindow* TWindowManager::FindWindowInTopModal(str const& name) const {
+    TModalWindow* top = GetTopModalWindow();
+    if (!top || name.empty()) return nullptr;
+    return top->GetChildWindow(name, -1);
+}
+
 TModalWindow* TWindowManager::GetTopModalWindow() const {
     return mModalStack.empty() ? nullptr : mModalStack.front();
 }

@@ -1,7 +1,9 @@
-#include <gtest/gtest.h>
+#include "core/sound/oggdatasource.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <boost/pointer_cast.hpp>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -9,13 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <boost/pointer_cast.hpp>
-
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
 #include "core/sound/memdatasource.h"
-#include "core/sound/oggdatasource.h"
 #include "core/sound/oggmem.h"
 #include "core/sound/sounddatasourcefactory.h"
 #include "core/sound/soundtestsupport.h"
@@ -61,7 +60,9 @@ void WriteBytes(std::string const& path, std::vector<unsigned char> const& bytes
     out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string FixturePath(char const* name) { return std::string(VELMORA_TEST_DATA "/sound/") + name; }
+std::string FixturePath(char const* name) {
+    return std::string(VELMORA_TEST_DATA "/sound/") + name;
+}
 
 // Captures the log lines written while it lives.
 struct TLogCapture {
@@ -173,7 +174,8 @@ uint32_t OggCrc(unsigned char const* data, size_t n) {
 
 // Renumbers the pages from the given one on as if one page before it had been lost: the decoder
 // meets a gap there, with the audio of every page still present.
-std::vector<unsigned char> WithLostPageBefore(std::vector<unsigned char> bytes, int firstShifted, int* pages) {
+std::vector<unsigned char> WithLostPageBefore(std::vector<unsigned char> bytes, int firstShifted,
+                                              int* pages) {
     int index = 0;
     for (size_t at = 0; at + 27 <= bytes.size(); ++index) {
         if (std::memcmp(&bytes[at], "OggS", 4) != 0) break;
@@ -228,7 +230,7 @@ TEST(OggMem, SeeksWithinTheBlock) {
         long expected;
         int result;
     } const cases[] = {
-        {SEEK_SET, 40, 40, 0}, {SEEK_CUR, 10, 50, 0},   {SEEK_CUR, -80, 0, 0}, {SEEK_END, -1, 99, 0},
+        {SEEK_SET, 40, 40, 0},  {SEEK_CUR, 10, 50, 0}, {SEEK_CUR, -80, 0, 0}, {SEEK_END, -1, 99, 0},
         {SEEK_END, 20, 100, 0}, {SEEK_SET, -5, 0, 0},  {SEEK_SET, 30, 30, 0}, {42, 10, 30, -1},
     };
     for (auto const& c : cases) {

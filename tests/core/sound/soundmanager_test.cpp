@@ -1,5 +1,8 @@
+#include "core/sound/soundmanager.h"
+
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -8,15 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include <boost/make_shared.hpp>
-
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/sound/memdatasource.h"
 #include "core/sound/oggdatasource.h"
-#include "core/sound/openal/soundstreamdata.h"
-#include "core/sound/soundmanager.h"
 #include "core/sound/soundstream.h"
+#include "core/sound/soundstreamdata.h"
 #include "core/sound/soundtestsupport.h"
 #include "core/sound/streamspooler.h"
 #include "sdl/platformdata.h"
@@ -38,8 +38,8 @@ protected:
 
     TSoundManager* Manager() { return mPlatform->GetSoundManager(); }
 
-    boost::shared_ptr<TSoundStream> MakeStream(boost::shared_ptr<TSoundDataSource> source, bool loop, int group,
-                                              boost::shared_ptr<TStreamNotify> notify) {
+    boost::shared_ptr<TSoundStream> MakeStream(boost::shared_ptr<TSoundDataSource> source, bool loop,
+                                               int group, boost::shared_ptr<TStreamNotify> notify) {
         boost::shared_ptr<TSoundStream> stream(
             new TSoundStream(mPlatform.get(), new TStreamSpooler(source), loop, group, notify));
         if (!stream->Init(source->GetBitRate(), source->GetChannels(), 16, 2.0f)) return nullptr;
@@ -55,12 +55,14 @@ protected:
 };
 
 TEST_P(SoundManagerTest, AStreamPlaysToItsEndAndIsReportedOnceOnTheMainThread) {
-    if (GetParam() && std::getenv("ALSOFT_DRIVERS") && std::strcmp(std::getenv("ALSOFT_DRIVERS"), "null") == 0) {
+    if (GetParam() && std::getenv("ALSOFT_DRIVERS") &&
+        std::strcmp(std::getenv("ALSOFT_DRIVERS"), "null") == 0) {
         EXPECT_TRUE(Manager()->HasAudioDevice());
     }
     TOggDataSource::Register();
     boost::shared_ptr<TSoundDataSource> source(new TOggDataSource);
-    ASSERT_TRUE(static_cast<TOggDataSource*>(source.get())->InitFromFile(SoundFixture("mono_short.ogg"), true));
+    ASSERT_TRUE(
+        static_cast<TOggDataSource*>(source.get())->InitFromFile(SoundFixture("mono_short.ogg"), true));
     auto notify = boost::make_shared<TRecordingNotify>();
     boost::shared_ptr<TSoundStream> stream = MakeStream(source, false, 0, notify);
     ASSERT_TRUE(stream);
@@ -100,8 +102,8 @@ TEST_P(SoundManagerTest, VolumesAreMasterTimesGroupAndReachEveryStream) {
         float group3;  // < 0: not set
         float expected3, expected7, gain3, gain7;
     } const cases[] = {
-        {1.0f, -1.0f, 1.0f, 1.0f, 1.0f, 1.0f},  {0.8f, 0.5f, 0.4f, 0.8f, 0.4f, 0.8f},
-        {0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f},   {0.8f, 2.0f, 1.6f, 0.8f, 1.0f, 0.8f},
+        {1.0f, -1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {0.8f, 0.5f, 0.4f, 0.8f, 0.4f, 0.8f},
+        {0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f},  {0.8f, 2.0f, 1.6f, 0.8f, 1.0f, 0.8f},
         {0.5f, 0.0f, 0.0f, 0.5f, 0.0f, 0.5f},
     };
     for (auto const& c : cases) {
@@ -197,7 +199,8 @@ TEST_P(SoundManagerTest, LoopingStreamsStayUntilKilledAndKillsReportTheEnd) {
 
 // A source that notes the thread that destroys it.
 struct TWatchedSource : TPatternSource {
-    explicit TWatchedSource(std::thread::id* destroyedOn) : TPatternSource(4410, 22050, 1), mOn(destroyedOn) {}
+    explicit TWatchedSource(std::thread::id* destroyedOn)
+        : TPatternSource(4410, 22050, 1), mOn(destroyedOn) {}
     ~TWatchedSource() override { *mOn = std::this_thread::get_id(); }
     std::thread::id* mOn;
 };
@@ -206,8 +209,8 @@ TEST_P(SoundManagerTest, AChainedSoundFollowsAndEachEndIsReportedOnce) {
     auto first = boost::make_shared<TRecordingNotify>();
     auto second = boost::make_shared<TRecordingNotify>();
     std::thread::id firstSourceDestroyedOn;
-    auto stream = MakeStream(boost::shared_ptr<TSoundDataSource>(new TWatchedSource(&firstSourceDestroyedOn)), false,
-                             0, first);
+    auto stream = MakeStream(boost::shared_ptr<TSoundDataSource>(new TWatchedSource(&firstSourceDestroyedOn)),
+                             false, 0, first);
     ASSERT_TRUE(stream);
     stream->SetNextStreamInfo(second, new TStreamSpooler(ShortPattern()));
     stream->Play(false);
@@ -302,8 +305,8 @@ TEST(SoundPlatform, TheEventPumpDeliversNotificationsAndActivation) {
 
     auto notify = boost::make_shared<TRecordingNotify>();
     boost::shared_ptr<TSoundStream> stream(new TSoundStream(
-        platform.get(), new TStreamSpooler(boost::shared_ptr<TSoundDataSource>(new TPatternSource(2205))), false,
-        0, notify));
+        platform.get(), new TStreamSpooler(boost::shared_ptr<TSoundDataSource>(new TPatternSource(2205))),
+        false, 0, notify));
     ASSERT_TRUE(stream->Init(22050, 1, 16, 2.0f));
     hooks.soundActivate(false);
     EXPECT_FALSE(manager->IsAppActive());

@@ -1,9 +1,10 @@
+#include "core/sound/soundstreamdata.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "core/sound/openal/silentvoice.h"
-#include "core/sound/openal/soundstreamdata.h"
+#include "core/sound/silentvoice.h"
 #include "core/sound/soundtestsupport.h"
 #include "core/sound/streamspooler.h"
 
@@ -126,7 +127,7 @@ TEST(SilentVoice, KeepsTheTimeOfItsQueue) {
     EXPECT_TRUE(voice.Queue(0, pcm, 8000, 2, 1000));   // 2,000 frames of stereo at 1 kHz: 2 s
     EXPECT_FALSE(voice.Queue(1, pcm, 1000, 1, 1000));  // one format at a time
     EXPECT_TRUE(voice.Queue(1, pcm, 2000, 2, 1000));   // 0.5 s
-    EXPECT_FALSE(voice.IsStopped());     // not started yet counts as not stopped
+    EXPECT_FALSE(voice.IsStopped());                   // not started yet counts as not stopped
     voice.Play();
     int freed[2];
     now = 1999;

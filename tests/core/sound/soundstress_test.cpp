@@ -2,13 +2,12 @@
 // ones that play: nothing deadlocks, crashes or leaks, and every sound is reported exactly once.
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
 #include <chrono>
 #include <memory>
 #include <random>
 #include <thread>
 #include <vector>
-
-#include <boost/make_shared.hpp>
 
 #include "core/platform/platform.h"
 #include "core/sound/oggdatasource.h"

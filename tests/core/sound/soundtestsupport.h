@@ -18,7 +18,9 @@
 #include "core/sound/streamnotify.h"
 
 // The logical name of a file of tests/data/sound.
-inline str SoundFixture(char const* name) { return str("::" VELMORA_TEST_DATA "/sound/") + name; }
+inline str SoundFixture(char const* name) {
+    return str("::" VELMORA_TEST_DATA "/sound/") + name;
+}
 
 // PCM whose byte i is (i * 7 + 3) & 0xFF, at a given rate and channel count.
 class TPatternSource : public TSoundDataSource {

@@ -1,9 +1,10 @@
+#include "core/sound/streamspooler.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "core/sound/soundtestsupport.h"
-#include "core/sound/streamspooler.h"
 
 namespace {
 

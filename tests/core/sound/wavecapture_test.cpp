@@ -2,12 +2,12 @@
 // through the "wave" back end, which writes the mixed output to a file that must hold the sound
 // for its whole length, and with no usable back end at all, where sounds must still end on time.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <boost/make_shared.hpp>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -20,8 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include <boost/make_shared.hpp>
-
 #include "core/platform/platform.h"
 #include "core/sound/oggdatasource.h"
 #include "core/sound/sounddatasourcefactory.h"
@@ -31,14 +29,13 @@
 #include "core/sound/streamspooler.h"
 #include "core/sound/wavetestsupport.h"
 
-
 namespace {
 
 char const* const kChildFlag = "VELMORA_WAVE_CAPTURE_CHILD";
 
+using wavetest::ReadWave;
 using wavetest::RunChild;
 using wavetest::TCapture;
-using wavetest::ReadWave;
 
 TEST(SoundWaveCapture, PlayInChild) {
     if (!std::getenv(kChildFlag)) GTEST_SKIP() << "runs inside SoundWaveCapture.TheFileHoldsTheWholeSound";
@@ -137,8 +134,9 @@ TEST(SoundWithoutDevice, PlayInChild) {
 }
 
 TEST(SoundWithoutDevice, SoundsStillEndOnTime) {
-    int status = RunChild("SoundWithoutDevice.PlayInChild",
-                          {"ALSOFT_DRIVERS=no-such-driver", "ALSOFT_CONF=/dev/null", std::string(kChildFlag) + "=1"});
+    int status =
+        RunChild("SoundWithoutDevice.PlayInChild",
+                 {"ALSOFT_DRIVERS=no-such-driver", "ALSOFT_CONF=/dev/null", std::string(kChildFlag) + "=1"});
     EXPECT_EQ(status, 0);
 }
 

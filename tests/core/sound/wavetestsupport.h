@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -116,7 +116,8 @@ inline bool CaptureInChild(char const* filter, char const* childFlag, TCapture* 
         c << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
           << "[wave]\nfile = " << wave << "\n";
     }
-    int status = RunChild(filter, {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf, std::string(childFlag) + "=1"});
+    int status =
+        RunChild(filter, {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf, std::string(childFlag) + "=1"});
     bool read = status == 0 && ReadWave(wave, capture);
     std::remove(wave.c_str());
     std::remove(conf.c_str());

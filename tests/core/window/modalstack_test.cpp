@@ -97,6 +97,25 @@ TEST_F(WindowTest, PopByIdTextAndByANameDownTheStack) {
     }
 }
 
+TEST_F(WindowTest, FindInTopModalLooksOnlyInTheTopModalsTree) {
+    TestModal* lower = Push("lower", TRect(0, 0, 100, 100));
+    ASSERT_TRUE(lower->AdoptChild(new TestWindow("below"), false));
+    TestModal* top = Push("top", TRect(0, 0, 100, 100));
+    auto* child = new TestWindow("child");
+    ASSERT_TRUE(top->AdoptChild(child, false));
+    auto* grandchild = new TestWindow("grandchild");
+    ASSERT_TRUE(child->AdoptChild(grandchild, false));
+
+    EXPECT_EQ(grandchild, manager->FindInTopModal<TWindow>("grandchild"));
+    EXPECT_EQ(top, manager->FindInTopModal<TModalWindow>("top"));        // the modal itself
+    EXPECT_EQ(nullptr, manager->FindInTopModal<TModalWindow>("child"));  // not of that kind
+    EXPECT_EQ(nullptr, manager->FindInTopModal<TWindow>("below"));       // a modal further down
+    EXPECT_EQ(nullptr, manager->FindInTopModal<TWindow>("lower"));
+    EXPECT_EQ(nullptr, manager->FindInTopModal<TWindow>("missing"));
+    EXPECT_EQ(nullptr, manager->FindInTopModal<TWindow>(""));  // an empty name names nothing
+    TakeLog();
+}
+
 TEST_F(WindowTest, PoppedModalTellsItsWindowsDeepestFirst) {
     TestModal* dialog = Push("dialog", TRect(0, 0, 100, 100));
     auto* outer = new TestWindow("outer", TRect(0, 0, 10, 10));

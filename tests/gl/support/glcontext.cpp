@@ -1,6 +1,7 @@
 #include "gl/support/glcontext.h"
 
 #include "core/render/texturelink.h"
+#include "gl/glbackend.h"
 #include "gl/glheaders.h"
 
 void TTestDisplayHost::SwapBuffers() {
@@ -40,6 +41,7 @@ bool TTestGLContext::Open(int width, int height) {
     if (!mContext || SDL_GL_MakeCurrent(mWindow, mContext) != 0) return false;
     mHeight = height;
     mHost.mWindowHeight = height;
+    TGLBackEnd::Install();
     TRenderer::ShutDown();
     TRenderer* renderer = TRenderer::GetInstance();
     renderer->SetDisplayHost(&mHost);

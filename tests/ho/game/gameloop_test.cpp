@@ -69,8 +69,8 @@ std::string NoticeBody() {
 }
 
 std::vector<std::string> const kShutdownSteps = {
-    "modal levels", "windows",  "particle task", "object registry", "resource manager",
-    "sound system", "ambience", "settings",      "cursor overlay",  "game manager",
+    "stop flags",   "modal levels", "windows",  "particle task",  "object registry",  "resource manager",
+    "sound system", "ambience",     "settings", "cursor overlay", "script commander", "game manager",
 };
 
 }  // namespace
@@ -121,6 +121,7 @@ TEST(GameLoopTest, StartupRunsItsStepsInOrder) {
         "scripts/mainloop.lua",
         "object registry",
         "resource manager",
+        "script commander",
     };
     EXPECT_EQ(expected, LoopSteps(game.Log(), "start-up"));
     EXPECT_EQ(kShutdownSteps, LoopSteps(game.Log(), "shutdown"));

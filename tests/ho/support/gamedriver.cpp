@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "commander/supercommander.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
@@ -18,6 +19,7 @@
 #include "game/gamemain.h"
 #include "game/velmorainit.h"
 #include "gl/glheaders.h"
+#include "ho/support/commanderwait.h"
 #include "sdl/letterbox.h"
 #include "sdl/platformdata.h"
 #include "sdl/quazelexec.h"
@@ -210,8 +212,9 @@ void TGameDriver::RunTopModalTasks(uint32_t ms) {
 }
 
 void TGameDriver::DrawFrame() {
-    if (!mPlatform) return;
-    std::vector<TEvent>& queue = mPlatform->GetData()->mEventQueue;
+    TPlatformData* data = TPlatformData::Of(mPlatform);
+    if (!data) return;
+    std::vector<TEvent>& queue = data->mEventQueue;
     for (int i = 0; i < 100 && !queue.empty(); ++i) {
         if (!Turn()) return;
     }
@@ -233,8 +236,9 @@ void TGameDriver::DrawWithoutTurn() {
 }
 
 void TGameDriver::Post(TEvent const& event) {
-    if (!mPlatform) return;
-    std::vector<TEvent>& queue = mPlatform->GetData()->mEventQueue;
+    TPlatformData* data = TPlatformData::Of(mPlatform);
+    if (!data) return;
+    std::vector<TEvent>& queue = data->mEventQueue;
     // The pump takes the queue from its end.
     queue.insert(queue.begin(), event);
 }
@@ -255,7 +259,7 @@ void TGameDriver::PressKey(int code, int modifiers) {
 }
 
 void TGameDriver::RequestClose() {
-    if (mPlatform) mPlatform->GetData()->mCloseRequested = true;
+    if (TPlatformData* data = TPlatformData::Of(mPlatform)) data->mCloseRequested = true;
 }
 
 void TGameDriver::RunLua(std::string const& text) {
@@ -280,8 +284,32 @@ std::string TGameDriver::EvalLua(std::string const& expression) {
     return script->PopString().c_str();
 }
 
+void TGameDriver::RunCommander(std::string const& text, std::string const& owner) {
+    if (SuperCommander* commander = SuperCommander::GetExisting())
+        commander->RunScript(owner.c_str(), text.c_str());
+}
+
+std::string TGameDriver::EvalCommander(std::string const& expression) {
+    SuperCommander* commander = SuperCommander::GetExisting();
+    TScript* script = commander ? commander->GetScript() : nullptr;
+    if (!script) return std::string();
+    lua_State* L = script->GetState();
+    int const before = lua_gettop(L);
+    script->DoLuaString(("return tostring(" + expression + ")").c_str(), -1, 1);
+    if (lua_gettop(L) <= before) return std::string();
+    return script->PopString().c_str();
+}
+
+void TGameDriver::BindCommanderWaits() {
+    TPlatform* platform = mPlatform;
+    ::BindCommanderWaits([platform](TCommanderWaitTask* wait) {
+        if (platform) platform->AdoptTask(wait);
+    });
+}
+
 uint32_t TGameDriver::Pixel(int x, int y) const {
-    TLetterbox const* box = mPlatform ? mPlatform->GetData()->GetLetterbox() : nullptr;
+    TPlatformData const* data = TPlatformData::Of(mPlatform);
+    TLetterbox const* box = data ? data->GetLetterbox() : nullptr;
     if (!box) return 0;
     // The centre of the content pixel, in the drawable's pixels from the bottom-left corner.
     int const px = box->ViewportX() + (2 * x + 1) * box->ViewportWidth() / (2 * box->ContentWidth());
@@ -302,13 +330,14 @@ uint32_t TGameDriver::Pixel(int x, int y) const {
 }
 
 void TGameDriver::ToggleDisplay() {
-    if (!mPlatform) return;
+    TPlatformData* data = TPlatformData::Of(mPlatform);
+    if (!data) return;
     // As the platform does for Option-Return: the switch first, then the event that reports it.
-    TPlatformData* data = mPlatform->GetData();
     data->SetFullscreen(!data->mFullscreen);
     Post(MakeDriverEvent(TEvent::kFullScreenToggled, 0, 0, 0, TEvent::kOption));
 }
 
 void TGameDriver::FailNextDisplaySwitch() {
-    if (mPlatform && mPlatform->GetData()->mDisplay) mPlatform->GetData()->mDisplay->FailNextSwitch();
+    TPlatformData* data = TPlatformData::Of(mPlatform);
+    if (data && data->mDisplay) data->mDisplay->FailNextSwitch();
 }

@@ -10,6 +10,7 @@
 //         g.Click(512, 500);
 //         g.Turns(10);
 //         EXPECT_EQ(0xFFFFFFu, g.Pixel(10, 10));
+//         g.RunCommander("Wait(100); found = true", "obj1");
 //     });
 //
 // Runs may follow one another on the same data folder: that is the game started again.
@@ -87,6 +88,15 @@ public:
     // The value of a Lua expression there, through tostring ("nil" for nothing); also while a
     // dialog waits (a text run by RunLua then goes to the waiting dialog).
     std::string EvalLua(std::string const& expression);
+
+    // Lua text run by the script commander as a script of the owner (empty: no quota check).
+    void RunCommander(std::string const& text, std::string const& owner = std::string());
+    // The value of a Lua expression in the script commander's state, through tostring
+    // ("" without a commander).
+    std::string EvalCommander(std::string const& expression);
+    // Wait(ms) and StartWait(ms) in the commander's state (ho/support/commanderwait.h), their
+    // waits run by the platform's task list on the driver's clock.
+    void BindCommanderWaits();
 
     // The presented frame at screen point (x, y) as 0xRRGGBB, wherever the picture sits in
     // the window (letter-boxed in full screen).

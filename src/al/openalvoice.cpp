@@ -1,8 +1,10 @@
-#include "core/sound/openal/openalvoice.h"
+#include "al/openalvoice.h"
 
-#include "core/sound/openal/alerror.h"
+#include "al/alerror.h"
 
-TOpenALVoice::~TOpenALVoice() { Destroy(); }
+TOpenALVoice::~TOpenALVoice() {
+    Destroy();
+}
 
 bool TOpenALVoice::Create() {
     mContext = alcGetCurrentContext();

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/sound/openal/audiovoice.h"
+#include "core/sound/audiovoice.h"
 
 class TStreamSpooler;
 
@@ -21,7 +21,7 @@ public:
     // Uses this voice instead of the default one (tests); call before Init.
     void SetVoice(std::unique_ptr<TAudioVoice> voice);
 
-    // Keeps the spooler (not owned) and makes the voice: OpenAL when a context is current,
+    // Keeps the spooler (not owned) and makes the voice: one of the current audio device,
     // else a silent one that keeps time. False when the buffers cannot be made.
     bool Init(int, int, int, float, TStreamSpooler* spooler, bool loop);
     void SetStreamSpooler(TStreamSpooler* spooler);

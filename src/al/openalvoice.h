@@ -4,7 +4,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include "core/sound/openal/audiovoice.h"
+#include "core/sound/audiovoice.h"
 
 class TOpenALVoice : public TAudioVoice {
 public:

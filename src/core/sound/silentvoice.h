@@ -6,7 +6,7 @@
 #include <deque>
 #include <functional>
 
-#include "core/sound/openal/audiovoice.h"
+#include "core/sound/audiovoice.h"
 
 class TSilentVoice : public TAudioVoice {
 public:

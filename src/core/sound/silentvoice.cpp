@@ -1,4 +1,4 @@
-#include "core/sound/openal/silentvoice.h"
+#include "core/sound/silentvoice.h"
 
 TSilentVoice::TSilentVoice(std::function<uint32_t()> now) : mNow(std::move(now)) {}
 

@@ -1,11 +1,9 @@
-#include "core/sound/openal/soundstreamdata.h"
-
-#include <AL/alc.h>
+#include "core/sound/soundstreamdata.h"
 
 #include "core/platform/platform.h"
+#include "core/sound/audiodevice.h"
 #include "core/sound/mutex.h"
-#include "core/sound/openal/openalvoice.h"
-#include "core/sound/openal/silentvoice.h"
+#include "core/sound/silentvoice.h"
 #include "core/sound/sounddatasource.h"
 #include "core/sound/streamspooler.h"
 
@@ -14,7 +12,9 @@ namespace {
 unsigned char gStreamBuffer[TSoundStreamData::kStreamBufferSize];
 }  // namespace
 
-TSoundStreamData::~TSoundStreamData() { Destroy(); }
+TSoundStreamData::~TSoundStreamData() {
+    Destroy();
+}
 
 void TSoundStreamData::SetVoice(std::unique_ptr<TAudioVoice> voice) {
     TMutexLock hold(SoundManagerMutex::mMutex);
@@ -28,9 +28,10 @@ bool TSoundStreamData::Init(int, int, int, float, TStreamSpooler* spooler, bool 
     if (mVoice) {
         mVoice->Destroy();  // a second Init starts over with new objects
         mBufferFree[0] = mBufferFree[1] = 1;
-    } else if (alcGetCurrentContext()) {
-        mVoice.reset(new TOpenALVoice);
-    } else {
+    } else if (TAudioDevice* device = TAudioDevice::GetCurrent()) {
+        mVoice = device->MakeVoice();
+    }
+    if (!mVoice) {
         // No audio device: the sound keeps its time in silence and ends when it would have.
         mVoice.reset(new TSilentVoice([] { return TPlatform::Timer(); }));
     }

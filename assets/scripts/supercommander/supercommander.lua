@@ -1,0 +1,75 @@
+-- The game's command script, loaded once into the script commander's state when the game
+-- starts. It only defines: the names of the input blocks and the functions the program calls
+-- by running Lua text in this state. Until the chapter's scripts are written, each function
+-- writes its call to the log and does nothing else.
+
+-- The input blocks, by the names the program's block counters know.
+kSceneChanging = "kSceneChanging"
+kHintButton = "kHintButton"
+kItemPicking = "kItemPicking"
+kInventory = "kInventory"
+kPauseMenu = "kPauseMenu"
+
+-- One argument as it would be written in Lua: strings quoted, tables with their entries in
+-- key order (one level deep), everything else through tostring.
+local function ShowArgument(value)
+    if type(value) == "string" then
+        return string.format("%q", value)
+    end
+    if type(value) ~= "table" then
+        return tostring(value)
+    end
+    local keys = {}
+    for key in pairs(value) do
+        table.insert(keys, key)
+    end
+    table.sort(keys, function(a, b) return tostring(a) < tostring(b) end)
+    local entries = {}
+    for _, key in ipairs(keys) do
+        local entry = value[key]
+        local shown = type(entry) == "table" and "{...}" or ShowArgument(entry)
+        table.insert(entries, "[" .. ShowArgument(key) .. "]=" .. shown)
+    end
+    return "{" .. table.concat(entries, ",") .. "}"
+end
+
+-- Writes "Name(arg1,arg2,...)" to the log. The count is taken from select, so trailing nil
+-- arguments are shown too.
+local function LogCall(name, ...)
+    local shown = {}
+    for i = 1, select("#", ...) do
+        shown[i] = ShowArgument((select(i, ...)))
+    end
+    print(name .. "(" .. table.concat(shown, ",") .. ")")
+end
+
+-- A "Quit" message, and the front end's quit to the main menu.
+function QuitGame(...) LogCall("QuitGame", ...) end
+
+-- The room list: move to a room.
+function FadeAndSetScene(...) LogCall("FadeAndSetScene", ...) end
+
+-- A hidden object found: card, object, texture name, object x, y, card x, y.
+function GrObjectPickUp(...) LogCall("GrObjectPickUp", ...) end
+
+-- A green object found: card, object, texture name, inventory name, object x, y, card x, y.
+function GreenObjectPickUp(...) LogCall("GreenObjectPickUp", ...) end
+
+-- A clue card picked up: object, texture name, button texture name, object x, y, card x, y.
+function RedObjectPickUp(...) LogCall("RedObjectPickUp", ...) end
+
+-- The hint button's two kinds of hint.
+function Hint1(...) LogCall("Hint1", ...) end
+function Hint2(...) LogCall("Hint2", ...) end
+
+-- The shine button.
+function Shine1(...) LogCall("Shine1", ...) end
+
+-- The clue card view and the inventory loader: a number and the table grtable.
+function PickUpWindowScript(...) LogCall("PickUpWindowScript", ...) end
+
+-- The pick-up window: an item went into the inventory.
+function NotifyItemPicked(...) LogCall("NotifyItemPicked", ...) end
+
+-- The claw machine's prize: object, texture, x, y.
+function PickUpItem3(...) LogCall("PickUpItem3", ...) end

@@ -1,0 +1,43 @@
+#include "al/aldevice.h"
+
+#include <AL/al.h>
+
+#include "al/openalvoice.h"
+
+void TALDevice::Install() {
+    TAudioDevice::SetMaker([]() -> TAudioDevice* { return new TALDevice(); });
+}
+
+bool TALDevice::Open() {
+    if (mContext) return true;
+    mDevice = alcOpenDevice(nullptr);
+    if (mDevice) {
+        mContext = alcCreateContext(mDevice, nullptr);
+        if (mContext && !alcMakeContextCurrent(mContext)) {
+            alcDestroyContext(mContext);
+            mContext = nullptr;
+        }
+        if (!mContext) {
+            alcCloseDevice(mDevice);
+            mDevice = nullptr;
+        }
+    }
+    alGetError();
+    return mContext != nullptr;
+}
+
+std::unique_ptr<TAudioVoice> TALDevice::MakeVoice() {
+    return std::unique_ptr<TAudioVoice>(new TOpenALVoice());
+}
+
+void TALDevice::Close() {
+    if (mContext) {
+        if (alcGetCurrentContext() == mContext) alcMakeContextCurrent(nullptr);
+        alcDestroyContext(mContext);
+        mContext = nullptr;
+    }
+    if (mDevice) {
+        alcCloseDevice(mDevice);
+        mDevice = nullptr;
+    }
+}

@@ -1,0 +1,164 @@
+// tools/check-layers on fixture trees: a tree that keeps the layers passes, and each kind of
+// forbidden include, added to it, fails with its file and line.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct TCheckResult {
+    int status = -1;
+    std::string output;  // standard output: one line per fault
+};
+
+class CheckLayersTest : public ::testing::Test {
+protected:
+    void SetUp() override { MakeTree(); }
+    void TearDown() override { RemoveTree(); }
+
+    void MakeTree() {
+        char pattern[] = "/tmp/velmora-layers-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        mRoot = pattern;
+        // A tree in which every layer includes only what it may.
+        Write("src/core/base/thing.cpp",
+              "#include \"core/base/thing.h\"\n#include <vector>\n#include <boost/shared_ptr.hpp>\n"
+              "// #include <SDL.h> is only a comment here\n");
+        Write("src/core/base/thing.h", "#pragma once\n#include \"core/math/rect.h\"\n");
+        Write("src/gl/glthing.cpp", "#include <GL/gl.h>\n#include \"core/base/thing.h\"\n");
+        Write("src/al/althing.cpp",
+              "#include <AL/al.h>\n#include <AL/alc.h>\n#include \"core/base/thing.h\"\n");
+        Write("src/sdl/sdlthing.cpp",
+              "#include <SDL2/SDL.h>\n#include \"gl/glthing.h\"\n#include \"al/althing.h\"\n");
+        Write("ho/src/game/gamething.cpp", "#include \"game/gamething.h\"\n#include \"core/base/thing.h\"\n");
+        Write("ho/src/physics/world.cpp", "#include <box2d/box2d.h>\n");
+        Write("ho/main.cpp", "#include \"sdl/quazelexec.h\"\n#include \"game/gamemain.h\"\n");
+    }
+    void RemoveTree() {
+        std::string const command = "rm -rf '" + mRoot + "'";
+        EXPECT_EQ(0, std::system(command.c_str()));
+    }
+
+    void Write(std::string const& relative, std::string const& text) {
+        std::string const path = mRoot + "/" + relative;
+        for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+            mkdir(path.substr(0, slash).c_str(), 0755);
+        std::ofstream(path) << text;
+    }
+
+    TCheckResult Run(std::vector<std::string> extra = {}) const {
+        std::string const out = mRoot + "/check.out";
+        std::vector<std::string> args = {std::string(VELMORA_ASSETS) + "/../tools/check-layers", mRoot};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        TCheckResult result;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        result.output = text.str();
+        return result;
+    }
+
+    std::string mRoot;
+};
+
+TEST_F(CheckLayersTest, ATreeThatKeepsTheLayersPasses) {
+    TCheckResult const result = Run();
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("", result.output);
+}
+
+TEST_F(CheckLayersTest, EachForbiddenIncludeFailsWithItsFileAndLine) {
+    struct Case {
+        char const* file;
+        char const* include;  // the line added as the file's second line
+        char const* reported;
+    };
+    Case const cases[] = {
+        {"src/core/base/thing.cpp", "#include <SDL.h>", "SDL.h: an SDL header"},
+        {"src/core/base/thing.cpp", "#include <SDL2/SDL_events.h>", "SDL2/SDL_events.h: an SDL header"},
+        {"src/core/base/thing.cpp", "#include <GL/gl.h>", "GL/gl.h: an OpenGL header"},
+        {"src/core/base/thing.h", "  #  include <OpenGL/gl.h>", "OpenGL/gl.h: an OpenGL header"},
+        {"src/core/base/thing.cpp", "#include <AL/alc.h>", "AL/alc.h: an OpenAL header"},
+        {"src/core/base/thing.cpp", "#include \"gl/gltexturedata.h\"", "the OpenGL back end"},
+        {"src/core/base/thing.cpp", "#include \"al/aldevice.h\"", "the OpenAL back end"},
+        {"src/core/base/thing.cpp", "#include \"sdl/platformdata.h\"", "the SDL platform layer"},
+        {"ho/src/game/gamething.cpp", "#include \"sdl/eventpump.h\"", "the SDL platform layer"},
+        {"ho/src/game/gamething.cpp", "#include <GL/glu.h>", "an OpenGL header"},
+        {"ho/src/game/gamething.cpp", "#include <box2d/box2d.h>", "Box2D outside ho/src/physics/"},
+        {"src/core/base/thing.cpp", "#include <box2d/b2_world.h>", "Box2D outside ho/src/physics/"},
+        {"src/gl/glthing.cpp", "#include \"sdl/sdldisplay.h\"", "the SDL platform layer"},
+        {"src/al/althing.cpp", "#include \"gl/glthing.h\"", "the OpenGL back end"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.include);
+        RemoveTree();
+        MakeTree();
+        std::ifstream in(mRoot + "/" + c.file);
+        std::string first;
+        std::getline(in, first);
+        std::stringstream rest;
+        rest << in.rdbuf();
+        Write(c.file, first + "\n" + c.include + "\n" + rest.str());
+        TCheckResult const result = Run();
+        EXPECT_EQ(1, result.status);
+        std::string const where = std::string(c.file) + ":2: includes ";
+        EXPECT_EQ(0u, result.output.find(where)) << result.output;
+        EXPECT_NE(std::string::npos, result.output.find(c.reported)) << result.output;
+        EXPECT_EQ(1, std::count(result.output.begin(), result.output.end(), '\n')) << result.output;
+    }
+}
+
+TEST_F(CheckLayersTest, TheGameFolderMayNotBeOnTheEnginesIncludePath) {
+    auto commands = [this](char const* target, bool withGame) {
+        std::string const include = withGame ? " -I" + mRoot + "/ho/src" : "";
+        return "{\"directory\": \"" + mRoot + "/build\", \"file\": \"x.cpp\", \"command\": \"c++ -I" + mRoot +
+               "/src" + include + " -o src/CMakeFiles/" + target + ".dir/x.cpp.o -c x.cpp\"}";
+    };
+    struct Case {
+        std::string json;
+        int status;
+        char const* reported;
+    };
+    Case const cases[] = {
+        {"[" + commands("velmora_core", false) + ", " + commands("velmora_ho", true) + "]", 0, ""},
+        {"[" + commands("velmora_sdl", true) + "]", 1,
+         "velmora_sdl: the game's ho/src is on the engine's include path\n"},
+        {"[" + commands("velmora_ho", true) + "]", 1, "no object of the engine libraries to check"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.json);
+        Write("build/compile_commands.json", c.json);
+        TCheckResult const result = Run({"--compile-commands", mRoot + "/build/compile_commands.json"});
+        EXPECT_EQ(c.status, result.status);
+        EXPECT_NE(std::string::npos, result.output.find(c.reported)) << result.output;
+    }
+}
+
+}  // namespace

@@ -15,6 +15,8 @@
 #include "effects/fxsprite.h"
 #include "frontend/settings.h"
 #include "frontend/splashwindow.h"
+#include "game/gamemanager.h"
+#include "game/resourcemanager.h"
 #include "game/windowtypetable.h"
 #include "game/wiseguy.h"
 #include "hud/overlaycursor.h"
@@ -86,6 +88,9 @@ bool TGameLoop::Startup() {
     TraceGameLoopStep("start-up", "main menu flag");
     __mMainMenuFirst = true;
 
+    TraceGameLoopStep("start-up", "game map");
+    TGameManager::GetInstance()->LoadXml(TGameManager::kGameMapFile);
+
     TWindowScript* script = windows->GetScript();
     TraceGameLoopStep("start-up", "SplashWindow");
     if (script) LuaBindFunction(script->GetState(), "SplashWindow", &SplashWindow);
@@ -108,6 +113,8 @@ bool TGameLoop::Startup() {
 
     TraceGameLoopStep("start-up", "object registry");
     TWiseGuy::GetInstance();
+    TraceGameLoopStep("start-up", "resource manager");
+    TResourceManager::GetInstance();
     TraceGameLoopStep("start-up", "script commander");
     SuperCommander::GetInstance();
     return true;
@@ -197,6 +204,8 @@ void TGameLoop::Shutdown() {
     }
     TraceGameLoopStep("shutdown", "object registry");
     TWiseGuy::Shutdown();
+    TraceGameLoopStep("shutdown", "resource manager");
+    TResourceManager::Shutdown();
     TraceGameLoopStep("shutdown", "sound system");
     TSoundSystem::Shutdown();
     TraceGameLoopStep("shutdown", "ambience");
@@ -207,4 +216,6 @@ void TGameLoop::Shutdown() {
     OverlayCursor::ShutDown();
     TraceGameLoopStep("shutdown", "script commander");
     SuperCommander::Shutdown();
+    TraceGameLoopStep("shutdown", "game manager");
+    TGameManager::Shutdown();
 }

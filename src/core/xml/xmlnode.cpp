@@ -107,7 +107,7 @@ bool TXmlNode::GetNextAttribute(str* name, str* value) {
     return true;
 }
 
-str TXmlNode::GetAttribute(char const* name, bool* quoted) {
+str TXmlNode::GetAttribute(char const* name, bool* quoted) const {
     str wanted(name);
     for (TAttribute const& attribute : mAttributes) {
         if (attribute.name == wanted) {

@@ -46,6 +46,8 @@ public:
     str GetContent() const { return mContent; }
     void SetContent(char const* text);
     bool HasChildren() const { return !mChildren.empty(); }
+    // The child elements in document order, for readers that walk a tree they do not change.
+    std::list<TXmlNode*> const& GetChildNodes() const { return mChildren; }
     TXmlNode* GetChild(char const* name);
     void ResetChildren() { mChildCursor = mChildren.begin(); }
     bool GetNextChild(str* name, TXmlNode** child);
@@ -55,7 +57,7 @@ public:
 
     void ResetAttributes() { mAttributeCursor = mAttributes.begin(); }
     bool GetNextAttribute(str* name, str* value);
-    str GetAttribute(char const* name, bool* quoted = nullptr);
+    str GetAttribute(char const* name, bool* quoted = nullptr) const;
     void SetAttribute(char const* name, char const* value);
     void SetAttribute(char const* name, int value);
 

@@ -18,6 +18,8 @@
 #include "core/window/windowmanager.h"
 #include "frontend/settings.h"
 #include "frontend/splashwindow.h"
+#include "game/gamemanager.h"
+#include "game/resourcemanager.h"
 #include "game/wiseguy.h"
 #include "ho/support/gamedriver.h"
 #include "hud/overlaycursor.h"
@@ -67,8 +69,8 @@ std::string NoticeBody() {
 }
 
 std::vector<std::string> const kShutdownSteps = {
-    "stop flags",   "modal levels", "windows",  "particle task",  "object registry",
-    "sound system", "ambience",     "settings", "cursor overlay", "script commander",
+    "stop flags",   "modal levels", "windows",  "particle task",  "object registry",  "resource manager",
+    "sound system", "ambience",     "settings", "cursor overlay", "script commander", "game manager",
 };
 
 }  // namespace
@@ -114,15 +116,19 @@ TEST(GameLoopTest, StartupRunsItsStepsInOrder) {
         "settings",
         "window types",
         "main menu flag",
+        "game map",
         "SplashWindow",
         "scripts/mainloop.lua",
         "object registry",
+        "resource manager",
         "script commander",
     };
     EXPECT_EQ(expected, LoopSteps(game.Log(), "start-up"));
     EXPECT_EQ(kShutdownSteps, LoopSteps(game.Log(), "shutdown"));
     EXPECT_EQ(nullptr, OverlayCursor::overlayCursor);
     EXPECT_EQ(nullptr, gSettings);
+    EXPECT_EQ(nullptr, TGameManager::PeekInstance());
+    EXPECT_EQ(nullptr, TResourceManager::PeekInstance());
 }
 
 TEST(GameLoopTest, ControlTabLeavesFullScreenOnly) {

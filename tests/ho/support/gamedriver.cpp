@@ -12,6 +12,7 @@
 #include "core/script/luaapi.h"
 #include "core/script/script.h"
 #include "core/task/task.h"
+#include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "game/gameloop.h"
@@ -203,6 +204,13 @@ bool TGameDriver::Turns(int n) {
     return !mEnded;
 }
 
+void TGameDriver::RunTopModalTasks(uint32_t ms) {
+    Advance(ms);
+    TWindowManager* windows = mPlatform ? mPlatform->GetWindowManager() : nullptr;
+    if (TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr)
+        top->DoModalProcess(TTask::kIdlePass);
+}
+
 void TGameDriver::DrawFrame() {
     TPlatformData* data = TPlatformData::Of(mPlatform);
     if (!data) return;
@@ -216,6 +224,15 @@ void TGameDriver::DrawFrame() {
         Advance(20);
         if (!Turn()) return;
     }
+}
+
+void TGameDriver::DrawWithoutTurn() {
+    TWindowManager* windows = mPlatform ? mPlatform->GetWindowManager() : nullptr;
+    if (!windows) return;
+    // The frame pace: 12 ms in front, 200 ms behind.
+    Advance(mPlatform->IsForeground() ? 12 : 200);
+    windows->InvalidateScreen();
+    windows->DrawStack();
 }
 
 void TGameDriver::Post(TEvent const& event) {

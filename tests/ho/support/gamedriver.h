@@ -65,8 +65,14 @@ public:
     bool Turn();
     // n turns, fewer when the loop ends; false when it ended.
     bool Turns(int n);
+    // The clock moves on ms, then the top modal level's tasks run once, as on an idle turn
+    // but without messages or a frame: animation steps can be counted one by one.
+    void RunTopModalTasks(uint32_t ms);
     // Queued events first, then a fresh frame of the window stack.
     void DrawFrame();
+    // A frame of the window stack as it stands, without a turn: no event is taken and no
+    // idle task runs (the clock moves on past the frame pace).
+    void DrawWithoutTurn();
     // Frames the renderer finished since the program started.
     static uint32_t FramesDrawn();
 

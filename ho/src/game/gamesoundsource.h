@@ -1,0 +1,12 @@
+// The game's own answers to the resource reader: the tables of the game sound system and
+// the ambience system.
+#pragma once
+
+#include "game/resourcesoundsource.h"
+
+class TGameSoundSource : public TResourceSoundSource {
+public:
+    bool FindSoundFile(str name, str* file) override;
+    bool FindMusicFile(str name, str* file) override;
+    std::unique_ptr<std::list<str>> LoadAmbient(str name, str groupId) override;
+};

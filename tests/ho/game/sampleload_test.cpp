@@ -1,0 +1,111 @@
+// The sample content through the game's own start-up: "gamemap.xml" and "resources.xml" are
+// read, and a loading screen put up for the chapter's group fills its bar frame by frame
+// (read back from the presented frames) until the group is loaded.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/sound/sound.h"
+#include "core/texture/texture.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
+#include "game/gamemanager.h"
+#include "game/loadingscreen.h"
+#include "game/resourcemanager.h"
+#include "ho/support/gamedriver.h"
+
+namespace {
+
+// The bar on the presented frame: the lit pixels of its row from its left end.
+int LitBarWidth(TGameDriver& g) {
+    int lit = 0;
+    for (int x = 325; x < 325 + 374; x += 2) {
+        if ((g.Pixel(x, 548) >> 16) > 150) lit += 2;
+    }
+    return lit;
+}
+
+}  // namespace
+
+TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        g.Turns(3);
+        // The game map: the chapter, its group and rooms, queued.
+        TGameManager* manager = TGameManager::GetInstance();
+        ASSERT_EQ(1u, manager->mElements.size());
+        tElement const& chapter = *manager->mElements.front();
+        EXPECT_EQ(str("ch1"), chapter.mName);
+        EXPECT_EQ(str("chapter"), chapter.mType);
+        EXPECT_EQ(str("hall"), chapter.mStartLevel);
+        ASSERT_EQ(1u, chapter.mResources.size());
+        EXPECT_EQ(str("ch1"), chapter.mResources.front().mName);
+        EXPECT_TRUE(chapter.mResources.front().mUnload);
+        ASSERT_EQ(2u, chapter.mLevels.size());
+        EXPECT_EQ(str("rooms/hall.xml"), chapter.mLevels.front().mFile);
+        EXPECT_TRUE(chapter.mLevels.front().mOpen);
+        EXPECT_EQ(str("study"), chapter.mLevels.back().mName);
+        EXPECT_FALSE(chapter.mLevels.back().mOpen);
+        ASSERT_EQ(1u, manager->mQueue.size());
+        EXPECT_EQ(manager->mElements.front().get(), manager->mQueue.front());
+
+        // The groups, none loaded; the chapter's sound and music come from "sound.xml".
+        TResourceManager* resources = TResourceManager::GetInstance();
+        ASSERT_NE(nullptr, resources->GetResGroup("mainmenu"));
+        ResGroup* ch1 = resources->GetResGroup("ch1");
+        ASSERT_NE(nullptr, ch1);
+        EXPECT_FALSE(ch1->mLoaded);
+        EXPECT_EQ(str("sounds/found_item.ogg?group=1002"), ch1->mResources["found_item"]);
+        EXPECT_EQ(str("sounds/chapter1.ogg?group=1001"), ch1->mResources["chapter1"]);
+        ASSERT_EQ(4u, ch1->mResources.size());
+        EXPECT_FALSE(resources->GetTexture("hall_bg"));
+        // The sample is whole: nothing was reported missing.
+        EXPECT_EQ(std::string::npos, g.Log().find("Game map:"));
+        EXPECT_EQ(std::string::npos, g.Log().find("Resources:"));
+
+        // A probe puts the loading screen up for the chapter's group, as the game flow does.
+        g.ClearLog();
+        auto* level = new TModalWindow;
+        level->SetName("Loading Modal");
+        auto* screen = new TLoadingScreen(0);
+        level->AdoptChild(screen, false);
+        TWindowManager::GetInstance()->PushModal(level);
+        screen->CInit();
+        for (tRes const& res : chapter.mResources) screen->AddResGroup(resources->GetResGroup(res.mName));
+        screen->Start();
+        std::vector<int> widths;
+        uint32_t frames = TGameDriver::FramesDrawn();
+        for (int turn = 0; turn < 200 && TWindowManager::GetInstance()->GetTopModalWindow() == level;
+             ++turn) {
+            g.Turn();
+            if (TGameDriver::FramesDrawn() == frames) continue;
+            frames = TGameDriver::FramesDrawn();
+            if (TWindowManager::GetInstance()->GetTopModalWindow() == level) widths.push_back(LitBarWidth(g));
+        }
+        EXPECT_NE(level, TWindowManager::GetInstance()->GetTopModalWindow());
+        // The bar grew from nothing through the group's four assets to its full width.
+        ASSERT_GE(widths.size(), 3u);
+        int distinct = 0;
+        for (size_t i = 0; i < widths.size(); ++i) {
+            if (i > 0) {
+                EXPECT_GE(widths[i], widths[i - 1]);
+            }
+            if (i == 0 || widths[i] != widths[i - 1]) ++distinct;
+        }
+        std::string shown;
+        for (int w : widths) shown += std::to_string(w) + " ";
+        EXPECT_GE(distinct, 4) << shown;
+        EXPECT_EQ(0, widths.front()) << shown;
+        EXPECT_EQ(374, widths.back()) << shown;
+
+        EXPECT_TRUE(ch1->mLoaded);
+        boost::shared_ptr<TTexture> hall = resources->GetTexture("hall_bg");
+        ASSERT_TRUE(hall);
+        EXPECT_EQ(1024u, hall->GetWidth());
+        EXPECT_EQ(768u, resources->GetTextureHeight("study_bg"));
+        EXPECT_TRUE(resources->GetSound("found_item"));
+        EXPECT_TRUE(resources->GetSound("chapter1"));
+        EXPECT_EQ(std::string::npos, g.Log().find("TAssetMap::AddAsset")) << g.Log();
+    });
+}

@@ -1,0 +1,205 @@
+#!/usr/bin/python3
+"""Draws the sample chapter's room backdrops and the loading screen's pictures into
+assets/images/ (deterministic: fixed seeds, the same files on every run).
+
+  images/loading/loading_bg.png   the loading picture (1024 x 768) with the bar's trough
+  images/loading/loading_ind.png  the progress bar (374 x 24), drawn from (325, 536)
+  images/bgs/blackbg.png          the black picture of the short loading screen
+  images/bgs/graphics/main_menu_new/intro1/red_spot.png  its red spot (alpha)
+  images/bgs/hall.jpg             the hall's backdrop
+  images/bgs/study.jpg            the study's backdrop
+
+Run from the repository root: tools/content/make-rooms.py
+"""
+import math
+import os
+import random
+import sys
+
+from PIL import Image, ImageDraw
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+SCREEN = (1024, 768)
+# Where the loading screen draws its bar, and the bar's size.
+BAR_POS = (325, 536)
+BAR_SIZE = (374, 24)
+
+
+def save(image, name, **options):
+    path = os.path.join(ASSETS, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if name.endswith(".jpg"):
+        image.convert("RGB").save(path, quality=90, optimize=True)
+    else:
+        image.save(path, optimize=True, **options)
+    return path
+
+
+def mix(a, b, t):
+    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
+
+
+def vertical_gradient(size, top, bottom):
+    w, h = size
+    image = Image.new("RGB", size)
+    draw = ImageDraw.Draw(image)
+    for y in range(h):
+        draw.line([(0, y), (w - 1, y)], fill=mix(top, bottom, y / max(1, h - 1)))
+    return image
+
+
+def compass(draw, cx, cy, r, ring, needle):
+    draw.ellipse([cx - r, cy - r, cx + r, cy + r], outline=ring, width=6)
+    draw.ellipse([cx - r + 14, cy - r + 14, cx + r - 14, cy + r - 14], outline=ring, width=2)
+    for k in range(16):
+        a = k * math.pi / 8
+        inner = r - (22 if k % 2 == 0 else 14)
+        draw.line([(cx + inner * math.cos(a), cy + inner * math.sin(a)),
+                   (cx + (r - 8) * math.cos(a), cy + (r - 8) * math.sin(a))], fill=ring, width=2)
+    s = r * 0.72
+    draw.polygon([(cx, cy - s), (cx + 12, cy), (cx, cy + s), (cx - 12, cy)], fill=needle)
+    draw.polygon([(cx, cy - s), (cx + 12, cy), (cx - 12, cy)], fill=(200, 60, 50))
+    draw.ellipse([cx - 6, cy - 6, cx + 6, cy + 6], fill=ring)
+
+
+def loading_background():
+    rng = random.Random(1103)
+    image = vertical_gradient(SCREEN, (18, 22, 48), (52, 36, 58))
+    draw = ImageDraw.Draw(image)
+    for _ in range(140):
+        x, y = rng.randrange(SCREEN[0]), rng.randrange(0, 460)
+        b = rng.randrange(120, 230)
+        draw.point((x, y), fill=(b, b, min(255, b + 20)))
+    compass(draw, 512, 300, 150, (214, 176, 96), (236, 226, 200))
+    # The trough the bar fills: a frame around the bar's place, dark inside.
+    x, y = BAR_POS
+    w, h = BAR_SIZE
+    draw.rectangle([x - 6, y - 6, x + w + 5, y + h + 5], fill=(40, 28, 20), outline=(214, 176, 96), width=3)
+    draw.rectangle([x, y, x + w - 1, y + h - 1], fill=(22, 16, 14))
+    return image
+
+
+def loading_bar():
+    w, h = BAR_SIZE
+    image = Image.new("RGB", BAR_SIZE)
+    draw = ImageDraw.Draw(image)
+    for y in range(h):
+        # Bright in the upper third, deeper gold below.
+        t = abs(y - h / 3) / h
+        draw.line([(0, y), (w - 1, y)], fill=mix((255, 224, 128), (196, 128, 40), min(1.0, t * 1.6)))
+    return image
+
+
+def red_spot():
+    size = 96
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    pixels = image.load()
+    c = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x - c, y - c) / (size / 2)
+            if d < 1.0:
+                alpha = int(round(255 * (1.0 - d ** 2.2)))
+                pixels[x, y] = mix((255, 90, 60), (170, 16, 12), d) + (alpha,)
+    return image
+
+
+def wallpaper(draw, top, height, base, stripe, rng):
+    for x in range(0, SCREEN[0], 48):
+        draw.rectangle([x, top, x + 23, top + height], fill=stripe)
+    for _ in range(200):
+        x, y = rng.randrange(SCREEN[0]), rng.randrange(top, top + height)
+        draw.point((x, y), fill=mix(base, stripe, 0.5))
+
+
+def floor(draw, top, light, dark):
+    for i, y in enumerate(range(top, SCREEN[1], 28)):
+        draw.rectangle([0, y, SCREEN[0], y + 27], fill=light if i % 2 == 0 else dark)
+        for x in range((i * 97) % 160, SCREEN[0], 160):
+            draw.line([(x, y), (x, y + 27)], fill=mix(dark, (0, 0, 0), 0.3), width=2)
+
+
+def hall():
+    rng = random.Random(2207)
+    image = vertical_gradient(SCREEN, (92, 70, 58), (62, 46, 38))
+    draw = ImageDraw.Draw(image)
+    wallpaper(draw, 0, 520, (92, 70, 58), (84, 62, 52), rng)
+    draw.rectangle([0, 500, SCREEN[0], 520], fill=(58, 38, 26))  # skirting
+    floor(draw, 520, (122, 86, 54), (108, 74, 46))
+    # A tall window with the evening outside.
+    draw.rectangle([92, 90, 292, 420], fill=(46, 30, 22))
+    win = vertical_gradient((180, 310), (60, 80, 140), (230, 150, 110))
+    image.paste(win, (102, 100))
+    draw.line([(192, 100), (192, 410)], fill=(46, 30, 22), width=8)
+    draw.line([(102, 250), (282, 250)], fill=(46, 30, 22), width=8)
+    # The door to the study.
+    draw.rectangle([760, 150, 930, 520], fill=(70, 44, 28), outline=(40, 24, 14), width=6)
+    for y in (180, 350):
+        draw.rectangle([786, y, 904, y + 140], outline=(52, 32, 20), width=4)
+    draw.ellipse([900, 330, 916, 346], fill=(210, 170, 80))
+    # A chest of drawers under a painting.
+    draw.rectangle([400, 360, 640, 540], fill=(96, 58, 34), outline=(54, 32, 18), width=4)
+    for i in range(3):
+        y = 376 + i * 54
+        draw.rectangle([414, y, 626, y + 44], fill=(112, 70, 42), outline=(60, 36, 20), width=3)
+        draw.ellipse([512, y + 16, 528, y + 30], fill=(210, 170, 80))
+    draw.rectangle([430, 130, 610, 300], fill=(150, 110, 60), outline=(196, 150, 80), width=8)
+    hills = vertical_gradient((156, 146), (120, 160, 200), (70, 110, 70))
+    image.paste(hills, (442, 142))
+    # A side table with a rug in front.
+    draw.ellipse([180, 600, 700, 720], fill=(120, 40, 40), outline=(170, 120, 60), width=6)
+    draw.rectangle([300, 440, 360, 600], fill=(80, 50, 30))
+    draw.ellipse([240, 420, 420, 470], fill=(104, 66, 40), outline=(60, 36, 20), width=3)
+    return image
+
+
+def study():
+    rng = random.Random(3301)
+    image = vertical_gradient(SCREEN, (58, 72, 62), (38, 50, 44))
+    draw = ImageDraw.Draw(image)
+    wallpaper(draw, 0, 500, (58, 72, 62), (52, 66, 56), rng)
+    draw.rectangle([0, 480, SCREEN[0], 500], fill=(40, 30, 22))
+    floor(draw, 500, (104, 78, 52), (92, 68, 44))
+    # Bookshelves on the left, filled with books of fixed colours.
+    draw.rectangle([40, 60, 340, 500], fill=(70, 44, 26), outline=(40, 24, 14), width=6)
+    for shelf in range(5):
+        y = 80 + shelf * 84
+        draw.rectangle([52, y + 70, 328, y + 78], fill=(48, 30, 18))
+        x = 58
+        while x < 318:
+            w = rng.randrange(12, 26)
+            h = rng.randrange(46, 68)
+            colour = rng.choice([(120, 40, 36), (40, 70, 110), (60, 100, 60), (150, 120, 60), (90, 60, 90)])
+            draw.rectangle([x, y + 70 - h, min(x + w, 320), y + 69], fill=colour, outline=(30, 20, 14))
+            x += w + 2
+    # The desk in the middle, a lamp's glow on the wall.
+    draw.ellipse([480, 150, 720, 330], fill=(78, 92, 74))
+    draw.rectangle([420, 380, 800, 420], fill=(92, 56, 32), outline=(50, 30, 16), width=4)
+    draw.rectangle([440, 420, 480, 600], fill=(80, 48, 28))
+    draw.rectangle([740, 420, 780, 600], fill=(80, 48, 28))
+    draw.polygon([(590, 300), (640, 300), (660, 340), (570, 340)], fill=(200, 170, 90))
+    draw.rectangle([610, 340, 620, 380], fill=(60, 40, 20))
+    # The door back to the hall, on the right.
+    draw.rectangle([850, 140, 1000, 500], fill=(66, 42, 26), outline=(36, 22, 12), width=6)
+    draw.ellipse([866, 320, 882, 336], fill=(210, 170, 80))
+    # A rug.
+    draw.ellipse([260, 610, 860, 740], fill=(40, 60, 100), outline=(180, 150, 80), width=6)
+    return image
+
+
+def main():
+    written = [
+        save(loading_background(), "images/loading/loading_bg.png"),
+        save(loading_bar(), "images/loading/loading_ind.png"),
+        save(Image.new("RGB", SCREEN, (0, 0, 0)), "images/bgs/blackbg.png"),
+        save(red_spot(), "images/bgs/graphics/main_menu_new/intro1/red_spot.png"),
+        save(hall(), "images/bgs/hall.jpg"),
+        save(study(), "images/bgs/study.jpg"),
+    ]
+    for path in written:
+        print(os.path.relpath(path))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

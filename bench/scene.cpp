@@ -4,20 +4,27 @@
 // platform's own (SDL's "offscreen" driver when there is no X display), with vsync off.
 //
 //   bench_scene [sprites] [particles] [frames] [--textures=T] [--draw=WHAT] [--seed=S]
-//               [--particle-texture=NAME]
+//               [--particle-texture=NAME] [--opaque-backdrop] [--wait]
 //
 // Defaults: 100 sprites, 500 particles, 300 frames, 1 sprite texture, particles drawn with
 // "particles/spark" (32 x 32, at half to full size; "particles/glow" is 64 x 64).
 // --opaque-backdrop draws the backdrop without blending, as a room can mark its backdrop. --draw picks what
 // the frames draw, a comma-separated list of "backdrop", "sprites", "particles", "text"
 // (default all of them); "--draw=" (nothing) times an empty frame, which separates the
-// engine's cost from the rasteriser's. A frame is the particle update, the draw, the
-// present, and glFinish so that the rasteriser's work is counted in the frame that made it.
-// Printed: time per frame (mean, median, p95, min, max) and its parts: the particle update, the
-// draw calls, and the present (where the rasteriser finishes the frame); then "draw cpu", the
-// CPU time of the drawing thread for the draw calls alone, which other load on the machine does
-// not inflate; and heap allocations per frame once the scene is warm.
+// engine's cost from the rasteriser's.
+//
+// A frame is the particle update, the draw and the present, run back to back as the game
+// loop runs them: the rasteriser may still be finishing one frame while the next is prepared,
+// and the run ends with glFinish so that all of its work is counted. --wait adds glFinish to
+// every frame, so that each frame's time holds the rasteriser's work for it.
+// Printed: frames per second over the whole run (the figure to compare); time per frame (mean,
+// median, p95, min, max) and its parts: the particle update, the draw calls, and the present
+// (with --wait, where the rasteriser finishes the frame); "draw thread cpu", the CPU time of the
+// drawing thread for the draw calls alone, which other load on the machine does not inflate
+// (the rasteriser's own threads are not in it); and, once the scene is warm, heap allocations
+// and minor page faults per frame; and the process's peak resident memory.
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -103,6 +110,7 @@ struct TOptions {
     bool drawParticles = true;
     bool text = true;
     bool opaqueBackdrop = false;
+    bool waitEachFrame = false;
 };
 
 bool ParseCount(char const* text, int* out) {
@@ -126,6 +134,8 @@ bool ParseOptions(int argc, char** argv, TOptions* options) {
             options->seed = static_cast<unsigned>(value);
         } else if (arg == "--opaque-backdrop") {
             options->opaqueBackdrop = true;
+        } else if (arg == "--wait") {
+            options->waitEachFrame = true;
         } else if (arg.rfind("--particle-texture=", 0) == 0) {
             // Goes into the script's text: a plain asset name only.
             std::string const name = arg.substr(19);
@@ -245,12 +255,19 @@ double ThreadCpuMilliseconds() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
 }
 
+// Minor page faults of the process so far: pages the kernel had to hand (back) to it.
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double Milliseconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
 void PrintStats(char const* what, TStats const& s) {
-    std::printf("%-10s mean %7.3f ms  median %7.3f ms  p95 %7.3f ms  min %7.3f ms  max %7.3f ms\n", what,
+    std::printf("%-16s mean %7.3f ms  median %7.3f ms  p95 %7.3f ms  min %7.3f ms  max %7.3f ms\n", what,
                 s.mean, s.median, s.p95, s.min, s.max);
 }
 
@@ -312,7 +329,15 @@ int Run(TOptions const& options, char** argv) {
         std::vector<double> frames, updates, draws, presents, drawCpu;
         long allocations = 0;
         long allocatedFrames = 0;
+        long faults = 0;
+        std::chrono::steady_clock::time_point runStart;
         for (int f = -kWarmUpFrames; f < options.frames && status == 0; ++f) {
+            if (f == 0) {
+                // The warm-up frames are finished before the run's clock starts.
+                glFinish();
+                runStart = std::chrono::steady_clock::now();
+                faults = MinorFaults();
+            }
             auto const t0 = std::chrono::steady_clock::now();
             if (particles) particles->Update(kUpdateMs);
             auto const t1 = std::chrono::steady_clock::now();
@@ -335,7 +360,7 @@ int Run(TOptions const& options, char** argv) {
             auto const t2 = std::chrono::steady_clock::now();
             double const cpu1 = ThreadCpuMilliseconds();
             renderer->EndDraw(true);
-            glFinish();
+            if (options.waitEachFrame) glFinish();
             auto const t3 = std::chrono::steady_clock::now();
             if (f >= 0) {
                 allocations += gAllocations - before;
@@ -347,14 +372,25 @@ int Run(TOptions const& options, char** argv) {
                 drawCpu.push_back(cpu1 - cpu0);
             }
         }
+        glFinish();
+        double const runMs = Milliseconds(runStart, std::chrono::steady_clock::now());
+        faults = MinorFaults() - faults;
         if (status == 0) {
+            std::printf("fps over the run: %.1f (%d frames in %.1f ms, %s)\n",
+                        runMs > 0 ? 1000.0 * options.frames / runMs : 0.0, options.frames, runMs,
+                        options.waitEachFrame ? "each frame waited for" : "frames overlapping");
             PrintStats("frame", Summarise(frames));
             PrintStats(" update", Summarise(updates));
             PrintStats(" draw", Summarise(draws));
             PrintStats(" present", Summarise(presents));
-            PrintStats("draw cpu", Summarise(drawCpu));
-            std::printf("allocations per frame (draw and present): %.2f\n",
+            PrintStats("draw thread cpu", Summarise(drawCpu));
+            std::printf("heap allocations per frame (draw and present): %.2f\n",
                         allocatedFrames ? double(allocations) / double(allocatedFrames) : 0.0);
+            std::printf("minor page faults per frame: %.2f\n",
+                        options.frames ? double(faults) / double(options.frames) : 0.0);
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("peak resident memory: %ld KiB\n", usage.ru_maxrss);
             if (particles) std::printf("live particles at the end: %u\n", particles->GetParticleCount());
         }
         TTextGraphic::Destroy(text);
@@ -372,7 +408,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: bench_scene [sprites] [particles] [frames] [--textures=T] [--seed=S]\n"
-                     "                   [--particle-texture=NAME] [--opaque-backdrop]\n"
+                     "                   [--particle-texture=NAME] [--opaque-backdrop] [--wait]\n"
                      "                   [--draw=backdrop,sprites,particles,text]\n");
         return 2;
     }

@@ -69,15 +69,52 @@ void TGLBackBuffer::Release() {
     mFrontValid = false;
 }
 
+void TGLBackBuffer::SetDirect(bool direct) {
+    if (direct == mDirect) return;
+    mDirect = direct;
+    if (direct) mFrontValid = false;
+    Bind();
+}
+
 void TGLBackBuffer::Bind() const {
     if (!mFramebuffer[0]) return;
+    if (mDirect) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDrawBuffer(GL_BACK);
+        glReadBuffer(GL_BACK);
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer[mBack]);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
 }
 
-void TGLBackBuffer::Present(int drawableWidth, int drawableHeight, int x, int y, int width, int height) {
+void TGLBackBuffer::TakeWindowPicture() {
+    if (!mFramebuffer[0] || !mDirect) return;
+    mDirect = false;
+    CopyFromWindow(GL_BACK);
+}
+
+void TGLBackBuffer::TakeWindowFront() {
     if (!mFramebuffer[0]) return;
+    mDirect = false;
+    CopyFromWindow(GL_FRONT);
+}
+
+void TGLBackBuffer::CopyFromWindow(GLenum buffer) {
+    GLboolean const scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(buffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFramebuffer[mBack]);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    Bind();
+}
+
+void TGLBackBuffer::Present(int drawableWidth, int drawableHeight, int x, int y, int width, int height) {
+    if (!mFramebuffer[0] || mDirect) return;
     int w = width;
     int h = height;
     if (w <= 0 || h <= 0) {
@@ -108,7 +145,7 @@ void TGLBackBuffer::Present(int drawableWidth, int drawableHeight, int x, int y,
 }
 
 void TGLBackBuffer::Flip(bool copyPicture) {
-    if (!mFramebuffer[0]) return;
+    if (!mFramebuffer[0] || mDirect) return;
     mBack ^= 1;
     mFrontValid = true;
     if (copyPicture) Copy(mFramebuffer[mBack ^ 1], mFramebuffer[mBack]);
@@ -116,7 +153,7 @@ void TGLBackBuffer::Flip(bool copyPicture) {
 }
 
 void TGLBackBuffer::RestoreFront() {
-    if (!mFramebuffer[0] || !mFrontValid) return;
+    if (!HoldsFront()) return;
     Copy(mFramebuffer[mBack ^ 1], mFramebuffer[mBack]);
     Bind();
 }

@@ -1,10 +1,14 @@
-// The display-sized framebuffer objects that stand for the window's back and front
-// buffers. Every frame and every render target draws into the back one; a frame is
-// presented by copying it into the window (scaled and letter-boxed when the window's
-// drawable has another size), after which the two change roles, as the buffers of a
+// The display-sized framebuffer objects that can stand for the window's back and front
+// buffers. While they are in use, every frame and every render target draws into the back
+// one; a frame is presented by copying it into the window (scaled and letter-boxed when the
+// window's drawable has another size), after which the two change roles, as the buffers of a
 // double-buffered window do. Their pixels stay readable (render targets copy from the back
 // buffer, frames may start from the front one, tests read them back) whatever the window
 // system does with its own buffers.
+//
+// The copy costs a full-screen blit a frame and makes each frame wait for the one before, so
+// frames that need none of this are drawn straight into the window's back buffer ("direct"):
+// the pair is then kept but left aside, and holds no presented picture.
 #pragma once
 
 #include "gl/glheaders.h"
@@ -25,8 +29,21 @@ public:
     void Release();
     bool IsValid() const { return mFramebuffer[0] != 0; }
 
-    // Makes the back buffer the target of drawing and reading.
+    // Whether drawing goes straight to the window's back buffer rather than to the pair.
+    // Leaving the pair forgets the presented picture it held.
+    void SetDirect(bool direct);
+    bool IsDirect() const { return mDirect || !mFramebuffer[0]; }
+    // Whether the pair holds the last presented picture.
+    bool HoldsFront() const { return mFramebuffer[0] && !mDirect && mFrontValid; }
+
+    // Makes the back buffer (the window's own when direct) the target of drawing and reading.
     void Bind() const;
+    // When direct: copies the window's back buffer (the frame drawn) into the pair's back
+    // buffer, and uses the pair from then on.
+    void TakeWindowPicture();
+    // Copies the window's front buffer (the last picture it showed) into the pair's back
+    // buffer, as well as the window system keeps it.
+    void TakeWindowFront();
     // Copies the back buffer into the window's back buffer: into the given rectangle
     // (bottom-left corner x, y) of a drawable of the given size, the rest black. A width or
     // height of zero or less means the whole drawable at the buffers' own size.
@@ -39,6 +56,7 @@ public:
 
 private:
     void Copy(GLuint from, GLuint to);
+    void CopyFromWindow(GLenum buffer);
 
     int mWidth = 0;
     int mHeight = 0;
@@ -47,4 +65,5 @@ private:
     GLuint mDepth = 0;
     int mBack = 0;
     bool mFrontValid = false;
+    bool mDirect = false;
 };

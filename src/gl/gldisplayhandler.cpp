@@ -74,6 +74,7 @@ void TGLDisplayHandler::SetDisplay(unsigned int width, unsigned int height, bool
     mDisplay = TGLViewport{0, 0, static_cast<int>(width), static_cast<int>(height)};
     // The context may be new: nothing the cache remembers can be trusted.
     mState.Invalidate();
+    mFrameFences.Forget();
     if (!mBackBuffer.Create(mDisplay.width, mDisplay.height) && TGLBackBuffer::Supported())
         WriteDbg("Could not make the %ux%u back buffer", width, height);
     mBgraColors = HasExtension("GL_ARB_vertex_array_bgra") || HasExtension("GL_EXT_vertex_array_bgra");
@@ -125,11 +126,37 @@ TPoint TGLDisplayHandler::GetMouse() const {
     return Host()->GetMouse();
 }
 
+void TGLDisplayHandler::HoldPreviousFrames(bool hold) {
+    mPreviousFrameHolds += hold ? 1 : (mPreviousFrameHolds > 0 ? -1 : 0);
+}
+
+// The pair of framebuffer objects is needed when a frame starts from the previous one, while a
+// caller holds the previous frames (or started one lately), and when the picture is scaled or
+// letter-boxed on its way to the window. Otherwise frames go straight to the window.
+bool TGLDisplayHandler::FrameNeedsBufferPair(bool keepPrevious) const {
+    if (keepPrevious || mPreviousFrameHolds > 0 || mFramesSinceKeepPrevious < kKeepPreviousLinger)
+        return true;
+    TPresentArea area;
+    if (!Host()->GetPresentArea(&area) || area.width <= 0 || area.height <= 0) return false;
+    return area.x != 0 || area.y != 0 || area.width != mDisplay.width || area.height != mDisplay.height ||
+           area.drawableWidth != mDisplay.width || area.drawableHeight != mDisplay.height;
+}
+
 bool TGLDisplayHandler::BeginDraw(bool keepPrevious) {
     FlushQuadBatch();
+    mFramesSinceKeepPrevious = keepPrevious ? 0 : std::min(mFramesSinceKeepPrevious + 1, kKeepPreviousLinger);
     if (mBackBuffer.IsValid()) {
+        bool const wasDirect = mBackBuffer.IsDirect();
+        mBackBuffer.SetDirect(!FrameNeedsBufferPair(keepPrevious));
         mBackBuffer.Bind();
-        if (keepPrevious) mBackBuffer.RestoreFront();
+        if (keepPrevious) {
+            // Straight after direct frames the pair holds no picture: the window's front
+            // buffer is the best there is.
+            if (wasDirect)
+                mBackBuffer.TakeWindowFront();
+            else
+                mBackBuffer.RestoreFront();
+        }
     } else if (keepPrevious) {
         glReadBuffer(GL_FRONT);
         glDrawBuffer(GL_BACK);
@@ -138,10 +165,22 @@ bool TGLDisplayHandler::BeginDraw(bool keepPrevious) {
         glReadBuffer(GL_BACK);
         glDrawBuffer(GL_BACK);
     }
+    // Most frames never test depth: the depth buffer is cleared when the first thing that
+    // does begins (at once when depth testing is still on).
+    mDepthClearPending = true;
+    if (glIsEnabled(GL_DEPTH_TEST)) ClearPendingDepth();
+    return true;
+}
+
+void TGLDisplayHandler::ClearPendingDepth() {
+    if (!mDepthClearPending) return;
+    mDepthClearPending = false;
+    GLboolean const scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthMask(mDepthWrites ? GL_TRUE : GL_FALSE);
-    return true;
+    if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 void TGLDisplayHandler::EndDraw(bool present) {
@@ -173,7 +212,9 @@ void TGLDisplayHandler::PostEndDraw(bool present) {
     boost::shared_ptr<TTexture> capture = renderer->GetCaptureTexture();
     // The finished picture goes to the window and stays as the front buffer before a
     // capture draws into the back buffer (a copy of the picture), so the capture's drawing
-    // is never shown nor kept as the previous frame.
+    // is never shown nor kept as the previous frame. A frame drawn straight into the window
+    // goes through the pair for this: the capture needs a picture that the swap keeps.
+    if (capture) mBackBuffer.TakeWindowPicture();
     if (present) {
         TPresentArea area;
         if (!Host()->GetPresentArea(&area)) area = TPresentArea();
@@ -204,7 +245,10 @@ void TGLDisplayHandler::PostEndDraw(bool present) {
         }
         renderer->SetCaptureTexture(boost::shared_ptr<TTexture>());
     }
-    if (present) Host()->SwapBuffers();
+    if (present) {
+        Host()->SwapBuffers();
+        mFrameFences.AfterPresent();
+    }
 }
 
 // ---- Modes ----
@@ -244,6 +288,8 @@ bool TGLDisplayHandler::Begin3d() {
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     m3dMode = true;
+    mDepthWrites = true;
+    ClearPendingDepth();
     mBlendMode = TRenderer::kBlendNormal;
     mFilteringMode = 1;
     mWrapS = 1;

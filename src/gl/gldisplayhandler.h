@@ -23,6 +23,7 @@
 #include "core/render/renderer.h"
 #include "core/render/vertices.h"
 #include "gl/glbackbuffer.h"
+#include "gl/glframefences.h"
 #include "gl/gllighting.h"
 #include "gl/glstatecache.h"
 
@@ -57,6 +58,9 @@ public:
     bool BeginDraw(bool keepPrevious) override;
     void EndDraw(bool present) override;
     void PostEndDraw(bool present) override;
+    void HoldPreviousFrames(bool hold) override;
+    // Whether the frame being drawn goes straight to the window's back buffer.
+    bool DrawsDirect() const { return mBackBuffer.IsDirect(); }
 
     // Modes.
     bool Begin2d() override;
@@ -151,6 +155,8 @@ public:
         mBackBuffer.Bind();
     }
     bool HasBackBufferObject() const { return mBackBuffer.IsValid(); }
+    // Presented frames the rasteriser may still be drawing (at most two).
+    int GetFramesInFlight() const { return mFrameFences.GetPending(); }
 
 private:
     TGLDisplayHandler();
@@ -183,6 +189,8 @@ private:
     void FillOpaqueAlpha(TTexture& texture);
     void CopyBackAlpha(TTexture& texture);
     TDisplayHost* Host() const;
+    bool FrameNeedsBufferPair(bool keepPrevious) const;
+    void ClearPendingDepth();
 
     static TGLDisplayHandler* mTheHandler;
 
@@ -214,6 +222,7 @@ private:
     bool m3dMode = true;
     bool mDepthWrites = false;
     bool mDepthTest = false;
+    bool mDepthClearPending = false;  // the frame's depth buffer is still to be cleared
     bool mAvoidFillRectIn16Bit = false;
     bool mHardwareCursors = false;
 
@@ -223,6 +232,12 @@ private:
     uint32_t mLastFpsLog = 0;
 
     TGLBackBuffer mBackBuffer;
+    TGLFrameFences mFrameFences;
+    int mPreviousFrameHolds = 0;
+    // Frames since the last one that started from its previous one: a caller that does so
+    // without a hold keeps the buffer pair for a while.
+    int mFramesSinceKeepPrevious = kKeepPreviousLinger;
+    static constexpr int kKeepPreviousLinger = 120;
     TGLStateCache mState;
     bool mBgraColors = false;  // colours can be read as packed BGRA straight from the vertices
     GLuint mWhiteTexture = 0;

@@ -1,6 +1,7 @@
 #include "sdl/platformdata.h"
 
 #include <dirent.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,18 @@
 #include "sdl/sdldisplayhost.h"
 
 namespace {
+
+// The OpenGL driver allocates and frees large blocks every frame. By default the C library
+// hands them back to the kernel (unmapping them, or trimming the top of the heap) and then
+// takes fresh, zero-filled pages again: tens of page faults a frame. Kept in the process, the
+// blocks are reused. Set once, before the driver is loaded.
+void KeepFreedMemoryForReuse() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
 
 void CopyPath(char* dest, std::string const& src) {
     std::strncpy(dest, src.c_str(), TPlatformData::kPathSize - 1);
@@ -149,6 +162,7 @@ str TPlatformData::PublisherFolderName() {
 }
 
 TPlatformData::TPlatformData(int, char** argv, bool) {
+    KeepFreedMemoryForReuse();
     // The platform draws with OpenGL and plays sound through OpenAL.
     TGLBackEnd::Install();
     TALDevice::Install();

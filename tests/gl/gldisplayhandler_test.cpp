@@ -294,4 +294,36 @@ TEST_F(GLTest, FillRectIsRelativeToTheViewportAndCutToIt) {
     R()->EndDraw(true);
 }
 
+float DepthAt(int x, int y) {
+    float depth = -1.0f;
+    glFinish();
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    return depth;
+}
+
+TEST_F(GLTest, DepthBufferIsClearedOnceSomethingInTheFrameTestsDepth) {
+    GLboolean const scissor = glIsEnabled(GL_SCISSOR_TEST);
+    // Depth left by an earlier frame's 3D drawing.
+    R()->BeginDraw(false);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearDepth(0.25);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    R()->EndDraw(false);
+    // A 2D-only frame leaves the depth buffer alone; the first 3D block clears it.
+    R()->BeginDraw(false);
+    {
+        TBegin2d block;
+        DrawQuad(0, 0, 32, 32, kWhite);
+    }
+    EXPECT_FLOAT_EQ(DepthAt(100, 100), 0.25f);
+    ASSERT_TRUE(H()->Begin3d());
+    EXPECT_FLOAT_EQ(DepthAt(100, 100), 1.0f);
+    EXPECT_FLOAT_EQ(DepthAt(1023, 767), 1.0f);
+    H()->End3d();
+    R()->EndDraw(true);
+}
+
 }  // namespace

@@ -71,6 +71,8 @@ TEST_F(GLTest, TextureWithoutAlphaKeepsItsTexelsInAnAlphaPass) {
 }
 
 TEST_F(GLTest, KeepPreviousStartsFromThePresentedPicture) {
+    // The caller (a movie window) holds the previous frames while it exists.
+    R()->HoldPreviousFrames(true);
     R()->BeginDraw(false);
     R()->FillRect(TURect(0, 0, 1024, 768), TColor(1, 0, 0, 1), boost::shared_ptr<TTexture>());
     R()->EndDraw(true);
@@ -85,6 +87,90 @@ TEST_F(GLTest, KeepPreviousStartsFromThePresentedPicture) {
     EXPECT_EQ(Pixel(1023, 767), RGBA(255, 0, 0, 255));
     R()->EndDraw(true);
     EXPECT_EQ(mGL.Host().mSwaps, 2);
+    R()->HoldPreviousFrames(false);
+}
+
+// A scene with blending, a render target drawn back, lines and fills, presented with the
+// window's picture read back.
+class GLFramePathTest : public GLTest {
+protected:
+    void DrawMixedFrame(boost::shared_ptr<TTexture> const& target) {
+        TRenderer* renderer = R();
+        ASSERT_TRUE(renderer->BeginRenderTarget(target, TRenderer::kTargetWithAlpha));
+        renderer->FillRect(TURect(0, 0, 64, 32), TColor(0, 1, 0, 0.5f), boost::shared_ptr<TTexture>());
+        renderer->EndRenderTarget();
+        ASSERT_TRUE(renderer->BeginDraw(false));
+        {
+            TBegin2d block;
+            renderer->FillRect(TURect(0, 0, 1024, 768), TColor(0.2f, 0.3f, 0.4f, 1),
+                               boost::shared_ptr<TTexture>());
+            renderer->SetBlendMode(TRenderer::kBlendNormal);
+            for (int i = 0; i < 20; ++i)
+                DrawQuadAt(static_cast<float>(i * 37 % 900), static_cast<float>(i * 53 % 700),
+                           TColor32(255, static_cast<unsigned char>(i * 12), 40, 150));
+            renderer->SetTexture(target);
+            DrawQuadAt(500, 300, TColor32(255, 255, 255, 255));
+            renderer->SetTexture(boost::shared_ptr<TTexture>());
+            TTransformedLitVert line[2] = {};
+            line[0].x = 10.5f;
+            line[0].y = 700.5f;
+            line[1].x = 1000.5f;
+            line[1].y = 650.5f;
+            line[0].diffuse = line[1].diffuse = TColor32(255, 255, 0, 255);
+            line[0].rhw = line[1].rhw = 0.5f;
+            renderer->DrawVertices(TRenderer::kDrawLines, TVertexSet(line, 2));
+        }
+        renderer->EndDraw(true);
+    }
+};
+
+TEST_F(GLFramePathTest, DirectFramesAndBufferPairFramesGiveTheSamePixels) {
+    mGL.Host().mKeepPicture = true;
+    boost::shared_ptr<TTexture> target = MakeFakeTexture(64, 32, kBlueAlpha10, true);
+    DrawMixedFrame(target);
+    EXPECT_TRUE(H()->DrawsDirect());
+    std::vector<unsigned char> const direct = mGL.Host().mPicture;
+
+    R()->HoldPreviousFrames(true);
+    DrawMixedFrame(target);
+    EXPECT_FALSE(H()->DrawsDirect());
+    R()->HoldPreviousFrames(false);
+    ASSERT_EQ(direct.size(), mGL.Host().mPicture.size());
+    EXPECT_TRUE(direct == mGL.Host().mPicture) << "the two paths differ";
+}
+
+TEST_F(GLTest, AtMostTwoPresentedFramesAreInFlight) {
+    for (int i = 0; i < 6; ++i) {
+        R()->BeginDraw(false);
+        R()->FillRect(TURect(0, 0, 1024, 768), TColor(0, 0, 1, 1), boost::shared_ptr<TTexture>());
+        R()->EndDraw(true);
+        EXPECT_EQ(H()->GetFramesInFlight(), std::min(i + 1, 2));
+    }
+}
+
+TEST_F(GLTest, BufferPairOnlyWhileNeeded) {
+    // Plain frames go straight to the window.
+    R()->BeginDraw(false);
+    EXPECT_TRUE(H()->DrawsDirect());
+    R()->EndDraw(true);
+    // A picture letter-boxed into a larger drawable goes through the pair.
+    mGL.Host().mDrawableWidth = 1280;
+    mGL.Host().mDrawableHeight = 768;
+    R()->BeginDraw(false);
+    EXPECT_FALSE(H()->DrawsDirect());
+    R()->EndDraw(true);
+    mGL.Host().mDrawableWidth = 0;
+    // A caller that starts from the previous frame without a hold keeps the pair for a while:
+    // its next such frame starts from exactly what was presented.
+    mGL.Host().mProbes = {TPoint{3, 3}};
+    R()->BeginDraw(true);
+    EXPECT_FALSE(H()->DrawsDirect());
+    R()->FillRect(TURect(0, 0, 1024, 768), TColor(0, 0, 1, 1), boost::shared_ptr<TTexture>());
+    R()->EndDraw(true);
+    R()->BeginDraw(true);
+    EXPECT_EQ(Pixel(3, 3), RGBA(0, 0, 255, 255));
+    EXPECT_FALSE(H()->DrawsDirect());
+    R()->EndDraw(true);
 }
 
 TEST_F(GLTest, PresentPutsThePictureIntoTheWindow) {

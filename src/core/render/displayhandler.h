@@ -30,6 +30,9 @@ public:
     virtual bool BeginDraw(bool keepPrevious) = 0;
     virtual void EndDraw(bool present) = 0;
     virtual void PostEndDraw(bool present) = 0;
+    // Counted: while held, every frame presented is kept so that the next can start from it
+    // (BeginDraw(true)). A back end may draw faster while nothing holds them.
+    virtual void HoldPreviousFrames(bool hold) = 0;
     virtual bool BeginRenderTarget(boost::shared_ptr<TTexture> target, TRenderer::ERenderTargetMode mode) = 0;
     virtual void EndRenderTarget() = 0;
     virtual bool Begin2d() = 0;

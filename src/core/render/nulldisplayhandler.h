@@ -45,6 +45,7 @@ public:
         ++mDrawCount;
     }
     void FillRect(int, int, int, int, TColor const&, boost::shared_ptr<TTexture>) override { ++mFillCount; }
+    void HoldPreviousFrames(bool) override {}
     void BeginQuadBatch() override {}
     void EndQuadBatch() override {}
 

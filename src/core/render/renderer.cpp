@@ -59,6 +59,10 @@ bool TRenderer::BeginDraw(bool keepPrevious) {
     return mData->mInFrame;
 }
 
+void TRenderer::HoldPreviousFrames(bool hold) {
+    mHandler->HoldPreviousFrames(hold);
+}
+
 void TRenderer::EndDraw(bool present) {
     if (gPostDrawFunc) gPostDrawFunc();
     mData->mHost->EndDraw(present);

@@ -73,6 +73,9 @@ public:
     // Frames, render targets and 2D blocks.
     bool BeginDraw(bool keepPrevious);
     void EndDraw(bool present);
+    // Counted: a caller that starts frames from the previous one (BeginDraw(true)) holds the
+    // previous frames while it exists, so that its first such frame has one to start from.
+    void HoldPreviousFrames(bool hold);
     bool BeginRenderTarget(boost::shared_ptr<TTexture> target, ERenderTargetMode mode);
     void EndRenderTarget();
     bool Begin2d();

@@ -14,6 +14,15 @@ void TTestDisplayHost::SwapBuffers() {
         glReadPixels(p.x, mWindowHeight - 1 - p.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
         mProbed.push_back(RGBA(px[0], px[1], px[2], px[3]));
     }
+    if (mKeepPicture) {
+        unsigned int width = 0;
+        unsigned int height = 0;
+        TGLDisplayHandler::GetInstance()->GetDisplaySize(&width, &height);
+        mPicture.assign(static_cast<size_t>(width) * height * 4, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
+                     GL_UNSIGNED_BYTE, mPicture.data());
+    }
     TGLDisplayHandler::GetInstance()->BindBackBuffer();
 }
 

@@ -39,8 +39,10 @@ public:
     bool mCursorShown = true;
     bool mForeground = true;
     int mSwaps = 0;
-    std::vector<TPoint> mProbes;    // display pixels, rows from the top
-    std::vector<uint32_t> mProbed;  // their 0xRRGGBBAA values at the last swap
+    std::vector<TPoint> mProbes;          // display pixels, rows from the top
+    std::vector<uint32_t> mProbed;        // their 0xRRGGBBAA values at the last swap
+    bool mKeepPicture = false;            // read the whole window at each swap into mPicture
+    std::vector<unsigned char> mPicture;  // RGBA rows from the bottom
     int mWindowHeight = 0;
     int mDrawableWidth = 0;  // 0: the display size
     int mDrawableHeight = 0;

@@ -43,6 +43,9 @@ protected:
         return q;
     }
 
+    // A 64 x 64 quad with its top-left corner at (x, y).
+    void DrawQuadAt(float x, float y, TColor32 color) { DrawQuad(x, y, x + 64, y + 64, color); }
+
     void DrawQuad(float l, float t, float r, float b, TColor32 color) {
         auto q = Quad(l, t, r, b, color);
         R()->DrawVertices(TRenderer::kDrawTriangleFan, TVertexSet(q.data(), 4));

@@ -152,6 +152,14 @@ void OverlayCursor::CleanText() {
     // No hover text is shown yet.
 }
 
+bool OverlayCursor::CountMiss() {
+    if (mInverted) return false;  // misses during a punishment do not feed the next one
+    if (++mMissCount <= mMissLimit) return false;
+    mMissCount = 0;
+    SetPunishment(4.0f);
+    return true;
+}
+
 void OverlayCursor::SetPunishment(float seconds) {
     SetInvertMode(true);
     mPunishTime = seconds;

@@ -77,9 +77,12 @@ public:
     // Removes the hover text.
     void CleanText();
 
+    // A click that found nothing, as the game window and the game screen count it: while not
+    // inverted it adds 1 to mMissCount, and a count above mMissLimit is set back to 0 and
+    // starts SetPunishment(4.0). True when this miss started the punishment.
+    bool CountMiss();
     // The punishment: for that many seconds (counted across mouse moves) the cursor is
-    // inverted. Callers keep the count: a miss while not inverted adds 1 to mMissCount, and a
-    // count above mMissLimit is set back to 0 and starts SetPunishment(4.0).
+    // inverted.
     void SetPunishment(float seconds);
     void SetInvertMode(bool on);
     float GetPunishTime() const { return mPunishTime; }

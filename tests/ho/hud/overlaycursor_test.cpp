@@ -40,14 +40,9 @@ protected:
         gCursorTestClock += ms;
         Move(100 + static_cast<int>(gCursorTestClock % 7), 100);
     }
-    // A click that found nothing, counted as the game's callers count it.
+    // A click that found nothing.
     void Miss() {
-        if (cursor->mInverted) return;
-        if (++cursor->mMissCount > cursor->mMissLimit) {
-            cursor->mMissCount = 0;
-            cursor->SetPunishment(4.0f);
-            ++punishments;
-        }
+        if (cursor->CountMiss()) ++punishments;
     }
 
     OverlayCursor* cursor = nullptr;

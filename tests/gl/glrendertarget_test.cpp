@@ -1,5 +1,8 @@
 // Render targets in all five modes, frames that keep the previous picture, the frame
 // capture and the software cursor, read back from a headless context.
+#include <algorithm>
+#include <cstdlib>
+
 #include "gl/support/gltestfixture.h"
 
 namespace {
@@ -136,7 +139,17 @@ TEST_F(GLFramePathTest, DirectFramesAndBufferPairFramesGiveTheSamePixels) {
     EXPECT_FALSE(H()->DrawsDirect());
     R()->HoldPreviousFrames(false);
     ASSERT_EQ(direct.size(), mGL.Host().mPicture.size());
-    EXPECT_TRUE(direct == mGL.Host().mPicture) << "the two paths differ";
+    // The same picture; Mesa's softpipe (the sanitizer run's driver) rounds blending into the
+    // window's buffer and into a framebuffer object one step apart, so one step is allowed.
+    std::vector<unsigned char> const& pair = mGL.Host().mPicture;
+    size_t differing = 0;
+    int largest = 0;
+    for (size_t i = 0; i < direct.size(); ++i) {
+        int const step = std::abs(static_cast<int>(direct[i]) - static_cast<int>(pair[i]));
+        if (step != 0) ++differing;
+        largest = std::max(largest, step);
+    }
+    EXPECT_LE(largest, 1) << "the two paths differ in " << differing << " bytes";
 }
 
 TEST_F(GLTest, AtMostTwoPresentedFramesAreInFlight) {

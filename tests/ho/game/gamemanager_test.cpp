@@ -11,19 +11,9 @@
 #include "core/base/debug.h"
 #include "core/image/imagefixtures.h"
 #include "game/gameelementinterface.h"
+#include "ho/support/startcountingelement.h"
 
 namespace {
-
-class TStartCounter : public TGameElementInterface {
-public:
-    void AddResGroup(ResGroup*) override {}
-    void SendChapterData(tElement*) override {}
-    void CInit() override {}
-    void Start() override { ++starts; }
-    void SendString(str) override {}
-    void Suicide() override {}
-    int starts = 0;
-};
 
 class GameManagerTest : public ::testing::Test {
 protected:
@@ -69,7 +59,7 @@ TEST_F(GameManagerTest, TheGameMapIsReadFlushedAndReadAgain) {
 
 TEST_F(GameManagerTest, AFinishedLoadStartsTheWaitingElementOnce) {
     TGameManager* manager = TGameManager::GetInstance();
-    TStartCounter element;
+    TStartCountingElement element;
     manager->mCurrentElementWindow = &element;
     // Nothing was waiting for a loading screen.
     manager->NotifyLoadFinished();

@@ -20,20 +20,9 @@
 #include "game/gamemanager.h"
 #include "game/resgroup.h"
 #include "ho/support/gamedriver.h"
+#include "ho/support/startcountingelement.h"
 
 namespace {
-
-// The waiting element: counts its starts.
-class TRecordingElement : public TGameElementInterface {
-public:
-    void AddResGroup(ResGroup*) override {}
-    void SendChapterData(tElement*) override {}
-    void CInit() override {}
-    void Start() override { ++starts; }
-    void SendString(str) override {}
-    void Suicide() override {}
-    int starts = 0;
-};
 
 // Sample pictures the groups load.
 char const* const kPictureFiles[] = {"images/bgs/blackbg.png", "ui/emblem.png", "ui/dialog_panel.png"};
@@ -83,7 +72,7 @@ protected:
     }
 
     TGameDriver game;
-    TRecordingElement element;
+    TStartCountingElement element;
     TModalWindow* level = nullptr;
 };
 

@@ -38,6 +38,8 @@ void OverlayCursor::ShutDown() {
 OverlayCursor::OverlayCursor() : mCursorName("cur_normal") {}
 
 OverlayCursor::~OverlayCursor() {
+    // A zone still hovered must not think so after the overlay is gone.
+    RemoveHoveringZone();
     if (overlayCursor == this) overlayCursor = nullptr;
 }
 

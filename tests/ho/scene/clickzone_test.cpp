@@ -126,6 +126,12 @@ TEST_F(ClickZoneTest, OnlyActiveCursorChangersAreHovered) {
     // The cursor let the door go: the next move takes it again.
     EXPECT_TRUE(door.OnMouseMove(TPoint(5, 5), false));
     EXPECT_TRUE(door.IsHovered());
+    // An overlay that goes lets its zone go too.
+    OverlayCursor::ShutDown();
+    EXPECT_FALSE(door.IsHovered());
+    cursor = OverlayCursor::Create(TPoint(1, 1));
+    EXPECT_TRUE(door.OnMouseMove(TPoint(5, 5), false));
+    EXPECT_EQ(&door, cursor->GetHoveringZone());
 }
 
 TEST_F(ClickZoneTest, CheckPointMovesThePointByTheTruncatedOffset) {

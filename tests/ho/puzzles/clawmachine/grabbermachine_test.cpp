@@ -102,7 +102,7 @@ TEST(GrabberMachine, PartsPassTheGuidesAndNeverHitEachOther) {
         char const* where;
         TGrabberMachine::TControls direction;
         float seconds;
-        int wallHit;  // the wall box the claws must hit, -1 for none
+        int wallHit;  // the wall box the claws must hit
     } const runs[] = {{"right end", TGrabberMachine::kControlRight, 4.0f, 2},
                       {"over the bin's left wall", TGrabberMachine::kControlLeft, 2.9f, 1}};
     for (Run const& run : runs) {
@@ -138,8 +138,10 @@ TEST(GrabberMachine, PartsPassTheGuidesAndNeverHitEachOther) {
         EXPECT_FALSE(machine.IsBusy());
         EXPECT_EQ(0, hits[4]);  // the guides
         EXPECT_EQ(0, hits[5]);
-        if (run.wallHit >= 0) EXPECT_GT(hits[run.wallHit], 0);
-        if (run.wallHit == 2) EXPECT_LT(lowestClaw, -25.0f);  // through the right guide's height
+        EXPECT_GT(hits[run.wallHit], 0);
+        if (run.wallHit == 2) {
+            EXPECT_LT(lowestClaw, -25.0f);  // through the right guide's height
+        }
     }
 }
 

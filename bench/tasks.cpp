@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
             tasks.PushTask("Bench", MakeBenchTask(i, sprites.back()), false);
         }
         std::vector<double> times;
+        times.reserve(static_cast<size_t>(frames));
         long allocations = 0;
         for (int frame = 0; frame < warmUp + frames; ++frame) {
             gBenchNow += 16;
@@ -151,9 +152,10 @@ int main(int argc, char** argv) {
             double const start = ThreadCpuMs();
             level.DoModalProcess(TTask::kIdlePass);
             double const spent = ThreadCpuMs() - start;
+            long const allocated = gTaskAllocations.load() - allocationsBefore;
             if (frame < warmUp) continue;
             times.push_back(spent);
-            allocations += gTaskAllocations.load() - allocationsBefore;
+            allocations += allocated;
         }
         int const running = static_cast<int>(tasks.GetTasks().size());
         double sum = 0.0;

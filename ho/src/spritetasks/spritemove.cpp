@@ -11,7 +11,8 @@ TSpriteMove::TSpriteMove(boost::shared_ptr<TSprite> sprite, TVec2 target, float 
       mStart(mSprite->mDrawSpec.mMatrix[2]),
       mTarget(target),
       mDuration(duration),
-      mInterpolation(std::move(interpolation)) {}
+      mInterpolation(std::move(interpolation)),
+      mCubic(mInterpolation == str("cubic")) {}
 
 TSpriteMove::~TSpriteMove() {
     NotifyPapa();
@@ -25,7 +26,7 @@ bool TSpriteMove::Animate() {
     bool const done = mElapsed >= mDuration;
     if (done) {
         position = mTarget;
-    } else if (mInterpolation == str("cubic")) {
+    } else if (mCubic) {
         position = moveCubic(mStart, mTarget, mDuration, mElapsed);
     } else {
         position = moveLinear(mStart, mTarget, mDuration, mElapsed);

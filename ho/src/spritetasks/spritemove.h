@@ -29,4 +29,6 @@ private:
     float mDuration;
     float mElapsed = 0.0f;
     str mInterpolation;
+    // Read once: comparing texts each step would allocate.
+    bool mCubic;
 };

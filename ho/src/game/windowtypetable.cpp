@@ -3,6 +3,9 @@
 #include "comics/comics.h"
 #include "core/window/windowmanager.h"
 #include "gamewindow/gamewindow.h"
+#include "ui/scalingtext.h"
+#include "ui/textbutton.h"
+#include "ui/welcomebutton.h"
 
 // Each row arrives with its class, at its place in this order:
 //   "MainMenu" TMainMenu, "MainMenuButton" TMainMenu_Button, "Options" TOptions,
@@ -14,6 +17,9 @@ std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
     static std::vector<TRow> const rows = {
         {"GameWindow", &gamewindow::ClassId},
         {"Comics", &TComics::ClassId},
+        {"TScalingText", &TScalingText::ClassId},
+        {"WelcomeButton", &TWelcomeButton::ClassId},
+        {"TextButton", &TTextButton::ClassId},
     };
     return rows;
 }

@@ -4,6 +4,7 @@
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/window/windowmanager.h"
+#include "scene/clickzone.h"
 
 VELMORA_WINDOW_FACTORY(OverlayCursor)
 
@@ -37,6 +38,8 @@ void OverlayCursor::ShutDown() {
 OverlayCursor::OverlayCursor() : mCursorName("cur_normal") {}
 
 OverlayCursor::~OverlayCursor() {
+    // A zone still hovered must not think so after the overlay is gone.
+    RemoveHoveringZone();
     if (overlayCursor == this) overlayCursor = nullptr;
 }
 
@@ -131,14 +134,18 @@ void OverlayCursor::CursorChange(CursorType type) {
 }
 
 bool OverlayCursor::AddHoveringZone(TClickZone* zone) {
+    if (!zone) return false;
     RemoveHoveringZone();
     mHovering = true;
     mHoverZone = zone;
+    RequestCursor(zone->GetCursorName());
     return true;
 }
 
 bool OverlayCursor::RemoveHoveringZone() {
     if (!mHoverZone) return false;
+    // The zone learns it is no longer hovered, so its next move hovers it again.
+    mHoverZone->SetHovered(false);
     mHoverZone = nullptr;
     mHovering = false;
     return true;

@@ -69,7 +69,9 @@ public:
     CursorType GetCursorType() const { return mCursorType; }
     str const& GetCursorName() const { return mCursorName; }
 
-    // The click zone under the pointer.
+    // The click zone under the pointer. AddHoveringZone lets the previous zone go and asks
+    // for the new zone's cursor (false for no zone); RemoveHoveringZone clears the zone's
+    // hovered flag and forgets it.
     bool AddHoveringZone(TClickZone* zone);
     bool RemoveHoveringZone();
     void FlushZones();

@@ -7,6 +7,8 @@
 
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
+#include "core/sprite/sprite.h"
+#include "scene/clickzone.h"
 
 namespace {
 
@@ -146,12 +148,23 @@ TEST_F(OverlayCursorTest, ItemInHandAndCursorKinds) {
     EXPECT_EQ(OverlayCursor::kCursorNormal, cursor->GetCursorType());
 }
 
-TEST_F(OverlayCursorTest, HoveredZone) {
+TEST_F(OverlayCursorTest, HoveredZoneKeepsTheZonesFlag) {
     EXPECT_FALSE(cursor->RemoveHoveringZone());
-    auto* zone = reinterpret_cast<TClickZone*>(&gCursorTestClock);  // never dereferenced
-    EXPECT_TRUE(cursor->AddHoveringZone(zone));
-    EXPECT_EQ(zone, cursor->GetHoveringZone());
+    EXPECT_FALSE(cursor->AddHoveringZone(nullptr));
+    TClickZone first(true, "door", "rect", boost::shared_ptr<TSprite>(), TRect(0, 0, 10, 10));
+    TClickZone second(true, "box", "rect", boost::shared_ptr<TSprite>(), TRect(0, 0, 10, 10));
+    first.SetCursorName("cur_magnify");
+    first.SetHovered(true);
+    EXPECT_TRUE(cursor->AddHoveringZone(&first));
+    EXPECT_EQ(&first, cursor->GetHoveringZone());
+    EXPECT_EQ(OverlayCursor::kCursorMagnify, cursor->GetCursorType());
+    // Taking another zone lets the first go.
+    second.SetHovered(true);
+    EXPECT_TRUE(cursor->AddHoveringZone(&second));
+    EXPECT_FALSE(first.IsHovered());
+    EXPECT_TRUE(second.IsHovered());
     cursor->FlushZones();
     EXPECT_EQ(nullptr, cursor->GetHoveringZone());
+    EXPECT_FALSE(second.IsHovered());
     EXPECT_FALSE(cursor->RemoveHoveringZone());
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -526,6 +527,50 @@ TEST_F(OverlayCursorTest, HoverTextWaitsFadesInAndOutAndWaitsForTheNext) {
         RunTaskFor(0.3f);
         EXPECT_FALSE(overlay.IsTextShown());
         EXPECT_FLOAT_EQ(0.0f, overlay.GetTextAlpha());
+    });
+}
+
+// Where the white text lies, for a pointer: below right (left-aligned), near the right edge to
+// the left of the pointer (right-aligned), near the bottom above the pointer.
+TEST_F(OverlayCursorTest, HoverTextKeepsOffTheRightAndBottomEdges) {
+    Run([&](TGameDriver& g, OverlayCursor& overlay) {
+        overlay.SetText("Brass door key");
+        RunTaskFor(0.8f);
+        ASSERT_FLOAT_EQ(1.0f, overlay.GetTextAlpha());
+        // White pixels in a band of the text's line, x from left to right - 1.
+        auto whiteIn = [&](int left, int right, int top) {
+            int count = 0;
+            for (int y = top + 10; y < top + 40; y += 2) {
+                for (int x = std::max(left, 0); x < std::min(right, 1024); x += 2) {
+                    if (y >= 0 && y < 768 && (g.Pixel(x, y) & 0xF0F0F0) == 0xF0F0F0) ++count;
+                }
+            }
+            return count;
+        };
+        struct {
+            TPoint pointer;
+            bool left;   // drawn left of the pointer, right-aligned
+            bool above;  // drawn above the pointer
+        } const cases[] = {
+            {TPoint(300, 300), false, false},
+            {TPoint(1000, 300), true, false},
+            {TPoint(1000, 740), true, true},
+            {TPoint(300, 740), false, true},
+        };
+        for (auto const& c : cases) {
+            overlay.mPos = c.pointer;
+            g.DrawWithoutTurn();
+            int const x = c.pointer.x, y = c.pointer.y;
+            int const rightSide = whiteIn(x + 55, x + 95, y - 32) + whiteIn(x + 55, x + 95, y + 32);
+            int const leftSide = whiteIn(x - 45, x - 1, y - 32) + whiteIn(x - 45, x - 1, y + 32);
+            int const below = whiteIn(x - 45, x + 95, y + 32);
+            int const aboveRow = whiteIn(x - 45, x + 95, y - 32);
+            SCOPED_TRACE(testing::Message() << "pointer " << x << ", " << y);
+            EXPECT_GT(c.left ? leftSide : rightSide, 10);
+            EXPECT_EQ(0, c.left ? rightSide : leftSide);
+            EXPECT_GT(c.above ? aboveRow : below, 10);
+            EXPECT_EQ(0, c.above ? below : aboveRow);
+        }
     });
 }
 

@@ -14,6 +14,7 @@
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
 #include "core/window/windowmanager.h"
+#include "ui/texturerefreshtask.h"
 
 VELMORA_WINDOW_FACTORY(OverlayCursor)
 
@@ -50,8 +51,13 @@ boost::shared_ptr<TSprite> MakePlainCursorSprite(char const* file) {
 OverlayCursor* OverlayCursor::Create(TPoint point) {
     ShutDown();
     OverlayCursor* cursor = new OverlayCursor();
-    overlayCursor = cursor;
     TPlatform* platform = TPlatform::GetInstance();
+    cursor->mRefreshTask = new TTextureRefreshTask(cursor);
+    if (platform) {
+        platform->AdoptTextureRefreshListener(cursor->mRefreshTask);
+        cursor->mRefreshAdopted = true;
+    }
+    overlayCursor = cursor;
 
     if (platform) platform->AdoptTask(cursor);
     cursor->SetDelay(13, true, true, false);
@@ -139,11 +145,21 @@ void OverlayCursor::ShutDown() {
 OverlayCursor::OverlayCursor() : mCursorName("cur_normal") {}
 
 OverlayCursor::~OverlayCursor() {
+    // A zone still hovered must not think so after the overlay is gone.
+    RemoveHoveringZone();
     if (overlayCursor == this) overlayCursor = nullptr;
     // Whichever owner deletes the overlay (ShutDown, the window manager or the task list), the
     // other must not keep it.
     if (TPlatform* platform = TPlatform::GetInstance()) platform->OrphanTask(this);
     if (TWindowManager* windows = TWindowManager::GetInstance()) windows->OrphanOverlayWindow(this);
+    if (mRefreshTask) {
+        // An adopted task the platform's list no longer holds was deleted with that list.
+        TPlatform* platform = TPlatform::GetInstance();
+        if (!mRefreshAdopted || (platform && platform->OrphanTextureRefreshListener(mRefreshTask))) {
+            delete mRefreshTask;
+        }
+        mRefreshTask = nullptr;
+    }
     TTextGraphic::Destroy(mTextGraphic);
     TTextGraphic::Destroy(mTextShadow);
     mTextGraphic = mTextShadow = nullptr;

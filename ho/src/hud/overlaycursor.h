@@ -5,7 +5,8 @@
 //
 // One object is at once a window of the window manager's overlay list (drawn every frame, it
 // takes no input through the window tree), a 13 ms task of the platform's task list (fades,
-// deferred kinds, the hand released after a drag) and the owner of the system-cursor slots.
+// deferred kinds, the hand released after a drag) and a texture-refresh listener (the
+// system-cursor slots are made again when the display loses its textures).
 // Main makes it before the settings, hands it every event before the window manager and shuts
 // it down after the settings.
 #pragma once
@@ -18,6 +19,7 @@
 #include "core/math/point.h"
 #include "core/window/animtask.h"
 #include "core/window/window.h"
+#include "ui/texturerefreshlistenerinterface.h"
 
 class TAnimatedSprite;
 class TClickZone;
@@ -25,12 +27,13 @@ class TInventory;
 class TSprite;
 class TTextGraphic;
 class TTexture;
+class TTextureRefreshTask;
 struct TEvent;
 struct lua_State;
 
 TWindow* OverlayCursorDynamicCreate();
 
-class OverlayCursor : public TWindow, public TAnimTask {
+class OverlayCursor : public TWindow, public TAnimTask, public TTextureRefreshListenerInterface {
     VELMORA_IDENTITY_WITH_FACTORY(OverlayCursor, TWindow)
 
 public:
@@ -120,7 +123,9 @@ public:
     str const& GetCursorName() const { return mCursorName; }
     bool HasPendingCursor() const { return mPendingCursor; }
 
-    // The click zone under the pointer.
+    // The click zone under the pointer. AddHoveringZone lets the previous zone go and asks
+    // for the new zone's cursor (false for no zone); RemoveHoveringZone clears the zone's
+    // hovered flag and forgets it.
     bool AddHoveringZone(TClickZone* zone);
     bool RemoveHoveringZone();
     // False while the hovered zone still holds the point; otherwise the zone is let go.
@@ -158,7 +163,7 @@ public:
     void LoadSystemCursors();
     void SetSystemCursor(int slot);
     // The textures behind the system slots were lost: the slots are made again.
-    void RefreshTextures();
+    void RefreshTextures() override;
 
     // The press and release animations of the normal and tiny kinds.
     void ClickPlay();
@@ -243,4 +248,6 @@ private:
     bool mDragMode = false;
     bool mReleaseHand = false;
     bool mWasAnimating = true;
+    TTextureRefreshTask* mRefreshTask = nullptr;  // owned by the platform's refresh list while adopted
+    bool mRefreshAdopted = false;
 };

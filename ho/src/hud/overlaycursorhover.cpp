@@ -1,24 +1,34 @@
 // The overlay's hovered click zone and the hover text beside the cursor.
 #include "core/text/textgraphic.h"
 #include "hud/overlaycursor.h"
+#include "scene/clickzone.h"
 
 bool OverlayCursor::AddHoveringZone(TClickZone* zone) {
+    if (!zone) return false;
     RemoveHoveringZone();
     mHovering = true;
     mHoverZone = zone;
+    RequestCursor(zone->GetCursorName());
+    SetText(zone->GetCursorText());
     return true;
 }
 
 bool OverlayCursor::RemoveHoveringZone() {
     if (!mHoverZone) return false;
+    TClickZone* zone = mHoverZone;
+    CleanText(zone->GetCursorText());
+    zone->OnMouseLeave();
+    // The zone learns it is no longer hovered, so its next move hovers it again.
+    zone->SetHovered(false);
     mHoverZone = nullptr;
     mHovering = false;
     return true;
 }
 
-bool OverlayCursor::CheckAndRelease(TPoint const&) {
-    if (!mHoverZone) return true;
-    return false;
+bool OverlayCursor::CheckAndRelease(TPoint const& point) {
+    if (mHoverZone && mHoverZone->CheckPoint(point, false)) return false;
+    RemoveHoveringZone();
+    return true;
 }
 
 void OverlayCursor::FlushZones() {
@@ -26,9 +36,9 @@ void OverlayCursor::FlushZones() {
 }
 
 void OverlayCursor::HoverCheck() {
-    if (mHovering && mHoverZone && !CheckAndRelease(mPos) && !mItemInHand) {
-        // The zone still holds the pointer: its kind again (after a deferred one, say).
-    }
+    // A zone that still holds the pointer asks for its kind again (a plain kind asked for by
+    // an event in between would otherwise stay).
+    if (mHovering && !CheckAndRelease(mPos) && !mItemInHand) RequestCursor(mHoverZone->GetCursorName());
 }
 
 void OverlayCursor::SetText(str text) {

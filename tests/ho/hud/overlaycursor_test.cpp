@@ -26,6 +26,7 @@
 #include "gamewindow/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
 #include "hud/inventory.h"
+#include "scene/clickzone.h"
 
 namespace {
 
@@ -113,6 +114,9 @@ TEST_F(OverlayCursorTest, IsOneWindowTaskAndSpriteTree) {
         EXPECT_EQ(768, overlay.GetWindowHeight());
         EXPECT_TRUE(g.Platform()->GetTaskList()->Contains(&overlay));
         EXPECT_EQ(13u, overlay.GetPeriod());
+        TTaskList* refresh = g.Platform()->GetRefreshListeners();
+        EXPECT_EQ(1u, refresh->Size());
+        refresh->DoAll(TTask::kIdlePass);  // the display lost its textures: slots made again
 
         // The root holds the hand, then the eight kinds in their fixed order, every one loaded.
         auto const& root = overlay.GetRoot();
@@ -134,6 +138,7 @@ TEST_F(OverlayCursorTest, IsOneWindowTaskAndSpriteTree) {
         OverlayCursor::ShutDown();
         EXPECT_EQ(nullptr, OverlayCursor::overlayCursor);
         EXPECT_FALSE(g.Platform()->GetTaskList()->Contains(&overlay));
+        EXPECT_EQ(0u, refresh->Size());
         cursor = OverlayCursor::GetInstance();  // made again on first use
         EXPECT_NE(nullptr, cursor);
         g.Turns(3);  // runs and draws the new one
@@ -478,6 +483,69 @@ TEST_F(OverlayCursorTest, FirstPunishmentWarnsOncePlayersWhoHaveNotFinished) {
         EXPECT_EQ(1, warnings());
         EXPECT_EQ(str("yes"), settings->mPrefs->GetStr("punished", "", 1));
         EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+    });
+}
+
+TEST_F(OverlayCursorTest, HoveredZoneGivesItsKindAndTextUntilThePointerLeavesIt) {
+    Run([&](TGameDriver&, OverlayCursor& overlay) {
+        EXPECT_FALSE(overlay.RemoveHoveringZone());
+        EXPECT_FALSE(overlay.AddHoveringZone(nullptr));
+        TClickZone door(true, "door", "rect", boost::shared_ptr<TSprite>(), TRect(200, 200, 300, 300));
+        TClickZone box(true, "box", "rect", boost::shared_ptr<TSprite>(), TRect(600, 200, 700, 300));
+        door.SetCursorName("cur_magnify");
+        door.SetCursorText("Brass door");
+        box.SetCursorName("cur_puzzle");
+        box.SetCursorText("Music box");
+
+        door.SetHovered(true);
+        EXPECT_TRUE(overlay.AddHoveringZone(&door));
+        EXPECT_EQ(&door, overlay.GetHoveringZone());
+        EXPECT_EQ(OverlayCursor::kCursorMagnify, overlay.GetCursorType());
+        RunTaskFor(0.8f);
+        EXPECT_EQ(str("Brass door"), overlay.GetText());
+        EXPECT_FLOAT_EQ(1.0f, overlay.GetTextAlpha());
+
+        // Another zone lets the first go: its text fades out for the new one.
+        box.SetHovered(true);
+        EXPECT_TRUE(overlay.AddHoveringZone(&box));
+        EXPECT_FALSE(door.IsHovered());
+        EXPECT_TRUE(box.IsHovered());
+        EXPECT_EQ(OverlayCursor::kCursorPuzzle, overlay.GetCursorType());
+        EXPECT_EQ(str("Music box"), overlay.GetNextText());
+        EXPECT_TRUE(overlay.IsTextFadingOut());
+
+        // Events inside the zone keep its kind; the every-event request for the normal kind
+        // does not stick.
+        Move(650, 250);
+        Move(655, 250);
+        Send(TEvent::kMouseDown, 655, 250);
+        Send(TEvent::kMouseUp, 655, 250);
+        RunTaskFor(0.5f);
+        EXPECT_EQ(&box, overlay.GetHoveringZone());
+        EXPECT_EQ(OverlayCursor::kCursorPuzzle, overlay.GetCursorType());
+
+        // A press outside it lets it go; the normal kind follows after its wait.
+        Send(TEvent::kMouseDown, 100, 100);
+        Move(100, 100);
+        EXPECT_EQ(nullptr, overlay.GetHoveringZone());
+        EXPECT_FALSE(box.IsHovered());
+        Move(101, 100);
+        RunTaskFor(0.5f);
+        EXPECT_EQ(OverlayCursor::kCursorNormal, overlay.GetCursorType());
+        EXPECT_FALSE(overlay.IsTextShown());
+
+        // Flushed, and a zone that goes while hovered leaves the overlay.
+        door.SetHovered(true);
+        overlay.AddHoveringZone(&door);
+        overlay.FlushZones();
+        EXPECT_EQ(nullptr, overlay.GetHoveringZone());
+        EXPECT_FALSE(door.IsHovered());
+        {
+            TClickZone brief(true, "brief", "rect", boost::shared_ptr<TSprite>(), TRect(0, 0, 10, 10));
+            brief.SetHovered(true);
+            overlay.AddHoveringZone(&brief);
+        }
+        EXPECT_EQ(nullptr, overlay.GetHoveringZone());
     });
 }
 

@@ -105,12 +105,12 @@ TEST_F(ClickZoneTest, OnlyActiveCursorChangersAreHovered) {
 
     TClickZone door(true, "door", "rect", kNoSprite, TRect(0, 0, 50, 50));
     door.SetCursorChanger(true);
-    door.SetCursorName("cur_move");
+    door.SetCursorName("cur_magnify");  // applied at once (plain kinds wait)
     EXPECT_FALSE(door.OnMouseMove(TPoint(60, 5), false));
     EXPECT_TRUE(door.OnMouseMove(TPoint(5, 5), false));
     EXPECT_TRUE(door.IsHovered());
     EXPECT_EQ(&door, cursor->GetHoveringZone());
-    EXPECT_EQ(OverlayCursor::kCursorMove, cursor->GetCursorType());
+    EXPECT_EQ(OverlayCursor::kCursorMagnify, cursor->GetCursorType());
     // Still under the pointer: still hovered, still true.
     EXPECT_TRUE(door.OnMouseMove(TPoint(6, 6), false));
     EXPECT_TRUE(sink->Collect().empty());  // hovering posts nothing

@@ -1,6 +1,8 @@
 #include "game/windowtypetable.h"
 
+#include "comics/comics.h"
 #include "core/window/windowmanager.h"
+#include "gamewindow/gamewindow.h"
 #include "ui/scalingtext.h"
 #include "ui/textbutton.h"
 #include "ui/welcomebutton.h"
@@ -13,6 +15,8 @@
 //   "PauseMenu" TPauseMenu, "TextButton" TTextButton.
 std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
     static std::vector<TRow> const rows = {
+        {"GameWindow", &gamewindow::ClassId},
+        {"Comics", &TComics::ClassId},
         {"TScalingText", &TScalingText::ClassId},
         {"WelcomeButton", &TWelcomeButton::ClassId},
         {"TextButton", &TTextButton::ClassId},

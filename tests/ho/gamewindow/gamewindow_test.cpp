@@ -127,12 +127,12 @@ TEST_F(GameWindowTest, StartBuildsTheChapterWithItsWindowsAndRegistry) {
         EXPECT_EQ(window->GetBlockSystem(), gui->mBlockSystem);
         EXPECT_EQ(window->GetChapter(), screen->GetChapter());
 
-        // The chapter's rooms come from its element; the HUD fades in.
+        // The chapter's rooms come from its element; the HUD's fader starts to clear.
         ASSERT_NE(nullptr, window->GetChapter()->GetSaveSystem());
         EXPECT_STREQ("hall", window->GetChapter()->GetLocation().c_str());
-        EXPECT_FLOAT_EQ(0.0f, window->GetGuiEffects()->GetFader()->mDrawSpec.mAlpha);
-
         TTaskManager* tasks = window->GetTaskManager();
+        EXPECT_EQ(1u, tasks->FindTasks("GuiFade").size());
+
         EXPECT_EQ(level->GetClock(), tasks->mClock);
         EXPECT_EQ(window->GetChapter(), tasks->mChapter);
         EXPECT_EQ(gui, tasks->mGui);

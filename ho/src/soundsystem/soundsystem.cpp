@@ -54,6 +54,12 @@ boost::shared_ptr<TSoundInstance> TSoundSystem::PlayNamedSound(str, str, bool) {
 
 void TSoundSystem::PauseSound(str, bool) {}
 
+boost::shared_ptr<TSoundInstance> TSoundSystem::PlaySoundA(str, bool) {
+    return boost::shared_ptr<TSoundInstance>();
+}
+
+void TSoundSystem::KillPlayingSoundByName(str) {}
+
 void TSoundSystem::SetPlayingSoundVolume(str, float) {}
 
 void TSoundSystem::SetSoundVolume(str, float) {}

@@ -36,6 +36,10 @@ public:
     // Empty when nothing was started.
     boost::shared_ptr<TSoundInstance> PlayNamedSound(str name, str id, bool loop);
     void PauseSound(str name, bool pause);
+    // Plays the listed sound of that id once (or looping); empty when nothing was started.
+    boost::shared_ptr<TSoundInstance> PlaySoundA(str id, bool loop);
+    // Stops the first playing sound kept under the name.
+    void KillPlayingSoundByName(str name);
     void SetPlayingSoundVolume(str name, float factor);
     void SetSoundVolume(str id, float volume);
     void SetMusicVolume(str id, float volume);

@@ -15,6 +15,17 @@
 #include "puzzles/clawmachine/monkey.h"
 #include "puzzles/clawmachine/panda.h"
 #include "puzzles/clawmachine/walls.h"
+#include "soundsystem/soundsystem.h"
+
+// The machine reaches the game's sound system, made on first use; a test that runs without the
+// game's shutdown lets it go at its end, so the next test starts without it.
+class TClawSoundReset {
+public:
+    TClawSoundReset() = default;
+    TClawSoundReset(TClawSoundReset const&) = delete;
+    TClawSoundReset& operator=(TClawSoundReset const&) = delete;
+    ~TClawSoundReset() { TSoundSystem::Shutdown(); }
+};
 
 class TClawFieldOwner : public TDoorSensorOwner {
 public:

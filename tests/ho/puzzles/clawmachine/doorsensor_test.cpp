@@ -33,6 +33,7 @@ std::vector<std::string> QueuedMessages(TWindowManager const& windows) {
 }  // namespace
 
 TEST(DoorSensor, OnlyThePandaOnThePrizeSensorWinsAndOnlyOnce) {
+    TClawSoundReset sound;
     struct Case {
         char const* prize;
         bool wins;

@@ -31,6 +31,7 @@ bool IsMachinePart(TGrabberMachine const& m, b2Body const* body) {
 }  // namespace
 
 TEST(GrabberMachine, GrabCycleReturnsToIdleFromEveryCarriageStop) {
+    TClawSoundReset sound;
     // The carriage starts at x 37.5 and runs from 15.4 (over the chute) to 48 (the bin's right end).
     struct Stop {
         char const* where;
@@ -77,6 +78,7 @@ TEST(GrabberMachine, GrabCycleReturnsToIdleFromEveryCarriageStop) {
 }
 
 TEST(GrabberMachine, IgnoresEveryCommandWhileBusy) {
+    TClawSoundReset sound;
     TClawField field;
     TGrabberMachine& machine = *field.machine;
     field.joystick->ApplyControls(TGrabberMachine::kControlGrab);
@@ -96,6 +98,7 @@ TEST(GrabberMachine, IgnoresEveryCommandWhileBusy) {
 }
 
 TEST(GrabberMachine, PartsPassTheGuidesAndNeverHitEachOther) {
+    TClawSoundReset sound;
     // An empty bin: at the right end the right claw goes down through the right guide to the
     // floor; at x 23 the left claw comes down on the bin's left wall.
     struct Run {
@@ -146,6 +149,7 @@ TEST(GrabberMachine, PartsPassTheGuidesAndNeverHitEachOther) {
 }
 
 TEST(GrabberMachine, PrizesSleepUntilTouched) {
+    TClawSoundReset sound;
     TClawField field;
     std::vector<TVec2> before;
     for (TClawPrize* prize : field.prizes) before.push_back(TPhysParts::GetPosition(prize->GetBody()));

@@ -8,6 +8,10 @@ assets/images/ (deterministic: fixed seeds, the same files on every run).
   images/bgs/graphics/main_menu_new/intro1/red_spot.png  its red spot (alpha)
   images/bgs/hall.jpg             the hall's backdrop
   images/bgs/study.jpg            the study's backdrop
+  images/objects/*.png            the chapter's object pictures (alpha): a clue card, a candle,
+                                  a coin, a key, the study door closed and open, a box and the
+                                  two exit arrows; opaque where a click should land (the middle
+                                  of each picture), fully transparent around (the corners)
 
 Run from the repository root: tools/content/make-rooms.py
 """
@@ -187,6 +191,135 @@ def study():
     return image
 
 
+# The chapter's object pictures: name -> (size, where the rooms place them). Shapes are drawn
+# without smoothing, so a pixel is either fully opaque (alpha 255) or fully transparent (0).
+OBJECTS = {
+    "clue_card": ((84, 108), "hall, on the side table"),
+    "candle": ((40, 110), "hall, on the chest of drawers"),
+    "coin": ((44, 44), "hall, on the rug"),
+    "key": ((84, 36), "study, under the desk"),
+    "door_closed": ((170, 370), "hall, over the painted door at (760, 150)"),
+    "door_open": ((170, 370), "hall, the same place once the door is open"),
+    "box": ((120, 90), "study, on the desk"),
+    "arrow_left": ((80, 60), "study, bottom left: back to the hall"),
+    "arrow_right": ((80, 60), "hall, bottom right: on to the study"),
+}
+
+
+def clue_card(size):
+    w, h = size
+    image = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([3, 3, w - 4, h - 4], radius=8, fill=(236, 222, 182, 255), outline=(120, 84, 40, 255),
+                           width=3)
+    for i in range(5):
+        y = 24 + i * 15
+        draw.line([(14, y), (w - 15, y)], fill=(150, 120, 80, 255), width=2)
+    draw.ellipse([w - 26, 10, w - 12, 24], fill=(180, 40, 36, 255))  # a red seal
+    return image
+
+
+def candle(size):
+    w, h = size
+    image = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    cx = w // 2
+    draw.ellipse([cx - 7, 2, cx + 7, 30], fill=(255, 200, 70, 255))  # flame
+    draw.ellipse([cx - 3, 12, cx + 3, 28], fill=(255, 246, 200, 255))
+    draw.line([(cx, 28), (cx, 36)], fill=(40, 30, 20, 255), width=2)  # wick
+    draw.rectangle([cx - 10, 36, cx + 10, h - 12], fill=(240, 232, 210, 255), outline=(190, 176, 150, 255))
+    draw.rectangle([3, h - 12, w - 4, h - 3], fill=(170, 130, 60, 255), outline=(110, 80, 30, 255))  # holder
+    return image
+
+
+def coin(size):
+    w, h = size
+    image = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse([2, 2, w - 3, h - 3], fill=(222, 184, 72, 255), outline=(150, 110, 30, 255), width=3)
+    draw.ellipse([11, 11, w - 12, h - 12], outline=(176, 136, 44, 255), width=2)
+    return image
+
+
+def key(size):
+    w, h = size
+    image = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    colour, dark = (196, 170, 96, 255), (120, 96, 40, 255)
+    draw.ellipse([2, 4, 30, 32], fill=colour, outline=dark, width=2)  # the bow, with a hole
+    draw.ellipse([11, 13, 21, 23], fill=(0, 0, 0, 0))
+    draw.rectangle([28, 14, w - 4, 22], fill=colour, outline=dark)  # the shaft
+    draw.rectangle([w - 22, 22, w - 16, 32], fill=colour, outline=dark)  # the teeth
+    draw.rectangle([w - 12, 22, w - 6, 30], fill=colour, outline=dark)
+    return image
+
+
+def door(size, open_):
+    w, h = size
+    image = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    # An arched frame: transparent above the arch's shoulders.
+    frame = (54, 34, 20, 255)
+    draw.rectangle([0, 40, w - 1, h - 1], fill=frame)
+    draw.pieslice([0, 0, w - 1, 80], 180, 360, fill=frame)
+    if open_:
+        # The dark way through, the leaf swung against the left jamb.
+        draw.rectangle([10, 44, w - 11, h - 1], fill=(16, 12, 10, 255))
+        draw.pieslice([10, 10, w - 11, 78], 180, 360, fill=(16, 12, 10, 255))
+        draw.polygon([(10, 44), (44, 60), (44, h - 16), (10, h - 1)], fill=(92, 60, 36, 255))
+    else:
+        draw.rectangle([10, 44, w - 11, h - 1], fill=(96, 62, 38, 255))
+        draw.pieslice([10, 10, w - 11, 78], 180, 360, fill=(96, 62, 38, 255))
+        for y in (70, 220):
+            draw.rectangle([26, y, w - 27, y + 120], outline=(66, 42, 24, 255), width=4)
+        draw.ellipse([w - 34, 200, w - 20, 214], fill=(214, 176, 84, 255))
+    return image
+
+
+def box(size):
+    w, h = size
+    image = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([4, 26, w - 5, h - 3], fill=(130, 84, 46, 255), outline=(70, 44, 22, 255), width=3)
+    draw.polygon([(2, 28), (12, 6), (w - 13, 6), (w - 3, 28)], fill=(150, 100, 56, 255),
+                 outline=(70, 44, 22, 255))  # the lid
+    draw.rectangle([w // 2 - 8, 30, w // 2 + 8, 44], fill=(210, 170, 80, 255))  # the clasp
+    return image
+
+
+def arrow(size, right):
+    w, h = size
+    image = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    points = [(4, 20), (44, 20), (44, 4), (w - 4, h // 2), (44, h - 5), (44, h - 21), (4, h - 21)]
+    if not right:
+        points = [(w - 1 - x, y) for x, y in points]
+    draw.polygon(points, fill=(240, 220, 160, 255), outline=(90, 64, 30, 255))
+    return image
+
+
+def object_pictures():
+    draws = {
+        "clue_card": clue_card,
+        "candle": candle,
+        "coin": coin,
+        "key": key,
+        "door_closed": lambda size: door(size, False),
+        "door_open": lambda size: door(size, True),
+        "box": box,
+        "arrow_left": lambda size: arrow(size, False),
+        "arrow_right": lambda size: arrow(size, True),
+    }
+    pictures = []
+    for name, (size, _) in OBJECTS.items():
+        image = draws[name](size)
+        # Every picture takes a click in its middle and lets one through at its corners.
+        assert image.getpixel((size[0] // 2, size[1] // 2))[3] == 255, name
+        assert image.getpixel((0, 0))[3] == 0 and image.getpixel((size[0] - 1, 0))[3] == 0, name
+        pictures.append((image, "images/objects/%s.png" % name))
+    return pictures
+
+
 def main():
     written = [
         save(loading_background(), "images/loading/loading_bg.png"),
@@ -196,6 +329,7 @@ def main():
         save(hall(), "images/bgs/hall.jpg"),
         save(study(), "images/bgs/study.jpg"),
     ]
+    written += [save(image, name) for image, name in object_pictures()]
     for path in written:
         print(os.path.relpath(path))
     return 0

@@ -1,6 +1,7 @@
 #include "game/gameloop.h"
 
 #include "ambience/ambientsystem.h"
+#include "comics/flashcomics.h"
 #include "commander/supercommander.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
@@ -90,6 +91,7 @@ bool TGameLoop::Startup() {
 
     TraceGameLoopStep("start-up", "game map");
     TGameManager::GetInstance()->LoadXml(TGameManager::kGameMapFile);
+    TGameManager::RegisterLuaFunctions();
 
     TWindowScript* script = windows->GetScript();
     TraceGameLoopStep("start-up", "SplashWindow");
@@ -136,14 +138,19 @@ bool TGameLoop::Dispatch(TEvent* event) {
             }
             break;
         case TEvent::kActivate:
-            // Back in front: the player's volumes go back on what plays.
+            // In the background the game pauses; back in front the pause request is withdrawn
+            // and the player's volumes go back on what plays.
+            if (event->code == 0) TGameManager::GetInstance()->PauseRequest(true);
             if (event->code == 1) {
+                TGameManager::GetInstance()->PauseRequest(false);
                 TSoundSystem::GetInstance()->RestoreMusicVolume();
                 TSoundSystem::GetInstance()->RestoreSoundsVolume();
             }
             break;
         case TEvent::kCloseRequest:
-            // Closing always ends the game, after a running splash sequence is finished.
+            // Closing always ends the game, after a running splash sequence or movie is
+            // finished; nothing further is played.
+            TGameManager::GetInstance()->mQuitting = true;
             FinishSplash();
             event->type = TEvent::kQuit;
             break;
@@ -164,6 +171,9 @@ void TGameLoop::FinishSplash() {
     if (!top) return;
     if (TSplashWindow* splash = TWindow::GetCast<TSplashWindow>(top->GetChildWindow("splash", -1)))
         splash->Exit();
+    // A movie playing ends as it would by itself.
+    if (TFlashComics* flash = TWindow::GetCast<TFlashComics>(top->GetChildWindow("flash", -1)))
+        flash->Finish();
 }
 
 void TGameLoop::ReportDisplaySwitch() {
@@ -182,7 +192,9 @@ void TGameLoop::ReportDisplaySwitch() {
 
 void TGameLoop::Shutdown() {
     TraceGameLoopStep("shutdown", "stop flags");
-    // Queued in-game scripts are no longer resumed while the windows go.
+    // The game window saves its chapter while the program quits; queued in-game scripts are
+    // no longer resumed while the windows go.
+    TGameManager::GetInstance()->mQuitting = true;
     if (SuperCommander* commander = SuperCommander::GetExisting()) commander->SetStop(true);
     if (TWindowManager* windows = mPlatform->GetWindowManager()) {
         TraceGameLoopStep("shutdown", "modal levels");

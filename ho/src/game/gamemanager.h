@@ -7,7 +7,11 @@
 #include "core/base/str.h"
 #include "game/telement.h"
 
+class gamewindow;
+class TModalWindow;
+class TWindow;
 class TGameElementInterface;
+struct lua_State;
 
 class TGameManager {
 public:
@@ -30,6 +34,44 @@ public:
     // loading screen was awaited.
     void NotifyLoadFinished();
 
+    // Plays the front element of the queue; an empty queue ends the game for the player.
+    void LoadNext();
+    // Starts the game map afresh, leaving a running chapter (saved) and every modal level.
+    void NewGame();
+    // The same, continuing after the element of that name (an unknown name ends the game).
+    void LoadGame(str level);
+    // The current element ended by itself: the next one is loaded. With flushScripts the
+    // commander's running and waiting scripts end first.
+    void NotifyElementFinished(bool flushScripts);
+    // The element window was left without finishing: the element is let go and nothing is
+    // loaded. A window that is not the current element's changes nothing.
+    void NotifyElementQuit(TGameElementInterface* window);
+    // An in-game cut-scene has finished (its name's global state becomes "finished").
+    void NotifyInGameComicsFinish(str name);
+    // Unloads the element's groups flagged for unloading.
+    void UnloadResources(tElement* element);
+    // Drops queued elements up to and including the named one; the number left. An emptied
+    // queue forgets the player's game.
+    int CleanQueueUntil(str name);
+    // Fills the game window's chapter from the whole-chapter snapshot.
+    void LoadSaveGame(gamewindow* window);
+
+    static str GetCurrentUserSavedLevel();
+    static bool CurrentUserHasSave();
+    static bool IsGameFinishedBefore();
+
+    // The application went to the background (true) or came back (false).
+    void PauseRequest(bool pause);
+    // "NewGame", "LoadGame", "CurrentUserHasSave", "GetCurrentUserSavedLevel" in the window
+    // script's state.
+    static void RegisterLuaFunctions();
+
+    // The top modal level pushed for a pause outside a chapter.
+    static char const* const kPauseWithoutMenu;        // "__modalpausewithoutmenu"
+    static char const* const kPauseWithoutMenuScript;  // "scripts/pause_without_menu.lua"
+    // The level over which no pause is requested.
+    static char const* const kCreditsModal;  // "scripts/credits.lua"
+
     // Read and set directly by the game flow.
     TElementList mElements;  // every element of the game map, in document order
     tElement* mCurrentElement = nullptr;
@@ -42,6 +84,19 @@ public:
 private:
     TGameManager();
     ~TGameManager();
+
+    // Puts a modal level holding the window on the stack, named after the element.
+    static TModalWindow* PushElementModal(tElement* element, TWindow* window, bool focus);
+    // Shows the loading screen for the element's groups; the element starts after it.
+    void ShowLoadingScreen(tElement* element, int mode);
+    // The game window playing the current element; null for other elements.
+    gamewindow* CurrentGameWindow() const;
+    // A running game window left behind ends its chapter now, before a new game begins.
+    void EndLeftChapter(gamewindow* left);
+    static void RunWindowScript(char const* text);
+
+    static void LuaNewGame();
+    static void LuaLoadGame(str level);
 
     static TGameManager* mInstance;
 };

@@ -1,6 +1,11 @@
 #include "game/windowtypetable.h"
 
+#include "comics/comics.h"
 #include "core/window/windowmanager.h"
+#include "gamewindow/gamewindow.h"
+#include "ui/scalingtext.h"
+#include "ui/textbutton.h"
+#include "ui/welcomebutton.h"
 
 // Each row arrives with its class, at its place in this order:
 //   "MainMenu" TMainMenu, "MainMenuButton" TMainMenu_Button, "Options" TOptions,
@@ -9,7 +14,13 @@
 //   "TextEdit" TCustomTextEdit, "TScalingText" TScalingText, "WelcomeButton" TWelcomeButton,
 //   "PauseMenu" TPauseMenu, "TextButton" TTextButton.
 std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
-    static std::vector<TRow> const rows = {};
+    static std::vector<TRow> const rows = {
+        {"GameWindow", &gamewindow::ClassId},
+        {"Comics", &TComics::ClassId},
+        {"TScalingText", &TScalingText::ClassId},
+        {"WelcomeButton", &TWelcomeButton::ClassId},
+        {"TextButton", &TTextButton::ClassId},
+    };
     return rows;
 }
 

@@ -14,6 +14,8 @@ class TWiseGuy {
 public:
     // Made on first use with every entry null (Main makes it at start-up).
     static TWiseGuy* GetInstance();
+    // The singleton when it exists; null otherwise (nothing is made).
+    static TWiseGuy* PeekInstance() { return mInstance; }
     static void Shutdown();
 
     // Fills all seven entries, in the order of the fields.

@@ -1,7 +1,7 @@
 // The chapter: the rooms, states and objects of one game element, run and drawn by the game
-// screen. This is its life cycle only so far: it has no rooms yet, so it draws nothing and
-// takes no clicks, updating it only counts the time played, and Init makes and restores the
-// save system but builds no rooms.
+// screen. So far it has its life cycle and its global states with their triggers: it has no
+// rooms yet, so it draws nothing and takes no clicks, and Init makes and restores the save
+// system but builds no rooms. Every update runs the pending triggers.
 #pragma once
 
 #include <memory>
@@ -9,7 +9,9 @@
 #include "core/base/str.h"
 #include "core/math/point.h"
 
+class TGlobalStates;
 class TSaveSystem;
+class TTrigger;
 class TWindow;
 class tElement;
 
@@ -40,6 +42,22 @@ public:
     bool OnMouseDown(TPoint point);
     bool OnMouseUp(TPoint point);
 
+    // The global states and triggers. Setting or erasing a state (not silently) evaluates the
+    // triggers; pending ones fire on the next Update.
+    void SetGlobalState(str name, str value);
+    void SetGlobalStateSilent(str name, str value);
+    // The default when the state is unset.
+    str GetGlobalState(str name, str defaultValue);
+    // Erases the state and evaluates the triggers.
+    void FlushGlobalState(str name);
+    // Erases every state, evaluating nothing.
+    void FlushGlobalStates();
+    // Takes the trigger over.
+    void AddTrigger(TTrigger* trigger);
+    void TurnOffTrigger(str name);
+    void DebugWrite_GlobalStates_all();
+    TGlobalStates* GetGlobalStates() const { return mGlobalStates.get(); }
+
     TWindow* GetModal() const { return mModal; }
     str const& GetElementName() const { return mElementName; }
     str const& GetLocation() const { return mLocation; }
@@ -52,5 +70,7 @@ private:
     str mElementName;
     str mLocation;  // the room to show
     std::unique_ptr<TSaveSystem> mSaveSystem;
+    bool mFirstUpdateDone = false;
+    std::unique_ptr<TGlobalStates> mGlobalStates;
     double mPlayedTime = 0.0;
 };

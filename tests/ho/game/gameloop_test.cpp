@@ -151,19 +151,24 @@ TEST(GameLoopTest, ControlTabLeavesFullScreenOnly) {
     });
 }
 
-TEST(GameLoopTest, ReactivationRestoresBothVolumesDeactivationDoesNot) {
+TEST(GameLoopTest, DeactivationPausesReactivationResumesAndRestoresBothVolumes) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         g.Turns(2);
+        str const front = TopModal()->GetName();
         TSoundSystem* sounds = TSoundSystem::GetInstance();
         int const music = sounds->GetMusicVolumeRestores();
         int const effects = sounds->GetSoundsVolumeRestores();
+        // Outside a chapter the pause is a level of its own, pushed once.
         g.Post(MakeLoopEvent(TEvent::kActivate, 0));
-        g.Turns(2);
+        g.Post(MakeLoopEvent(TEvent::kActivate, 0));
+        g.Turns(3);
+        EXPECT_EQ(str("__modalpausewithoutmenu"), TopModal()->GetName());
         EXPECT_EQ(music, sounds->GetMusicVolumeRestores());
         EXPECT_EQ(effects, sounds->GetSoundsVolumeRestores());
         g.Post(MakeLoopEvent(TEvent::kActivate, 1));
         g.Turns(2);
+        EXPECT_EQ(front, TopModal()->GetName());
         EXPECT_EQ(music + 1, sounds->GetMusicVolumeRestores());
         EXPECT_EQ(effects + 1, sounds->GetSoundsVolumeRestores());
     });

@@ -58,7 +58,8 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         EXPECT_FALSE(ch1->mLoaded);
         EXPECT_EQ(str("sounds/found_item.ogg?group=1002"), ch1->mResources["found_item"]);
         EXPECT_EQ(str("sounds/chapter1.ogg?group=1001"), ch1->mResources["chapter1"]);
-        ASSERT_EQ(4u, ch1->mResources.size());
+        EXPECT_EQ(str("ui/puzzle/b_skip_0.png"), ch1->mResources["b_skip_0"]);
+        ASSERT_EQ(10u, ch1->mResources.size());
         EXPECT_FALSE(resources->GetTexture("hall_bg"));
         // The sample is whole: nothing was reported missing.
         EXPECT_EQ(std::string::npos, g.Log().find("Game map:"));
@@ -84,7 +85,7 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
             if (TWindowManager::GetInstance()->GetTopModalWindow() == level) widths.push_back(LitBarWidth(g));
         }
         EXPECT_NE(level, TWindowManager::GetInstance()->GetTopModalWindow());
-        // The bar grew from nothing through the group's four assets to its full width.
+        // The bar grew from nothing through the group's assets to its full width.
         ASSERT_GE(widths.size(), 3u);
         int distinct = 0;
         for (size_t i = 0; i < widths.size(); ++i) {

@@ -1,12 +1,19 @@
 // The chapter's life cycle: Init2 alone takes the element's name and leaves the chapter
 // without a save system, so saving and clearing do nothing; Init makes the save system,
-// restores from it, and Save and CleanSave reach it.
+// restores from it, and Save and CleanSave reach it. Its global states and triggers are
+// reached through it, and every tick runs the pending triggers.
 #include "scene/chapter.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/telement.h"
+#include "ho/support/postsink.h"
 #include "save/savesystem.h"
+#include "scene/globalstates.h"
+#include "scene/trigger.h"
 
 TEST(ChapterTest, Init2AloneHasNoSaveSystemAndSavesNothing) {
     tElement element;
@@ -41,4 +48,39 @@ TEST(ChapterTest, InitMakesTheSaveSystemThatSaveAndCleanSaveReach) {
     played.CleanSave();
     EXPECT_EQ(1, save->GetCalls().saveAll);
     EXPECT_EQ(1, save->GetCalls().flushAll);
+}
+
+TEST(ChapterTest, ForwardsGlobalStatesAndRunsTriggersFromTheFirstTick) {
+    TPostSink sink;
+    chapter played(nullptr);
+    auto* trigger = new TTrigger("door", "OpenDoor()", false, false, true);
+    trigger->AddCondition("player.location", "hall");
+    played.AddTrigger(trigger);
+    ASSERT_NE(nullptr, played.GetGlobalStates());
+    EXPECT_EQ(played.GetGlobalStates(), trigger->GetOwner());
+
+    EXPECT_STREQ("", played.GetGlobalState("player.location", "").c_str());
+    EXPECT_STREQ("nowhere", played.GetGlobalState("player.location", "nowhere").c_str());
+    played.SetGlobalStateSilent("player.location", "hall");
+    played.FlushGlobalState("unknown");  // evaluates: the silent value counts
+    EXPECT_TRUE(trigger->IsPending());
+    // The first tick leaves the room alone but runs the pending triggers.
+    played.Update(0.013f);
+    EXPECT_EQ(std::vector<std::string>{"script[] OpenDoor()"}, sink.Collect());
+
+    played.SetGlobalState("clue", "collected");
+    played.FlushGlobalState("player.location");
+    EXPECT_STREQ("collected", played.GetGlobalState("clue", "").c_str());
+    EXPECT_STREQ("-", played.GetGlobalState("player.location", "-").c_str());
+    played.FlushGlobalStates();
+    EXPECT_TRUE(played.GetGlobalStates()->GetStates().empty());
+
+    auto* other = new TTrigger("other", "Other()", true, false, true);
+    other->AddCondition("x", "1");
+    played.AddTrigger(other);
+    played.SetGlobalState("x", "1");
+    played.TurnOffTrigger("other");
+    played.Update(0.013f);
+    played.DebugWrite_GlobalStates_all();
+    EXPECT_TRUE(sink.Collect().empty());
 }

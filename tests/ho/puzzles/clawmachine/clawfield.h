@@ -17,16 +17,6 @@
 #include "puzzles/clawmachine/walls.h"
 #include "soundsystem/soundsystem.h"
 
-// The machine reaches the game's sound system, made on first use; a test that runs without the
-// game's shutdown lets it go at its end, so the next test starts without it.
-class TClawSoundReset {
-public:
-    TClawSoundReset() = default;
-    TClawSoundReset(TClawSoundReset const&) = delete;
-    TClawSoundReset& operator=(TClawSoundReset const&) = delete;
-    ~TClawSoundReset() { TSoundSystem::Shutdown(); }
-};
-
 class TClawFieldOwner : public TDoorSensorOwner {
 public:
     void StartClosing() override { ++closings; }
@@ -61,6 +51,9 @@ public:
     ~TClawField() {
         for (auto& body : bodies) body->Destroy();
         world.reset();
+        // The machine's sounds made the sound system on first use, outside any engine: it goes
+        // with the field so that a later test reads "sound.xml" afresh.
+        TSoundSystem::Shutdown();
     }
 
     void Step() {

@@ -33,7 +33,6 @@ std::vector<std::string> QueuedMessages(TWindowManager const& windows) {
 }  // namespace
 
 TEST(DoorSensor, OnlyThePandaOnThePrizeSensorWinsAndOnlyOnce) {
-    TClawSoundReset sound;
     struct Case {
         char const* prize;
         bool wins;

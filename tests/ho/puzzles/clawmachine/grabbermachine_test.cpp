@@ -31,7 +31,6 @@ bool IsMachinePart(TGrabberMachine const& m, b2Body const* body) {
 }  // namespace
 
 TEST(GrabberMachine, GrabCycleReturnsToIdleFromEveryCarriageStop) {
-    TClawSoundReset sound;
     // The carriage starts at x 37.5 and runs from 15.4 (over the chute) to 48 (the bin's right end).
     struct Stop {
         char const* where;
@@ -78,7 +77,6 @@ TEST(GrabberMachine, GrabCycleReturnsToIdleFromEveryCarriageStop) {
 }
 
 TEST(GrabberMachine, IgnoresEveryCommandWhileBusy) {
-    TClawSoundReset sound;
     TClawField field;
     TGrabberMachine& machine = *field.machine;
     field.joystick->ApplyControls(TGrabberMachine::kControlGrab);
@@ -98,7 +96,6 @@ TEST(GrabberMachine, IgnoresEveryCommandWhileBusy) {
 }
 
 TEST(GrabberMachine, PartsPassTheGuidesAndNeverHitEachOther) {
-    TClawSoundReset sound;
     // An empty bin: at the right end the right claw goes down through the right guide to the
     // floor; at x 23 the left claw comes down on the bin's left wall.
     struct Run {
@@ -149,7 +146,6 @@ TEST(GrabberMachine, PartsPassTheGuidesAndNeverHitEachOther) {
 }
 
 TEST(GrabberMachine, PrizesSleepUntilTouched) {
-    TClawSoundReset sound;
     TClawField field;
     std::vector<TVec2> before;
     for (TClawPrize* prize : field.prizes) before.push_back(TPhysParts::GetPosition(prize->GetBody()));

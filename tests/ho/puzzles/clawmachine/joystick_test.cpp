@@ -31,7 +31,6 @@ TEST(Joystick, DragActsEvery21PixelsAndButtonsPress) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
         g.Platform()->SetDisplay(1024, 768, false);
-        TClawSoundReset sound;
         TClawField field(false);
         TJoystick& joystick = *field.joystick;
         TGrabberMachine& machine = *field.machine;

@@ -1,0 +1,28 @@
+// The current player's place in the game, kept in that player's preferences: the last element
+// finished ("savedlevel", "nosavedlevel" when none), whether a chapter was started in this game
+// ("startednewgame") and whether the player has played the game map to its end
+// ("isgamefinished"). Every write renews the preferences' checksum record. Without settings
+// (nothing to store in) reads give the defaults and writes log one line.
+#pragma once
+
+#include "core/base/str.h"
+
+class TPlayerProgress {
+public:
+    static char const* const kNoSavedLevel;  // "nosavedlevel"
+
+    static str GetSavedLevel();
+    static void SetSavedLevel(str level);
+    static void SetStartedNewGame(bool started);
+    static bool IsGameFinished();
+    static void SetGameFinished(bool finished);
+    // The end of the game map: no saved level, no game started, the game finished.
+    static void MarkGameOver();
+    // A game continued past the last element: no saved level, no game started.
+    static void ForgetGame();
+
+private:
+    static str Read(char const* key, char const* defaultValue);
+    // Stores the values in the current player's slot, then renews the checksum record once.
+    static void Write(char const* const* keys, str const* values, int count);
+};

@@ -1,0 +1,113 @@
+#include "gamewindow/gamewindow.h"
+
+#include "ambience/ambientsystem.h"
+#include "commander/supercommander.h"
+#include "core/render/begin2d.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowanim.h"
+#include "core/window/windowmanager.h"
+#include "effects/fx_screen.h"
+#include "game/blocksystem.h"
+#include "game/gamemanager.h"
+#include "game/wiseguy.h"
+#include "gamewindow/gamescreen.h"
+#include "gamewindow/supercommanderscript.h"
+#include "hud/gui.h"
+#include "hud/overlaycursor.h"
+#include "scene/chapter.h"
+#include "soundsystem/soundsystem.h"
+#include "tasks/taskmanager.h"
+
+VELMORA_WINDOW_FACTORY(gamewindow)
+
+gamewindow::gamewindow() : mBlockSystem(std::make_unique<TBlockSystem>()) {
+    SetName("GameWindow");
+    SetWindowPos(0, 0);
+    SetWindowSize(1024, 768);
+    if (TWindowManager* windows = TWindowManager::GetInstance()) {
+        if (TModalWindow* top = windows->GetTopModalWindow()) top->SetDefaultFocus(this);
+    }
+    // A new chapter's scripts may run again.
+    if (SuperCommander* commander = SuperCommander::GetExisting()) commander->SetStop(false);
+}
+
+gamewindow::~gamewindow() {
+    EndChapter();
+    // The game screen forgets the chapter before it goes.
+    if (mGameScreen) mGameScreen->SetChapter(nullptr);
+    mTaskManager.reset();
+    mChapter.reset();
+    // The HUD holds the block counters: the child windows go first.
+    while (!GetChildren().empty()) delete GetChildren().front();
+    mGameScreen = nullptr;
+    mGui = nullptr;
+    mSceneEffects = nullptr;
+    mGuiEffects = nullptr;
+    mBlockSystem.reset();
+}
+
+void gamewindow::EndChapter() {
+    if (mChapterEnded) return;
+    mChapterEnded = true;
+    SuperCommander* commander = SuperCommander::GetExisting();
+    // Waiting scripts are not resumed while the chapter's tasks go.
+    if (commander) commander->SetStop(true);
+    if (mChapter) {
+        TGameManager* manager = TGameManager::PeekInstance();
+        if (mRunning || (manager && manager->mQuitting)) {
+            mChapter->Save();
+        } else {
+            mChapter->CleanSave();
+        }
+    }
+    mTaskManager.reset();
+    TSoundSystem::GetInstance()->StopAmbient();
+    TSoundSystem::GetInstance()->StopMusic();
+    TAmbientSystem::GetInstance()->DeleteRef();
+    if (OverlayCursor* cursor = OverlayCursor::overlayCursor) {
+        cursor->FlushZones();
+        cursor->CleanText();
+        cursor->ClearHand();
+    }
+    if (TWiseGuy* registry = TWiseGuy::PeekInstance()) registry->FlushKnowledge();
+    if (commander) commander->FlushQueue();
+    // Left during play: the game manager lets go of the element without loading the next.
+    if (mRunning) {
+        if (TGameManager* manager = TGameManager::PeekInstance()) manager->NotifyElementQuit(this);
+    }
+}
+
+void gamewindow::Start() {
+    if (TModalWindow* modal = FindParentModal()) modal->SetDefaultFocus(this);
+    StartWindowAnimation(kStepMs, true, true, false);
+    LoadChapter(mElement);
+}
+
+void gamewindow::Draw() {
+    TBegin2d block;
+}
+
+void gamewindow::PostDraw() {
+    TBegin2d block;
+}
+
+bool gamewindow::OnMessage(TMessage* message) {
+    if (SuperCommanderScript* script = TMessage::GetCast<SuperCommanderScript>(message)) {
+        SuperCommander* commander = SuperCommander::GetInstance();
+        return commander->OnMessage(script);
+    }
+    return false;
+}
+
+uint32_t gamewindow::Now() {
+    TWindowAnim* anim = GetWindowAnim();
+    return anim ? anim->GetTime() : TPlatform::Timer();
+}
+
+void gamewindow::ComicsDoneNotify(str) {
+    // The chapter's global states arrive with the chapter's rules.
+}
+
+void gamewindow::ScriptQuitToMainMenu() {
+    SuperCommanderScript::Send("QuitGame();", "");
+}

@@ -1,0 +1,75 @@
+// The game window's pause: requests from the game manager (shown on the next tick, or once
+// the pause block is free and the delay has passed), Escape, the window clock and the sounds.
+#include "ambience/ambientsystem.h"
+#include "core/base/debug.h"
+#include "core/platform/event.h"
+#include "core/time/clock.h"
+#include "core/window/windowanim.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
+#include "game/blocksystem.h"
+#include "gamewindow/gamewindow.h"
+#include "hud/overlaycursor.h"
+#include "soundsystem/soundsystem.h"
+
+char const* const gamewindow::kPauseDialog = "DisplayDialog{\"scripts/pause.lua\"};";
+
+void gamewindow::SetRequestToPause(bool request, bool delayed) {
+    mPauseRequested = request;
+    mPauseDelayed = delayed;
+    if (!request) mPauseTimer = 0.0f;
+}
+
+void gamewindow::ShowPauseDialog() {
+    TWindowManager* windows = TWindowManager::GetInstance();
+    TWindowScript* script = windows ? windows->GetScript() : nullptr;
+    if (!script) {
+        WriteDbg("Game window: no window script to show the pause dialog");
+        return;
+    }
+    script->DoLuaString(kPauseDialog, -1, 0);
+}
+
+bool gamewindow::OnTaskAnimate() {
+    uint32_t const now = Now();
+    if (!mClockStarted) {
+        mClockStarted = true;
+        mLastTick = now;
+        return true;
+    }
+    float const dt = static_cast<float>((now - mLastTick) / 1000.0);
+    mLastTick = now;
+    if (mPauseRequested && mPauseDelayed) {
+        mPauseTimer += dt;
+        if (!mBlockSystem->IsBlocked(TBlockSystem::kPauseMenu) && mPauseTimer >= mPauseDelay) {
+            SetRequestToPause(false, false);
+            ShowPauseDialog();
+        }
+    } else if (mPauseRequested) {
+        SetRequestToPause(false, false);
+        ShowPauseDialog();
+    }
+    return true;
+}
+
+bool gamewindow::OnKeyDown(char key, unsigned) {
+    if (key != TEvent::kEscape) return false;
+    if (mBlockSystem->IsBlocked(TBlockSystem::kPauseMenu)) return false;
+    OverlayCursor::GetInstance()->RequestCursor("cur_normal");
+    ShowPauseDialog();
+    // The key is not consumed.
+    return false;
+}
+
+void gamewindow::StartAnimation() {
+    if (TWindowAnim* anim = GetWindowAnim()) anim->GetClock()->Start();
+}
+
+void gamewindow::StopAnimation() {
+    if (TWindowAnim* anim = GetWindowAnim()) anim->GetClock()->Pause();
+}
+
+void gamewindow::PauseAllSound(bool pause) {
+    TSoundSystem::GetInstance()->PauseAllPlayingSound(pause);
+    TAmbientSystem::GetInstance()->PauseAllAmbient(pause);
+}

@@ -173,7 +173,9 @@ TEST(MusicChangeTest, DuckCases) {
             ASSERT_TRUE(system.PlaySoundA("first", false));
             Tick(13);
             Tick(300);
-            if (c.second) ASSERT_TRUE(system.PlaySoundA("second", false));
+            if (c.second) {
+                ASSERT_TRUE(system.PlaySoundA("second", false));
+            }
             EXPECT_NEAR(c.factorAfterPlays, system.GetMusicDuckFactor(), 1e-3);
             EXPECT_NEAR(Theme(c.factorAfterPlays), music->GetVolume(), 1e-3);
             // The time counts from the first effect's task's first tick.

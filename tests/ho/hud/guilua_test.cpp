@@ -9,7 +9,9 @@
 
 #include "clues/cdb_carddeck.h"
 #include "commander/supercommander.h"
+#include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
+#include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "frontend/settings.h"
 #include "game/gamemanager.h"

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
+#include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
@@ -16,6 +18,13 @@
 #include "tasks/taskmanager.h"
 
 namespace {
+
+// A press and release at (x, y), taken by the next turn; the turns after keep the next
+// click from making a double click.
+void GuiPlayClick(TGameDriver& g, int x, int y) {
+    g.Click(x, y);
+    g.Turns(60);
+}
 
 std::string GuiPlayTopName() {
     TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
@@ -58,22 +67,22 @@ TEST(GuiPlayTest, ThePanelLiesOverTheRoomAndLetsPressesThrough) {
         // Each press the chapter does not take counts as one miss at the game screen.
         OverlayCursor* cursor = OverlayCursor::GetInstance();
         cursor->mMissCount = 3;
-        g.Click(600, 300);
+        GuiPlayClick(g, 600, 300);
         EXPECT_EQ(4, cursor->mMissCount);
         // On the panel's art the misses are cleared first, then the game screen counts one.
-        g.Click(50, 300);
+        GuiPlayClick(g, 50, 300);
         EXPECT_EQ(1, cursor->mMissCount);
 
         // A script switches the HUD off: no press gets past it; on again, they do.
         g.RunCommander("GuiActive(false)");
         EXPECT_FALSE(gui->IsActive());
-        g.Click(600, 300);
-        g.Click(50, 300);
+        GuiPlayClick(g, 600, 300);
+        GuiPlayClick(g, 50, 300);
         EXPECT_EQ(0, cursor->mMissCount);  // the panel's art still clears them
-        g.Click(600, 300);
+        GuiPlayClick(g, 600, 300);
         EXPECT_EQ(0, cursor->mMissCount);
         g.RunCommander("GuiActive(true)");
-        g.Click(600, 300);
+        GuiPlayClick(g, 600, 300);
         EXPECT_EQ(1, cursor->mMissCount);
     });
 }

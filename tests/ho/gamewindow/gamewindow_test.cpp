@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "ambience/ambientsystem.h"
+#include "ambience/streamtask.h"
 #include "commander/supercommander.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
@@ -38,6 +40,7 @@
 #include "hud/overlaycursor.h"
 #include "save/savesystem.h"
 #include "scene/chapter.h"
+#include "soundsystem/soundsystem.h"
 #include "tasks/taskmanager.h"
 
 namespace {
@@ -393,5 +396,26 @@ TEST_F(GameWindowTest, TheChapterScriptsReachTheHandAndTheCursor) {
         g.RunCommander("ClearHand(); SetCursor('cur_disable')");
         EXPECT_FALSE(cursor->IsItemInHand());
         EXPECT_EQ(OverlayCursor::kCursorDisable, cursor->GetCursorType());
+    });
+}
+
+TEST_F(GameWindowTest, BindsTheSoundAndAmbienceFunctionsAndDrivesTheAmbience) {
+    Run([&](TGameDriver& g) {
+        Open();
+        for (char const* name : TSoundSystem::kCommanderLuaFunctions)
+            EXPECT_EQ("function", g.EvalCommander(std::string("type(") + name + ")")) << name;
+        for (char const* name : TAmbientSystem::kLuaFunctions)
+            EXPECT_EQ("function", g.EvalCommander(std::string("type(") + name + ")")) << name;
+        // "KillNamedSound" belongs to the comics scenes only.
+        EXPECT_EQ("nil", g.EvalCommander("type(KillNamedSound)"));
+        // The ambience's task runs in the chapter's level.
+        TStreamTask* task = TAmbientSystem::GetInstance()->GetStreamTask();
+        ASSERT_NE(nullptr, task);
+        EXPECT_TRUE(level->GetTaskList()->Contains(task));
+        PopAll();
+        g.Turns(2);
+        EXPECT_EQ(nullptr, TAmbientSystem::GetInstance()->GetStreamTask());
+        TSoundSystem::Shutdown();
+        TAmbientSystem::Shutdown();
     });
 }

@@ -202,6 +202,7 @@ void SuperCommander::FlushQueue() {
     mOwners.clear();
     mQuotas.clear();
     mNextId = 1;
+    ++mGeneration;
     SyncCurrent();
 }
 

@@ -97,6 +97,9 @@ public:
     TScript* GetRunning() const { return mRunning; }
     // The id the next script will take.
     unsigned int GetNextId() const { return mNextId; }
+    // Grows by one at every flush: ids restart there, so an id names the same script only
+    // within one generation (a task of an ended chapter must not resume the next one's).
+    unsigned int GetGeneration() const { return mGeneration; }
 
     bool HasQueue() const { return mQueue != nullptr; }
     bool IsQueued(unsigned int id) const;
@@ -137,6 +140,7 @@ private:
     TScript* mRunning = nullptr;
     unsigned int mCurrentId = 0;
     unsigned int mNextId = 1;
+    unsigned int mGeneration = 0;
     std::unique_ptr<TQueue> mQueue;
     std::map<unsigned int, str> mOwners;
     std::map<str, unsigned int> mQuotas;

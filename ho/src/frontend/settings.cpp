@@ -10,6 +10,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "hud/overlaycursor.h"
 
 TSettings* gSettings = nullptr;
 bool __bPrefsDatCorrupted = false;
@@ -160,6 +161,7 @@ void TSettings::SetSoundForCurrentUser() {
         sound->SetTypeVolume(kMusic, music);
         sound->SetVolume(soundOff ? 0.0f : 1.0f);
     }
+    ApplySystemCursor();
 }
 
 void TSettings::ToggleSoundMute() {
@@ -180,6 +182,12 @@ void TSettings::ToggleSystemCursor() {
     int const systemCursor = FlipSwitch(mPrefs->GetInt("systemcursor", 0, user));
     mPrefs->SetInt("systemcursor", systemCursor, user, true);
     SavePrefsDatCrc();
+    ApplySystemCursor();
+}
+
+void TSettings::ApplySystemCursor() {
+    OverlayCursor* cursor = OverlayCursor::overlayCursor;
+    if (cursor) cursor->SetSystemMode(mPrefs->GetInt("systemcursor", 0, GetCurrentUser()) != 0);
 }
 
 void TSettings::SetCurrentGameMode(int mode) {

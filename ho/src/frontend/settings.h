@@ -95,6 +95,9 @@ public:
     static char const* const kLuaFunctionNames[19];
 
 private:
+    // The current profile's "systemcursor" switch, on the cursor overlay there is.
+    void ApplySystemCursor();
+
     static constexpr int kGlobalSlot = -1;
     static constexpr int kDefaultLevel = 750;  // a level never stored reads as 0.75
 

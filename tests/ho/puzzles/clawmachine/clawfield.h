@@ -15,6 +15,7 @@
 #include "puzzles/clawmachine/monkey.h"
 #include "puzzles/clawmachine/panda.h"
 #include "puzzles/clawmachine/walls.h"
+#include "soundsystem/soundsystem.h"
 
 class TClawFieldOwner : public TDoorSensorOwner {
 public:
@@ -50,6 +51,9 @@ public:
     ~TClawField() {
         for (auto& body : bodies) body->Destroy();
         world.reset();
+        // The machine's sounds made the sound system on first use, outside any engine: it goes
+        // with the field so that a later test reads "sound.xml" afresh.
+        TSoundSystem::Shutdown();
     }
 
     void Step() {

@@ -737,7 +737,11 @@ void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& ver
     bool textured = false;
     GLuint const name = mCurrentSurface ? texturelink::GLName(*mCurrentSurface) : 0;
     if (!lineOrPoint && name) {
+        int const filtering = mFilteringMode;
+        if (filtering == 1 && type == TRenderer::kDrawTriangleFan && !indices && IsTexelAligned(vertices))
+            mFilteringMode = 0;
         ApplyTexture(name, texturelink::IsMipmapped(*mCurrentSurface));
+        mFilteringMode = filtering;
         textured = true;
     } else if (InAlphaTarget()) {
         // The colour channels take the vertex alpha: a white texture keeps the unit complete.
@@ -836,6 +840,41 @@ void TGLDisplayHandler::ApplyTexture(unsigned int name, bool mipmapped) {
     ApplyTextureMapMode();
 }
 
+bool TGLDisplayHandler::IsTexelAligned(TVertexSet const& vertices) const {
+    // An axis-aligned quad whose corners lie on whole pixels and whose texture points step one
+    // texel per pixel from a texel corner: each pixel centre samples a texel centre, where linear
+    // filtering reads that texel alone, so nearest filtering gives the same pixels for less work.
+    // Only in 2D, where the projection maps one unit to one pixel; mipmapped surfaces keep their
+    // filter.
+    if (!mCurrentSurface || m3dMode || vertices.GetCount() != 4 || texturelink::IsMipmapped(*mCurrentSurface))
+        return false;
+    uint32_t const kind = vertices.GetKind();
+    if (kind != TVertexSet::kTransformedLit && kind != TVertexSet::kPreScaled) return false;
+    unsigned int surfaceWidth = 0, surfaceHeight = 0;
+    texturelink::GetInternalSize(*mCurrentSurface, &surfaceWidth, &surfaceHeight);
+    if (surfaceWidth == 0 || surfaceHeight == 0) return false;
+    auto const* v = static_cast<TTransformedLitVert const*>(vertices.GetVertices());
+    float const texelsX = static_cast<float>(surfaceWidth), texelsY = static_cast<float>(surfaceHeight);
+    for (int i = 0; i < 4; ++i) {
+        float const tx = v[i].u * texelsX, ty = v[i].v * texelsY;
+        if (v[i].x != std::floor(v[i].x) || v[i].y != std::floor(v[i].y) || tx != std::floor(tx) ||
+            ty != std::floor(ty) || std::fabs(v[i].x) > 1.0e6f || std::fabs(v[i].y) > 1.0e6f)
+            return false;
+    }
+    // The fan's edges run along the axes, each as long in texels as in pixels, texels along x
+    // following x alone and texels along y following y alone (a mirrored image is aligned too).
+    for (int i = 0; i < 4; ++i) {
+        TTransformedLitVert const& a = v[i];
+        TTransformedLitVert const& b = v[(i + 1) & 3];
+        float const dx = b.x - a.x, dy = b.y - a.y;
+        float const du = (b.u - a.u) * texelsX, dv = (b.v - a.v) * texelsY;
+        if (dx != 0.0f && dy != 0.0f) return false;
+        if (dy == 0.0f && (dv != 0.0f || std::fabs(du) != std::fabs(dx))) return false;
+        if (dx == 0.0f && (du != 0.0f || std::fabs(dv) != std::fabs(dy))) return false;
+    }
+    return v[0].x != v[2].x && v[0].y != v[2].y;
+}
+
 // ---- Quad batching ----
 
 namespace {
@@ -858,7 +897,7 @@ bool TGLDisplayHandler::QueueQuad(TRenderer::EDrawType type, TVertexSet const& v
     key.texture = mCurrentSurface ? texturelink::GLName(*mCurrentSurface) : 0;
     key.mipmapped = key.texture && texturelink::IsMipmapped(*mCurrentSurface);
     key.blendMode = mBlendMode;
-    key.filteringMode = mFilteringMode;
+    key.filteringMode = mFilteringMode == 1 && key.texture && IsTexelAligned(vertices) ? 0 : mFilteringMode;
     key.wrapS = mWrapS;
     key.wrapT = mWrapT;
     if (!mBatch.empty() && (!(key == mBatchKey) || mBatch.size() >= 4 * kMaxBatchQuads)) DrawQuadBatch();

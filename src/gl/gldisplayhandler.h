@@ -184,6 +184,8 @@ private:
     bool QueueQuad(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short* indices);
     void DrawQuadBatch();
     void ApplyTexture(unsigned int name, bool mipmapped);
+    // Whether a quad of the current texture lays its texels one to one on the pixel grid.
+    bool IsTexelAligned(TVertexSet const& vertices) const;
     void BindColors(unsigned char const* firstColor, unsigned int count);
     void DrawTextureQuad(TTexture& texture, int x, int y, bool opaque);
     void BindWhiteTexture();

@@ -15,10 +15,8 @@
 //   "PauseMenu" TPauseMenu, "TextButton" TTextButton.
 std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
     static std::vector<TRow> const rows = {
-        {"GameWindow", &gamewindow::ClassId},
-        {"Comics", &TComics::ClassId},
-        {"TScalingText", &TScalingText::ClassId},
-        {"WelcomeButton", &TWelcomeButton::ClassId},
+        {"GameWindow", &gamewindow::ClassId},     {"Comics", &TComics::ClassId},
+        {"TScalingText", &TScalingText::ClassId}, {"WelcomeButton", &TWelcomeButton::ClassId},
         {"TextButton", &TTextButton::ClassId},
     };
     return rows;

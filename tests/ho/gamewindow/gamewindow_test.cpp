@@ -127,12 +127,12 @@ TEST_F(GameWindowTest, StartBuildsTheChapterWithItsWindowsAndRegistry) {
         EXPECT_EQ(window->GetBlockSystem(), gui->mBlockSystem);
         EXPECT_EQ(window->GetChapter(), screen->GetChapter());
 
-        // The chapter's rooms come from its element; the HUD fades in.
+        // The chapter's rooms come from its element; the HUD's fader starts to clear.
         ASSERT_NE(nullptr, window->GetChapter()->GetSaveSystem());
         EXPECT_STREQ("hall", window->GetChapter()->GetLocation().c_str());
-        EXPECT_FLOAT_EQ(0.0f, window->GetGuiEffects()->GetFader()->mDrawSpec.mAlpha);
-
         TTaskManager* tasks = window->GetTaskManager();
+        EXPECT_EQ(1u, tasks->FindTasks("GuiFade").size());
+
         EXPECT_EQ(level->GetClock(), tasks->mClock);
         EXPECT_EQ(window->GetChapter(), tasks->mChapter);
         EXPECT_EQ(gui, tasks->mGui);
@@ -378,5 +378,20 @@ TEST_F(GameWindowTest, RandomRangeStaysWithinItsBounds) {
                 EXPECT_EQ(static_cast<size_t>(c.max - c.min + 1), seen.size());
             }
         }
+    });
+}
+
+TEST_F(GameWindowTest, TheChapterScriptsReachTheHandAndTheCursor) {
+    Run([&](TGameDriver& g) {
+        Open();
+        for (char const* name : OverlayCursor::kLuaFunctionNames)
+            EXPECT_EQ("function", g.EvalCommander(std::string("type(") + name + ")")) << name;
+        OverlayCursor* cursor = OverlayCursor::GetInstance();
+        cursor->PickUpItem("key", TSprite::Create(0));
+        EXPECT_EQ("key", g.EvalCommander("GetItemInHand()"));
+        EXPECT_EQ("true", g.EvalCommander("CheckItemInHand('key')"));
+        g.RunCommander("ClearHand(); SetCursor('cur_disable')");
+        EXPECT_FALSE(cursor->IsItemInHand());
+        EXPECT_EQ(OverlayCursor::kCursorDisable, cursor->GetCursorType());
     });
 }

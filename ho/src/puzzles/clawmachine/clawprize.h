@@ -25,6 +25,14 @@ public:
         mStartAngle = angle;
     }
     b2Body* GetBody() const { return mBody; }
+    boost::shared_ptr<TSprite> const& GetPicture() const { return mPicture; }
+    // The polygons in physics units about the body's origin; the picture's centre is that origin.
+    int GetShapeCount() const { return mShapeCount; }
+    TVec2 const* GetShapePoints(int index, int* count) const {
+        *count = mShapes[index].count;
+        return mShapes[index].points;
+    }
+    TVec2 const& GetPictureCentre() const { return mCentre; }
 
 protected:
     struct TShape {

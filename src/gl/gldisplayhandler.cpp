@@ -957,6 +957,10 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
             WriteDbg("FillRect: the texture cannot be filled");
         return;
     }
+    if (!mRenderTarget) {
+        FillFrameRect(left, top, right, bottom, color);
+        return;
+    }
     bool const alpha = InAlphaTarget();
     int const keptBlend = mBlendMode;
     if (alpha) {
@@ -973,24 +977,14 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    if (mRenderTarget) {
-        int const w = static_cast<int>(texturelink::GetWidth(*mRenderTarget));
-        int const h = static_cast<int>(texturelink::GetHeight(*mRenderTarget));
-        glOrtho(0, w, h, 0, 1.0, -1.0);
-        PushViewport(0, 0, w, h);
-        if (alpha) glTexEnvf(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
-        glColor4f(color.r, color.g, color.b, color.a);
-        glRecti(left, h - top, right, h - bottom);
-        PopViewport();
-    } else {
-        int const W = mDisplay.width;
-        int const H = mDisplay.height;
-        glOrtho(0, W, 0, H, 1.0, -1.0);
-        PushViewport(0, 0, W, H);
-        glColor4f(color.r, color.g, color.b, color.a);
-        glRecti(left, H - top, right, H - bottom);
-        PopViewport();
-    }
+    int const w = static_cast<int>(texturelink::GetWidth(*mRenderTarget));
+    int const h = static_cast<int>(texturelink::GetHeight(*mRenderTarget));
+    glOrtho(0, w, h, 0, 1.0, -1.0);
+    PushViewport(0, 0, w, h);
+    if (alpha) glTexEnvf(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+    glColor4f(color.r, color.g, color.b, color.a);
+    glRecti(left, h - top, right, h - bottom);
+    PopViewport();
     if (alpha) {
         mBlendMode = keptBlend;
         glTexEnvf(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
@@ -999,6 +993,37 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+void TGLDisplayHandler::FillFrameRect(int left, int top, int right, int bottom, TColor const& color) {
+    // The rectangle's pixels take the colour as it is, alpha included, inside the clip: a clear
+    // confined by the scissor writes exactly that, and the rasteriser clears whole tiles at once
+    // where a drawn rectangle would shade every pixel.
+    int const H = mDisplay.height;
+    int x0 = left, x1 = right, y0 = H - bottom, y1 = H - top;  // window rows grow upward
+    GLboolean const scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    if (scissor) {
+        x0 = std::max(x0, box[0]);
+        y0 = std::max(y0, box[1]);
+        x1 = std::min(x1, box[0] + box[2]);
+        y1 = std::min(y1, box[1] + box[3]);
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, static_cast<int>(mDisplay.width));
+    y1 = std::min(y1, H);
+    if (x1 <= x0 || y1 <= y0) return;
+    GLfloat kept[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, kept);
+    if (!scissor) glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(kept[0], kept[1], kept[2], kept[3]);
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissor) glDisable(GL_SCISSOR_TEST);
 }
 
 // ---- Render targets ----

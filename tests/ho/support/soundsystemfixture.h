@@ -60,6 +60,9 @@ inline void Tick(uint32_t ms) {
 inline void RunWithSounds(std::function<void(TSoundSystem&)> const& body) {
     TGameDriver game;
     game.RunEngine([&](TGameDriver&) {
+        // Both are read afresh from the sample content, whatever an earlier test left.
+        TSoundSystem::Shutdown();
+        TResourceManager::Shutdown();
         PrepareSounds();
         body(*TSoundSystem::GetInstance());
         TSoundSystem::Shutdown();

@@ -35,6 +35,7 @@
 #include "game/windowtypetable.h"
 #include "game/wiseguy.h"
 #include "gamewindow/gamescreen.h"
+#include "gamewindow/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
 #include "hud/overlaycursor.h"
@@ -381,6 +382,21 @@ TEST_F(GameWindowTest, RandomRangeStaysWithinItsBounds) {
                 EXPECT_EQ(static_cast<size_t>(c.max - c.min + 1), seen.size());
             }
         }
+    });
+}
+
+TEST_F(GameWindowTest, PassesCommanderScriptsOnAndNotesFinishedCutScenes) {
+    Run([&](TGameDriver& g) {
+        gamewindow* window = Open();
+        SuperCommanderScript::Send("deliveredHere = 5", "");
+        g.Turns(2);
+        EXPECT_EQ("5", g.EvalCommander("deliveredHere"));
+
+        TGameManager* manager = TGameManager::GetInstance();
+        manager->mCurrentElementWindow = window;
+        manager->NotifyInGameComicsFinish("intro_comic");
+        EXPECT_STREQ("finished", window->GetChapter()->GetGlobalState("intro_comic", "").c_str());
+        manager->mCurrentElementWindow = nullptr;
     });
 }
 

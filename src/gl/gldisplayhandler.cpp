@@ -737,7 +737,11 @@ void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& ver
     bool textured = false;
     GLuint const name = mCurrentSurface ? texturelink::GLName(*mCurrentSurface) : 0;
     if (!lineOrPoint && name) {
+        int const filtering = mFilteringMode;
+        if (filtering == 1 && type == TRenderer::kDrawTriangleFan && !indices && IsTexelAligned(vertices))
+            mFilteringMode = 0;
         ApplyTexture(name, texturelink::IsMipmapped(*mCurrentSurface));
+        mFilteringMode = filtering;
         textured = true;
     } else if (InAlphaTarget()) {
         // The colour channels take the vertex alpha: a white texture keeps the unit complete.
@@ -836,6 +840,41 @@ void TGLDisplayHandler::ApplyTexture(unsigned int name, bool mipmapped) {
     ApplyTextureMapMode();
 }
 
+bool TGLDisplayHandler::IsTexelAligned(TVertexSet const& vertices) const {
+    // An axis-aligned quad whose corners lie on whole pixels and whose texture points step one
+    // texel per pixel from a texel corner: each pixel centre samples a texel centre, where linear
+    // filtering reads that texel alone, so nearest filtering gives the same pixels for less work.
+    // Only in 2D, where the projection maps one unit to one pixel; mipmapped surfaces keep their
+    // filter.
+    if (!mCurrentSurface || m3dMode || vertices.GetCount() != 4 || texturelink::IsMipmapped(*mCurrentSurface))
+        return false;
+    uint32_t const kind = vertices.GetKind();
+    if (kind != TVertexSet::kTransformedLit && kind != TVertexSet::kPreScaled) return false;
+    unsigned int surfaceWidth = 0, surfaceHeight = 0;
+    texturelink::GetInternalSize(*mCurrentSurface, &surfaceWidth, &surfaceHeight);
+    if (surfaceWidth == 0 || surfaceHeight == 0) return false;
+    auto const* v = static_cast<TTransformedLitVert const*>(vertices.GetVertices());
+    float const texelsX = static_cast<float>(surfaceWidth), texelsY = static_cast<float>(surfaceHeight);
+    for (int i = 0; i < 4; ++i) {
+        float const tx = v[i].u * texelsX, ty = v[i].v * texelsY;
+        if (v[i].x != std::floor(v[i].x) || v[i].y != std::floor(v[i].y) || tx != std::floor(tx) ||
+            ty != std::floor(ty) || std::fabs(v[i].x) > 1.0e6f || std::fabs(v[i].y) > 1.0e6f)
+            return false;
+    }
+    // The fan's edges run along the axes, each as long in texels as in pixels, texels along x
+    // following x alone and texels along y following y alone (a mirrored image is aligned too).
+    for (int i = 0; i < 4; ++i) {
+        TTransformedLitVert const& a = v[i];
+        TTransformedLitVert const& b = v[(i + 1) & 3];
+        float const dx = b.x - a.x, dy = b.y - a.y;
+        float const du = (b.u - a.u) * texelsX, dv = (b.v - a.v) * texelsY;
+        if (dx != 0.0f && dy != 0.0f) return false;
+        if (dy == 0.0f && (dv != 0.0f || std::fabs(du) != std::fabs(dx))) return false;
+        if (dx == 0.0f && (du != 0.0f || std::fabs(dv) != std::fabs(dy))) return false;
+    }
+    return v[0].x != v[2].x && v[0].y != v[2].y;
+}
+
 // ---- Quad batching ----
 
 namespace {
@@ -858,7 +897,7 @@ bool TGLDisplayHandler::QueueQuad(TRenderer::EDrawType type, TVertexSet const& v
     key.texture = mCurrentSurface ? texturelink::GLName(*mCurrentSurface) : 0;
     key.mipmapped = key.texture && texturelink::IsMipmapped(*mCurrentSurface);
     key.blendMode = mBlendMode;
-    key.filteringMode = mFilteringMode;
+    key.filteringMode = mFilteringMode == 1 && key.texture && IsTexelAligned(vertices) ? 0 : mFilteringMode;
     key.wrapS = mWrapS;
     key.wrapT = mWrapT;
     if (!mBatch.empty() && (!(key == mBatchKey) || mBatch.size() >= 4 * kMaxBatchQuads)) DrawQuadBatch();
@@ -918,6 +957,10 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
             WriteDbg("FillRect: the texture cannot be filled");
         return;
     }
+    if (!mRenderTarget) {
+        FillFrameRect(left, top, right, bottom, color);
+        return;
+    }
     bool const alpha = InAlphaTarget();
     int const keptBlend = mBlendMode;
     if (alpha) {
@@ -934,24 +977,14 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    if (mRenderTarget) {
-        int const w = static_cast<int>(texturelink::GetWidth(*mRenderTarget));
-        int const h = static_cast<int>(texturelink::GetHeight(*mRenderTarget));
-        glOrtho(0, w, h, 0, 1.0, -1.0);
-        PushViewport(0, 0, w, h);
-        if (alpha) glTexEnvf(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
-        glColor4f(color.r, color.g, color.b, color.a);
-        glRecti(left, h - top, right, h - bottom);
-        PopViewport();
-    } else {
-        int const W = mDisplay.width;
-        int const H = mDisplay.height;
-        glOrtho(0, W, 0, H, 1.0, -1.0);
-        PushViewport(0, 0, W, H);
-        glColor4f(color.r, color.g, color.b, color.a);
-        glRecti(left, H - top, right, H - bottom);
-        PopViewport();
-    }
+    int const w = static_cast<int>(texturelink::GetWidth(*mRenderTarget));
+    int const h = static_cast<int>(texturelink::GetHeight(*mRenderTarget));
+    glOrtho(0, w, h, 0, 1.0, -1.0);
+    PushViewport(0, 0, w, h);
+    if (alpha) glTexEnvf(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+    glColor4f(color.r, color.g, color.b, color.a);
+    glRecti(left, h - top, right, h - bottom);
+    PopViewport();
     if (alpha) {
         mBlendMode = keptBlend;
         glTexEnvf(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
@@ -960,6 +993,37 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, TColo
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+void TGLDisplayHandler::FillFrameRect(int left, int top, int right, int bottom, TColor const& color) {
+    // The rectangle's pixels take the colour as it is, alpha included, inside the clip: a clear
+    // confined by the scissor writes exactly that, and the rasteriser clears whole tiles at once
+    // where a drawn rectangle would shade every pixel.
+    int const H = mDisplay.height;
+    int x0 = left, x1 = right, y0 = H - bottom, y1 = H - top;  // window rows grow upward
+    GLboolean const scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    if (scissor) {
+        x0 = std::max(x0, box[0]);
+        y0 = std::max(y0, box[1]);
+        x1 = std::min(x1, box[0] + box[2]);
+        y1 = std::min(y1, box[1] + box[3]);
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, static_cast<int>(mDisplay.width));
+    y1 = std::min(y1, H);
+    if (x1 <= x0 || y1 <= y0) return;
+    GLfloat kept[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, kept);
+    if (!scissor) glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(kept[0], kept[1], kept[2], kept[3]);
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissor) glDisable(GL_SCISSOR_TEST);
 }
 
 // ---- Render targets ----

@@ -184,6 +184,10 @@ private:
     bool QueueQuad(TRenderer::EDrawType type, TVertexSet const& vertices, unsigned short* indices);
     void DrawQuadBatch();
     void ApplyTexture(unsigned int name, bool mipmapped);
+    // Whether a quad of the current texture lays its texels one to one on the pixel grid.
+    bool IsTexelAligned(TVertexSet const& vertices) const;
+    // Fills a rectangle of the frame (display pixels, rows from the top) inside the clip.
+    void FillFrameRect(int left, int top, int right, int bottom, TColor const& color);
     void BindColors(unsigned char const* firstColor, unsigned int count);
     void DrawTextureQuad(TTexture& texture, int x, int y, bool opaque);
     void BindWhiteTexture();

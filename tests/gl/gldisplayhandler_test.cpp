@@ -1,5 +1,7 @@
 // Display set-up, viewports, scissor boxes, projections and blending of the OpenGL back
 // end, read back from a headless context.
+#include <memory>
+
 #include "gl/support/gltestfixture.h"
 
 namespace {
@@ -292,6 +294,66 @@ TEST_F(GLTest, FillRectIsRelativeToTheViewportAndCutToIt) {
     EXPECT_EQ(Pixel(199, 150), RGBA(255, 255, 255, 255));
     EXPECT_EQ(Pixel(250, 200), RGBA(255, 255, 255, 255));  // an empty cut fills nothing
     R()->EndDraw(true);
+}
+
+// A frame fill clears its rectangle inside the clip: the same bytes as drawing the rectangle
+// unblended in that colour.
+TEST_F(GLTest, FrameFillsGiveTheBytesOfAnUnblendedRectangle) {
+    TColor const colours[] = {TColor(0.5f, 0.5f, 0.5f, 0.5f), TColor(1 / 3.0f, 2 / 3.0f, 0.1f, 0.7f),
+                              TColor(0.2f, 0.4f, 0.6f, 1.0f), TColor(0.999f, 0.001f, 0.0039f, 0.0f),
+                              TColor(1.5f, -0.5f, 0.25f, 2.0f)};
+    auto const region = [] {
+        std::vector<unsigned char> rgba(300 * 200 * 4);
+        glFinish();
+        glReadPixels(0, kHeight - 200, 300, 200, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    };
+    for (int pass = 0; pass < 2 * 5; ++pass) {
+        TColor const& c = colours[pass % 5];
+        bool const in2d = pass >= 5;  // the scissor test is on in a 2D block
+        SCOPED_TRACE(pass);
+        // The fill, clipped (the clip holds where the scissor test is on).
+        R()->BeginDraw(false);
+        mGL.ClearTo(1, 1, 1, 1);
+        std::unique_ptr<TBegin2d> block(in2d ? new TBegin2d() : nullptr);
+        R()->PushClippingRectangle(TURect(30, 20, 250, 170));
+        R()->FillRect(TURect(10, 10, 200, 150), c, boost::shared_ptr<TTexture>());
+        R()->PopClippingRectangle();
+        std::vector<unsigned char> const filled = region();
+        block.reset();
+        R()->EndDraw(true);
+        // The rectangle drawn, unblended and untextured, under the same clip.
+        R()->BeginDraw(false);
+        mGL.ClearTo(1, 1, 1, 1);
+        block.reset(in2d ? new TBegin2d() : nullptr);
+        R()->PushClippingRectangle(TURect(30, 20, 250, 170));
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0, kWidth, 0, kHeight, 1.0, -1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glViewport(0, 0, kWidth, kHeight);
+        glColor4f(c.r, c.g, c.b, c.a);
+        glRecti(10, kHeight - 10, 200, kHeight - 150);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        std::vector<unsigned char> const drawn = region();
+        R()->PopClippingRectangle();
+        block.reset();
+        R()->EndDraw(true);
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < filled.size(); ++i)
+            if (filled[i] != drawn[i] && differing++ == 0) first = i;
+        EXPECT_EQ(0u, differing) << "first at byte " << first << ": " << int(filled[first]) << " filled, "
+                                 << int(drawn[first]) << " drawn";
+        EXPECT_NE(filled[(100 * 300 + 100) * 4 + 1], 255) << "nothing filled";
+    }
 }
 
 float DepthAt(int x, int y) {

@@ -73,3 +73,11 @@ function NotifyItemPicked(...) LogCall("NotifyItemPicked", ...) end
 
 -- The claw machine's prize: object, texture, x, y.
 function PickUpItem3(...) LogCall("PickUpItem3", ...) end
+
+-- The hall, the first chapter's first room: its entry script calls this. The chapter's music
+-- and the forest outside (the wind, the birds).
+function EnterHall()
+    PlayMusic("chapter1")
+    InitAmbient("forest")
+    PlayAmbient("forest")
+end

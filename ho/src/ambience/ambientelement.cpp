@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ambience/ambientsounddeadnotifier.h"
+#include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/sound/sound.h"
 #include "core/sound/soundinstance.h"
@@ -32,7 +33,10 @@ void TAmbientElement::AddParam(str key, sElementParam param) {
 }
 
 void TAmbientElement::Init() {
-    mSound = TResourceManager::GetInstance()->GetSound(mName);
+    // Without a resource manager no group is loaded, so there is no sound to find.
+    TResourceManager* resources = TResourceManager::PeekInstance();
+    if (!resources) WriteDbg("RESMAN: TSoundRef not found: %s", mName.c_str());
+    mSound = resources ? resources->GetSound(mName) : boost::shared_ptr<TSound>();
 }
 
 void TAmbientElement::Start() {

@@ -49,9 +49,11 @@ void TAmbientSystem::SetGameWindow(TModalWindow* window) {
 
 void TAmbientSystem::InitAmbient(str name) {
     if (!mStreamTask) return;
-    for (auto& stream : mStreams) {
+    // By index: looking the sounds up may read the resource groups, which load ambiences.
+    for (size_t i = 0; i < mStreams.size(); ++i) {
+        TAmbientStream* stream = mStreams[i].get();
         if (stream->GetName() != name) continue;
-        mStreamTask->AddStream(stream.get());
+        mStreamTask->AddStream(stream);
         stream->InitStream();
     }
 }

@@ -31,9 +31,10 @@ float sElementParam::GetValue(int index) const {
     float lo = item.substr(0, static_cast<int>(slash)).to_float();
     float hi = item.substr(slash + 1).to_float();
     if (lo > hi) std::swap(lo, hi);
-    int const steps = static_cast<int>(std::trunc(hi * 10.0f)) - static_cast<int>(std::trunc(lo * 10.0f));
-    if (steps == 0) return lo;
+    // Tenths between the bounds; a range too wide to count in (or not a number) gives lo.
+    double const steps = std::trunc(double(hi) * 10.0) - std::trunc(double(lo) * 10.0);
+    if (!(steps >= 1.0) || steps > 4294967295.0) return lo;
     TPlatform* platform = TPlatform::GetInstance();
     uint32_t const r = platform ? platform->Rand() : 0;
-    return lo + static_cast<float>(r % static_cast<unsigned int>(steps)) / 10.0f;
+    return lo + static_cast<float>(r % static_cast<uint32_t>(steps)) / 10.0f;
 }

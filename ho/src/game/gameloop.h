@@ -22,8 +22,9 @@ public:
     // Takes one event from the platform and handles it. False once a quit ends the loop.
     bool Turn();
     // One event through the loop's own handlers, then the window manager: the cursor overlay
-    // sees it first; Control-Tab in full screen switches to a window; reactivation restores
-    // the volumes; a close request finishes a running splash sequence and becomes a quit;
+    // sees it first; Control-Tab in full screen switches to a window; going to the background
+    // asks for a pause, coming back withdraws it and restores the volumes; a close request
+    // finishes a running splash sequence or movie and becomes a quit;
     // a failed display switch is reported. False when the event ends the loop (a quit).
     bool Dispatch(TEvent* event);
     // Closes every modal level above the screen root, lets the windows go, and shuts the

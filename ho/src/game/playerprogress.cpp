@@ -6,22 +6,19 @@
 
 char const* const TPlayerProgress::kNoSavedLevel = "nosavedlevel";
 
-namespace {
-char const kSavedLevelKey[] = "savedlevel";
-char const kStartedNewGameKey[] = "startednewgame";
-char const kGameFinishedKey[] = "isgamefinished";
+char const* const TPlayerProgress::kSavedLevelKey = "savedlevel";
+char const* const TPlayerProgress::kStartedNewGameKey = "startednewgame";
+char const* const TPlayerProgress::kGameFinishedKey = "isgamefinished";
 
-// The slot of the current player: the global preference "curuser".
-int PlayerProgressSlot(TPrefs* prefs) {
+int TPlayerProgress::Slot(TPrefs* prefs) {
     return prefs->GetInt("curuser", 0, -1);
 }
-}  // namespace
 
 str TPlayerProgress::Read(char const* key, char const* defaultValue) {
     TSettings* settings = TSettings::GetInstance();
     if (!settings || !settings->mPrefs) return defaultValue;
     TPrefs* prefs = settings->mPrefs.get();
-    return prefs->GetStr(key, defaultValue, PlayerProgressSlot(prefs));
+    return prefs->GetStr(key, defaultValue, Slot(prefs));
 }
 
 void TPlayerProgress::Write(char const* const* keys, str const* values, int count) {
@@ -31,7 +28,7 @@ void TPlayerProgress::Write(char const* const* keys, str const* values, int coun
         return;
     }
     TPrefs* prefs = settings->mPrefs.get();
-    int const slot = PlayerProgressSlot(prefs);
+    int const slot = Slot(prefs);
     for (int i = 0; i < count; ++i) prefs->SetStr(keys[i], values[i], slot, i + 1 == count);
     TSettings::SavePrefsDatCrc();
 }

@@ -7,6 +7,8 @@
 
 #include "core/base/str.h"
 
+class TPrefs;
+
 class TPlayerProgress {
 public:
     static char const* const kNoSavedLevel;  // "nosavedlevel"
@@ -22,6 +24,12 @@ public:
     static void ForgetGame();
 
 private:
+    static char const* const kSavedLevelKey;      // "savedlevel"
+    static char const* const kStartedNewGameKey;  // "startednewgame"
+    static char const* const kGameFinishedKey;    // "isgamefinished"
+
+    // The current player's slot: the global preference "curuser".
+    static int Slot(TPrefs* prefs);
     static str Read(char const* key, char const* defaultValue);
     // Stores the values in the current player's slot, then renews the checksum record once.
     static void Write(char const* const* keys, str const* values, int count);

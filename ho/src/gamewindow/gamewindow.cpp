@@ -2,10 +2,10 @@
 
 #include "ambience/ambientsystem.h"
 #include "commander/supercommander.h"
+#include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowanim.h"
-#include "core/window/windowmanager.h"
 #include "effects/fx_screen.h"
 #include "game/blocksystem.h"
 #include "game/gamemanager.h"
@@ -24,9 +24,8 @@ gamewindow::gamewindow() : mBlockSystem(std::make_unique<TBlockSystem>()) {
     SetName("GameWindow");
     SetWindowPos(0, 0);
     SetWindowSize(1024, 768);
-    if (TWindowManager* windows = TWindowManager::GetInstance()) {
-        if (TModalWindow* top = windows->GetTopModalWindow()) top->SetDefaultFocus(this);
-    }
+    // The default focus of its own level is set by Start: made before that level is pushed, the
+    // window would otherwise become the focus of the level below, which it is not part of.
     // A new chapter's scripts may run again.
     if (SuperCommander* commander = SuperCommander::GetExisting()) commander->SetStop(false);
 }
@@ -104,8 +103,8 @@ uint32_t gamewindow::Now() {
     return anim ? anim->GetTime() : TPlatform::Timer();
 }
 
-void gamewindow::ComicsDoneNotify(str) {
-    // The chapter's global states arrive with the chapter's rules.
+void gamewindow::ComicsDoneNotify(str name) {
+    if (mChapter) mChapter->SetGlobalState(name, "finished");
 }
 
 void gamewindow::ScriptQuitToMainMenu() {

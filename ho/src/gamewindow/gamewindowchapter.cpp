@@ -78,6 +78,9 @@ void gamewindow::QuitToMainMenu() {
     SaveCurrentLevel(mElement ? mElement->mName : str());
     // Running tasks leave the clock of the modal level before it goes.
     if (mTaskManager) mTaskManager->FlushClocks();
+    // The pop ends the level's tasks at once: their ends must not resume the chapter's
+    // waiting scripts, which end with it.
+    if (SuperCommander* commander = SuperCommander::GetExisting()) commander->SetStop(true);
     if (TModalWindow* modal = FindParentModal()) {
         if (TWindowManager* windows = TWindowManager::GetInstance()) windows->PopModal(modal->GetName());
     }

@@ -64,6 +64,9 @@ void TFadeAndChangeMusic::Kill() {
     if (mCurrentInstance) mCurrentInstance->Kill();
     mNextInstance.reset();
     mCurrentInstance.reset();
+    // The system has forgotten this task and may go before the task list deletes it.
+    if (mSystem && mSystem->mMusicChangeTask == this) mSystem->mMusicChangeTask = nullptr;
+    mSystem = nullptr;
 }
 
 void TFadeAndChangeMusic::Pause(bool pause) {

@@ -30,7 +30,8 @@ public:
     bool Animate() override;
 
     // Ends the change on its next tick without handing anything over; stops both tracks it
-    // holds (the incoming one would otherwise sound on, held by nothing).
+    // holds (the incoming one would otherwise sound on, held by nothing). The task no longer
+    // reaches the sound system.
     void Kill();
     // The sound system is going: the task ends on its next tick without touching it.
     void Forget() { mSystem = nullptr; }

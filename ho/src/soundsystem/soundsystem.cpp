@@ -93,7 +93,14 @@ float TSoundSystem::MusicVolume(str const& id, float fade) {
 }
 
 boost::shared_ptr<TSound> TSoundSystem::GetEffectSound(str const& id) {
-    return TResourceManager::GetInstance()->GetSound(id);
+    // Without a resource manager no group is loaded: the answer is the same as a fresh one's,
+    // without making one (and reading "resources.xml") as a side effect of a sound.
+    TResourceManager* resources = TResourceManager::PeekInstance();
+    if (!resources) {
+        WriteDbg("RESMAN: TSoundRef not found: %s", id.c_str());
+        return boost::shared_ptr<TSound>();
+    }
+    return resources->GetSound(id);
 }
 
 // ----- Effects

@@ -47,8 +47,12 @@ bool TTextCoverageCache::DrawKept() {
     }
     unsigned int surfaceWidth = 0, surfaceHeight = 0;
     mTexture->GetInternalSize(&surfaceWidth, &surfaceHeight);
-    float const left = static_cast<float>(mBaseX + mKeptLeft);
-    float const top = static_cast<float>(mBaseY + mKeptTop);
+    // Spans are placed in pixels of the whole target; the quad, like a sprite's, from the viewport.
+    TRenderer* renderer = TRenderer::GetInstance();
+    TRect viewport;
+    renderer->GetViewport(&viewport);
+    float const left = static_cast<float>(mBaseX + mKeptLeft - viewport.left);
+    float const top = static_cast<float>(mBaseY + mKeptTop - viewport.top);
     float const right = left + static_cast<float>(mKeptWidth);
     float const bottom = top + static_cast<float>(mKeptHeight);
     float const u = static_cast<float>(mKeptWidth) / static_cast<float>(surfaceWidth);
@@ -56,7 +60,7 @@ bool TTextCoverageCache::DrawKept() {
     float const corners[4][4] = {
         {left, top, 0, 0}, {right, top, u, 0}, {right, bottom, u, v}, {left, bottom, 0, v}};
     for (int i = 0; i < 4; ++i) {
-        TPreScaledTransformedLitVert& vertex = mQuad[i];
+        TTransformedLitVert& vertex = mQuad[i];
         vertex.x = corners[i][0];
         vertex.y = corners[i][1];
         vertex.z = 0.1f;
@@ -66,7 +70,6 @@ bool TTextCoverageCache::DrawKept() {
         vertex.u = corners[i][2];
         vertex.v = corners[i][3];
     }
-    TRenderer* renderer = TRenderer::GetInstance();
     renderer->SetTexture(mTexture);
     renderer->DrawVertices(TRenderer::kDrawTriangleFan, TVertexSet(mQuad, 4));
     renderer->SetTexture(boost::shared_ptr<TTexture>());
@@ -132,8 +135,9 @@ bool TTextCoverageCache::Keep(std::vector<TRecordedSpan> const& spans) {
     if (!mTexture || surfaceWidth < width || surfaceHeight < height || mTexture->GetWidth() < width ||
         mTexture->GetHeight() < height) {
         mTexture.reset();
-        mTexture =
-            TTexture::Create(static_cast<unsigned int>(width), static_cast<unsigned int>(height), true);
+        // Filled whole below: a clearing draw would only cost the rasteriser memory for its target.
+        mTexture = TTexture::CreateUncleared(static_cast<unsigned int>(width),
+                                             static_cast<unsigned int>(height), true);
         if (mTexture) mTexture->GetInternalSize(&surfaceWidth, &surfaceHeight);
     }
     if (!mTexture || !mTexture->GetTextureData() || surfaceWidth < width || surfaceHeight < height) {

@@ -78,5 +78,5 @@ private:
     int mKeptWidth = 0, mKeptHeight = 0;
     boost::shared_ptr<TTexture> mTexture;
     unsigned int mSurfaceName = 0;
-    TPreScaledTransformedLitVert mQuad[4] = {};
+    TTransformedLitVert mQuad[4] = {};
 };

@@ -163,6 +163,13 @@ boost::shared_ptr<TTexture> TTexture::Create(unsigned int width, unsigned int he
     return texture;
 }
 
+boost::shared_ptr<TTexture> TTexture::CreateUncleared(unsigned int width, unsigned int height, bool alpha) {
+    boost::shared_ptr<TTexture> texture = InternalNew(str());
+    texture->mData->SetFlag(TTextureData::kSurfaceAlpha, alpha);
+    if (!texture->mData->CreateSurface(width, height, false)) return boost::shared_ptr<TTexture>();
+    return texture;
+}
+
 void TTexture::Release() {
     if (mData) mData->Release();
 }

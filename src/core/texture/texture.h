@@ -34,6 +34,9 @@ public:
     static boost::shared_ptr<TTexture> GetMerged(str name, str mask, unsigned int flags = 0);
     // A new, cleared texture to render or copy into; never shared.
     static boost::shared_ptr<TTexture> Create(unsigned int width, unsigned int height, bool alpha);
+    // A new texture whose pixels the caller fills at once (through its surface's FillSurface):
+    // no clearing draw first.
+    static boost::shared_ptr<TTexture> CreateUncleared(unsigned int width, unsigned int height, bool alpha);
 
     void Release() override;
     void Restore() override;

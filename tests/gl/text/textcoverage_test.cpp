@@ -22,6 +22,7 @@ struct Drawing {
     float alpha = 1.0f;
     float degrees = 0.0f;
     bool highlight = false;  // roll over the link "go"
+    bool viewport = false;   // drawn inside a viewport from (30, 10)
 };
 
 class GLTextCoverage : public GLTest {
@@ -68,7 +69,9 @@ protected:
                     TColor32(static_cast<unsigned char>(25 * i), static_cast<unsigned char>(200 - 15 * i),
                              static_cast<unsigned char>(90 + 10 * i), 255));
             R()->SetBlendMode(blend);
+            if (d.viewport) R()->PushViewport(TRect(30, 10, 700, 400));
             text->Draw(d.pos, 300, d.scale, 0, d.alpha);
+            if (d.viewport) R()->PopViewport();
             R()->SetBlendMode(TRenderer::kBlendNormal);
         }
         std::vector<unsigned char> rgba(size_t(kRight - kLeft) * (kBottom - kTop) * 4);
@@ -96,7 +99,9 @@ protected:
         R()->BeginDraw(false);
         {
             TBegin2d block;
+            if (d.viewport) R()->PushViewport(TRect(30, 10, 700, 400));
             text->Draw(d.pos, 300, d.scale, 0, d.alpha);
+            if (d.viewport) R()->PopViewport();
         }
         R()->EndDraw(false);
         draw->SetScreen(screen);
@@ -150,6 +155,7 @@ TEST_F(GLTextCoverage, TheKeptPictureGivesTheSpansPixels) {
         {"link highlighted", "A <a id='go' color='#ff00ff'>link</a> here<cursor>", TVec2(40, 40), 1.0f, 1.0f,
          0.0f, true},
         {"two lines", "First line<br>second <font size='40' color='#40ff40'>big</font> line", TVec2(44, 30)},
+        {"in a viewport", "Inside a viewport", TVec2(12.5f, 20), 1.0f, 1.0f, 0.0f, false, true},
     };
     for (Drawing const& d : drawings) {
         TTextGraphic* text = Make(d);

@@ -321,3 +321,48 @@ TEST_F(TextureDrawTest, SpritesDrawIntoARenderTargetTexture) {
     EXPECT_EQ(kBlue, Texel(target, 0, 0)) << "the copy was refused";
     EXPECT_EQ(kBlue, Texel(target, 40, 28));
 }
+
+// Quads laid texel for texel on the pixel grid are drawn with nearest filtering, which must give
+// the pixels linear filtering gives there: every pixel centre falls on a texel centre.
+TEST_F(TextureDrawTest, TexelAlignedQuadsGiveTheLinearFilterPixels) {
+    std::vector<uint32_t> texels(64 * 48);
+    uint32_t seed = 7;
+    for (uint32_t& t : texels) {
+        seed = seed * 1103515245u + 12345u;
+        t = (seed >> 8) | (((seed >> 3) & 1) ? 0xFF000000u : ((seed >> 24) << 24));
+    }
+    GLint minFilter = 0;
+    auto const picture = [&](int filtering) {
+        auto t = TTexture::Create(64, 48, true);
+        Fill(t, texels);
+        R()->BeginDraw(false);
+        mGL.ClearTo(0.3f, 0.5f, 0.7f, 1);
+        {
+            TBegin2d block;
+            // 2: the texture's own filter, linear as made; 1: the 2D default, nearest where aligned.
+            H()->SetFilteringMode(filtering);
+            t->DrawSprite(100, 100, 1.0f, 1.0f, 0.0f, 0);
+            t->DrawSprite(200, 100, 0.5f, 1.0f, 0.0f, TDrawSpec::kFlipHorizontal | TDrawSpec::kFlipVertical);
+            R()->BeginQuadBatch();
+            t->DrawSprite(300, 100, 1.0f, 1.0f, 0.0f, 0);
+            t->DrawSprite(400, 100, 1.0f, 1.0f, 0.0f, TDrawSpec::kFlipHorizontal);
+            R()->EndQuadBatch();
+        }
+        std::vector<unsigned char> rgba(500 * 80 * 4);
+        glFinish();
+        glReadPixels(40, kHeight - 140, 500, 80, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        R()->EndDraw(true);
+        glBindTexture(GL_TEXTURE_2D, t->GetTextureData()->GetSurfaceName());
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        return rgba;
+    };
+    std::vector<unsigned char> const linear = picture(2);
+    EXPECT_EQ(GL_LINEAR, minFilter);
+    std::vector<unsigned char> const aligned = picture(1);
+    EXPECT_EQ(GL_NEAREST, minFilter);
+    ASSERT_EQ(linear.size(), aligned.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < linear.size(); ++i) differing += linear[i] != aligned[i];
+    EXPECT_EQ(0u, differing);
+    EXPECT_NE(linear[(40 * 500 + 60) * 4], 76) << "the sprite is not in the region";
+}

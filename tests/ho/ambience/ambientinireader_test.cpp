@@ -83,6 +83,9 @@ TEST(AmbientINIReaderTest, RangesDrawOnTenths) {
         EXPECT_FLOAT_EQ(3.0f, param.GetValue(1));
         EXPECT_FLOAT_EQ(7.0f, param.GetValue(3));
         EXPECT_FLOAT_EQ(0.0f, param.GetValue(4));
+        // A range too wide to count its tenths in gives its lower bound.
+        param.AddValue("1e30/-1e30");
+        EXPECT_FLOAT_EQ(-1e30f, param.GetValue(4));
         std::vector<bool> seen(30, false);
         for (int i = 0; i < 2000; ++i) {
             float const v = param.GetValue(2);

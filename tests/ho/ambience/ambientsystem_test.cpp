@@ -162,18 +162,18 @@ TEST(AmbientSystemTest, ForestThenCaveAndPauseAll) {
 TEST(AmbientSystemTest, TheStreamTaskRunsOnTheGameWindowsClock) {
     RunAmbience([] {
         TAmbientSystem* system = TAmbientSystem::GetInstance();
-        system->AddStream(ReadAmbience("[wind]\ndelay=1\n", "forest"));
+        system->AddStream(ReadAmbience("[wind]\ndelay=1\n", "glade"));
         TAmbientElement& wind = *system->GetStreams()[0]->GetElements()[0];
         // Without a game window nothing attaches.
-        system->InitAmbient("forest");
+        system->InitAmbient("glade");
         auto window = std::make_unique<TModalWindow>();
         window->GetClock()->Start();  // as when it goes on top
         system->SetGameWindow(window.get());
         ASSERT_NE(nullptr, system->GetStreamTask());
-        system->InitAmbient("forest");
-        // InitAmbient looks the sounds up in the resource groups: none holds "wind" here.
+        system->InitAmbient("glade");
+        // InitAmbient looks the sounds up in the resource groups, whose "wind" is not loaded.
         wind.SetSound(TSound::Get("sounds/chapter1.ogg", false, TAmbientElement::kAmbientGroup));
-        system->PlayAmbient("forest");
+        system->PlayAmbient("glade");
         auto run = [&](uint32_t ms) {
             TGameDriver::Advance(ms);
             window->DoModalProcess(TTask::kIdlePass);
@@ -191,6 +191,18 @@ TEST(AmbientSystemTest, TheStreamTaskRunsOnTheGameWindowsClock) {
         window.reset();
         EXPECT_EQ(nullptr, system->GetStreamTask());
         EXPECT_FALSE(system->GetStreams()[0]->IsInitialised());
+
+        // Killed ambiences leave the task first, so it never ticks a deleted stream.
+        window = std::make_unique<TModalWindow>();
+        window->GetClock()->Start();
+        system->SetGameWindow(window.get());
+        system->InitAmbient("glade");
+        ASSERT_EQ(1u, system->GetStreamTask()->GetStreams().size());
+        system->KillAllAmbient();
+        EXPECT_TRUE(system->GetStreamTask()->GetStreams().empty());
+        EXPECT_TRUE(system->GetStreams().empty());
+        run(13);
+        run(13);
     });
 }
 

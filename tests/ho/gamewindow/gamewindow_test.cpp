@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "ambience/ambientsystem.h"
+#include "ambience/streamtask.h"
 #include "commander/supercommander.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
@@ -33,11 +35,13 @@
 #include "game/windowtypetable.h"
 #include "game/wiseguy.h"
 #include "gamewindow/gamescreen.h"
+#include "gamewindow/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
 #include "hud/overlaycursor.h"
 #include "save/savesystem.h"
 #include "scene/chapter.h"
+#include "soundsystem/soundsystem.h"
 #include "tasks/taskmanager.h"
 
 namespace {
@@ -381,6 +385,21 @@ TEST_F(GameWindowTest, RandomRangeStaysWithinItsBounds) {
     });
 }
 
+TEST_F(GameWindowTest, PassesCommanderScriptsOnAndNotesFinishedCutScenes) {
+    Run([&](TGameDriver& g) {
+        gamewindow* window = Open();
+        SuperCommanderScript::Send("deliveredHere = 5", "");
+        g.Turns(2);
+        EXPECT_EQ("5", g.EvalCommander("deliveredHere"));
+
+        TGameManager* manager = TGameManager::GetInstance();
+        manager->mCurrentElementWindow = window;
+        manager->NotifyInGameComicsFinish("intro_comic");
+        EXPECT_STREQ("finished", window->GetChapter()->GetGlobalState("intro_comic", "").c_str());
+        manager->mCurrentElementWindow = nullptr;
+    });
+}
+
 TEST_F(GameWindowTest, TheChapterScriptsReachTheHandAndTheCursor) {
     Run([&](TGameDriver& g) {
         Open();
@@ -393,5 +412,26 @@ TEST_F(GameWindowTest, TheChapterScriptsReachTheHandAndTheCursor) {
         g.RunCommander("ClearHand(); SetCursor('cur_disable')");
         EXPECT_FALSE(cursor->IsItemInHand());
         EXPECT_EQ(OverlayCursor::kCursorDisable, cursor->GetCursorType());
+    });
+}
+
+TEST_F(GameWindowTest, BindsTheSoundAndAmbienceFunctionsAndDrivesTheAmbience) {
+    Run([&](TGameDriver& g) {
+        Open();
+        for (char const* name : TSoundSystem::kCommanderLuaFunctions)
+            EXPECT_EQ("function", g.EvalCommander(std::string("type(") + name + ")")) << name;
+        for (char const* name : TAmbientSystem::kLuaFunctions)
+            EXPECT_EQ("function", g.EvalCommander(std::string("type(") + name + ")")) << name;
+        // "KillNamedSound" belongs to the comics scenes only.
+        EXPECT_EQ("nil", g.EvalCommander("type(KillNamedSound)"));
+        // The ambience's task runs in the chapter's level.
+        TStreamTask* task = TAmbientSystem::GetInstance()->GetStreamTask();
+        ASSERT_NE(nullptr, task);
+        EXPECT_TRUE(level->GetTaskList()->Contains(task));
+        PopAll();
+        g.Turns(2);
+        EXPECT_EQ(nullptr, TAmbientSystem::GetInstance()->GetStreamTask());
+        TSoundSystem::Shutdown();
+        TAmbientSystem::Shutdown();
     });
 }

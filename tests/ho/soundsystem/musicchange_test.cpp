@@ -110,6 +110,22 @@ TEST(MusicChangeTest, StopMusicDuringAChangeStopsBothTracksAndHandsNothingOver) 
     });
 }
 
+TEST(MusicChangeTest, TheSystemMayGoRightAfterStopMusicAndADuck) {
+    RunWithSounds([](TSoundSystem& system) {
+        AddSound("long", "sounds/chapter1.ogg", 1.0f, 0.3f, 2.0f);
+        system.PlayMusic("theme");
+        Tick(13);
+        system.PlaySoundA("long", false);
+        system.StopMusic();
+        system.PlayMusic("menu");
+        // Both changes and the duck are still in the platform's list when the system goes.
+        TSoundSystem::Shutdown();
+        Tick(13);
+        Tick(13);
+        EXPECT_EQ(nullptr, TSoundSystem::PeekInstance());
+    });
+}
+
 TEST(MusicChangeTest, ADuckOfPointThreeForTwoSeconds) {
     RunWithSounds([](TSoundSystem& system) {
         AddSound("long", "sounds/chapter1.ogg", 1.0f, 0.3f, 2.0f);

@@ -1,6 +1,7 @@
 // The sample chapter's sound end to end, through OpenAL Soft's "wave" back end in a child
-// process: with the chapter's resource group loaded, the first room's entry script plays the
-// chapter's music and the forest ambience, and 1.5 s into the music "found_item" plays. In the
+// process: with the chapter's resource group loaded, the hall's entry function of the command
+// script plays the chapter's music and the forest ambience, and 1.5 s into the music
+// "found_item" plays. In the
 // capture (split into bands by sox) the music is present, the wind is audible in its first
 // cycle, and the music is quieter while "found_item" plays.
 #include <gtest/gtest.h>
@@ -80,8 +81,8 @@ TEST(SampleSoundCapture, PlayInChild) {
             }
         };
         runUntil(200);  // some silence first
-        // The first room's entry script.
-        g.RunCommander("PlayMusic('chapter1')\nInitAmbient('forest')\nPlayAmbient('forest')");
+        // What the first room's entry script runs (the rooms themselves are not there yet).
+        g.RunCommander("EnterHall()");
         runUntil(1700);
         g.RunCommander("PlaySound('found_item')");
         runUntil(3500);

@@ -1,21 +1,31 @@
 // The task manager in the running game (headless, through the game driver): a script of the
 // commander moves a picture with a resumable sprite move, waits for it, and goes on when the
-// move ends; the picture's pixels have moved on the presented frame. The picture is a
-// sprite drawn by a window of a game modal level that the test pushes under the real window
-// manager.
+// move ends; the picture's pixels have moved on the presented frame (the picture is a sprite
+// drawn by a window of a game modal level that the test pushes under the real window
+// manager). And the game window's managers: quitting a chapter into the next one, which
+// starts at once, resumes none of the new chapter's scripts when the old window goes.
 #include <gtest/gtest.h>
 
 #include <boost/shared_ptr.hpp>
 
 #include "commander/supercommander.h"
+#include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/script/script.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
+#include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "frontend/settings.h"
+#include "game/gamemanager.h"
+#include "game/telement.h"
+#include "game/wiseguy.h"
+#include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
+#include "hud/overlaycursor.h"
 #include "spritetasks/spritemove.h"
+#include "tasks/idtask.h"
 #include "tasks/taskmanager.h"
 
 namespace {
@@ -58,6 +68,26 @@ boost::shared_ptr<TTexture> SolidPicture(unsigned int width, unsigned int height
         texture->Unlock();
     }
     return texture;
+}
+
+// Ends on its nth step.
+class THeldTask : public TIDTask {
+public:
+    explicit THeldTask(int steps) : mStepsLeft(steps) {}
+    ~THeldTask() override { NotifyPapa(); }
+    bool Animate() override { return --mStepsLeft > 0; }
+
+private:
+    int mStepsLeft;
+};
+
+// Lua "Hold(steps, resumable)": a task of the current chapter's manager.
+int LuaHoldTask(lua_State* L) {
+    if (TTaskManager* tasks = TWiseGuy::GetInstance()->mTaskManager) {
+        tasks->PushTask("Held", new THeldTask(static_cast<int>(lua_tonumber(L, 1))),
+                        lua_toboolean(L, 2) != 0);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -113,5 +143,57 @@ TEST(TaskManagerGameTest, ScriptWaitsForAPictureMoveAndGoesOnWhenItEnds) {
         TWindowManager::GetInstance()->PopModal(level->GetIdText());
         g.Turns(2);
         gMovedPicture.reset();
+    });
+}
+
+TEST(TaskManagerGameTest, QuittingIntoTheNextChapterResumesNoneOfItsScripts) {
+    TGameDriver game;
+    game.RunEngine([](TGameDriver& g) {
+        g.Platform()->SetDisplay(1024, 768, false);
+        OverlayCursor::Create(TPoint(1, 1));
+        TSettings::CreateSettings()->CreateNewUser("Ann");
+        SuperCommander* commander = SuperCommander::GetInstance();
+        lua_register(commander->GetScript()->GetState(), "Hold", LuaHoldTask);
+        TGameManager* manager = TGameManager::GetInstance();
+        tElement first;
+        first.mName = "ch1";
+        first.mType = "chapter";
+        first.mStartLevel = "hall";
+        tElement second = first;
+        second.mName = "ch2";
+        manager->mQueue.push_back(&first);
+        manager->mQueue.push_back(&second);
+        manager->LoadNext();
+        gamewindow* old = dynamic_cast<gamewindow*>(manager->mCurrentElementWindow);
+        ASSERT_NE(nullptr, old);
+        g.RunCommander("Hold(1000, true); coroutine.yield(); oldResumed = true", "old");
+        g.RunCommander("Hold(1000, false)", "old2");
+        g.Turns(3);
+
+        old->QuitToMainMenu();
+        gamewindow* next = dynamic_cast<gamewindow*>(manager->mCurrentElementWindow);
+        ASSERT_NE(nullptr, next);
+        ASSERT_NE(old, next);
+        EXPECT_FALSE(commander->GetStop());
+        g.RunCommander("Hold(5, true); coroutine.yield(); newResumed = true", "new");
+        EXPECT_EQ(1u, commander->GetQueueSize());
+        g.Turns(2);  // the old window is destroyed with what is left of its chapter
+        EXPECT_EQ("nil", g.EvalCommander("newResumed"));
+        EXPECT_EQ("nil", g.EvalCommander("oldResumed"));
+        g.Turns(5);  // the new chapter's own task ends
+        EXPECT_EQ("true", g.EvalCommander("newResumed"));
+        EXPECT_EQ("nil", g.EvalCommander("oldResumed"));
+
+        TWindowManager* windows = TWindowManager::GetInstance();
+        while (TModalWindow* top = windows->GetTopModalWindow()) {
+            if (top == static_cast<TModalWindow*>(windows->GetScreen())) break;
+            windows->PopModal(top->GetIdText());
+        }
+        g.Turns(2);
+        TWiseGuy::Shutdown();
+        TGameManager::Shutdown();
+        SuperCommander::Shutdown();
+        TSettings::DeleteSettings();
+        OverlayCursor::ShutDown();
     });
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/resourcemanager.h"
 #include "physics/physworld.h"
 #include "puzzles/clawmachine/doorsensor.h"
 #include "puzzles/clawmachine/doorsensorowner.h"
@@ -28,7 +29,8 @@ public:
     static constexpr float kStep = 1.0f / 30.0f;
 
     // withPrizes false leaves the bin empty.
-    explicit TClawField(bool withPrizes = true) : world(std::make_unique<TPhysWorld>()) {
+    explicit TClawField(bool withPrizes = true)
+        : hadResources(TResourceManager::PeekInstance() != nullptr), world(std::make_unique<TPhysWorld>()) {
         machine = Add(std::make_unique<TGrabberMachine>(),
                       [this](TGrabberMachine& m) { m.mPhysWorld = world.get(); });
         joystick = std::make_unique<TJoystick>(machine, TVec2(334, 405));
@@ -54,6 +56,9 @@ public:
         // The machine's sounds made the sound system on first use, outside any engine: it goes
         // with the field so that a later test reads "sound.xml" afresh.
         TSoundSystem::Shutdown();
+        // Its sounds made the resource manager too when there was none: it goes as well, so
+        // that a later game start reads "resources.xml" afresh.
+        if (!hadResources) TResourceManager::Shutdown();
     }
 
     void Step() {
@@ -83,6 +88,7 @@ public:
         return raw;
     }
 
+    bool hadResources;  // a resource manager existed before the field
     std::unique_ptr<TPhysWorld> world;
     std::vector<std::unique_ptr<TPhysBody>> bodies;
     std::vector<TClawPrize*> prizes;

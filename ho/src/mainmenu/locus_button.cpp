@@ -22,7 +22,6 @@ uint32_t TLocus_Button::AnimationTime() {
 void TLocus_Button::Init(TWindowStyle& style) {
     TButton::Init(style);
     StartWindowAnimation(13, true, true, false);
-    TMainMenu_Button::LowerImage1(this);
     mLocus = static_cast<uint32_t>(style.GetInt("locus", 0));
     mHovered = false;
     mTextScale = 0.0f;
@@ -31,6 +30,7 @@ void TLocus_Button::Init(TWindowStyle& style) {
 
 void TLocus_Button::PostChildrenInit(TWindowStyle& style) {
     TButton::PostChildrenInit(style);
+    TMainMenu_Button::LowerImage1(this);  // the children exist only from here on
 }
 
 void TLocus_Button::LaunchLocus(bool on) {

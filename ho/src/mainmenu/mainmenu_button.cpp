@@ -8,11 +8,12 @@ TMainMenu_Button::~TMainMenu_Button() = default;
 
 void TMainMenu_Button::Init(TWindowStyle& style) {
     TButton::Init(style);
-    LowerImage1(this);
 }
 
 void TMainMenu_Button::PostChildrenInit(TWindowStyle& style) {
     TButton::PostChildrenInit(style);
+    // The dialog's children exist only from here on; at Init there is no picture to move.
+    LowerImage1(this);
 }
 
 bool TMainMenu_Button::OnMouseMove(TPoint const& point) {

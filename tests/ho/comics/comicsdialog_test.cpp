@@ -80,8 +80,11 @@ TEST(ComicsDialogTest, ThreeLinesRevealThenTheCue) {
             dialog.Animate();
             EXPECT_NEAR(889.0f / 2, dialog.GetLineFaders()[0]->mDrawSpec.mMatrix[2].x, 1.0f);
 
+            // About 9.9 s in all: each line ends on the first 100 ms step at or after its 3.3 s,
+            // and the next starts from nothing.
             uint32_t const rest = RevealTime(dialog);
-            EXPECT_NEAR(9900 - 1650, rest, 150);
+            EXPECT_GE(rest, 9900u - 1650u);
+            EXPECT_LE(rest, 9900u - 1650u + 3 * 100u);
             EXPECT_EQ(TComics_dialog::kWaiting, dialog.GetState());
             EXPECT_EQ(Cues{"ClickSeen"}, TakeCues());
             for (auto const& fader : dialog.GetLineFaders()) EXPECT_EQ(889.0f, fader->mDrawSpec.mMatrix[2].x);

@@ -12,6 +12,12 @@ assets/images/ (deterministic: fixed seeds, the same files on every run).
                                   a coin, a key, the study door closed and open, a box and the
                                   two exit arrows; opaque where a click should land (the middle
                                   of each picture), fully transparent around (the corners)
+  images/zoom/drawer_bg.png       a zoom window's background: the inside of a drawer (600 x 420)
+  images/zoom/zoom_border.png     the zoom windows' border (668 x 478): a frame 34 pixels wide
+                                  at the sides and 29 at top and bottom, clear inside, so that it
+                                  sits at (-34, -29) of the background
+  images/zoom/b_close_0.png       the zoom windows' close button, up and down (28 x 28), at
+  images/zoom/b_close_1.png       (638, 14) of the border: on its right side
 
 Run from the repository root: tools/content/make-rooms.py
 """
@@ -320,6 +326,54 @@ def object_pictures():
     return pictures
 
 
+ZOOM_SIZE = (600, 420)
+BORDER_INSET = (34, 29)
+CLOSE_SIZE = (28, 28)
+
+
+def drawer_background():
+    """The inside of a drawer: planks in perspective and a folded cloth."""
+    w, h = ZOOM_SIZE
+    image = vertical_gradient(ZOOM_SIZE, (92, 62, 38), (58, 38, 22))
+    draw = ImageDraw.Draw(image)
+    for x in range(0, w, 75):
+        draw.line([(x, 0), (x, h - 1)], fill=(48, 30, 16), width=3)
+    draw.polygon([(120, 260), (330, 230), (420, 330), (170, 380)], fill=(150, 40, 44))
+    draw.line([(130, 300), (390, 290)], fill=(120, 30, 34), width=3)
+    return image
+
+
+def zoom_border():
+    bw, bh = BORDER_INSET
+    w, h = ZOOM_SIZE[0] + 2 * bw, ZOOM_SIZE[1] + 2 * bh
+    image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([0, 0, w - 1, h - 1], fill=(120, 86, 40, 255))
+    draw.rectangle([6, 6, w - 7, h - 7], outline=(200, 160, 80, 255), width=3)
+    draw.rectangle([bw, bh, w - 1 - bw, h - 1 - bh], fill=(0, 0, 0, 0))
+    return image
+
+
+def close_button(down):
+    w, h = CLOSE_SIZE
+    image = Image.new("RGBA", CLOSE_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    fill = (150, 40, 36, 255) if down else (200, 64, 52, 255)
+    draw.ellipse([1, 1, w - 2, h - 2], fill=fill, outline=(80, 20, 16, 255), width=2)
+    draw.line([(9, 9), (w - 10, h - 10)], fill=(250, 236, 210, 255), width=3)
+    draw.line([(w - 10, 9), (9, h - 10)], fill=(250, 236, 210, 255), width=3)
+    return image
+
+
+def zoom_pictures():
+    return [
+        (drawer_background(), "images/zoom/drawer_bg.png"),
+        (zoom_border(), "images/zoom/zoom_border.png"),
+        (close_button(False), "images/zoom/b_close_0.png"),
+        (close_button(True), "images/zoom/b_close_1.png"),
+    ]
+
+
 def main():
     written = [
         save(loading_background(), "images/loading/loading_bg.png"),
@@ -330,6 +384,7 @@ def main():
         save(study(), "images/bgs/study.jpg"),
     ]
     written += [save(image, name) for image, name in object_pictures()]
+    written += [save(image, name) for image, name in zoom_pictures()]
     for path in written:
         print(os.path.relpath(path))
     return 0

@@ -4,6 +4,7 @@
 #include "core/render/renderer.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
+#include "game/resourcemanager.h"
 #include "gamewindow/gamewindowmessage.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_button.h"
@@ -40,7 +41,7 @@ TZoom::TZoom(str name, boost::shared_ptr<TTexture> background, TVec2 position)
     mContentRoot = TSprite::Create(0);
     mContentRoot->mDrawSpec.mBlendMode = TRenderer::kBlendNormal;
     mFrame = MakeZoomSprite(background, position);
-    mBorder = MakeZoomSprite(TTexture::Get("zoom_border"), mBorderOffset);
+    mBorder = MakeZoomSprite(TResourceManager::GetInstance()->GetTexture("zoom_border"), mBorderOffset);
     mFrame->AddChild(mContentRoot);
     mFrame->AddChild(mBorder);
     mTop = TSprite::Create(0);

@@ -3,6 +3,7 @@
 #include "commander/supercommander.h"
 #include "core/script/script.h"
 #include "gamewindow/gamewindow.h"
+#include "hud/gui.h"
 #include "hud/overlaycursor.h"
 #include "soundsystem/soundsystem.h"
 
@@ -15,6 +16,8 @@ void gamewindow::RegisterScripts() {
     // The hand and the cursor kind: "CheckItemInHand", "IsItemInHand", "ClearHand",
     // "GetItemInHand", "SetCursor".
     OverlayCursor::RegisterLuaFunctions(L);
+    // The HUD's message blocks, clue cards, hints, room buttons and bag.
+    if (mGui) mGui->RegisterLuaFunctions(L);
     // The sound and ambience functions.
     TSoundSystem::GetInstance()->RegisterLuaFunctions(L);
     TAmbientSystem::GetInstance()->RegisterLuaFunctions(L);

@@ -2,24 +2,151 @@
 
 #include "clues/cdb_carddeck.h"
 #include "core/base/debug.h"
+#include "core/render/begin2d.h"
+#include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "core/window/windowanim.h"
+#include "core/window/windowmanager.h"
+#include "game/blocksystem.h"
+#include "game/resourcemanager.h"
+#include "gamewindow/gamewindowmessage.h"
 #include "hints/hintlevels.h"
 #include "hints/shinelevels.h"
 #include "hud/overlaycursor.h"
 
-TGui::TGui() {
+TGui::TGui() : mPanel(TSprite::Create(0)) {
     SetName("Gui_Window");
     SetWindowPos(0, 0);
     SetWindowSize(1024, 768);
+    // The given centre (0, 0) puts the picture's top-left corner at the window's origin.
+    mPanel->mDrawSpec.mFlags |= TDrawSpec::kUseCenter;
 }
 
 TGui::~TGui() {
+    // Parts may reach each other while they go, so they go in a fixed order.
+    for (EPart place : {kMenuButtonPart, kRoomListPart, kInventoryPart, kHintSystemPart, kClueSystemPart,
+                        kShineSystemPart, kLocationPart, kMessagePanelPart}) {
+        mParts[place].reset();
+    }
     if (OverlayCursor* cursor = OverlayCursor::overlayCursor) cursor->RequestCursor("cur_normal");
+    mPanel.reset();
 }
 
 void TGui::CInit() {
-    // The parts (menu button, room list, clue cards, bag, hints, shines, message panel) are
-    // built here once they exist.
+    StartWindowAnimation(13, true, true, false);
+    mLastTick = Now();
+    // A missing picture leaves the panel bare: every press then falls through to the room.
+    boost::shared_ptr<TTexture> panel = TResourceManager::GetInstance()->GetTexture("Gui");
+    if (!panel) WriteDbg("HUD: no picture \"Gui\" in the loaded resource groups; the panel stays bare");
+    mPanel->SetTexture(panel);
+    // The parts (menu button, room list, clue cards, bag, hints, shines, location label,
+    // message panel) are built here as they arrive.
+}
+
+void TGui::SetPart(EPart place, std::unique_ptr<TGuiPart> part) {
+    mParts[place] = std::move(part);
+}
+
+// The animation clock's time (paused while another modal covers the game); the platform
+// timer while the HUD is outside every modal.
+uint32_t TGui::Now() {
+    TWindowAnim* anim = GetWindowAnim();
+    return anim ? anim->GetTime() : TPlatform::Timer();
+}
+
+bool TGui::OnTaskAnimate() {
+    TWindowManager::InvalidateCurrentScreen();
+    uint32_t const now = Now();
+    uint32_t const dt = now - mLastTick;  // unsigned: a wrapped clock still gives the step
+    mLastTick = now;
+    float const seconds = static_cast<float>(dt / 1000.0);
+    for (EPart place : {kHintSystemPart, kShineSystemPart, kClueSystemPart, kInventoryPart, kMenuButtonPart,
+                        kRoomListPart, kMessagePanelPart}) {
+        if (mParts[place]) mParts[place]->Update(seconds);
+    }
+    return true;
+}
+
+void TGui::Draw() {
+    if (!mVisible) return;
+    TBegin2d block;
+    mPanel->Draw(TDrawSpec(), -1);
+    for (EPart place : {kRoomListPart, kInventoryPart, kLocationPart, kHintSystemPart, kClueSystemPart,
+                        kMessagePanelPart, kMenuButtonPart}) {
+        if (mParts[place]) mParts[place]->Draw();
+    }
+}
+
+void TGui::PostDraw() {
+    TBegin2d block;
+}
+
+bool TGui::OnMouseDown(TPoint const& point) {
+    // A press on the panel's art is no miss, whoever takes it.
+    if (mPanel->mTexture && mPanel->HitTest(point, TDrawSpec(), 10, -1)) {
+        if (OverlayCursor* cursor = OverlayCursor::overlayCursor) cursor->mMissCount = 0;
+    }
+    if (mActive) {
+        bool handled = false;
+        TGuiPart* roomList = mParts[kRoomListPart].get();
+        if (roomList && mBlockSystem && !mBlockSystem->IsBlocked(TBlockSystem::kSceneChanging)) {
+            handled = roomList->OnMouseDown(point) || handled;
+        }
+        // Every one of these sees the press, even after another took it.
+        for (EPart place : {kMenuButtonPart, kClueSystemPart, kInventoryPart}) {
+            if (mParts[place]) handled = mParts[place]->OnMouseDown(point) || handled;
+        }
+        TGuiPart* hints = mParts[kHintSystemPart].get();
+        bool const hintBlocked = mBlockSystem && mBlockSystem->IsBlocked(TBlockSystem::kHintButton);
+        if (hints && !hintBlocked) handled = hints->OnMouseDown(point) || handled;
+        return mMessageBlocks != 0 || handled;
+    }
+    if (mWideFX) {
+        if (mParts[kMessagePanelPart]) mParts[kMessagePanelPart]->OnMouseDown(point);
+        if (mParts[kMenuButtonPart]) mParts[kMenuButtonPart]->OnMouseDown(point);
+    }
+    return true;
+}
+
+bool TGui::OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents event) {
+    OverlayCursor* cursor = OverlayCursor::overlayCursor;
+    if (event != TPlatform::kRightButtonDown || !cursor || !cursor->mItemInHand) return false;
+    GameWindowMessage::Send("Action", "Cursor", "ClearHand");
+    return true;
+}
+
+bool TGui::OnMouseUp(TPoint const& point) {
+    if (mActive) {
+        for (EPart place :
+             {kRoomListPart, kMenuButtonPart, kClueSystemPart, kInventoryPart, kHintSystemPart}) {
+            if (mParts[place] && mParts[place]->OnMouseUp(point)) return true;
+        }
+        return false;
+    }
+    if (mWideFX && mParts[kMenuButtonPart]) mParts[kMenuButtonPart]->OnMouseUp(point);
+    return false;
+}
+
+bool TGui::OnMouseMove(TPoint const& point) {
+    if (mActive) {
+        bool handled = false;
+        for (EPart place : {kRoomListPart, kMenuButtonPart, kClueSystemPart, kInventoryPart}) {
+            if (mParts[place]) handled = mParts[place]->OnMouseMove(point) || handled;
+        }
+        TGuiPart* hints = mParts[kHintSystemPart].get();
+        if (hints && hints->OnMouseMove(point)) return true;
+        return handled;
+    }
+    if (mWideFX && mParts[kMenuButtonPart]) mParts[kMenuButtonPart]->OnMouseMove(point);
+    return false;
+}
+
+void TGui::SetTint(TColor const& color) {
+    mPanel->mDrawSpec.mColor = color;
+    for (EPart place : {kRoomListPart, kClueSystemPart, kInventoryPart, kLocationPart, kHintSystemPart}) {
+        if (mParts[place]) mParts[place]->SetTint(color);
+    }
 }
 
 cdb_Card* TGui::FindCard(str const& card) {
@@ -176,6 +303,7 @@ void TGui::ForceCloseBag() {}
 
 void TGui::SetActive(bool on) {
     mActive = on;
+    WriteDbg("GUI: mActive set to '%s'", on ? "true" : "false");
 }
 
 void TGui::AddMessageBlock() {

@@ -4,9 +4,10 @@
 // hint and shine trees and inventory items; the game window, the scripts and the puzzles ask
 // it about the active clue card, the inventory and the room buttons.
 //
-// Until its parts arrive the HUD takes no input and draws nothing: it keeps what it is given
-// and answers from that. A clue card lists an object while the object is on it and not found;
-// every card sits at (0, 0).
+// The HUD ticks its parts every 13 ms, offers them the mouse and draws them over its panel in a
+// fixed order. A part not there is skipped. Until the clue cards, bag, room list and hint trees
+// have parts of their own the HUD keeps what it is given and answers from that: a clue card
+// lists an object while the object is on it and not found; every card sits at (0, 0).
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -16,6 +17,7 @@
 #include "core/base/str.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
+#include "hud/guipart.h"
 
 class cdb_Card;
 class cdb_CardDeck;
@@ -23,6 +25,7 @@ class TBlockSystem;
 class THintLevels;
 class TShineLevels;
 class TSprite;
+struct lua_State;
 
 class TGui : public TWindow {
 public:
@@ -51,11 +54,42 @@ public:
         bool inBag = false;
     };
 
+    // The places of the parts on the HUD.
+    enum EPart {
+        kRoomListPart,
+        kClueSystemPart,
+        kMenuButtonPart,
+        kInventoryPart,
+        kHintSystemPart,
+        kShineSystemPart,
+        kLocationPart,
+        kMessagePanelPart,
+        kPartCount
+    };
+
     TGui();
     ~TGui() override;
 
-    // Builds the parts; called once by the game window after adopting the HUD effect layer.
+    // Starts the 13 ms tick, gives the panel its picture and builds the parts; called once by
+    // the game window after adopting the HUD effect layer.
     void CInit();
+
+    // The 29 functions scripts reach the HUD through, bound in the script commander's state as
+    // closures on this HUD by the game window.
+    void RegisterLuaFunctions(lua_State* L);
+
+    // Puts a part in its place (replacing the one there); the HUD owns it from now on.
+    void SetPart(EPart place, std::unique_ptr<TGuiPart> part);
+    TGuiPart* GetPart(EPart place) const { return mParts[place].get(); }
+    boost::shared_ptr<TSprite> const& GetPanel() const { return mPanel; }
+
+    void Draw() override;
+    void PostDraw() override;
+    bool OnTaskAnimate() override;
+    bool OnMouseDown(TPoint const& point) override;
+    bool OnExtendedMouseEvent(TPoint const& point, TPlatform::ExtendedMouseEvents event) override;
+    bool OnMouseUp(TPoint const& point) override;
+    bool OnMouseMove(TPoint const& point) override;
 
     // Clue cards.
     void AddClueList(cdb_CardDeck* deck);  // takes the deck over
@@ -112,6 +146,9 @@ public:
     void SetWide_FX(bool on);
     // The text to show and the script its click resumes.
     void SetWide_FX_Text(str text, unsigned scriptId);
+    // The panel and the room list, clue cards, bag, location label and hint system take the
+    // colour; the menu button, shines and message panel keep theirs.
+    void SetTint(TColor const& color);
     void Lock(str, str, bool) {}
     void AddProgress(float) {}
 
@@ -134,11 +171,16 @@ public:
     TBlockSystem* mBlockSystem = nullptr;
 
 private:
+    uint32_t Now();
     cdb_Card* FindCard(str const& card);
     TInventoryItem* FindItem(str const& item);
 
     bool mActive = true;
+    bool mVisible = true;
     int mMessageBlocks = 0;
+    uint32_t mLastTick = 0;
+    boost::shared_ptr<TSprite> mPanel;
+    std::unique_ptr<TGuiPart> mParts[kPartCount];
     str mActiveClue;
     std::list<std::unique_ptr<cdb_CardDeck>> mDecks;
     std::list<std::unique_ptr<THintLevels>> mHints;
@@ -148,7 +190,7 @@ private:
     bool mRoomButtonsActive = true;
     str mActiveRoom;
     std::list<TInventoryItem> mItems;
-    bool mWideFX = false;
+    bool mWideFX = false;  // message panel mode
     str mWideFXText;
     unsigned mWideFXScriptId = 0;
 };

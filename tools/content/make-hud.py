@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Draws the sample HUD panel into assets/ui/gui.png (deterministic: the same file on every run).
+"""Draws the sample HUD panel into assets/ui/gui.png and the menu button's three pictures into
+assets/ui/mmbutton_0.png (normal), mmbutton_1.png (hovered) and mmbutton_2.png (pressed)
+(deterministic: the same files on every run).
 
 The panel is 1024 x 768: an opaque dark left column and bottom band where the room list, the
 location label, the menu button and the bag sit, with a lighter rim along their inner edges;
@@ -18,6 +20,27 @@ COLUMN_WIDTH = 160
 BAND_TOP = 670
 PANEL = (34, 28, 40, 255)
 RIM = (120, 98, 70, 255)
+# The menu button: a rounded plaque with transparent margins around it, so that a hit test on
+# its opaque pixels differs from one on its rectangle.
+BUTTON_SIZE = (96, 40)
+BUTTON_MARGIN = 6
+BUTTON_FILLS = {0: (176, 150, 108, 255), 1: (214, 188, 140, 255), 2: (140, 116, 80, 255)}
+
+
+def save(image, *parts):
+    path = os.path.join(ASSETS, *parts)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    image.save(path, optimize=True)
+    print(path)
+
+
+def menu_button(fill):
+    w, h = BUTTON_SIZE
+    image = Image.new("RGBA", BUTTON_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    m = BUTTON_MARGIN
+    draw.rounded_rectangle([m, m, w - 1 - m, h - 1 - m], radius=10, fill=fill, outline=RIM, width=2)
+    return image
 
 
 def main():
@@ -28,10 +51,9 @@ def main():
     draw.rectangle([0, BAND_TOP, w - 1, h - 1], fill=PANEL)
     draw.line([(COLUMN_WIDTH - 1, 0), (COLUMN_WIDTH - 1, BAND_TOP)], fill=RIM, width=3)
     draw.line([(COLUMN_WIDTH - 1, BAND_TOP), (w - 1, BAND_TOP)], fill=RIM, width=3)
-    path = os.path.join(ASSETS, "ui", "gui.png")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    image.save(path, optimize=True)
-    print(path)
+    save(image, "ui", "gui.png")
+    for index, fill in BUTTON_FILLS.items():
+        save(menu_button(fill), "ui", "mmbutton_%d.png" % index)
 
 
 if __name__ == "__main__":

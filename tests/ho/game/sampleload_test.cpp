@@ -64,7 +64,8 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         EXPECT_EQ(str("ui/puzzle/b_skip_0.png"), ch1->mResources["b_skip_0"]);
         EXPECT_EQ(str("ui/gui.png"), ch1->mResources["Gui"]);
         EXPECT_EQ(str("images/zoom/zoom_border.png"), ch1->mResources["zoom_border"]);
-        ASSERT_EQ(21u, ch1->mResources.size());
+        EXPECT_EQ(str("ui/mmbutton_1.png"), ch1->mResources["MMButton_1"]);
+        ASSERT_EQ(24u, ch1->mResources.size());
         EXPECT_FALSE(resources->GetTexture("hall_bg"));
         // The sample is whole: nothing was reported missing.
         EXPECT_EQ(std::string::npos, g.Log().find("Game map:"));

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/platform/platform.h"
 #include "core/anim/animatedsprite.h"
+#include "core/platform/platform.h"
 #include "core/texture/texture.h"
 #include "core/window/windowmanager.h"
 #include "game/resgroup.h"

@@ -15,6 +15,7 @@
 #include "hud/guilocation.h"
 #include "hud/overlaycursor.h"
 #include "hud/photoalbum.h"
+#include "hud/progressbar.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ TEST(RoomListTest, RowLayoutByRoomCount) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.rooms);
         TRoomList list(TVec2(2.0f, 477.0f));
-        for (int i = 0; i < c.rooms; ++i) list.AddButton(str(("room" + std::to_string(i)).c_str()), "Room", "", false);
+        for (int i = 0; i < c.rooms; ++i)
+            list.AddButton(str(("room" + std::to_string(i)).c_str()), "Room", "", false);
         TPhotoAlbum* album = list.GetAlbum();
         EXPECT_FLOAT_EQ(c.spacing, album->GetSpacing());
         EXPECT_FLOAT_EQ(c.hoverOffset, album->GetHoverOffset());
@@ -201,4 +203,23 @@ TEST(RoomListTest, ASingleRoomDoesNotChangeItsHighlightUnderThePointer) {
     list.Update(0.013f);
     EXPECT_EQ(-1, list.GetAlbum()->GetHoveredIndex());
     EXPECT_FALSE(list.GetAlbum()->GetPhotos()[0]->mLit);
+}
+
+TEST(RoomListTest, AProgressCounterCapsAtAHundredAndReportsEachRise) {
+    TGameDriver game;
+    game.RunEngine([](TGameDriver&) {
+        TProgressBar progress;
+        progress.AddProgress(42.3f);
+        progress.AddProgress(70.0f);
+        EXPECT_FLOAT_EQ(100.0f, progress.GetValue());
+        std::vector<str> reported;
+        for (TMessage* message : TWindowManager::GetInstance()->GetQueuedMessages()) {
+            auto* posted = message->GetCast<GameWindowMessage>();
+            if (posted && posted->command == "SetGlobalState" && posted->param1 == "ProgressBar")
+                reported.push_back(posted->param2);
+        }
+        ASSERT_EQ(2u, reported.size());
+        EXPECT_EQ(str("42.3"), reported[0]);
+        EXPECT_EQ(str("100.0"), reported[1]);
+    });
 }

@@ -1,5 +1,7 @@
 #include "comics/animationengine.h"
 
+#include <algorithm>
+
 #include "commander/supercommander.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
@@ -34,4 +36,13 @@ void TAnimationEngine::Finish() {
     TGameManager* manager = TGameManager::GetInstance();
     manager->NotifyInGameComicsFinish(mElement ? mElement->mName : str());
     manager->NotifyElementFinished(false);
+}
+
+void TAnimationEngine::AddListener(TComics_dialog* dialog) {
+    if (dialog) mListeners.push_back(dialog);
+}
+
+void TAnimationEngine::RemoveListener(TComics_dialog* dialog) {
+    auto const found = std::find(mListeners.begin(), mListeners.end(), dialog);
+    if (found != mListeners.end()) mListeners.erase(found);
 }

@@ -6,8 +6,12 @@
 // with cut-scenes plays through.
 #pragma once
 
+#include <vector>
+
 #include "core/window/window.h"
 #include "game/gameelementinterface.h"
+
+class TComics_dialog;
 
 class TAnimationEngine : public TWindow, public TGameElementInterface {
     VELMORA_IDENTITY(TAnimationEngine, TWindow)
@@ -32,8 +36,14 @@ public:
     str const& GetFile() const { return mFile; }
     bool IsFinished() const { return mFinished; }
 
+    // The dialog strips that get every mouse press, in the order they came.
+    void AddListener(TComics_dialog* dialog);
+    void RemoveListener(TComics_dialog* dialog);
+    std::vector<TComics_dialog*> const& GetListeners() const { return mListeners; }
+
 private:
     tElement* mElement = nullptr;
     str mFile;
     bool mFinished = false;
+    std::vector<TComics_dialog*> mListeners;  // not owned
 };

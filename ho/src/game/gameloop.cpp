@@ -14,6 +14,7 @@
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "effects/fxsprite.h"
+#include "effects/fxspriteanimtask.h"
 #include "frontend/settings.h"
 #include "frontend/splashwindow.h"
 #include "game/gamemanager.h"
@@ -211,7 +212,7 @@ void TGameLoop::Shutdown() {
         windows->HandleEvent(&quit);
     }
     TraceGameLoopStep("shutdown", "particle task");
-    if (TTask* task = TFxSprite::GetAnimTask()) {
+    if (TTask* task = TFxSprite::PeekAnimTask()) {
         if (mPlatform->OrphanTask(task)) delete task;
     }
     TraceGameLoopStep("shutdown", "object registry");

@@ -3,6 +3,8 @@
 #include "comics/comics.h"
 #include "core/window/windowmanager.h"
 #include "gamewindow/gamewindow.h"
+#include "mainmenu/locus_button.h"
+#include "mainmenu/mainmenu_button.h"
 #include "ui/scalingtext.h"
 #include "ui/textbutton.h"
 #include "ui/welcomebutton.h"
@@ -15,8 +17,9 @@
 //   "PauseMenu" TPauseMenu, "TextButton" TTextButton.
 std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
     static std::vector<TRow> const rows = {
-        {"GameWindow", &gamewindow::ClassId},     {"Comics", &TComics::ClassId},
-        {"TScalingText", &TScalingText::ClassId}, {"WelcomeButton", &TWelcomeButton::ClassId},
+        {"MainMenuButton", &TMainMenu_Button::ClassId}, {"LocusButton", &TLocus_Button::ClassId},
+        {"GameWindow", &gamewindow::ClassId},           {"Comics", &TComics::ClassId},
+        {"TScalingText", &TScalingText::ClassId},       {"WelcomeButton", &TWelcomeButton::ClassId},
         {"TextButton", &TTextButton::ClassId},
     };
     return rows;

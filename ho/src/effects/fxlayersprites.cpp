@@ -1,0 +1,39 @@
+#include "effects/fxlayersprites.h"
+
+#include <algorithm>
+
+#include "core/base/debug.h"
+#include "core/render/drawspec.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "core/widgets/text.h"
+#include "game/resourcemanager.h"
+
+boost::shared_ptr<TSprite> TFxLayerSprites::MakeSprite(boost::shared_ptr<TTexture> texture, float x, float y,
+                                                       float alpha, int layer, bool topLeft) {
+    boost::shared_ptr<TSprite> sprite = TSprite::Create(layer, texture);
+    sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+    sprite->mDrawSpec.mAlpha = alpha;
+    if (topLeft) {
+        sprite->mDrawSpec.mCenter = TVec2(0.0f, 0.0f);
+        sprite->mDrawSpec.mFlags |= TDrawSpec::kUseCenter;
+    }
+    return sprite;
+}
+
+boost::shared_ptr<TTexture> TFxLayerSprites::FindTexture(str name) {
+    TResourceManager* resources = TResourceManager::PeekInstance();
+    boost::shared_ptr<TTexture> texture =
+        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
+    if (!texture) WriteDbg("Effect layer: no texture \"%s\"; the sprite draws nothing", name.c_str());
+    return texture;
+}
+
+TRect TFxLayerSprites::MeasureText(str text, str font, int size, TColor colour, unsigned width,
+                                   unsigned height) {
+    TText window(false);
+    window.Create(text, width, height, 0, font.c_str(), static_cast<unsigned>(std::max(size, 0)), colour);
+    TRect bounds(0, 0, 0, 0);
+    window.GetTextBounds(&bounds);
+    return TRect(0, 0, std::max(bounds.right, 0), std::max(bounds.bottom, 0));
+}

@@ -1,0 +1,146 @@
+// The sample chapter's rooms read from their files with the chapter's resource group loaded,
+// drawn headless: the pictures show where the files place them, and the hall carries its
+// zones, its drawer and the trigger that opens the study.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "core/platform/platform.h"
+#include "core/render/begin2d.h"
+#include "core/sprite/sprite.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
+#include "game/resgroup.h"
+#include "game/resourcemanager.h"
+#include "ho/support/gamedriver.h"
+#include "scene/chapter.h"
+#include "scene/clickzone.h"
+#include "scene/globalstates.h"
+#include "scene/greenobject.h"
+#include "scene/redobject.h"
+#include "scene/savedinfo.h"
+#include "scene/scene.h"
+#include "scene/scenexmlreader.h"
+#include "scene/scriptedobject.h"
+#include "scene/trigger.h"
+#include "scene/zoom.h"
+
+namespace {
+
+// A full-screen window that draws one room.
+class TSampleRoomView : public TModalWindow {
+public:
+    void Draw() override {
+        TBegin2d block;
+        if (room) room->Draw();
+    }
+    TScene* room = nullptr;
+};
+
+// Reads the room file into a room drawn by a pushed window, runs body, and takes it all down.
+void WithSampleRoom(char const* file,
+                    std::function<void(TGameDriver&, TScene&, chapter&, TSampleRoomView&)> body) {
+    TGameDriver game;
+    game.RunEngine([&](TGameDriver& g) {
+        g.Platform()->SetDisplay(1024, 768, false);
+        ResGroup* group = TResourceManager::GetInstance()->GetResGroup("ch1");
+        ASSERT_NE(nullptr, group);
+        group->mAssets.mAutoLoad = true;
+        group->mLoaded = true;
+        auto* view = new TSampleRoomView;
+        view->SetWindowPos(0, 0);
+        view->SetWindowSize(1024, 768);
+        TWindowManager::GetInstance()->PushModal(view);
+        {
+            chapter played(nullptr);
+            TScene room(view);
+            TSceneXmlreader reader(file, &room, &played);
+            view->room = &room;
+            body(g, room, played, *view);
+            view->room = nullptr;
+        }
+        TWindowManager::GetInstance()->PopModal(view->GetIdText());
+        g.Turns(2);
+        TResourceManager::Shutdown();
+    });
+}
+
+// The pixel with the picture shown, and again with it hidden.
+std::pair<uint32_t, uint32_t> ShownAndHidden(TGameDriver& g, TScene& room, char const* pic, int x, int y) {
+    g.DrawWithoutTurn();
+    uint32_t shown = g.Pixel(x, y);
+    room.HidePic(pic);
+    g.DrawWithoutTurn();
+    uint32_t hidden = g.Pixel(x, y);
+    room.ShowPic(pic);
+    return {shown, hidden};
+}
+
+}  // namespace
+
+TEST(SampleRoomsRead, HallIsBuiltAndDrawn) {
+    WithSampleRoom("rooms/hall.xml", [](TGameDriver& g, TScene& room, chapter& played, TSampleRoomView&) {
+        EXPECT_STREQ("hall", room.GetName().c_str());
+        EXPECT_STREQ("Hall", room.GetText().c_str());
+        ASSERT_TRUE(room.GetBackdrop()->mTexture);
+
+        auto* card = dynamic_cast<TRedObject*>(room.GetObjectByName("card1"));
+        ASSERT_NE(nullptr, card);
+        EXPECT_EQ(3u, card->mGrayNames.size() + card->mGreenNames.size());
+        auto* key = dynamic_cast<TGreenObject*>(room.GetObjectByName("key"));
+        ASSERT_NE(nullptr, key);
+        EXPECT_STREQ("Key", key->mInventoryText.c_str());
+        EXPECT_TRUE(dynamic_cast<TScriptedObject*>(room.GetObjectByName("exit_study")));
+
+        EXPECT_EQ(5u, room.GetClickZones().size());
+        TZoom* drawer = room.GetZoomByName("drawer");
+        ASSERT_NE(nullptr, drawer);
+        ASSERT_NE(nullptr, drawer->GetClickZone());
+        EXPECT_FALSE(drawer->GetClickZone()->IsAlphaHit());
+        ASSERT_EQ(1u, drawer->GetClickZones().size());
+        EXPECT_EQ(drawer->GetClickZones().front().get(), room.GetObjectByName("coin")->GetClickZone());
+        EXPECT_EQ(1u, room.GetHintItems().size());
+        EXPECT_EQ(1u, room.GetShineItems().size());
+
+        ASSERT_EQ(1u, played.GetGlobalStates()->GetTriggerCount());
+        EXPECT_STREQ("open_study", played.GetGlobalStates()->GetTrigger(0)->GetName().c_str());
+        EXPECT_NE(std::string::npos,
+                  std::string(played.GetGlobalStates()->GetTrigger(0)->GetScript().c_str()).find("1 < 2"));
+
+        // The candle's and the card's pictures cover the backdrop where they stand.
+        auto candle = ShownAndHidden(g, room, "candle_pic", 320, 435);
+        EXPECT_NE(candle.first, candle.second);
+        auto cardPixels = ShownAndHidden(g, room, "card1_pic", 102, 654);
+        EXPECT_NE(cardPixels.first, cardPixels.second);
+    });
+}
+
+TEST(SampleRoomsRead, StudyIsBuiltAndDrawn) {
+    WithSampleRoom("rooms/study.xml", [](TGameDriver& g, TScene& room, chapter&, TSampleRoomView&) {
+        EXPECT_STREQ("study", room.GetName().c_str());
+        auto* door = dynamic_cast<TScriptedObject*>(room.GetObjectByName("door"));
+        ASSERT_NE(nullptr, door);
+        EXPECT_EQ(2u, door->GetStateCount());
+        EXPECT_TRUE(room.GetObjectByName("box"));
+        EXPECT_EQ(3u, room.GetClickZones().size());
+        ASSERT_TRUE(room.GetSavedInfo());
+        EXPECT_EQ(1u, room.GetSavedInfo()->mAchievements.size());
+
+        auto doorPixels = ShownAndHidden(g, room, "door_closed_pic", 505, 365);
+        EXPECT_NE(doorPixels.first, doorPixels.second);
+    });
+}
+
+TEST(SampleRoomsRead, MissingRoomFileLeavesTheRoomEmpty) {
+    TGameDriver game;
+    game.RunEngine([](TGameDriver&) {
+        chapter played(nullptr);
+        TScene room(nullptr);
+        TSceneXmlreader reader("rooms/no_such_room.xml", &room, &played);
+        EXPECT_STREQ("", room.GetName().c_str());
+        EXPECT_TRUE(room.GetObjects().empty());
+    });
+}

@@ -12,7 +12,9 @@
 #include "core/window/windowmanager.h"
 #include "gamewindow/gamewindowmessage.h"
 #include "ho/support/gamedriver.h"
+#include "hud/gui.h"
 #include "hud/guilocation.h"
+#include "hud/guimainmenubutton.h"
 #include "hud/overlaycursor.h"
 #include "hud/photoalbum.h"
 #include "hud/progressbar.h"
@@ -221,5 +223,34 @@ TEST(RoomListTest, AProgressCounterCapsAtAHundredAndReportsEachRise) {
         ASSERT_EQ(2u, reported.size());
         EXPECT_EQ(str("42.3"), reported[0]);
         EXPECT_EQ(str("100.0"), reported[1]);
+    });
+}
+
+TEST(RoomListTest, TheHudTakesTheRoomsListedBeforeItsSetUpAndForwardsTheRoomChanges) {
+    TGameDriver game;
+    game.RunEngine([](TGameDriver& g) {
+        g.Platform()->SetDisplay(1024, 768, false);
+        auto* gui = new TGui;
+        gui->AddRoomButton("hall", "The hall", "", false);
+        gui->AddRoomButton("study", "The study", "", true);
+        gui->SetActiveRoom("hall");
+        gui->CInit();
+        TRoomList* list = gui->GetRoomList();
+        ASSERT_NE(nullptr, list);
+        EXPECT_NE(nullptr, dynamic_cast<TGuiMainMenuButton*>(gui->GetPart(TGui::kMenuButtonPart)));
+        auto* label = dynamic_cast<TGuiLocation*>(gui->GetPart(TGui::kLocationPart));
+        ASSERT_NE(nullptr, label);
+        EXPECT_EQ(str("hall"), list->GetAlbum()->GetSelected());
+        EXPECT_EQ(str("The hall"), label->GetText());
+        EXPECT_TRUE(list->GetRoomList().at("study"));
+
+        gui->SetActiveRoom("study");
+        EXPECT_EQ(str("The study"), label->GetText());
+        EXPECT_FALSE(list->GetRoomList().at("study"));
+        gui->SetRoomButtonActive("hall", false);
+        EXPECT_TRUE(list->GetRoomList().at("hall"));
+        gui->SetRoomButtonsActive(false);
+        EXPECT_FALSE(list->mButtonsActive);
+        delete gui;
     });
 }

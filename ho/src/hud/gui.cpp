@@ -13,7 +13,10 @@
 #include "gamewindow/gamewindowmessage.h"
 #include "hints/hintlevels.h"
 #include "hints/shinelevels.h"
+#include "hud/guilocation.h"
+#include "hud/guimainmenubutton.h"
 #include "hud/overlaycursor.h"
+#include "hud/roomlist.h"
 
 TGui::TGui() : mPanel(TSprite::Create(0)) {
     SetName("Gui_Window");
@@ -42,6 +45,19 @@ void TGui::CInit() {
     mPanel->SetTexture(panel);
     // The parts (menu button, room list, clue cards, bag, hints, shines, location label,
     // message panel) are built here as they arrive.
+    SetPart(kMenuButtonPart, std::make_unique<TGuiMainMenuButton>(TVec2(0.0f, 730.0f)));
+    auto location = std::make_unique<TGuiLocation>(TVec2(58.0f, 483.0f));
+    auto roomList = std::make_unique<TRoomList>(TVec2(2.0f, 477.0f));
+    roomList->mLocation = location.get();
+    // Rooms the chapter listed before the HUD was set up.
+    for (TRoomButton const& button : mRoomButtons) {
+        roomList->AddButton(button.room, button.text, button.icon, button.locked);
+        if (!button.active) roomList->SetRoomButtonActive(button.room, false);
+    }
+    if (!mActiveRoom.empty()) roomList->SetRoom(mActiveRoom);
+    roomList->mButtonsActive = mRoomButtonsActive;
+    SetPart(kRoomListPart, std::move(roomList));
+    SetPart(kLocationPart, std::move(location));
 }
 
 void TGui::SetPart(EPart place, std::unique_ptr<TGuiPart> part) {
@@ -249,25 +265,37 @@ void TGui::AddRoomButton(str room, str text, str icon, bool locked) {
     button.icon = icon;
     button.locked = locked;
     mRoomButtons.push_back(button);
+    if (TRoomList* list = GetRoomList()) list->AddButton(room, text, icon, locked);
 }
 
 void TGui::SetActiveRoom(str room) {
     mActiveRoom = room;
+    if (TRoomList* list = GetRoomList()) list->SetRoom(room);
 }
 
 void TGui::SetRoomButtonsActive(bool on) {
     mRoomButtonsActive = on;
+    if (TRoomList* list = GetRoomList()) list->mButtonsActive = on;
 }
 
 void TGui::SetRoomButtonActive(str room, bool on) {
     for (TRoomButton& button : mRoomButtons) {
         if (button.room == room) button.active = on;
     }
+    if (TRoomList* list = GetRoomList()) list->SetRoomButtonActive(room, on);
 }
 
-void TGui::AllRooms(bool) {}
+void TGui::AllRooms(bool on) {
+    if (TRoomList* list = GetRoomList()) list->AllRooms(on);
+}
 
-void TGui::ShowAllRooms(bool) {}
+void TGui::ShowAllRooms(bool on) {
+    if (TRoomList* list = GetRoomList()) list->ShowAllRooms(on);
+}
+
+TRoomList* TGui::GetRoomList() const {
+    return dynamic_cast<TRoomList*>(mParts[kRoomListPart].get());
+}
 
 void TGui::CreateInventoryItem(str name, str text, boost::shared_ptr<TSprite> sprite, str texture,
                                str object) {

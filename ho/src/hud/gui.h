@@ -24,6 +24,7 @@ class cdb_CardDeck;
 class TBlockSystem;
 class THintLevels;
 class TShineLevels;
+class TRoomList;
 class TSprite;
 struct lua_State;
 
@@ -126,6 +127,8 @@ public:
     void SetRoomButtonActive(str room, bool on);
     void AllRooms(bool on);
     void ShowAllRooms(bool on);
+    // The room list part; null until the HUD is set up (or when another part holds the place).
+    TRoomList* GetRoomList() const;
 
     // The inventory.
     void CreateInventoryItem(str name, str text, boost::shared_ptr<TSprite> sprite, str texture, str object);

@@ -1,13 +1,29 @@
 #include "scene/chapter.h"
 
+#include "clues/cdb_carddeck.h"
+#include "core/sprite/sprite.h"
+#include "effects/fx_scene.h"
 #include "game/telement.h"
+#include "game/tlevel.h"
+#include "game/wiseguy.h"
+#include "gamewindow/gamewindowmessage.h"
+#include "hints/hintlevels.h"
+#include "hints/shinelevels.h"
+#include "hud/gui.h"
 #include "save/savesystem.h"
 #include "scene/globalstates.h"
+#include "scene/greenobject.h"
+#include "scene/object.h"
+#include "scene/scene.h"
+#include "scene/scenexmlreader.h"
 #include "scene/trigger.h"
+#include "scene/zoom.h"
 
-chapter::chapter(TWindow* modal) : mModal(modal), mGlobalStates(std::make_unique<TGlobalStates>()) {}
+chapter::chapter(TModalWindow* modal) : mModal(modal), mGlobalStates(std::make_unique<TGlobalStates>()) {}
 
 chapter::~chapter() {
+    mCurrentScene = nullptr;
+    mScenes.clear();
     if (mGlobalStates) mGlobalStates->FlushGlobalStates();
     mGlobalStates.reset();
     mSaveSystem.reset();
@@ -23,8 +39,48 @@ void chapter::Init(tElement* element) {
         mLocation = element->mStartLevel;
     }
     mSaveSystem = std::make_unique<TSaveSystem>(this);
+    if (element) {
+        for (tLevel const& level : element->mLevels) BuildRoom(level.mName, level.mFile, level.mOpen);
+    }
+    for (auto const& room : mScenes) room->Update(0.0f);
     mSaveSystem->RegisterScripts();
     mSaveSystem->Load();
+    SetScene(mLocation);
+}
+
+void chapter::BuildRoom(str const& levelName, str const& levelFile, bool open) {
+    auto owned = std::make_unique<TScene>(mModal);
+    TScene* room = owned.get();
+    { TSceneXmlreader reader(levelFile, room, this); }
+    mScenes.push_back(std::move(owned));
+
+    TGui* gui = TWiseGuy::GetInstance()->mGui;
+    mSaveSystem->CorrectSceneBeforeSendingToGui(room);
+    if (gui) {
+        gui->AddRoomButton(room->GetName(), room->GetText(), room->GetIcon(), !open);
+        gui->AddClueList(room->SendRedsToGui().release());
+        gui->AddHintList(room->SendHintsToGui().release());
+        gui->AddShineList(room->SendShinesToGui().release());
+        if (auto greens = room->SendGreeniesToGui()) {
+            for (TGreenObject* green : *greens) {
+                gui->CreateInventoryItem(green->mInventoryName, green->mInventoryText,
+                                         green->mInventorySprite, green->mInventoryTexture, green->GetName());
+            }
+        }
+    }
+    // The level may name the room otherwise than its file does; the file's name is the one shown.
+    if (mLocation == levelName) mLocation = room->GetName();
+    room->SortClickZones();
+}
+
+void chapter::SetScene(str room) {
+    for (auto const& scene : mScenes) {
+        if (scene->GetName() != room) continue;
+        mCurrentScene = scene.get();
+        mCurrentScene->Init();
+        GameWindowMessage::Send("Action", "Gui", "SetActiveRoom", room, str(), str());
+        GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "player.location", room, str());
+    }
 }
 
 void chapter::Save() {
@@ -39,22 +95,28 @@ void chapter::Update(float dt) {
     mPlayedTime += dt;
     // The very first tick after the chapter is built leaves the room alone; the pending
     // triggers run on every tick.
-    if (!mFirstUpdateDone) mFirstUpdateDone = true;
+    if (mFirstUpdateDone) {
+        if (mCurrentScene) mCurrentScene->Update(dt);
+    } else {
+        mFirstUpdateDone = true;
+    }
     if (mGlobalStates) mGlobalStates->Update(dt);
 }
 
-void chapter::Drawchapter() {}
-
-bool chapter::OnMouseMove(TPoint) {
-    return false;
+void chapter::Drawchapter() {
+    if (mCurrentScene) mCurrentScene->Draw();
 }
 
-bool chapter::OnMouseDown(TPoint) {
-    return false;
+bool chapter::OnMouseMove(TPoint const& point) {
+    return mCurrentScene && mCurrentScene->OnMouseMove(point);
 }
 
-bool chapter::OnMouseUp(TPoint) {
-    return false;
+bool chapter::OnMouseDown(TPoint const& point) {
+    return mCurrentScene && mCurrentScene->OnMouseDown(point);
+}
+
+bool chapter::OnMouseUp(TPoint const& point) {
+    return mCurrentScene && mCurrentScene->OnMouseUp(point);
 }
 
 void chapter::SetGlobalState(str name, str value) {
@@ -90,4 +152,129 @@ void chapter::TurnOffTrigger(str name) {
 
 void chapter::DebugWrite_GlobalStates_all() {
     if (mGlobalStates) mGlobalStates->DebugWrite_GlobalStates_all();
+}
+
+TScene* chapter::GetScene(str room) const {
+    for (auto const& scene : mScenes) {
+        if (scene->GetName() == room) return scene.get();
+    }
+    return nullptr;
+}
+
+TObject* chapter::GetObjectByName(str name) const {
+    if (mCurrentScene) {
+        if (TObject* object = mCurrentScene->GetObjectByName(name)) return object;
+    }
+    for (auto const& scene : mScenes) {
+        if (TObject* object = scene->GetObjectByName(name)) return object;
+    }
+    return nullptr;
+}
+
+TZoom* chapter::GetZoomByName(str name) const {
+    for (auto const& scene : mScenes) {
+        if (TZoom* zoom = scene->GetZoomByName(name)) return zoom;
+    }
+    return nullptr;
+}
+
+bool chapter::ZoomShow(str name, bool show) {
+    TZoom* zoom = GetZoomByName(name);
+    if (!zoom) return false;
+    zoom->ZoomShow(show);
+    return true;
+}
+
+bool chapter::ZoomForceClose(str name) {
+    TZoom* zoom = GetZoomByName(name);
+    if (!zoom) return false;
+    zoom->ZoomForceClose();
+    return true;
+}
+
+void chapter::SetZoom(str name, bool open) {
+    if (mCurrentScene) mCurrentScene->SetZoom(name, open);
+}
+
+boost::shared_ptr<TSprite> chapter::GetPic(str name) const {
+    for (auto const& scene : mScenes) {
+        if (boost::shared_ptr<TSprite> pic = scene->GetPic(name)) return pic;
+    }
+    return {};
+}
+
+void chapter::SetPicAlpha(str name, float alpha) {
+    if (boost::shared_ptr<TSprite> pic = GetPic(name)) pic->mDrawSpec.mAlpha = alpha;
+}
+
+void chapter::ShowPic(str name) {
+    for (auto const& scene : mScenes) {
+        if (scene->ShowPic(name)) return;
+    }
+}
+
+void chapter::HidePic(str name) {
+    for (auto const& scene : mScenes) {
+        if (scene->HidePic(name)) return;
+    }
+}
+
+void chapter::SetState(str object, str state) {
+    for (auto const& scene : mScenes) {
+        if (scene->SetState(object, state, true)) return;
+    }
+}
+
+void chapter::SetStateSilent(str object, str state) {
+    for (auto const& scene : mScenes) {
+        if (scene->SetState(object, state, false)) return;
+    }
+}
+
+void chapter::SetClickZone(str zone, bool active) {
+    for (auto const& scene : mScenes) scene->SetClickZone(zone, active);
+}
+
+void chapter::SetCursorText(str zone, str text) {
+    for (auto const& scene : mScenes) {
+        if (scene->SetCursorText(zone, text)) return;
+    }
+}
+
+void chapter::TriggerClickZone(str zone) {
+    for (auto const& scene : mScenes) {
+        if (scene->TriggerClickZone(zone)) return;
+    }
+}
+
+void chapter::HideObjectAndDisableClickZone(str object) {
+    if (TObject* found = GetObjectByName(object)) found->HideAndDisableClickZone();
+}
+
+void chapter::ShowAllClickZones(bool show) {
+    if (mCurrentScene) mCurrentScene->ShowAllClickZones(show);
+}
+
+int chapter::ToggleRoomBlend() {
+    return mCurrentScene ? mCurrentScene->ToggleRoomBlend() : 0;
+}
+
+boost::shared_ptr<TSprite> chapter::GetSprite(str name) const {
+    for (auto const& scene : mScenes) {
+        if (!scene->GetEffects()) continue;
+        if (boost::shared_ptr<TSprite> sprite = scene->GetEffects()->GetSprite(name)) return sprite;
+    }
+    return {};
+}
+
+void chapter::RemoveSprite(str name) {
+    for (auto const& scene : mScenes) {
+        if (scene->GetEffects() && scene->GetEffects()->RemoveSprite(name)) return;
+    }
+}
+
+void chapter::RemoveFXSprite(str name) {
+    for (auto const& scene : mScenes) {
+        if (scene->GetEffects() && scene->GetEffects()->RemoveParticle(name)) return;
+    }
 }

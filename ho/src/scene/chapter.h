@@ -1,24 +1,30 @@
 // The chapter: the rooms, states and objects of one game element, run and drawn by the game
-// screen. So far it has its life cycle and its global states with their triggers: it has no
-// rooms yet, so it draws nothing and takes no clicks, and Init makes and restores the save
-// system but builds no rooms. Every update runs the pending triggers.
+// screen. Init builds one room per level of the element, hands the HUD what each room shows
+// there, restores the save and shows the start room; drawing, the mouse and the ticks go to the
+// room on screen. Every update runs the pending triggers.
 #pragma once
 
+#include <boost/shared_ptr.hpp>
+#include <list>
 #include <memory>
 
 #include "core/base/str.h"
 #include "core/math/point.h"
 
 class TGlobalStates;
+class TModalWindow;
+class TObject;
 class TSaveSystem;
+class TScene;
+class TSprite;
 class TTrigger;
-class TWindow;
+class TZoom;
 class tElement;
 
 class chapter {
 public:
-    // The modal window the game window lives in (not owned).
-    explicit chapter(TWindow* modal);
+    // The modal window the game window lives in (not owned); the rooms are made on it.
+    explicit chapter(TModalWindow* modal);
     ~chapter();
 
     chapter(chapter const&) = delete;
@@ -26,21 +32,63 @@ public:
 
     // Takes the element's name only; a chapter made this way has no save system.
     void Init2(tElement* element);
-    // Takes the element's name and start room, makes the save system and restores the
-    // chapter from it.
+    // Takes the element's name and start room, makes the save system, builds a room from each
+    // level's file (handing the HUD its button, clue cards, hints, shines and inventory items),
+    // restores the chapter from the save and shows the room to start in.
     void Init(tElement* element);
     // The save system's SaveAll and FlushAll; nothing without a save system.
     void Save();
     void CleanSave();
 
-    // One step of play; dt in seconds.
+    // One step of play; dt in seconds. The first tick after Init leaves the room alone.
     void Update(float dt);
+    // Draws the room on screen.
     void Drawchapter();
 
-    // True when the chapter takes the mouse event.
-    bool OnMouseMove(TPoint point);
-    bool OnMouseDown(TPoint point);
-    bool OnMouseUp(TPoint point);
+    // The room on screen's answer: true when it takes the mouse event; false with no room.
+    bool OnMouseMove(TPoint const& point);
+    bool OnMouseDown(TPoint const& point);
+    bool OnMouseUp(TPoint const& point);
+
+    // Shows every room of that name (the last one stays current), each time posting
+    // "SetActiveRoom" to the HUD and then "player.location" as a global state. A name that
+    // matches no room changes nothing and posts nothing.
+    void SetScene(str room);
+    TScene* GetCurrentScene() const { return mCurrentScene; }
+
+    // Look-ups by name over the rooms in order; the first match wins. Nothing found gives null,
+    // an empty pointer or false, and the forwards do nothing.
+    TScene* GetScene(str room) const;
+    // The current room's object of that name first, then the other rooms'.
+    TObject* GetObjectByName(str name) const;
+    TZoom* GetZoomByName(str name) const;
+    bool ZoomShow(str name, bool show);
+    bool ZoomForceClose(str name);
+    // The current room's zoom window.
+    void SetZoom(str name, bool open);
+    // A room's own pictures before its zoom windows'.
+    boost::shared_ptr<TSprite> GetPic(str name) const;
+    void SetPicAlpha(str name, float alpha);
+    // The first room that has the picture shows or hides it.
+    void ShowPic(str name);
+    void HidePic(str name);
+    // The first room with the object changes its state; SetState runs the state's enter script.
+    void SetState(str object, str state);
+    void SetStateSilent(str object, str state);
+    // Every room's zones of that name.
+    void SetClickZone(str zone, bool active);
+    void SetCursorText(str zone, str text);
+    void TriggerClickZone(str zone);
+    void HideObjectAndDisableClickZone(str object);
+    // The current room's zone markers.
+    void ShowAllClickZones(bool show);
+    // Toggles the current room's blend mode; the new mode, 0 with no room.
+    int ToggleRoomBlend();
+    // The rooms' effect layers.
+    boost::shared_ptr<TSprite> GetSprite(str name) const;
+    void RemoveSprite(str name);
+    void RemoveFXSprite(str name);
+    std::list<std::unique_ptr<TScene>> const& GetScenes() const { return mScenes; }
 
     // The global states and triggers. Setting or erasing a state (not silently) evaluates the
     // triggers; pending ones fire on the next Update.
@@ -58,7 +106,7 @@ public:
     void DebugWrite_GlobalStates_all();
     TGlobalStates* GetGlobalStates() const { return mGlobalStates.get(); }
 
-    TWindow* GetModal() const { return mModal; }
+    TModalWindow* GetModal() const { return mModal; }
     str const& GetElementName() const { return mElementName; }
     str const& GetLocation() const { return mLocation; }
     TSaveSystem* GetSaveSystem() const { return mSaveSystem.get(); }
@@ -66,11 +114,16 @@ public:
     double GetPlayedTime() const { return mPlayedTime; }
 
 private:
-    TWindow* mModal;
+    // Reads one level's room and hands the HUD its parts.
+    void BuildRoom(str const& levelName, str const& levelFile, bool open);
+
+    TModalWindow* mModal;
     str mElementName;
-    str mLocation;  // the room to show
+    str mLocation;                    // the room to show
+    TScene* mCurrentScene = nullptr;  // one of mScenes; null until a room is shown
     std::unique_ptr<TSaveSystem> mSaveSystem;
     bool mFirstUpdateDone = false;
+    std::list<std::unique_ptr<TScene>> mScenes;  // in the order of the element's levels
     std::unique_ptr<TGlobalStates> mGlobalStates;
     double mPlayedTime = 0.0;
 };

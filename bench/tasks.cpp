@@ -31,46 +31,8 @@
 #include "spritetasks/spritetint.h"
 #include "spritetasks/spritetremor.h"
 #include "spritetasks/spritetwopointoscillation.h"
+#include "support/allocationcounter.h"
 #include "tasks/taskmanager.h"
-
-namespace {
-std::atomic<long> gTaskAllocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions, over malloc and free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++gTaskAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++gTaskAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::nothrow_t const&) noexcept {
-    ++gTaskAllocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, std::nothrow_t const&) noexcept {
-    ++gTaskAllocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -148,11 +110,11 @@ int main(int argc, char** argv) {
         long allocations = 0;
         for (int frame = 0; frame < warmUp + frames; ++frame) {
             gBenchNow += 16;
-            long const allocationsBefore = gTaskAllocations.load();
+            long const allocationsBefore = gAllocations.load();
             double const start = ThreadCpuMs();
             level.DoModalProcess(TTask::kIdlePass);
             double const spent = ThreadCpuMs() - start;
-            long const allocated = gTaskAllocations.load() - allocationsBefore;
+            long const allocated = gAllocations.load() - allocationsBefore;
             if (frame < warmUp) continue;
             times.push_back(spent);
             allocations += allocated;

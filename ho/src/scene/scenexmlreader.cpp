@@ -479,21 +479,28 @@ void SetSceneZoneLooks(TClickZone* zone, TXmlNode const& node, str const& cursor
 
 }  // namespace
 
+TClickZone* TSceneXmlreader::NewClickZone(
+    TXmlNode const& child, std::function<boost::shared_ptr<TSprite>(str const&)> const& pictures) {
+    str name = V::Attr(child, "obj_name");
+    str type = V::Attr(child, "type");
+    str picName = V::Attr(child, "pic");
+    bool alpha = type == "alpha";
+    if (!alpha && type != "rect") {
+        WriteDbg("Room file %s: zone \"%s\" has type \"%s\"; it is never hit", mFile.c_str(), name.c_str(),
+                 type.c_str());
+    }
+    boost::shared_ptr<TSprite> sprite = alpha ? pictures(picName) : boost::shared_ptr<TSprite>();
+    if (alpha && !sprite) WarnMissing("zone picture", picName);
+    return new TClickZone(V::OnUnlessZero(child, "active"), name, type, sprite, SceneZoneRect(child, alpha));
+}
+
 void TSceneXmlreader::ZoomClickZoneLoader(TZoom* zoom, TXmlNode const& zones) {
     for (TXmlNode const* child : zones.GetChildNodes()) {
         if (!V::Named(child, "clickzone")) continue;
+        TClickZone* zone = NewClickZone(*child, [zoom](str const& pic) { return zoom->GetPic(pic); });
         str name = V::Attr(*child, "obj_name");
-        str type = V::Attr(*child, "type");
         str picName = V::Attr(*child, "pic");
-        bool alpha = type == "alpha";
-        if (!alpha && type != "rect") {
-            WriteDbg("Room file %s: zone \"%s\" has type \"%s\"; it is never hit", mFile.c_str(),
-                     name.c_str(), type.c_str());
-        }
-        boost::shared_ptr<TSprite> sprite = alpha ? zoom->GetPic(picName) : boost::shared_ptr<TSprite>();
-        if (alpha && !sprite) WarnMissing("zone picture", picName);
-        auto* zone = new TClickZone(V::OnUnlessZero(*child, "active"), name, type, sprite,
-                                    SceneZoneRect(*child, alpha));
+        bool alpha = V::Attr(*child, "type") == "alpha";
         str textureName;
         if (alpha) {
             textureName = mRoom->GetPicTex(picName);
@@ -513,18 +520,10 @@ void TSceneXmlreader::ZoomClickZoneLoader(TZoom* zoom, TXmlNode const& zones) {
 void TSceneXmlreader::ClickZoneLoader(TXmlNode const& zones) {
     for (TXmlNode const* child : zones.GetChildNodes()) {
         if (!V::Named(child, "clickzone")) continue;
+        TClickZone* zone = NewClickZone(*child, [this](str const& pic) { return mRoom->GetPic(pic); });
         str name = V::Attr(*child, "obj_name");
-        str type = V::Attr(*child, "type");
         str picName = V::Attr(*child, "pic");
-        bool alpha = type == "alpha";
-        if (!alpha && type != "rect") {
-            WriteDbg("Room file %s: zone \"%s\" has type \"%s\"; it is never hit", mFile.c_str(),
-                     name.c_str(), type.c_str());
-        }
-        boost::shared_ptr<TSprite> sprite = alpha ? mRoom->GetPic(picName) : boost::shared_ptr<TSprite>();
-        if (alpha && !sprite) WarnMissing("zone picture", picName);
-        auto* zone = new TClickZone(V::OnUnlessZero(*child, "active"), name, type, sprite,
-                                    SceneZoneRect(*child, alpha));
+        bool alpha = V::Attr(*child, "type") == "alpha";
         zone->SetTextureName(alpha ? mRoom->GetPicTex(picName) : str("flyingsausage"));
         SetSceneZoneLooks(zone, *child, Text(V::Attr(*child, "cursortext")));
         if (TObject* object = mRoom->GetObjectByName(name)) {

@@ -17,6 +17,7 @@
 #include "core/base/str.h"
 #include "core/math/vec2.h"
 
+class TClickZone;
 class TGrayObject;
 class TGreenObject;
 class TPic;
@@ -72,6 +73,10 @@ private:
     void StateLoader(TScriptedObject* object, TXmlNode const& states);
     void ZoomWindowLoader(TXmlNode const& windows);
     void ZoomPicLoader(TZoom* zoom, TXmlNode const& pics);
+    // A zone as room and zoom-window files both declare it; an alpha zone's picture is looked up
+    // through `pictures`. An unknown type or a missing picture is logged.
+    TClickZone* NewClickZone(TXmlNode const& child,
+                             std::function<boost::shared_ptr<TSprite>(str const&)> const& pictures);
     void ZoomClickZoneLoader(TZoom* zoom, TXmlNode const& zones);
     void TriggersLoader(TXmlNode const& triggers);
     void TriggerConditionsLoader(TTrigger* trigger, TXmlNode const& conditions);

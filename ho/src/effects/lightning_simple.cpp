@@ -13,7 +13,7 @@ TLightning_simple::TLightning_simple(boost::shared_ptr<TSprite> sprite, float pe
     : mSprite(std::move(sprite)),
       mAlpha(&mSprite->mDrawSpec.mAlpha),
       mPeriod(period),
-      mFlashPhases(period > 0.0f ? 0.2f / period : 0.0f) {
+      mFlashPhases(period > 0.0f ? mFlashLength / period : 0.0f) {
     mSprite->mDrawSpec.mBlendMode = TRenderer::kBlendAdditiveAlpha;
     if (TResourceManager* resources = TResourceManager::PeekInstance())
         mThunder = resources->GetSound("thunder");

@@ -38,7 +38,7 @@ private:
     TSpriteStepClock mSteps;
     float mPhase = 0.0f;
     float mPeriod;
-    float mFlashLength = 0.2f;
+    float mFlashLength = 0.2f;  // seconds a strike stays lit
     float mFlashPhases;
     bool mLit = false;
     uint32_t mNextStrike = 1;

@@ -29,6 +29,7 @@
 #include "gl/glheaders.h"
 #include "hud/overlaycursor.h"
 #include "sdl/platformdata.h"
+#include "support/benchplatform.h"
 
 namespace {
 
@@ -71,18 +72,10 @@ void CursorBenchPrint(char const* what, TCursorBenchStats const& s) {
 }
 
 int RunCursorBench(int frames, std::string const& text, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     TPlatform::SetTimerSource(&CursorBenchClock);
-    auto* data = new TPlatformData(0, argv, false);
-    auto* platform = new TPlatform(data);
+    TPlatform* platform = OpenBenchPlatform("bench_cursor_overlay", argv);
+    if (!platform) return 1;
     TRenderer* renderer = TRenderer::GetInstance();
-    platform->SetDisplay(1024, 768, false);
-    if (!data->mWindow || !data->mContext) {
-        std::fprintf(stderr, "bench_cursor_overlay: the display did not open: %s\n", SDL_GetError());
-        delete platform;
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(0);
     int status = 0;
     OverlayCursor* cursor = OverlayCursor::Create(TPoint(1, 1));
     if (!cursor || cursor->mSystemMode) {

@@ -35,6 +35,7 @@
 #include "scene/scene.h"
 #include "scene/zoom.h"
 #include "sdl/platformdata.h"
+#include "support/benchplatform.h"
 
 namespace {
 
@@ -141,18 +142,10 @@ void BuildRoomBenchRoom(TScene& room) {
 }
 
 int RunRoomBench(int frames, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     TPlatform::SetTimerSource(&RoomBenchClock);
-    auto* data = new TPlatformData(0, argv, false);
-    auto* platform = new TPlatform(data);
+    TPlatform* platform = OpenBenchPlatform("bench_room_frame", argv);
+    if (!platform) return 1;
     TRenderer* renderer = TRenderer::GetInstance();
-    platform->SetDisplay(1024, 768, false);
-    if (!data->mWindow || !data->mContext) {
-        std::fprintf(stderr, "bench_room_frame: the display did not open: %s\n", SDL_GetError());
-        delete platform;
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(0);
     OverlayCursor::Create(TPoint(1, 1));
     int status = 0;
     {

@@ -52,6 +52,7 @@
 #include "gl/glheaders.h"
 #include "sdl/platformdata.h"
 #include "support/allocationcounter.h"
+#include "support/benchplatform.h"
 
 namespace {
 
@@ -238,17 +239,9 @@ void PrintStats(char const* what, TStats const& s) {
 }
 
 int Run(TOptions const& options, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto* data = new TPlatformData(0, argv, false);
-    auto* platform = new TPlatform(data);
+    TPlatform* platform = OpenBenchPlatform("bench_scene", argv, kWidth, kHeight);
+    if (!platform) return 1;
     TRenderer* renderer = TRenderer::GetInstance();
-    platform->SetDisplay(kWidth, kHeight, false);
-    if (!data->mWindow || !data->mContext) {
-        std::fprintf(stderr, "bench_scene: the display did not open: %s\n", SDL_GetError());
-        delete platform;
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(0);  // vsync off: frames are as fast as the engine makes them
     std::printf("scene: %d sprites (%d textures), %d particles (%s), %d frames; GL renderer %s\n",
                 options.sprites, options.textures, options.particles, options.particleTexture.c_str(),
                 options.frames, reinterpret_cast<char const*>(glGetString(GL_RENDERER)));

@@ -4,7 +4,7 @@
 // platform's own (SDL's "offscreen" driver when there is no X display), with vsync off.
 //
 //   bench_scene [sprites] [particles] [frames] [--textures=T] [--draw=WHAT] [--seed=S]
-//               [--particle-texture=NAME] [--opaque-backdrop] [--wait]
+//               [--particle-texture=NAME] [--opaque-backdrop] [--wait] [--text-spans]
 //
 // Defaults: 100 sprites, 500 particles, 300 frames, 1 sprite texture, particles drawn with
 // "particles/spark" (32 x 32, at half to full size; "particles/glow" is 64 x 64).
@@ -16,7 +16,8 @@
 // A frame is the particle update, the draw and the present, run back to back as the game
 // loop runs them: the rasteriser may still be finishing one frame while the next is prepared,
 // and the run ends with glFinish so that all of its work is counted. --wait adds glFinish to
-// every frame, so that each frame's time holds the rasteriser's work for it.
+// every frame, so that each frame's time holds the rasteriser's work for it. --text-spans draws
+// the text's spans every frame instead of its kept picture.
 // Printed: frames per second over the whole run (the figure to compare); time per frame (mean,
 // median, p95, min, max) and its parts: the particle update, the draw calls, and the present
 // (with --wait, where the rasteriser finishes the frame); "draw thread cpu", the CPU time of the
@@ -111,6 +112,7 @@ struct TOptions {
     bool text = true;
     bool opaqueBackdrop = false;
     bool waitEachFrame = false;
+    bool textSpans = false;
 };
 
 bool ParseCount(char const* text, int* out) {
@@ -136,6 +138,8 @@ bool ParseOptions(int argc, char** argv, TOptions* options) {
             options->opaqueBackdrop = true;
         } else if (arg == "--wait") {
             options->waitEachFrame = true;
+        } else if (arg == "--text-spans") {
+            options->textSpans = true;
         } else if (arg.rfind("--particle-texture=", 0) == 0) {
             // Goes into the script's text: a plain asset name only.
             std::string const name = arg.substr(19);
@@ -320,6 +324,7 @@ int Run(TOptions const& options, char** argv) {
             }
         }
 
+        TTextGraphic::mCoverageCacheEnabled = !options.textSpans;
         TTextGraphic* text = nullptr;
         if (options.text) {
             text = TTextGraphic::Create("The lantern keeper's study <i>at dusk</i>: find <b>12</b> objects",
@@ -409,6 +414,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: bench_scene [sprites] [particles] [frames] [--textures=T] [--seed=S]\n"
                      "                   [--particle-texture=NAME] [--opaque-backdrop] [--wait]\n"
+                     "                   [--text-spans]\n"
                      "                   [--draw=backdrop,sprites,particles,text]\n");
         return 2;
     }

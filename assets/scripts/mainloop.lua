@@ -1,7 +1,23 @@
 -- The front end's first script. The game runs it in the window script's state at start-up;
--- the function it returns becomes the dialog coroutine: it puts up the welcome dialog, then
--- the widget sample, and waits until the player closes them.
+-- the function it returns becomes the dialog coroutine: it puts up the welcome dialog, does
+-- what the player chose there, and comes back to it whenever the game returns to the front
+-- end (a chapter left through the pause dialog's main menu, or the game map played through).
 return function()
-    DisplayDialog({ "scripts/welcome.lua", title = "Hollow Clues" })
-    DisplayDialog({ "scripts/widgetdemo.lua" })
+    -- The front end's own level: the screen root alone.
+    local frontEnd = GetWindowDepth()
+    while true do
+        local choice = DisplayDialog({ "scripts/welcome.lua", title = "Hollow Clues" })
+        if choice == "newgame" then
+            NewGame()
+        elseif choice == "continue" then
+            LoadGame(GetCurrentUserSavedLevel())
+        elseif choice == "ok" then
+            DisplayDialog({ "scripts/widgetdemo.lua" })
+        end
+        -- A game started here (or from elsewhere, which closed the welcome dialog) runs on
+        -- levels of its own until the player is back.
+        while GetWindowDepth() > frontEnd do
+            WaitForMessage()
+        end
+    end
 end

@@ -78,6 +78,7 @@ public:
     // Drawing state.
     void SetBlendMode(TRenderer::EBlendMode mode) override { mBlendMode = mode; }
     int GetBlendMode() const { return mBlendMode; }
+    bool BlendsOver() const override { return mBlendMode == TRenderer::kBlendNormal && !InAlphaTarget(); }
     void ApplyBlendMode();
     void SetCullMode(TRenderer::ECullMode mode) override;
     void SetFilteringMode(int mode) { mFilteringMode = mode; }

@@ -1,34 +1,69 @@
-// The room ambience: background sound-scapes read from ambience files, attached to the game
-// window and started by the room scripts. A singleton made on first use; Main shuts it down.
-//
-// Until the ambience arrives no ambience file is read and nothing plays.
+// The room ambience: background sound-scapes read from ambience files (one stream per file,
+// loaded when a resource group names it), attached to the game window's task list by the room
+// scripts ("InitAmbient") and started there ("PlayAmbient", which stops every other one). A
+// singleton made on first use; Main shuts it down.
 #pragma once
 
 #include <list>
+#include <memory>
+#include <vector>
 
 #include "core/base/str.h"
 
+struct lua_State;
+class TAmbientStream;
 class TModalWindow;
+class TStreamTask;
 
 class TAmbientSystem {
 public:
+    static char const* const kLuaFunctions[2];  // "InitAmbient", "PlayAmbient"
+
     static TAmbientSystem* GetInstance();
+    // The singleton when it exists; never makes one.
+    static TAmbientSystem* PeekInstance() { return mInstance; }
     static void Shutdown();
 
-    // Reads the ambience file and returns the names of the sounds it uses (the caller deletes
-    // the list), or null when the file yields no ambience. groupName is not used.
+    ~TAmbientSystem();
+    TAmbientSystem(TAmbientSystem const&) = delete;
+    TAmbientSystem& operator=(TAmbientSystem const&) = delete;
+
+    // Reads the ambience file into a new stream and returns the names of the sounds it uses
+    // (the caller deletes the list), or null when the file yields no ambience. groupName is
+    // not used.
     std::list<str>* LoadAmbient(str fileName, str groupName);
-    // The modal window the chapter lives in: its task list drives the ambiences.
+    // The modal window the chapter lives in: a new stream task in its task list drives the
+    // ambiences.
     void SetGameWindow(TModalWindow* window);
-    // Releases the chapter's ambiences.
-    void DeleteRef();
-    void PauseAllAmbient(bool pause);
-    // Bound as Lua functions by the game window.
+    // Attaches the streams of that name to the stream task and looks their sounds up; nothing
+    // without a stream task.
     void InitAmbient(str name);
+    // The streams of that name start, every other one stops.
     void PlayAmbient(str name);
+    // Freezes (true) or resumes every element with its sounds.
+    void PauseAllAmbient(bool pause);
+    void KillAmbientElementByID(unsigned int id, str elementName, str streamName);
+    // Destroys every stream (taken out of the stream task first).
+    void KillAllAmbient();
+    // Every initialised stream drops its sounds.
+    void DeleteRef();
+
+    void RegisterLuaFunctions(lua_State* L);
+    static void UnregisterLuaFunctions(lua_State* L);
+
+    // A stream made by a test, as LoadAmbient would add it.
+    void AddStream(std::unique_ptr<TAmbientStream> stream);
+    std::vector<std::unique_ptr<TAmbientStream>> const& GetStreams() const { return mStreams; }
+    TStreamTask* GetStreamTask() const { return mStreamTask; }
+    // The stream task is being destroyed by its list.
+    void ForgetStreamTask() { mStreamTask = nullptr; }
 
 private:
     TAmbientSystem() = default;
 
     static TAmbientSystem* mInstance;
+
+    std::vector<std::unique_ptr<TAmbientStream>> mStreams;
+    TModalWindow* mGameWindow = nullptr;
+    TStreamTask* mStreamTask = nullptr;  // owned by the game window's task list
 };

@@ -42,6 +42,9 @@ public:
     virtual void SetTexture(boost::shared_ptr<TTexture> const& texture) = 0;
     virtual void SetBlendMode(TRenderer::EBlendMode mode) = 0;
     virtual void SetCullMode(TRenderer::ECullMode mode) = 0;
+    // Whether draws now blend their colour over the target by its alpha (the normal mode into the
+    // screen or a colour target): what a picture made ahead of time must assume.
+    virtual bool BlendsOver() const { return false; }
     // Whether texture surfaces must be square (with power-of-two sides).
     virtual bool GetTextureSquareFlag() const = 0;
     virtual void SetOption(str name, str value) = 0;

@@ -131,6 +131,10 @@ void TRenderer::SetBlendMode(EBlendMode mode) {
     mHandler->SetBlendMode(mode);
 }
 
+bool TRenderer::BlendsOver() const {
+    return mHandler->BlendsOver();
+}
+
 void TRenderer::SetCullMode(ECullMode mode) {
     mHandler->SetCullMode(mode);
 }

@@ -88,6 +88,9 @@ public:
     void SetTexture(boost::shared_ptr<TTexture> texture);
     void SetBlendMode(EBlendMode mode);
     void SetCullMode(ECullMode mode);
+    // Whether draws now blend over the target by their alpha (the normal blend mode, not into an
+    // alpha-only target).
+    bool BlendsOver() const;
     void DrawVertices(EDrawType type, TVertexSet const& vertices);
     void DrawIndexedVertices(EDrawType type, TVertexSet const& vertices, unsigned short* indices,
                              unsigned int indexCount);

@@ -107,13 +107,19 @@ bool TQzMiniVecDraw::Start(float x, float y, TPixelBuffer const* target) {
         mTarget = *target;
         mHasTarget = true;
     }
-    x = Clamp(x, -kCoordLimit, kCoordLimit);
-    y = Clamp(y, -kCoordLimit, kCoordLimit);
-    mOriginX = static_cast<int>(x);
-    mOriginY = static_cast<int>(y);
-    mPhaseX = static_cast<int>(x * 4.0f) % 4;
-    mPhaseY = static_cast<int>(y * 4.0f) % 4;
+    // Origin = (int)x and phase = (int)(x * 4) mod 4 (remainders keep the sign), both from the
+    // quarter pixel.
+    int const quarterX = QuarterPlacement(x);
+    int const quarterY = QuarterPlacement(y);
+    mOriginX = quarterX / 4;
+    mOriginY = quarterY / 4;
+    mPhaseX = quarterX % 4;
+    mPhaseY = quarterY % 4;
     return true;
+}
+
+int TQzMiniVecDraw::QuarterPlacement(float v) {
+    return static_cast<int>(Clamp(v, -kCoordLimit, kCoordLimit) * 4.0f);
 }
 
 void TQzMiniVecDraw::Stop() {

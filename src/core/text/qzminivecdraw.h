@@ -64,6 +64,9 @@ public:
     void Calibrate();
     // Starts drawing at a point in pixels, on the screen (null) or into a pixel buffer.
     bool Start(float x, float y, TPixelBuffer const* target);
+    // The quarter pixel a start coordinate falls in: glyphs drawn from starts in the same quarter
+    // pixel, or whole pixels apart, give the same spans, moved by those pixels.
+    static int QuarterPlacement(float v);
     // Draws a glyph program at an offset from the start point in quarter pixels.
     void Draw(unsigned char const* program, int dx, int dy);
     void Stop();

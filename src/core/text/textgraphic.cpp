@@ -13,13 +13,22 @@
 #include "core/text/overlaytext.h"
 #include "core/text/qzminivecdraw.h"
 #include "core/text/rendererglyphscreen.h"
+#include "core/text/textcoveragecache.h"
 #include "core/text/textline.h"
+#include "core/text/textspanrecorder.h"
 #include "core/text/textstate.h"
 #include "core/texture/texture.h"
 #include "core/window/windowmanager.h"
 
 bool TTextGraphic::mLegacyLineWrap = false;
 unsigned long TTextGraphic::mLayoutCount = 0;
+bool TTextGraphic::mCoverageCacheEnabled = true;
+
+namespace {
+std::unique_ptr<TRendererGlyphScreen> gRendererScreen;
+// Takes the spans of a drawing whose picture is being kept (one drawing at a time).
+std::unique_ptr<TTextSpanRecorder> gTextSpanRecorder;
+}  // namespace
 
 namespace {
 
@@ -159,7 +168,7 @@ void TTextGraphic::SetRotation(float degrees, unsigned originX, unsigned originY
 }
 
 void TTextGraphic::RenderText() {
-    ++mLayoutCount;
+    mLayoutSerial = ++mLayoutCount;
     if (TPlatform::LegacyLineWrapRequested()) mLegacyLineWrap = true;
     mLines.clear();
     mLeft = mTop = mRight = mTotalHeight = 0;
@@ -489,28 +498,58 @@ void TTextGraphic::Draw(TVec2 const& pos, unsigned maxHeight, float scale, int e
         TRenderer::GetInstance()->GetViewport(&viewport);
         p.x += static_cast<float>(viewport.left);
         p.y += static_cast<float>(viewport.top);
+        mDrawnFromPicture = false;
+        if (DrawThroughCoverageCache(p, maxHeight, scale, extraSpacing, alpha)) return;
     }
-    TQzMiniVecDraw* draw = TQzMiniVecDraw::GetInstance();
-    draw->mAlphaAccumulate = mAlphaBlend;
-    draw->mCos = mCos;
-    draw->mSin = mSin;
+    DrawRuns(p, maxHeight, scale, extraSpacing, alpha, target);
+}
 
+template <class Visit>
+void TTextGraphic::ForEachDrawnRun(TVec2 const& p, unsigned maxHeight, float scale, int extraSpacing,
+                                   Visit&& visit) const {
     float lineTop = mSpriteRender ? static_cast<float>(mTop) / scale + mYOffset
                                   : scale * mYOffset + static_cast<float>(mTop);
     int first = mScroll > 0.0f ? Trunc(mScroll) : 0;
     float y0 = p.y - (mScroll - static_cast<float>(first)) * static_cast<float>(mLineHeight) * scale;
-    char const* text = mText.c_str();
-    size_t const length = mText.length();
-
     for (size_t i = static_cast<size_t>(first); i < mLines.size(); ++i) {
         TTextLine const& line = *mLines[i];
-        float penX = 0.0f, penY = 0.0f;
-        bool italicState = false;
+        bool lineStart = true;
         for (TTextRun const& run : line.mRuns) {
             float bottom = mSpriteRender ? (lineTop + static_cast<float>(mLineHeight)) * scale
                                          : static_cast<float>(line.mSize) * scale + lineTop;
             if (bottom > static_cast<float>(maxHeight) || bottom < 0.0f) break;
+            float sx = scale * line.mOffset + static_cast<float>(line.mAnchor);
+            float sy = (static_cast<float>(run.mBaseline) * 0.25f + lineTop) * scale;
+            if (mSin != 0.0f) {
+                float dx = sx - static_cast<float>(mOriginX), dy = sy - static_cast<float>(mOriginY);
+                sx = static_cast<float>(mOriginX) + dx * mCos - dy * mSin;
+                sy = static_cast<float>(mOriginY) + dy * mCos + dx * mSin;
+            }
+            visit(line, run, sx + p.x, sy + y0, lineStart);
+            lineStart = false;
+        }
+        lineTop += static_cast<float>(extraSpacing + line.mSize);
+    }
+}
 
+void TTextGraphic::DrawRuns(TVec2 const& p, unsigned maxHeight, float scale, int extraSpacing, float alpha,
+                            TPixelBuffer const* target) {
+    TQzMiniVecDraw* draw = TQzMiniVecDraw::GetInstance();
+    draw->mAlphaAccumulate = mAlphaBlend;
+    draw->mCos = mCos;
+    draw->mSin = mSin;
+    char const* text = mText.c_str();
+    size_t const length = mText.length();
+    float penX = 0.0f, penY = 0.0f;
+    bool italicState = false;
+
+    ForEachDrawnRun(
+        p, maxHeight, scale, extraSpacing,
+        [&](TTextLine const&, TTextRun const& run, float startX, float startY, bool lineStart) {
+            if (lineStart) {
+                penX = penY = 0.0f;
+                italicState = false;
+            }
             TMvecFont* font = run.mFont;
             bool outline = run.mOutlineSize > 0.0f;
             bool bold = run.mBold || font->GetForceBold();
@@ -529,15 +568,7 @@ void TTextGraphic::Draw(TVec2 const& pos, unsigned maxHeight, float scale, int e
                 if (outline) draw->mStroke[0] += width;
             }
             draw->SetColor(1, glyphColor, alpha);
-
-            float sx = scale * line.mOffset + static_cast<float>(line.mAnchor);
-            float sy = (static_cast<float>(run.mBaseline) * 0.25f + lineTop) * scale;
-            if (mSin != 0.0f) {
-                float dx = sx - static_cast<float>(mOriginX), dy = sy - static_cast<float>(mOriginY);
-                sx = static_cast<float>(mOriginX) + dx * mCos - dy * mSin;
-                sy = static_cast<float>(mOriginY) + dy * mCos + dx * mSin;
-            }
-            draw->Start(sx + p.x, sy + y0, target);
+            draw->Start(startX, startY, target);
 
             if (run.mItalic != italicState) {
                 float shift =
@@ -580,14 +611,51 @@ void TTextGraphic::Draw(TVec2 const& pos, unsigned maxHeight, float scale, int e
                 draw->mItalic = false;
                 DrawBox(draw, 0, 8, 1, 11, Round(runPenX), Trunc(runPenY));
             }
-        }
-        lineTop += static_cast<float>(extraSpacing + line.mSize);
-    }
+        });
     draw->Stop();
 }
 
-namespace {
-std::unique_ptr<TRendererGlyphScreen> gRendererScreen;
+bool TTextGraphic::DrawThroughCoverageCache(TVec2 const& p, unsigned maxHeight, float scale, int extraSpacing,
+                                            float alpha) {
+    TRenderer* renderer = TRenderer::GetInstance();
+    TQzMiniVecDraw* draw = TQzMiniVecDraw::GetInstance();
+    // The picture stands for spans blended over the screen by the renderer; anything else (a test's
+    // own span sink, another blend mode, an alpha-only target) draws the spans.
+    if (!mCoverageCacheEnabled || !gRendererScreen || draw->GetScreen() != gRendererScreen.get() ||
+        !renderer->In2d() || !renderer->BlendsOver())
+        return false;
+    if (!mCoverage) mCoverage.reset(new TTextCoverageCache());
+    TTextCoverageCache::TKey& key = mCoverage->Begin(mLayoutSerial);
+    key.scale = scale;
+    key.alpha = alpha;
+    key.scroll = mScroll;
+    key.maxHeight = maxHeight;
+    key.extraSpacing = extraSpacing;
+    key.spriteRender = mSpriteRender;
+    if (key.rollover != mRollover) key.rollover = mRollover;
+    ForEachDrawnRun(p, maxHeight, scale, extraSpacing,
+                    [this](TTextLine const&, TTextRun const&, float startX, float startY, bool) {
+                        mCoverage->Place(TQzMiniVecDraw::QuarterPlacement(startX),
+                                         TQzMiniVecDraw::QuarterPlacement(startY));
+                    });
+    if (mCoverage->DrawKept()) {
+        mDrawnFromPicture = true;
+        return true;
+    }
+    if (!mCoverage->WorthKeeping()) {
+        DrawRuns(p, maxHeight, scale, extraSpacing, alpha, nullptr);
+        mCoverage->Remember();
+        return true;
+    }
+    if (!gTextSpanRecorder) gTextSpanRecorder.reset(new TTextSpanRecorder());
+    gTextSpanRecorder->Clear();
+    gTextSpanRecorder->SetForward(gRendererScreen.get());
+    draw->SetScreen(gTextSpanRecorder.get());
+    DrawRuns(p, maxHeight, scale, extraSpacing, alpha, nullptr);
+    draw->SetScreen(gRendererScreen.get());
+    mCoverage->Keep(gTextSpanRecorder->GetSpans());
+    gTextSpanRecorder->Clear();
+    return true;
 }
 
 void TTextGraphic::StartTextSystem() {
@@ -601,4 +669,5 @@ void TTextGraphic::ShutDownTextSystem() {
     TQzMiniVecDraw::ShutDown();
     TFontData::ShutDown();
     gRendererScreen.reset();
+    gTextSpanRecorder.reset();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <boost/shared_ptr.hpp>
+#include <memory>
 #include <vector>
 
 #include "core/base/str.h"
@@ -16,6 +17,8 @@
 class TTextLine;
 class TTextState;
 class TQzMiniVecDraw;
+class TTextCoverageCache;
+class TTextRun;
 class TTexture;
 struct TPixelBuffer;
 
@@ -64,6 +67,9 @@ public:
     // Frees the fonts and the rasteriser.
     static void ShutDownTextSystem();
 
+    // Whether the last drawing on the screen came from the kept picture of the text.
+    bool IsDrawnFromPicture() const { return mDrawnFromPicture; }
+
     // The laid-out lines and the layout figures (read-only between layouts).
     std::vector<boost::shared_ptr<TTextLine>> const& GetLines() const { return mLines; }
 
@@ -94,6 +100,9 @@ public:
     static bool mLegacyLineWrap;
     // Layouts done so far (tests check that drawing does not lay out).
     static unsigned long mLayoutCount;
+    // Text drawn on the screen the same way frame after frame is kept as a picture in a texture
+    // and drawn as one quad (on by default; tests switch it off to compare with the spans).
+    static bool mCoverageCacheEnabled;
 
 private:
     TTextGraphic();
@@ -102,6 +111,22 @@ private:
     TTextGraphic& operator=(TTextGraphic const&) = delete;
 
     void RenderText();
+    // Calls visit(line, run, startX, startY, lineStart) for each run the drawing shows, with the
+    // point in target pixels where its glyphs start.
+    template <class Visit>
+    void ForEachDrawnRun(TVec2 const& p, unsigned maxHeight, float scale, int extraSpacing,
+                         Visit&& visit) const;
+    // The glyphs, carets and underlines of the runs, through the rasteriser.
+    void DrawRuns(TVec2 const& p, unsigned maxHeight, float scale, int extraSpacing, float alpha,
+                  TPixelBuffer const* target);
+    // Draws on the screen from the kept picture, or draws the spans and keeps their picture when
+    // the drawing is the same as the one before. False when the spans are still to be drawn.
+    bool DrawThroughCoverageCache(TVec2 const& p, unsigned maxHeight, float scale, int extraSpacing,
+                                  float alpha);
+
+    unsigned long mLayoutSerial = 0;  // which layout the lines are
+    bool mDrawnFromPicture = false;
+    std::unique_ptr<TTextCoverageCache> mCoverage;
 };
 
 // Draws a box glyph (fill colour 1) from (x0, y0) to (x1, y1) in font units at an offset

@@ -216,7 +216,7 @@ TEST(ResourcesGameSoundSourceTest, TheSampleSoundTablesAnswerWithoutGrowing) {
         EXPECT_FALSE(source.FindSoundFile("", &file));
         EXPECT_EQ(soundCount, system->mSounds.size());
         EXPECT_EQ(musicCount, system->mMusic.size());
-        // The ambience cannot be read yet: nothing.
+        // An ambience without a file gives nothing.
         EXPECT_EQ(nullptr, source.LoadAmbient("garden", "ch1"));
         TSoundSystem::Shutdown();
         TAmbientSystem::Shutdown();

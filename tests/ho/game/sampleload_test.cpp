@@ -50,7 +50,8 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         ASSERT_EQ(1u, manager->mQueue.size());
         EXPECT_EQ(manager->mElements.front().get(), manager->mQueue.front());
 
-        // The groups, none loaded; the chapter's sound and music come from "sound.xml".
+        // The groups, none loaded; the chapter's sounds and music come from "sound.xml", the
+        // wind and the birds from the forest's ambience.
         TResourceManager* resources = TResourceManager::GetInstance();
         ASSERT_NE(nullptr, resources->GetResGroup("mainmenu"));
         ResGroup* ch1 = resources->GetResGroup("ch1");
@@ -58,8 +59,10 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         EXPECT_FALSE(ch1->mLoaded);
         EXPECT_EQ(str("sounds/found_item.ogg?group=1002"), ch1->mResources["found_item"]);
         EXPECT_EQ(str("sounds/chapter1.ogg?group=1001"), ch1->mResources["chapter1"]);
+        EXPECT_EQ(str("audio/ambients/wind?group=1003"), ch1->mResources["wind"]);
+        EXPECT_EQ(str("audio/ambients/birds?group=1003"), ch1->mResources["birds"]);
         EXPECT_EQ(str("ui/puzzle/b_skip_0.png"), ch1->mResources["b_skip_0"]);
-        ASSERT_EQ(10u, ch1->mResources.size());
+        ASSERT_EQ(16u, ch1->mResources.size());
         EXPECT_FALSE(resources->GetTexture("hall_bg"));
         // The sample is whole: nothing was reported missing.
         EXPECT_EQ(std::string::npos, g.Log().find("Game map:"));
@@ -107,6 +110,7 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         EXPECT_EQ(768u, resources->GetTextureHeight("study_bg"));
         EXPECT_TRUE(resources->GetSound("found_item"));
         EXPECT_TRUE(resources->GetSound("chapter1"));
+        EXPECT_TRUE(resources->GetSound("wind"));
         EXPECT_EQ(std::string::npos, g.Log().find("TAssetMap::AddAsset")) << g.Log();
     });
 }

@@ -380,3 +380,18 @@ TEST_F(GameWindowTest, RandomRangeStaysWithinItsBounds) {
         }
     });
 }
+
+TEST_F(GameWindowTest, TheChapterScriptsReachTheHandAndTheCursor) {
+    Run([&](TGameDriver& g) {
+        Open();
+        for (char const* name : OverlayCursor::kLuaFunctionNames)
+            EXPECT_EQ("function", g.EvalCommander(std::string("type(") + name + ")")) << name;
+        OverlayCursor* cursor = OverlayCursor::GetInstance();
+        cursor->PickUpItem("key", TSprite::Create(0));
+        EXPECT_EQ("key", g.EvalCommander("GetItemInHand()"));
+        EXPECT_EQ("true", g.EvalCommander("CheckItemInHand('key')"));
+        g.RunCommander("ClearHand(); SetCursor('cur_disable')");
+        EXPECT_FALSE(cursor->IsItemInHand());
+        EXPECT_EQ(OverlayCursor::kCursorDisable, cursor->GetCursorType());
+    });
+}

@@ -18,6 +18,7 @@
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "core/prefs/prefs.h"
+#include "core/script/luaapi.h"
 #include "core/sprite/sprite.h"
 #include "core/task/tasklist.h"
 #include "core/texture/texture.h"
@@ -681,4 +682,43 @@ TEST_F(OverlayCursorTest, MissingNormalImageFallsBackToTheSystemCursor) {
             g.Turns(3);
         },
         [&] { TFile::AddMemoryFile(normal, broken, sizeof broken - 1); });
+}
+
+// The five functions as the script commander's scripts call them; they reach the overlay there
+// is when they run.
+TEST_F(OverlayCursorTest, LuaFunctionsReachTheHandAndTheKind) {
+    Run([&](TGameDriver&, OverlayCursor& overlay) {
+        lua_State* L = luaL_newstate();
+        luaL_openlibs(L);
+        OverlayCursor::RegisterLuaFunctions(L);
+        for (char const* name : OverlayCursor::kLuaFunctionNames) {
+            lua_getglobal(L, name);
+            EXPECT_TRUE(lua_isfunction(L, -1)) << name;
+            lua_pop(L, 1);
+        }
+        auto eval = [L](char const* text) {
+            std::string const chunk = std::string("result = tostring(") + text + ")";
+            EXPECT_EQ(0, luaL_dostring(L, chunk.c_str())) << text;
+            lua_getglobal(L, "result");
+            std::string value = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+            lua_pop(L, 1);
+            return value;
+        };
+        EXPECT_EQ("false", eval("IsItemInHand()"));
+        EXPECT_EQ("", eval("GetItemInHand()"));
+        EXPECT_EQ("true", eval("CheckItemInHand('')"));
+        overlay.PickUpItem("lantern", TSprite::Create(0));
+        EXPECT_EQ("true", eval("IsItemInHand()"));
+        EXPECT_EQ("lantern", eval("GetItemInHand()"));
+        EXPECT_EQ("true", eval("CheckItemInHand('lantern')"));
+        EXPECT_EQ("false", eval("CheckItemInHand('key')"));
+        auto run = [L](char const* text) { EXPECT_EQ(0, luaL_dostring(L, text)) << text; };
+        run("ClearHand()");
+        EXPECT_FALSE(overlay.IsItemInHand());
+        run("SetCursor('cur_disable')");
+        EXPECT_EQ(OverlayCursor::kCursorDisable, overlay.GetCursorType());
+        run("SetCursor('cur_move')");  // set, not requested: at once
+        EXPECT_EQ(OverlayCursor::kCursorMove, overlay.GetCursorType());
+        lua_close(L);
+    });
 }

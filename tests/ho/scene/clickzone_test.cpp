@@ -205,6 +205,9 @@ TEST(ClickZonePictureTest, AlphaNineMissesAndTenHits) {
         sprite->mDrawSpec.mMatrix[2].y = 200.0f;
         sprite->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
 
+        // Pixels the texture keeps in memory answer the hit tests: nothing is drawn and read
+        // back (the pick texture, made by the first test that draws, stays unmade).
+        bool const hadPickTarget = static_cast<bool>(gPickTarget);
         TPostSink sink;
         TClickZone zone(true, "coin", "alpha", sprite, TRect());
         EXPECT_TRUE(zone.IsAlphaHit());
@@ -215,6 +218,9 @@ TEST(ClickZonePictureTest, AlphaNineMissesAndTenHits) {
         EXPECT_FALSE(zone.OnMouseDown(TPoint(103, 200), false));  // alpha 0
         EXPECT_FALSE(zone.OnMouseDown(TPoint(104, 201), false));  // beside the picture
         EXPECT_EQ(TLines(2, "MouseEvent/Scene/MouseClick(coin,,)"), sink.Collect());
+        if (!hadPickTarget) {
+            EXPECT_FALSE(gPickTarget);
+        }
         // CheckPoint moves the point into the zone's frame first.
         zone.SetOffset(TVec2(10.0f, 20.0f));
         EXPECT_TRUE(zone.CheckPoint(TPoint(112, 221), false));

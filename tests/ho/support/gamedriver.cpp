@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ambience/ambientsystem.h"
 #include "commander/supercommander.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
@@ -17,13 +18,17 @@
 #include "core/window/windowscript.h"
 #include "game/gameloop.h"
 #include "game/gamemain.h"
+#include "game/gamemanager.h"
+#include "game/resourcemanager.h"
 #include "game/velmorainit.h"
+#include "game/wiseguy.h"
 #include "gl/glheaders.h"
 #include "ho/support/commanderwait.h"
 #include "sdl/letterbox.h"
 #include "sdl/platformdata.h"
 #include "sdl/quazelexec.h"
 #include "sdl/sdldisplay.h"
+#include "soundsystem/soundsystem.h"
 
 namespace {
 
@@ -155,6 +160,14 @@ void TGameDriver::Enter(TPlatform* platform, char const* commandLine) {
     switch (mMode) {
         case EMode::kEngine:
             (*mBody)(*this);
+            // The game's singletons a body made hold parts of this engine: they go with it, as
+            // the game's own shutdown takes them, so the next run reads its content afresh.
+            TWiseGuy::Shutdown();
+            TResourceManager::Shutdown();
+            TSoundSystem::Shutdown();
+            TAmbientSystem::Shutdown();
+            SuperCommander::Shutdown();
+            TGameManager::Shutdown();
             break;
         case EMode::kGame:
             mLoop = std::make_unique<TGameLoop>(platform);

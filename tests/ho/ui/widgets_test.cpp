@@ -176,4 +176,21 @@ TEST_F(WidgetsTest, TheTextButtonHoverScaleFollowsTheMouseAtOneAndAHalfPerSecond
     });
 }
 
+TEST(WidgetSampleTest, TheSampleDialogShowsTheGamesThreeWidgetTypes) {
+    TGameDriver game;
+    game.RunEngine([](TGameDriver& g) {
+        g.Platform()->SetDisplay(1024, 768, false);
+        TWindowTypeTable::Register(TWindowManager::GetInstance());
+        g.RunLua("PushModal('scripts/widgetdemo.lua') ReadFile('scripts/widgetdemo.lua')");
+        TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
+        ASSERT_NE(nullptr, top);
+        TTextButton* lantern = TWindow::GetCast<TTextButton>(top->GetChildWindow("lantern", -1));
+        ASSERT_NE(nullptr, lantern);
+        EXPECT_EQ(TRect(16, 212, 128, 240), lantern->GetRect());
+        EXPECT_NE(nullptr, TWindow::GetCast<TScalingText>(top->GetChildWindow("note", -1)));
+        EXPECT_NE(nullptr, TWindow::GetCast<TWelcomeButton>(top->GetChildWindow("rules", -1)));
+        EXPECT_EQ(std::string::npos, g.Log().find("rror")) << g.Log();
+    });
+}
+
 }  // namespace

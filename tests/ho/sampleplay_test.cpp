@@ -1,0 +1,133 @@
+// The sample game played headless from its welcome dialog: "New game" shows the loading
+// screen, then the chapter's game window; Escape opens the pause dialog and its "Main menu"
+// brings the welcome dialog back; a new game or a continued last chapter while a chapter runs
+// leaves the game in order; a close request during play saves the chapter once and Main
+// returns.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/platform/event.h"
+#include "core/platform/platform.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
+#include "game/gamemanager.h"
+#include "game/resgroup.h"
+#include "game/resourcemanager.h"
+#include "gamewindow/gamewindow.h"
+#include "ho/support/gamedriver.h"
+#include "save/savesystem.h"
+#include "scene/chapter.h"
+
+namespace {
+
+std::string TopName() {
+    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
+    return top ? top->GetName().c_str() : "";
+}
+
+// Turns until the named level is on top; false when it never comes.
+bool TurnUntilTop(TGameDriver& g, std::string const& name, int turns = 300) {
+    for (int i = 0; i < turns; ++i) {
+        if (TopName() == name) return true;
+        if (!g.Turn()) return false;
+    }
+    return TopName() == name;
+}
+
+gamewindow* CurrentGameWindow() {
+    return dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
+}
+
+// The welcome dialog's "New game" button, on the panel centred on the display.
+void ClickNewGame(TGameDriver& g) {
+    g.Click(272 + 60 + 80, 224 + 200 + 22);
+}
+
+}  // namespace
+
+TEST(SamplePlayTest, NewGameLoadsTheChapterAndEscapePausesIt) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua"));
+        EXPECT_EQ("false", g.EvalLua("CurrentUserHasSave()"));
+        EXPECT_EQ("nosavedlevel", g.EvalLua("GetCurrentUserSavedLevel()"));
+
+        ClickNewGame(g);
+        ASSERT_TRUE(TurnUntilTop(g, "Loading Modal", 20));
+        ASSERT_TRUE(TurnUntilTop(g, "ch1"));
+        gamewindow* window = CurrentGameWindow();
+        ASSERT_NE(nullptr, window);
+        ASSERT_NE(nullptr, window->GetChapter());
+        EXPECT_TRUE(TResourceManager::GetInstance()->GetResGroup("ch1")->mLoaded);
+
+        g.PressKey(TEvent::kEscape);
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/pause.lua", 10));
+        // "Resume" closes it; play goes on.
+        g.Click(272 + 60 + 80, 224 + 240 + 22);
+        ASSERT_TRUE(TurnUntilTop(g, "ch1", 10));
+
+        // "Main menu": the chapter is saved and the welcome dialog comes back.
+        TSaveSystem::TCallCount const before = TSaveSystem::GetAllCalls();
+        g.PressKey(TEvent::kEscape);
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/pause.lua", 10));
+        g.Click(272 + 260 + 80, 224 + 240 + 22);
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua", 20));
+        EXPECT_EQ(1, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
+        EXPECT_EQ(0, TSaveSystem::GetAllCalls().flushAll - before.flushAll);
+        EXPECT_EQ(nullptr, TGameManager::GetInstance()->mCurrentElementWindow);
+    });
+}
+
+TEST(SamplePlayTest, NewGameOrContinuingTheLastChapterDuringPlayLeavesInOrder) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua"));
+        g.RunLua("NewGame()");
+        ASSERT_TRUE(TurnUntilTop(g, "ch1"));
+        gamewindow* first = CurrentGameWindow();
+        ASSERT_NE(nullptr, first);
+
+        // A new game while the chapter runs: the old chapter saved once, the new one current.
+        TSaveSystem::TCallCount const before = TSaveSystem::GetAllCalls();
+        g.RunLua("NewGame()");
+        gamewindow* second = CurrentGameWindow();
+        ASSERT_NE(nullptr, second);
+        EXPECT_NE(first, second);
+        ASSERT_TRUE(TurnUntilTop(g, "ch1"));
+        g.Turns(3);  // the old window is long gone
+        EXPECT_EQ(second, CurrentGameWindow());
+        EXPECT_EQ(str("ch1"), TGameManager::GetInstance()->mCurrentElement->mName);
+        ASSERT_NE(nullptr, second->GetChapter());
+        EXPECT_TRUE(TResourceManager::GetInstance()->GetResGroup("ch1")->mLoaded);
+        EXPECT_EQ(1, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
+
+        // Continuing after the sample's only chapter ends the game: back to the welcome dialog.
+        g.RunLua("LoadGame('ch1')");
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua", 20));
+        EXPECT_EQ(nullptr, TGameManager::GetInstance()->mCurrentElementWindow);
+        EXPECT_EQ(2, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
+        EXPECT_EQ("false", g.EvalLua("CurrentUserHasSave()"));
+    });
+}
+
+TEST(SamplePlayTest, CloseRequestDuringPlaySavesOnceAndMainReturns) {
+    TGameDriver game;
+    int turns = 0;
+    bool started = false;
+    TSaveSystem::TCallCount before;
+    game.RunMain([&](TGameDriver& g) {
+        ++turns;
+        if (turns == 20) g.RunLua("NewGame()");
+        if (!started && turns > 20 && TopName() == "ch1") {
+            started = true;
+            before = TSaveSystem::GetAllCalls();
+            g.RequestClose();
+        }
+        if (turns > 2000) g.Platform()->Exit(0);  // never reached when the chapter starts
+    });
+    EXPECT_TRUE(started);
+    EXPECT_LT(turns, 2000);
+    EXPECT_EQ(1, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
+    EXPECT_EQ(0, TSaveSystem::GetAllCalls().flushAll - before.flushAll);
+}

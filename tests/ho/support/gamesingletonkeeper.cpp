@@ -1,0 +1,30 @@
+// After every game test, the game's singletons go: a test that made one outside any engine (a
+// claw field playing a sound reaches the resource manager) would otherwise hand the next test an
+// instance that read no content.
+#include <gtest/gtest.h>
+
+#include "ambience/ambientsystem.h"
+#include "commander/supercommander.h"
+#include "game/gamemanager.h"
+#include "game/resourcemanager.h"
+#include "game/wiseguy.h"
+#include "soundsystem/soundsystem.h"
+
+namespace {
+
+class TGameSingletonKeeper : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(::testing::TestInfo const&) override {
+        TWiseGuy::Shutdown();
+        TResourceManager::Shutdown();
+        TSoundSystem::Shutdown();
+        TAmbientSystem::Shutdown();
+        SuperCommander::Shutdown();
+        TGameManager::Shutdown();
+    }
+};
+
+bool const gGameSingletonKeeperAdded =
+    (::testing::UnitTest::GetInstance()->listeners().Append(new TGameSingletonKeeper), true);
+
+}  // namespace

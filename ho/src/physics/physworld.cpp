@@ -136,7 +136,8 @@ b2Fixture* TPhysWorld::CreateShape(b2Body* body, TPhysShapeDef const& def) {
     fixtureDef.isSensor = def.mSensor;
     fixtureDef.filter.groupIndex = def.mGroup;
     b2Fixture* fixture = body->CreateFixture(&fixtureDef);
-    // The body's mass is set when its owner asks for it (TPhysParts::SetMassFromShapes).
+    // Box2D adds a dense shape's mass at once; owners still ask for the mass from all shapes
+    // (TPhysParts::SetMassFromShapes) once a body is complete.
     return fixture;
 }
 

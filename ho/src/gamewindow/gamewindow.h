@@ -23,6 +23,9 @@ class chapter;
 class gamescreen;
 class GameWindowMessage;
 class TObject;
+class TChapterLuaBinder;
+struct TChapterLiveness;
+struct lua_State;
 class TBlockSystem;
 class TFX_Screen;
 class TGui;
@@ -78,8 +81,15 @@ public:
     // only. The chapter itself and the windows stay until the window is destroyed.
     void EndChapter();
     bool IsChapterEnded() const { return mChapterEnded; }
-    // The chapter's Lua functions in the script commander's state.
+    // The chapter's Lua functions: 89 in the script commander's state, 3 in the window
+    // script's. Those bound to this window and its parts go inert once the window is gone.
     void RegisterScripts();
+    // A binder whose closures live as long as this window (see chapterluabinder.h).
+    TChapterLuaBinder MakeLuaBinder(lua_State* L) const;
+
+    // ----- Puzzles.
+    // Opens the puzzle window of that name over the room (Lua "Puzzle").
+    void CreatePuzzleWindow(str name);
 
     // ----- Player progress (the current player's preferences).
     void SaveCurrentLevel(str name);
@@ -161,4 +171,6 @@ private:
     str mElementString;
     bool mRunning = true;
     bool mChapterEnded = false;
+    // Released first when the window goes: the Lua functions bound to it go inert.
+    std::shared_ptr<TChapterLiveness> mLiveness;
 };

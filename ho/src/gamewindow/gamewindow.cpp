@@ -94,14 +94,6 @@ void gamewindow::PostDraw() {
     TBegin2d block;
 }
 
-bool gamewindow::OnMessage(TMessage* message) {
-    if (SuperCommanderScript* script = TMessage::GetCast<SuperCommanderScript>(message)) {
-        SuperCommander* commander = SuperCommander::GetInstance();
-        return commander->OnMessage(script);
-    }
-    return false;
-}
-
 uint32_t gamewindow::Now() {
     TWindowAnim* anim = GetWindowAnim();
     return anim ? anim->GetTime() : TPlatform::Timer();

@@ -15,11 +15,14 @@
 #include <memory>
 
 #include "core/base/str.h"
+#include "core/math/vec2.h"
 #include "core/window/window.h"
 #include "game/gameelementinterface.h"
 
 class chapter;
 class gamescreen;
+class GameWindowMessage;
+class TObject;
 class TChapterLuaBinder;
 struct TChapterLiveness;
 struct lua_State;
@@ -38,6 +41,10 @@ public:
     static constexpr int kStepMs = 13;
     // The Lua text that shows the pause dialog in the window script's state.
     static char const* const kPauseDialog;  // "DisplayDialog{\"scripts/pause.lua\"};"
+    // A picked object flies to its card's place on the HUD plus this.
+    static TVec2 const kCardTargetOffset;  // (19.0, 27.5)
+    // The button texture a picked clue card is drawn with.
+    static char const* const kRedPickUpButton;  // "Clue_Button_Inactive"
 
     gamewindow();
     ~gamewindow() override;
@@ -55,6 +62,9 @@ public:
     void Init(TWindowStyle&) override {}
     void Draw() override;
     void PostDraw() override;
+    // The game's message protocol: the commander's scripts go to the commander, the game
+    // messages to the chapter, the HUD, the cursor overlay and the game screen. True when the
+    // type, target and command name a request of the protocol, even when it found nothing.
     bool OnMessage(TMessage* message) override;
     // Shows a pause dialog that is due.
     bool OnTaskAnimate() override;
@@ -124,6 +134,23 @@ public:
     float GetPauseTimer() const { return mPauseTimer; }
 
 private:
+    // The message dispatch, one group of the protocol each; true when the command is known.
+    bool DispatchMouseEvent(GameWindowMessage& message);
+    bool DispatchCursorAction(GameWindowMessage& message);
+    bool DispatchGuiAction(GameWindowMessage& message);
+    bool DispatchChapterAction(GameWindowMessage& message);
+    bool DispatchGameWindowAction(GameWindowMessage& message);
+    // Untargeted, or aimed at this window or a window inside it.
+    bool IsMeantForThisWindow(TMessage const& message) const;
+    TObject* FindObjectOrZoom(str const& name) const;
+    // A click on a gray or green object: the pick-up script on a find, else a counted miss.
+    void HiddenObjectTest(GameWindowMessage const& message, bool green);
+    // A click on a clue card: always picked up.
+    void ClueCardPickUp(GameWindowMessage const& message);
+    // Where the picked object starts from: its zoom offset, its zone's corner and half its
+    // picture's texture.
+    static TVec2 PickUpObjectPoint(TObject const& object, TVec2 zoomOffset);
+    TVec2 PickUpCardPoint(str const& card) const;
     void ShowPauseDialog();
     uint32_t Now();
 

@@ -1,7 +1,7 @@
 // The puzzle windows the game window opens by name, on the headless engine: creators that record
 // what they were given stand in for the puzzle classes. The "Tir" branches, the inputs read from
 // the chapter's states, names that open nothing, the room switched off under an open puzzle, and
-// the stand-in puzzle's close.
+// the stand-in puzzle's close carried out by the game window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,8 +151,9 @@ TEST_F(GameWindowPuzzlesTest, TirOpensOnlyWhenArmed) {
         EXPECT_TRUE(HasQueued("Action/Chapter/SetGlobalState(tir_armed,yes)"));
         EXPECT_FALSE(gui.IsItemInInventory("Bullets"));
 
-        // Armed alone.
-        room.SetGlobalState("tir_armed", "yes");
+        // The game window arms it; the next "Tir" opens on that alone.
+        g.Turns(2);
+        EXPECT_STREQ("yes", room.GetGlobalState("tir_armed", "").c_str());
         window.CreatePuzzleWindow("Tir");
         EXPECT_EQ(2u, tir.inputs.size());
         EXPECT_FALSE(gui.IsHintSystemActive());
@@ -299,6 +300,10 @@ TEST_F(GameWindowPuzzlesTest, TheStandInShowsTheNameAndCloses) {
         g.Click(button.x, button.y);
         ASSERT_TRUE(g.Turns(5));
         EXPECT_TRUE(Underlays(window).empty());
+        // The game window carried the closing messages out.
+        EXPECT_TRUE(window.GetGameScreen()->IsActive());
+        EXPECT_TRUE(window.GetGui()->GetRoomButtonsActive());
+        EXPECT_TRUE(window.GetGui()->IsHintSystemActive());
 
         // Closing gives the room back through the game window's messages, and the hints come
         // back as the puzzle goes.

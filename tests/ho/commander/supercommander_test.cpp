@@ -123,12 +123,13 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
     EXPECT_EQ(1u, mCommander->GetNextId());
     EXPECT_EQ(str("SuperCommander"), mCommander->GetCurrentOwner());
 
-    // The stubs write their calls to the log.
-    Run("candle", "GrObjectPickUp('card1','candle','candle',120.00,210.00,19.00,27.50);");
+    // The functions write their calls to the log (those with bodies then reach the chapter,
+    // which this bare commander lacks).
+    Run("candle", "Hint1('card1','candle','candle',120.00,210.00,19.00,27.50);");
     Run("", "grtable = { 'a', 'b' }; PickUpWindowScript(3,grtable);");
     Run("", "QuitGame();");
     std::vector<std::string> const expected = {
-        "GrObjectPickUp(\"card1\",\"candle\",\"candle\",120,210,19,27.5)",
+        "Hint1(\"card1\",\"candle\",\"candle\",120,210,19,27.5)",
         "PickUpWindowScript(3,{[1]=\"a\",[2]=\"b\"})",
         "QuitGame()",
     };

@@ -162,6 +162,8 @@ public:
     // What the HUD was given.
     bool IsActive() const { return mActive; }
     int GetMessageBlockCount() const { return mMessageBlocks; }
+    // The decks waiting for set-up; empty after it (the clue system keeps them then).
+    std::list<std::unique_ptr<cdb_CardDeck>> const& GetClueDecks() const { return mPendingDecks; }
     std::list<std::unique_ptr<THintLevels>> const& GetHintLists() const { return mHints; }
     std::list<std::unique_ptr<TShineLevels>> const& GetShineLists() const { return mShines; }
     std::list<TRoomButton> const& GetRoomButtons() const { return mRoomButtons; }

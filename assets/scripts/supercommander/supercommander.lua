@@ -60,22 +60,24 @@ function FadeAndSetScene(room, ...)
     RemoveBlock(kSceneChanging)
 end
 
--- A hidden object found: card, object, texture name, object x, y, card x, y. The object and
--- its entry on the card go, and so does its hint.
-function GrObjectPickUp(card, object, ...)
-    LogCall("GrObjectPickUp", card, object, ...)
-    HideObjectAndDisableClickZone(object)
+-- A found object is struck off its card, loses its hint and shine, and leaves the room.
+local function TakeFoundObject(card, object)
     HideClueImage(card, object)
     RemoveClueHint(card, object)
+    HideObjectAndDisableClickZone(object)
+end
+
+-- A hidden object found: card, object, texture name, object x, y, card x, y.
+function GrObjectPickUp(card, object, ...)
+    LogCall("GrObjectPickUp", card, object, ...)
+    TakeFoundObject(card, object)
 end
 
 -- A green object found: card, object, texture name, inventory name, object x, y, card x, y.
 -- As a hidden object, and the item goes into the inventory.
 function GreenObjectPickUp(card, object, texture, item, ...)
     LogCall("GreenObjectPickUp", card, object, texture, item, ...)
-    HideObjectAndDisableClickZone(object)
-    HideClueImage(card, object)
-    RemoveClueHint(card, object)
+    TakeFoundObject(card, object)
     AddItemToInventory(item)
 end
 
@@ -94,8 +96,14 @@ function Hint2(...) LogCall("Hint2", ...) end
 -- The shine button.
 function Shine1(...) LogCall("Shine1", ...) end
 
--- The clue card view and the inventory loader: a number and the table grtable.
-function PickUpWindowScript(...) LogCall("PickUpWindowScript", ...) end
+-- The clue card view, when a card is complete, and the inventory loader: the number of green
+-- objects and the table of their names (which ends with an empty name). Each call is kept in
+-- pickUpWindowCalls until the pick-up window opens here.
+pickUpWindowCalls = {}
+function PickUpWindowScript(count, names, ...)
+    LogCall("PickUpWindowScript", count, names, ...)
+    table.insert(pickUpWindowCalls, { count = count, names = names })
+end
 
 -- The pick-up window: an item went into the inventory.
 function NotifyItemPicked(...) LogCall("NotifyItemPicked", ...) end

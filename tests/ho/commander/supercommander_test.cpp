@@ -123,17 +123,26 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
     EXPECT_EQ(1u, mCommander->GetNextId());
     EXPECT_EQ(str("SuperCommander"), mCommander->GetCurrentOwner());
 
-    // The functions write their calls to the log (those with bodies then reach the chapter,
-    // which this bare commander lacks).
-    Run("candle", "Hint1('card1','candle','candle',120.00,210.00,19.00,27.50);");
+    // The functions write their calls to the log. The game window's and the HUD's functions the
+    // pick-up calls are not bound here: stand-ins count the calls.
+    Run("",
+        "taken = 0; function HideClueImage() taken = taken + 1 end; "
+        "function RemoveClueHint() taken = taken + 1 end; "
+        "function HideObjectAndDisableClickZone() taken = taken + 1 end");
+    Run("candle", "GrObjectPickUp('card1','candle','candle',120.00,210.00,19.00,27.50);");
     Run("", "grtable = { 'a', 'b' }; PickUpWindowScript(3,grtable);");
     Run("", "QuitGame();");
     std::vector<std::string> const expected = {
-        "Hint1(\"card1\",\"candle\",\"candle\",120,210,19,27.5)",
+        "GrObjectPickUp(\"card1\",\"candle\",\"candle\",120,210,19,27.5)",
         "PickUpWindowScript(3,{[1]=\"a\",[2]=\"b\"})",
         "QuitGame()",
     };
     EXPECT_EQ(expected, mLog);
+    EXPECT_EQ("3", Global("taken"));
+    // The pick-up window's calls are kept.
+    Run("", "keptCount = pickUpWindowCalls[1].count; keptFirst = pickUpWindowCalls[1].names[1]");
+    EXPECT_EQ("3", Global("keptCount"));
+    EXPECT_EQ("a", Global("keptFirst"));
 }
 
 TEST_F(CommanderTest, MissingCommandScriptIsLoggedAndTheCommanderStillWorks) {

@@ -309,7 +309,16 @@ void TGui::CreateInventoryItem(str name, str text, boost::shared_ptr<TSprite> sp
 }
 
 void TGui::AddItemToInventory(str item) {
-    if (TInventoryItem* entry = FindItem(item)) entry->inBag = true;
+    if (TInventoryItem* entry = FindItem(item)) {
+        entry->inBag = true;
+        entry->beingPicked = false;
+    }
+}
+
+void TGui::GoingToTakeItem(str item) {
+    for (TInventoryItem& entry : mItems) {
+        if (entry.name == item) entry.beingPicked = true;
+    }
 }
 
 void TGui::AddAllItems() {
@@ -317,7 +326,10 @@ void TGui::AddAllItems() {
 }
 
 void TGui::RemoveObjectFromInventory(str item) {
-    if (TInventoryItem* entry = FindItem(item)) entry->inBag = false;
+    if (TInventoryItem* entry = FindItem(item)) {
+        entry->inBag = false;
+        entry->beingPicked = false;
+    }
 }
 
 bool TGui::IsItemInInventory(str item) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/base/str.h"
+#include "core/math/vec2.h"
 #include "core/script/luaapi.h"
 #include "core/script/luabind.h"
 
@@ -99,6 +100,19 @@ public:
     void Overlay_Message(str label, unsigned int ms, bool resumable);
     // "PickUpWindow": the pick-up window for a room object.
     void PickUpWindow(str object, bool resumable);
+    // "PopUpTutorial": the tutorial board with an arrow pointing at (x, y); tutorial boards
+    // shown fade out.
+    void PopUpTutorial(str label, float x, float y, bool resumable);
+    // "PopUpTutorialType2": the tutorial board alone, its top-left corner at (x, y).
+    void PopUpTutorialType2(str label, float x, float y, bool resumable);
+    // "HintObjectUse": the item's picture in a cell with an arrow at (x, y) pointing "right",
+    // "left", "up" or (any other text) down, for ms.
+    void HintObjectUse(str picture, str direction, float x, float y, unsigned int ms, bool resumable);
+    // "GoingToTakeItem": the HUD hears that the room object's item is about to be taken (an
+    // empty name when the object is no item lying in a room).
+    void GoingToTakeItem(str object);
+    // "GoingToTakeItem2": the same by the item's own name.
+    void GoingToTakeItem2(str item);
     // The string-table text of a label; "Not_String.XML_" and the label when the table
     // lacks it.
     static str MessageText(str label);
@@ -121,6 +135,7 @@ private:
     // A task that stands in for one the game cannot make yet: it ends on its second step, so
     // a script waiting on it goes on.
     void PushStandIn(str typeName, bool resumable);
+    void ShowTutorial(str label, TVec2 target, int type, str typeName, bool resumable);
     // Sets to nil each table function whose global is still a closure on this manager.
     void UnbindLuaScripts();
 

@@ -10,9 +10,13 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "hints/hintobjectuse.h"
+#include "hud/gui.h"
 #include "scene/chapter.h"
+#include "scene/greenobject.h"
 #include "spritetasks/scaleandalpha.h"
 #include "tasks/messagetask.h"
+#include "tasks/popuptutorial.h"
 #include "tasks/quittask.h"
 #include "tasks/taskmanager.h"
 #include "tasks/waittask.h"
@@ -79,4 +83,38 @@ void TTaskManager::Overlay_Message(str label, unsigned int ms, bool resumable) {
 void TTaskManager::PickUpWindow(str object, bool resumable) {
     WriteDbg("PickUpWindow: the pick-up window is not available yet; \"%s\" is not offered", object.c_str());
     PushStandIn("PickUpWindow", resumable);
+}
+
+void TTaskManager::PopUpTutorial(str label, float x, float y, bool resumable) {
+    ShowTutorial(label, TVec2(x, y), TPopUpTutorial::kWithArrow, "PopUpTutorial", resumable);
+}
+
+void TTaskManager::PopUpTutorialType2(str label, float x, float y, bool resumable) {
+    ShowTutorial(label, TVec2(x, y), TPopUpTutorial::kNoArrow, "PopUpTutorial_NoArrow", resumable);
+}
+
+void TTaskManager::ShowTutorial(str label, TVec2 target, int type, str typeName, bool resumable) {
+    // One tutorial board at a time: the older ones of either kind fade away.
+    for (char const* kind : {"PopUpTutorial", "PopUpTutorial_NoArrow"}) {
+        for (TIDTask* task : FindTasks(kind)) {
+            if (auto* board = dynamic_cast<TPopUpTutorial*>(task)) board->FastKill();
+        }
+    }
+    str const text = MessageText(label);
+    PushTask(typeName, new TPopUpTutorial(text, target, type, HostModal()), resumable);
+}
+
+void TTaskManager::HintObjectUse(str picture, str direction, float x, float y, unsigned int ms,
+                                 bool resumable) {
+    PushTask("HintObjectUse", new THintObjectUse(picture, direction, TVec2(x, y), ms, HostModal()),
+             resumable);
+}
+
+void TTaskManager::GoingToTakeItem(str object) {
+    auto* item = dynamic_cast<TGreenObject*>(mChapter ? mChapter->GetObjectByName(object) : nullptr);
+    if (mGui) mGui->GoingToTakeItem(item ? item->mInventoryName : str());
+}
+
+void TTaskManager::GoingToTakeItem2(str item) {
+    if (mGui) mGui->GoingToTakeItem(item);
 }

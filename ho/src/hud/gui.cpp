@@ -316,7 +316,16 @@ void TGui::CreateInventoryItem(str name, str text, boost::shared_ptr<TSprite> sp
 }
 
 void TGui::AddItemToInventory(str item) {
-    if (TInventoryItem* entry = FindItem(item)) entry->inBag = true;
+    if (TInventoryItem* entry = FindItem(item)) {
+        entry->inBag = true;
+        entry->beingPicked = false;
+    }
+}
+
+void TGui::GoingToTakeItem(str item) {
+    for (TInventoryItem& entry : mItems) {
+        if (entry.name == item) entry.beingPicked = true;
+    }
 }
 
 void TGui::AddAllItems() {
@@ -324,7 +333,10 @@ void TGui::AddAllItems() {
 }
 
 void TGui::RemoveObjectFromInventory(str item) {
-    if (TInventoryItem* entry = FindItem(item)) entry->inBag = false;
+    if (TInventoryItem* entry = FindItem(item)) {
+        entry->inBag = false;
+        entry->beingPicked = false;
+    }
 }
 
 bool TGui::IsItemInInventory(str item) {

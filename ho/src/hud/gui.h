@@ -55,6 +55,8 @@ public:
         str texture;
         str object;
         bool inBag = false;
+        // From GoingToTakeItem until the item goes into or out of the bag.
+        bool beingPicked = false;
     };
 
     // The places of the parts on the HUD.
@@ -139,6 +141,8 @@ public:
     // A name that is no item adds nothing.
     void AddItemToInventory(str item);
     void AddAllItems();
+    // Every item of that name is about to be taken; a name that is no item changes nothing.
+    void GoingToTakeItem(str item);
     void RemoveObjectFromInventory(str item);
     bool IsItemInInventory(str item);
     void OpenBag(bool open);

@@ -10,6 +10,19 @@
 
 std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetLuaFunctions() {
     static std::vector<TLuaFunction> const functions = {
+        // Dialog, message and flow functions.
+        {"Wait", &PushLuaMethod<&TTaskManager::Wait>},
+        {"SAA", &PushLuaMethod<&TTaskManager::SAA>},
+        {"Comics", &PushLuaMethod<&TTaskManager::Comics>},
+        {"Quit", &PushLuaMethod<&TTaskManager::Quit>},
+        {"QuitGameScript", &PushLuaMethod<&TTaskManager::QuitGameScript>},
+        {"Overlay_Message", &PushLuaMethod<&TTaskManager::Overlay_Message>},
+        {"PickUpWindow", &PushLuaMethod<&TTaskManager::PickUpWindow>},
+        {"PopUpTutorial", &PushLuaMethod<&TTaskManager::PopUpTutorial>},
+        {"PopUpTutorialType2", &PushLuaMethod<&TTaskManager::PopUpTutorialType2>},
+        {"HintObjectUse", &PushLuaMethod<&TTaskManager::HintObjectUse>},
+        {"GoingToTakeItem", &PushLuaMethod<&TTaskManager::GoingToTakeItem>},
+        {"GoingToTakeItem2", &PushLuaMethod<&TTaskManager::GoingToTakeItem2>},
         // Effect-layer functions.
         {"GuiFade", &PushLuaMethod<&TTaskManager::GuiFade>},
     };

@@ -8,6 +8,7 @@
 // rows of one table (GetLuaFunctions), each a closure on this manager.
 #pragma once
 
+#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <map>
 #include <type_traits>
@@ -22,8 +23,11 @@ class gamewindow;
 class TClock;
 class TFX_Screen;
 class TGui;
+class TFX_Scene;
 class TIDTask;
+class TLuaTable;
 class TModalWindow;
+class TSprite;
 
 class TTaskManager {
 public:
@@ -50,6 +54,8 @@ public:
     }
     // Every function the manager binds, in binding order.
     static std::vector<TLuaFunction> const& GetLuaFunctions();
+    // The effect-layer functions, in binding order.
+    static std::vector<TLuaFunction> const& GetFxLuaFunctions();
 
     TTaskManager();
     // Ends the running tasks (FlushTasks) and unbinds the functions still bound to it.
@@ -83,9 +89,60 @@ public:
     unsigned int GetNextTaskId() const { return mNextTaskId; }
     bool IsFlushing() const { return mFlushing; }
 
-    // ----- Lua functions.
+    // ----- Effect-layer functions (taskmanagerfxlua.cpp). "FXGUI_" works on the HUD layer,
+    // "FXGS_" on the game-screen layer, "SceneFX_" on a room's layer. A sprite, particle or
+    // room that is missing gives one log line naming the function, and no task.
+    // "GameScreenFade": fades the game-screen layer's fader toward alpha at 3.0 a second.
+    void GameScreenFade(float alpha, bool resumable);
     // "GuiFade": fades the HUD layer's fader toward alpha at 1.0 a second.
     void GuiFade(float alpha, bool resumable);
+    void FXGUI_SpriteCreate(str name, str texture, float x, float y, float alpha, bool topLeft);
+    void FXGUI_SpriteAlpha(str name, float target, float speed, bool resumable);
+    void FXGUI_SpriteScale(str name, float target, float speed, bool resumable);
+    void FXGUI_SpriteScaleX(str name, float target, float speed, unsigned int count, bool resumable);
+    void FXGUI_SpriteMove(str name, float x, float y, float time, bool resumable);
+    void FXGUI_SpriteRemove(str name);
+    // Mode 1 is additive blending, anything else normal.
+    void FXGUI_SpriteBlendMode(str name, int mode);
+    // The sprite of the name, else the particle of the name.
+    void FXGUI_SpriteProjectileMove(str name, float x, float y, float time, bool spin, bool resumable);
+    void FXGUI_ParticleCreate(str name, str file, float x, float y);
+    void FXGUI_ParticleRemove(str name);
+    void FXGUI_ParticleSetVar(str particle, str variable, str value);
+    void FXGUI_LinkParticle(str particle, str sprite);
+    void FXGUI_ParticleMove(str name, float x, float y, float time, bool resumable);
+    void FXGS_SpriteMove(str name, float x, float y, float time, bool resumable);
+    void FXGS_SpriteCreate(str name, str texture, float x, float y, float alpha, bool topLeft);
+    void FXGS_SpriteRemove(str name);
+    void FXGS_SpriteAlpha(str name, float target, float speed, bool resumable);
+    void FXGS_ParticleCreate(str name, str file, float x, float y);
+    void FXGS_ParticleRemove(str name);
+    void FXGS_ParticleSetVar(str particle, str variable, str value);
+    void FXGS_LinkParticle(str particle, str sprite);
+    void FXGS_ParticleMove(str name, float x, float y, float time, bool resumable);
+    void FXGS_CreateText(TLuaTable* fields);
+    void FXGS_TextRemove(str name);
+    // The flashlight over the whole room screen.
+    void FXGS_Fonarik(bool resumable);
+    void FXGS_KillFonarik();
+    void SceneFX_ParticleCreate(str name, str file, float x, float y);
+    // An empty room name means the current room.
+    void SceneFX_ParticleCreate_Adv(str room, str name, str file, float x, float y);
+    void SceneFX_ParticleBatchCreateAdv(str room, str name, str file, float x, float y);
+    void SceneFX_SpriteCreate(TLuaTable* fields);
+    // Its "scene" field names the room; empty means the current room.
+    void SceneFX_SpriteCreate_Adv(TLuaTable* fields);
+    // The sprite of the first room layer that holds the name.
+    void SceneFX_SpriteSetAlpha(str name, float alpha);
+    void SceneFX_SpriteAlpha(str name, float target, float speed, bool resumable);
+    void SceneFX_SpriteRemove(str name);
+    void SceneFX_ParticleRemove(str name);
+    void SceneFX_CreateText(TLuaTable* fields);
+    void SceneFX_TextRemove(str name);
+    void SceneFX_SpriteSetLayer(str name, int layer);
+    void SceneFX_SpriteSetLayerAdv(str room, str name, int layer);
+    // Freezes the room layer's particle effects, or runs them again every 13 ms from now.
+    void SceneFX_ParticlesPause(str room, bool pause);
 
     // Set by the game window after construction, in this order.
     TClock* mClock = nullptr;
@@ -97,6 +154,15 @@ public:
     gamewindow* mGameWindow = nullptr;
 
 private:
+    // Effect-layer look-ups: empty or null, with a log line naming the function, when missing.
+    boost::shared_ptr<TSprite> FxScreenSprite(TFX_Screen* layer, char const* function, str const& name) const;
+    boost::shared_ptr<TSprite> FxScreenParticle(TFX_Screen* layer, char const* function,
+                                                str const& name) const;
+    TFX_Screen* FxScreen(TFX_Screen* layer, char const* function) const;
+    // The named room's layer; an empty name means the current room when emptyIsCurrent.
+    TFX_Scene* FxRoomLayer(char const* function, str const& room, bool emptyIsCurrent) const;
+    void FxCreateText(TFX_Screen* screen, TFX_Scene* room, TLuaTable* fields);
+
     // Sets to nil each table function whose global is still a closure on this manager.
     void UnbindLuaScripts();
 

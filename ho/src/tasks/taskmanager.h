@@ -27,6 +27,7 @@ class TFX_Scene;
 class TIDTask;
 class TLuaTable;
 class TModalWindow;
+class TScene;
 class TSprite;
 
 class TTaskManager {
@@ -54,6 +55,8 @@ public:
     }
     // Every function the manager binds, in binding order.
     static std::vector<TLuaFunction> const& GetLuaFunctions();
+    // The room picture functions, in binding order.
+    static std::vector<TLuaFunction> const& GetSceneLuaFunctions();
     // The effect-layer functions, in binding order.
     static std::vector<TLuaFunction> const& GetFxLuaFunctions();
 
@@ -88,6 +91,43 @@ public:
     std::map<unsigned int, TIDTask*> const& GetTasks() const { return mTasks; }
     unsigned int GetNextTaskId() const { return mNextTaskId; }
     bool IsFlushing() const { return mFlushing; }
+
+    // ----- Room picture functions (taskmanagerscenelua.cpp): pictures are found by name over
+    // the chapter's rooms in order. A picture or room that is missing gives one log line
+    // naming the function, and no task.
+    void Scene_SpriteMove(str name, float x, float y, float time, bool resumable);
+    void Scene_SpriteAlpha(str name, float target, float speed, bool resumable);
+    void Scene_SpritePlay(str name, str function);
+    void Scene_SpritePause(str name, bool pause);
+    void Scene_SpriteFlash(str name, unsigned int count, float halfPeriod, bool resumable);
+    void Scene_SpriteSetXY(str name, float x, float y);
+    // "kBlendAdditiveAlpha", "kBlendOpaque", "kBlendSubtractive", "kBlendMultiplicative"; any
+    // other text is normal blending.
+    void Scene_SpriteSetBlendMode(str name, str mode);
+    void Scene_SpriteOscillation(str name, float period, float amplitude, bool resumable);
+    void Scene_SpriteOscillation_wp(str name, float period, float amplitude, float fraction, bool resumable);
+    // Swings the whole room about (562, 384).
+    void Scene_SpriteHolderOscillation(str room, float period, float amplitude, bool resumable);
+    // Adds the angle to the picture's rotation.
+    void Scene_SpriteRotate(str name, float angle);
+    void Scene_SpriteOscillation_forward(str name, float period, bool moveX, bool moveY, float xAmplitude,
+                                         float yAmplitude, bool resumable);
+    // Replaces the picture's rotation and scale by the rotation, keeping its translation.
+    void Scene_SpriteSetRotation(str name, float angle);
+    void Scene_SpriteSetCenter(str name, float x, float y);
+    void Scene_SpriteScaleX(str name, float target, float speed, unsigned int count, bool resumable);
+    void Scene_SpriteCenterScaleX(str name, float target, float speed, unsigned int count, bool resumable);
+    // With time 0 or less the colour is set at once and no task is pushed.
+    void Scene_SpriteTint(str name, float red, float green, float blue, float time, bool resumable);
+    // On: a flashlight over the room; off: every flashlight of the room ends.
+    void Scene_Fonarik(str room, bool on);
+    void Scene_Fonarik_SetActive(str room, bool active);
+    void Scene_SpriteTwoPointOscillation(str name, float x, float y, float period, bool resumable);
+    void Scene_SpriteMoveBySpeed(str name, float x, float y, float speed, bool resumable);
+    void Scene_SpriteScaleXY(str name, float xTarget, float yTarget, float xSpeed, float ySpeed,
+                             bool resumable);
+    // The room's background becomes the texture, placed by its top-left corner at the origin.
+    void Scene_NewBG(str room, str texture);
 
     // ----- Effect-layer functions (taskmanagerfxlua.cpp). "FXGUI_" works on the HUD layer,
     // "FXGS_" on the game-screen layer, "SceneFX_" on a room's layer. A sprite, particle or
@@ -159,6 +199,9 @@ private:
     boost::shared_ptr<TSprite> FxScreenParticle(TFX_Screen* layer, char const* function,
                                                 str const& name) const;
     TFX_Screen* FxScreen(TFX_Screen* layer, char const* function) const;
+    // The chapter's picture or room of the name; empty or null, with a log line, when missing.
+    boost::shared_ptr<TSprite> ScenePicture(char const* function, str const& name) const;
+    TScene* SceneRoom(char const* function, str const& room) const;
     // The named room's layer; an empty name means the current room when emptyIsCurrent.
     TFX_Scene* FxRoomLayer(char const* function, str const& room, bool emptyIsCurrent) const;
     void FxCreateText(TFX_Screen* screen, TFX_Scene* room, TLuaTable* fields);

@@ -7,7 +7,7 @@ std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetLuaFunctions() {
     static std::vector<TLuaFunction> const functions = [] {
         std::vector<TLuaFunction> all;
         // Each topic file gives its rows, in binding order.
-        for (auto const* part : {&GetFxLuaFunctions()})
+        for (auto const* part : {&GetSceneLuaFunctions(), &GetFxLuaFunctions()})
             all.insert(all.end(), part->begin(), part->end());
         return all;
     }();

@@ -128,6 +128,10 @@ public:
                              bool resumable);
     // The room's background becomes the texture, placed by its top-left corner at the origin.
     void Scene_NewBG(str room, str texture);
+    // Butterflies over a room: the table's "scene", "name", "howmany", "smallest", "largest",
+    // "layer", "boundary" and "roilist"; the controller runs until killed by its name.
+    void Scene_ButterflyController_Create(TLuaTable* fields);
+    void Scene_ButterflyController_Kill(str name);
 
     // ----- Effect-layer functions (taskmanagerfxlua.cpp). "FXGUI_" works on the HUD layer,
     // "FXGS_" on the game-screen layer, "SceneFX_" on a room's layer. A sprite, particle or

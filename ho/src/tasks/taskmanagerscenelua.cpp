@@ -5,13 +5,16 @@
 // chapter's order; a missing picture or room gives a log line naming the function, and no
 // task, so a script that yields for it is not resumed by it.
 #include <boost/shared_ptr.hpp>
+#include <memory>
 
 #include "core/anim/animatedsprite.h"
 #include "core/base/debug.h"
 #include "core/render/renderer.h"
+#include "core/script/luatable.h"
 #include "core/sprite/sprite.h"
 #include "effects/fonariktask.h"
 #include "game/resourcemanager.h"
+#include "hud/butterflycontroller.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
 #include "spritetasks/spritealpha.h"
@@ -52,6 +55,8 @@ std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetSceneLuaFunction
         {"Scene_SpriteMoveBySpeed", &PushLuaMethod<&TTaskManager::Scene_SpriteMoveBySpeed>},
         {"Scene_SpriteScaleXY", &PushLuaMethod<&TTaskManager::Scene_SpriteScaleXY>},
         {"Scene_NewBG", &PushLuaMethod<&TTaskManager::Scene_NewBG>},
+        {"Scene_ButterflyController_Create", &PushLuaMethod<&TTaskManager::Scene_ButterflyController_Create>},
+        {"Scene_ButterflyController_Kill", &PushLuaMethod<&TTaskManager::Scene_ButterflyController_Kill>},
     };
     return functions;
 }
@@ -253,4 +258,57 @@ void TTaskManager::Scene_NewBG(str room, str texture) {
                  texture.c_str());
     scene->SetBackdrop(TSprite::Create(0, picture));
     scene->SetBackground(texture);
+}
+
+namespace {
+
+// The rectangle of a table's "x1", "y1", "x2", "y2" (defaults 0, 0, 1024, 768); false when it
+// is turned over.
+bool ButterflyTableRect(TLuaTable const& table, TRect* rect) {
+    *rect = TRect(static_cast<int>(table.GetNumber("x1", 0.0)), static_cast<int>(table.GetNumber("y1", 0.0)),
+                  static_cast<int>(table.GetNumber("x2", 1024.0)),
+                  static_cast<int>(table.GetNumber("y2", 768.0)));
+    return rect->left <= rect->right && rect->top <= rect->bottom;
+}
+
+}  // namespace
+
+void TTaskManager::Scene_ButterflyController_Create(TLuaTable* fields) {
+    if (!fields) return;
+    str const room = fields->GetString("scene", str());
+    TScene* scene = SceneRoom("Scene_ButterflyController_Create", room);
+    // "spriteholder" chooses between the room and its effect layer; both hang under the
+    // room's root sprite.
+    boost::shared_ptr<TSprite> holder = scene ? scene->GetRoot() : boost::shared_ptr<TSprite>();
+    if (!holder) return;
+    auto* controller = new TButterflyController(holder);
+    controller->mLayer = static_cast<int>(fields->GetNumber("layer", 999.0));
+    controller->mName = fields->GetString("name", "noname");
+    controller->mSmallest = static_cast<float>(fields->GetNumber("smallest", 0.0));
+    controller->mLargest = static_cast<float>(fields->GetNumber("largest", 1.0));
+    std::unique_ptr<TLuaTable> boundary(fields->GetTable("boundary"));
+    TRect area;
+    if (boundary && ButterflyTableRect(*boundary, &area)) controller->SetBoundary(area);
+    controller->Spawn(static_cast<int>(fields->GetNumber("howmany", 0.0)));
+    if (std::unique_ptr<TLuaTable> regions{fields->GetTable("roilist")}) {
+        TLuaObjectWrapper* key = nullptr;
+        while (TLuaObjectWrapper* value = regions->GetNext(&key)) {
+            std::unique_ptr<TLuaObjectWrapper> held(value);
+            if (!value->IsTable()) continue;
+            TLuaTable const region(*value);
+            if (ButterflyTableRect(region, &area)) {
+                controller->AddROI(area, region.GetBoolean("hor", true), region.GetBoolean("ver", true),
+                                   region.GetBoolean("fly", false));
+            }
+        }
+        delete key;
+    }
+    PushTask("Scene_ButterflyController", controller, false);
+}
+
+void TTaskManager::Scene_ButterflyController_Kill(str name) {
+    for (TIDTask* task : FindTasks("Scene_ButterflyController")) {
+        auto* controller = dynamic_cast<TButterflyController*>(task);
+        if (controller && controller->mName == name) controller->mAlive = false;
+    }
 }

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/anim/animatedsprite.h"
 #include "core/render/renderer.h"
 #include "core/sprite/sprite.h"
 #include "effects/fonariktask.h"
 #include "ho/tasks/taskmanagerchapter.h"
+#include "hud/butterfly.h"
+#include "hud/butterflycontroller.h"
 #include "tasks/idtask.h"
 
 using TaskManagerSceneTest = TTaskManagerChapterTest;
@@ -150,5 +153,58 @@ TEST_F(TaskManagerSceneTest, FlashlightsByRoomAndNewBackgrounds) {
         EXPECT_EQ(str("hall_bg"), Room("study")->GetBackground());
         EXPECT_EQ(TDrawSpec::kUseCenter, backdrop->mDrawSpec.mFlags);
         EXPECT_FLOAT_EQ(0.0f, backdrop->mDrawSpec.mMatrix[2].x);
+    });
+}
+
+TEST_F(TaskManagerSceneTest, ButterflyControllersFromTheirTableAndKilledByName) {
+    Run([&](TGameDriver& g) {
+        g.RunCommander(
+            "Scene_ButterflyController_Create({scene = 'study', name = 'flock', howmany = 3, smallest = 0.5,"
+            "  boundary = {x1 = 500, x2 = 100},"
+            "  roilist = {{x1 = 10, y1 = 20, x2 = 60, y2 = 80, hor = false, fly = true},"
+            "             {x1 = 0, y1 = 90, x2 = 10, y2 = 10}, 'not a region'}})");
+        std::vector<TIDTask*> found = tasks->FindTasks("Scene_ButterflyController");
+        ASSERT_EQ(1u, found.size());
+        auto* flock = dynamic_cast<TButterflyController*>(found[0]);
+        ASSERT_NE(nullptr, flock);
+        EXPECT_FALSE(flock->mResumable);
+        EXPECT_EQ(999, flock->mLayer);
+        EXPECT_EQ(TRect(0, 0, 1024, 768), flock->GetBoundary());  // a turned-over boundary is ignored
+        EXPECT_EQ(1u, flock->GetRegionCount());                   // so is a turned-over region
+        ASSERT_EQ(3u, flock->GetButterflies().size());
+        boost::shared_ptr<TSprite> root = Room("study")->GetRoot();
+        for (auto const& b : flock->GetButterflies()) {
+            EXPECT_EQ(root.get(), b->GetSprite()->mParent);
+            EXPECT_GE(b->mScale, 0.5f);
+            EXPECT_LE(b->mScale, 1.0f);
+        }
+        TVec2 spot;
+        bool hor = true, ver = false, fly = false;
+        ASSERT_TRUE(flock->GetPOI(spot, hor, ver, fly));
+        EXPECT_FALSE(hor);
+        EXPECT_TRUE(ver);
+        EXPECT_TRUE(fly);
+        Step(g, 200);  // they fly on the game modal's clock
+        EXPECT_EQ(1u, Count("Scene_ButterflyController"));
+
+        // Defaults, and a kill by another name ends nothing.
+        g.RunCommander(
+            "Scene_ButterflyController_Create({scene = 'hall'}); Scene_ButterflyController_Kill('other')");
+        ASSERT_EQ(2u, Count("Scene_ButterflyController"));
+        auto* plain = dynamic_cast<TButterflyController*>(tasks->FindTasks("Scene_ButterflyController")[1]);
+        EXPECT_EQ(str("noname"), plain->mName);
+        EXPECT_TRUE(plain->GetButterflies().empty());
+        Step(g, 20);
+        EXPECT_EQ(2u, Count("Scene_ButterflyController"));
+
+        g.RunCommander("Scene_ButterflyController_Kill('flock')");
+        Step(g, 20);  // gone at its next run, with its butterflies
+        ASSERT_EQ(1u, Count("Scene_ButterflyController"));
+        for (auto const& child : root->mChildren) EXPECT_NE(999, child->mLayer);
+
+        log.clear();
+        g.RunCommander("Scene_ButterflyController_Create({scene = 'cellar', howmany = 2})");
+        EXPECT_FALSE(log.empty());
+        EXPECT_EQ(1u, Count("Scene_ButterflyController"));
     });
 }

@@ -1,12 +1,11 @@
 // Texts and sprite trees turned into new textures that the caller puts on a sprite or draws
 // itself: labels on buttons and panels, captions, pop-up texts, small pictures of a tree. Each
 // call renders in two passes into a new texture with alpha: the first draws in colour, the
-// second starts from a
-// transparent target and keeps the alpha of what is drawn, so the texture is transparent
-// around the text. They render through the renderer's render target, so they must be called
-// outside frame drawing and outside another render target; a pass that cannot begin is left
-// out and the texture is returned all the same. Callers keep the result and call again only
-// when the text changes or textures must be restored.
+// second starts from a transparent target and keeps the alpha of what is drawn, so the texture
+// is transparent around the text. They render through the renderer's render target, so they
+// must be called outside frame drawing and outside another render target; a pass that cannot
+// begin is left out and the texture is returned all the same. Callers keep the result and call
+// again only when the text changes or textures must be restored.
 #pragma once
 
 #include <boost/shared_ptr.hpp>

@@ -4,6 +4,7 @@
 #include "core/window/windowmanager.h"
 #include "gamewindow/gamewindow.h"
 #include "mainmenu/locus_button.h"
+#include "mainmenu/mainmenu.h"
 #include "mainmenu/mainmenu_button.h"
 #include "ui/scalingtext.h"
 #include "ui/textbutton.h"
@@ -17,6 +18,7 @@
 //   "PauseMenu" TPauseMenu, "TextButton" TTextButton.
 std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
     static std::vector<TRow> const rows = {
+        {"MainMenu", &TMainMenu::ClassId},
         {"MainMenuButton", &TMainMenu_Button::ClassId}, {"LocusButton", &TLocus_Button::ClassId},
         {"GameWindow", &gamewindow::ClassId},           {"Comics", &TComics::ClassId},
         {"TScalingText", &TScalingText::ClassId},       {"WelcomeButton", &TWelcomeButton::ClassId},

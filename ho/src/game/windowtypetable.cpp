@@ -2,6 +2,8 @@
 
 #include "comics/comics.h"
 #include "core/window/windowmanager.h"
+#include "frontend/pausemenu.h"
+#include "frontend/quit.h"
 #include "gamewindow/gamewindow.h"
 #include "mainmenu/locus_button.h"
 #include "mainmenu/mainmenu_button.h"
@@ -17,9 +19,14 @@
 //   "PauseMenu" TPauseMenu, "TextButton" TTextButton.
 std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
     static std::vector<TRow> const rows = {
-        {"MainMenuButton", &TMainMenu_Button::ClassId}, {"LocusButton", &TLocus_Button::ClassId},
-        {"GameWindow", &gamewindow::ClassId},           {"Comics", &TComics::ClassId},
-        {"TScalingText", &TScalingText::ClassId},       {"WelcomeButton", &TWelcomeButton::ClassId},
+        {"MainMenuButton", &TMainMenu_Button::ClassId},
+        {"Quit", &TQuit::ClassId},
+        {"LocusButton", &TLocus_Button::ClassId},
+        {"GameWindow", &gamewindow::ClassId},
+        {"Comics", &TComics::ClassId},
+        {"TScalingText", &TScalingText::ClassId},
+        {"WelcomeButton", &TWelcomeButton::ClassId},
+        {"PauseMenu", &TPauseMenu::ClassId},
         {"TextButton", &TTextButton::ClassId},
     };
     return rows;

@@ -2,6 +2,7 @@
 
 #include "comics/comics.h"
 #include "core/window/windowmanager.h"
+#include "frontend/options.h"
 #include "frontend/pausemenu.h"
 #include "frontend/quit.h"
 #include "gamewindow/gamewindow.h"
@@ -20,6 +21,7 @@
 std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
     static std::vector<TRow> const rows = {
         {"MainMenuButton", &TMainMenu_Button::ClassId},
+        {"Options", &TOptions::ClassId},
         {"Quit", &TQuit::ClassId},
         {"LocusButton", &TLocus_Button::ClassId},
         {"GameWindow", &gamewindow::ClassId},

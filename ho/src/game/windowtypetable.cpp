@@ -2,6 +2,8 @@
 
 #include "comics/comics.h"
 #include "core/window/windowmanager.h"
+#include "frontend/chooseplayer.h"
+#include "frontend/customtextedit.h"
 #include "frontend/options.h"
 #include "frontend/pausemenu.h"
 #include "frontend/quit.h"
@@ -25,7 +27,9 @@ std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
         {"Quit", &TQuit::ClassId},
         {"LocusButton", &TLocus_Button::ClassId},
         {"GameWindow", &gamewindow::ClassId},
+        {"ChoosePlayerWindow", &TChoosePlayer::ClassId},
         {"Comics", &TComics::ClassId},
+        {"TextEdit", &TCustomTextEdit::ClassId},
         {"TScalingText", &TScalingText::ClassId},
         {"WelcomeButton", &TWelcomeButton::ClassId},
         {"PauseMenu", &TPauseMenu::ClassId},

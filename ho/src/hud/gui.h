@@ -26,7 +26,7 @@ class THintLevels;
 class TShineLevels;
 class TRoomList;
 class TSprite;
-struct lua_State;
+class TChapterLuaBinder;
 
 class TGui : public TWindow {
 public:
@@ -76,8 +76,8 @@ public:
     void CInit();
 
     // The 29 functions scripts reach the HUD through, bound in the script commander's state as
-    // closures on this HUD by the game window.
-    void RegisterLuaFunctions(lua_State* L);
+    // closures on this HUD by the game window (inert once the game window is gone).
+    void RegisterLuaFunctions(TChapterLuaBinder& bind);
 
     // Puts a part in its place (replacing the one there); the HUD owns it from now on.
     void SetPart(EPart place, std::unique_ptr<TGuiPart> part);

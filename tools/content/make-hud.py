@@ -2,8 +2,9 @@
 """Draws the sample HUD panel into assets/ui/gui.png, the menu button's three pictures into
 assets/ui/mmbutton_0.png (normal), mmbutton_1.png (hovered) and mmbutton_2.png (pressed), and
 the room list's locked and stand-in photos into assets/ui/room_button_locked.png and
-room_button_dummy.png, and the pictures of the message board, the tutorial pop-up and the
-object-use arrow: assets/images/gui/game/tip_board.png (the sliding message board),
+room_button_dummy.png, one photo per sample room (its backdrop in miniature) into
+assets/ui/room_button_<room>.png, and the pictures of the message board, the tutorial pop-up
+and the object-use arrow: assets/images/gui/game/tip_board.png (the sliding message board),
 assets/ui/tips/menu_3.png (the tutorial board), tips_arrow.png (an arrow pointing down, its tip
 at (52, 108)), and the cell and OK button pictures shared with the pick-up window,
 assets/ui/pickupwindow/cell.png, ok_down.png and ok_over.png (deterministic: the same files on
@@ -46,6 +47,19 @@ def room_photo(inner, padlock):
         cx, cy = w // 2, h // 2
         draw.arc([cx - 6, cy - 13, cx + 6, cy - 1], 180, 360, fill=RIM, width=3)
         draw.rectangle([cx - 8, cy - 6, cx + 8, cy + 6], fill=RIM)
+    return image
+
+
+# The sample rooms whose backdrops become their photos.
+ROOM_BACKDROPS = {"hall": "hall.jpg", "study": "study.jpg"}
+
+
+def room_picture_photo(backdrop):
+    w, h = PHOTO_SIZE
+    image = Image.new("RGBA", PHOTO_SIZE, PHOTO_PAPER)
+    source = Image.open(os.path.join(ASSETS, "images", "bgs", backdrop)).convert("RGBA")
+    inner = source.resize((w - 8, h - 12), Image.LANCZOS)
+    image.paste(inner, (4, 4))
     return image
 
 
@@ -137,6 +151,8 @@ def main():
         save(menu_button(fill), "ui", "mmbutton_%d.png" % index)
     save(room_photo((52, 46, 58, 255), True), "ui", "room_button_locked.png")
     save(room_photo((110, 104, 96, 255), False), "ui", "room_button_dummy.png")
+    for room, backdrop in sorted(ROOM_BACKDROPS.items()):
+        save(room_picture_photo(backdrop), "ui", "room_button_%s.png" % room)
     save(tip_board(), "images", "gui", "game", "tip_board.png")
     save(tutorial_board(), "ui", "tips", "menu_3.png")
     save(arrow(), "ui", "tips", "tips_arrow.png")

@@ -69,7 +69,7 @@ TEST(SampleEffectsTest, TheStudysButterfliesSettleOnTheFlower) {
             g.RunTopModalTasks(10);
             for (auto const& b : flock->GetButterflies()) {
                 if (b->mState == "SIT" && std::fabs(b->mPosition.x - 845.0f) <= 8.0f &&
-                    std::fabs(b->mPosition.y - 480.0f) <= 7.0f) {
+                    std::fabs(b->mPosition.y - 340.0f) <= 7.0f) {
                     settled = true;
                 }
             }

@@ -2,8 +2,14 @@
 
 #include "comics/comics.h"
 #include "core/window/windowmanager.h"
+#include "frontend/chooseplayer.h"
+#include "frontend/customtextedit.h"
+#include "frontend/options.h"
+#include "frontend/pausemenu.h"
+#include "frontend/quit.h"
 #include "gamewindow/gamewindow.h"
 #include "mainmenu/locus_button.h"
+#include "mainmenu/mainmenu.h"
 #include "mainmenu/mainmenu_button.h"
 #include "ui/scalingtext.h"
 #include "ui/textbutton.h"
@@ -17,9 +23,18 @@
 //   "PauseMenu" TPauseMenu, "TextButton" TTextButton.
 std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
     static std::vector<TRow> const rows = {
-        {"MainMenuButton", &TMainMenu_Button::ClassId}, {"LocusButton", &TLocus_Button::ClassId},
-        {"GameWindow", &gamewindow::ClassId},           {"Comics", &TComics::ClassId},
-        {"TScalingText", &TScalingText::ClassId},       {"WelcomeButton", &TWelcomeButton::ClassId},
+        {"MainMenu", &TMainMenu::ClassId},
+        {"MainMenuButton", &TMainMenu_Button::ClassId},
+        {"Options", &TOptions::ClassId},
+        {"Quit", &TQuit::ClassId},
+        {"LocusButton", &TLocus_Button::ClassId},
+        {"GameWindow", &gamewindow::ClassId},
+        {"ChoosePlayerWindow", &TChoosePlayer::ClassId},
+        {"Comics", &TComics::ClassId},
+        {"TextEdit", &TCustomTextEdit::ClassId},
+        {"TScalingText", &TScalingText::ClassId},
+        {"WelcomeButton", &TWelcomeButton::ClassId},
+        {"PauseMenu", &TPauseMenu::ClassId},
         {"TextButton", &TTextButton::ClassId},
     };
     return rows;

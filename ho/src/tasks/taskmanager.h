@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/base/str.h"
+#include "core/math/vec2.h"
 #include "core/script/luaapi.h"
 #include "core/script/luabind.h"
 
@@ -91,6 +92,39 @@ public:
     std::map<unsigned int, TIDTask*> const& GetTasks() const { return mTasks; }
     unsigned int GetNextTaskId() const { return mNextTaskId; }
     bool IsFlushing() const { return mFlushing; }
+
+    // ----- Lua functions.
+    // Dialog, message and flow functions.
+    // "Wait": a pause of ms on the manager's clock.
+    void Wait(unsigned int ms, bool resumable);
+    // "SAA": the named picture grows for 5 seconds.
+    void SAA(str name, bool resumable);
+    // "Comics": an in-game cut-scene over the game window.
+    void Comics(str script, bool resumable);
+    // "Quit": the game window quits to the main menu on a later step; never resumes.
+    void Quit();
+    // "QuitGameScript": the program ends through the window system.
+    void QuitGameScript();
+    // "Overlay_Message": the label's text on the sliding board; boards shown slide out.
+    void Overlay_Message(str label, unsigned int ms, bool resumable);
+    // "PickUpWindow": the pick-up window for a room object.
+    void PickUpWindow(str object, bool resumable);
+    // "PopUpTutorial": the tutorial board with an arrow pointing at (x, y); tutorial boards
+    // shown fade out.
+    void PopUpTutorial(str label, float x, float y, bool resumable);
+    // "PopUpTutorialType2": the tutorial board alone, its top-left corner at (x, y).
+    void PopUpTutorialType2(str label, float x, float y, bool resumable);
+    // "HintObjectUse": the item's picture in a cell with an arrow at (x, y) pointing "right",
+    // "left", "up" or (any other text) down, for ms.
+    void HintObjectUse(str picture, str direction, float x, float y, unsigned int ms, bool resumable);
+    // "GoingToTakeItem": the HUD hears that the room object's item is about to be taken (an
+    // empty name when the object is no item lying in a room).
+    void GoingToTakeItem(str object);
+    // "GoingToTakeItem2": the same by the item's own name.
+    void GoingToTakeItem2(str item);
+    // The string-table text of a label; "Not_String.XML_" and the label when the table
+    // lacks it.
+    static str MessageText(str label);
 
     // ----- Room picture functions (taskmanagerscenelua.cpp): pictures are found by name over
     // the chapter's rooms in order. A picture or room that is missing gives one log line
@@ -198,6 +232,12 @@ public:
     gamewindow* mGameWindow = nullptr;
 
 private:
+    // The level the manager's tasks run on (the top modal window until the first push).
+    TModalWindow* HostModal();
+    // A task that stands in for one the game cannot make yet: it ends on its second step, so
+    // a script waiting on it goes on.
+    void PushStandIn(str typeName, bool resumable);
+    void ShowTutorial(str label, TVec2 target, int type, str typeName, bool resumable);
     // Effect-layer look-ups: empty or null, with a log line naming the function, when missing.
     boost::shared_ptr<TSprite> FxScreenSprite(TFX_Screen* layer, char const* function, str const& name) const;
     boost::shared_ptr<TSprite> FxScreenParticle(TFX_Screen* layer, char const* function,

@@ -5,7 +5,21 @@
 
 std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetLuaFunctions() {
     static std::vector<TLuaFunction> const functions = [] {
-        std::vector<TLuaFunction> all;
+        // Dialog, message and flow functions.
+        std::vector<TLuaFunction> all = {
+            {"Wait", &PushLuaMethod<&TTaskManager::Wait>},
+            {"SAA", &PushLuaMethod<&TTaskManager::SAA>},
+            {"Comics", &PushLuaMethod<&TTaskManager::Comics>},
+            {"Quit", &PushLuaMethod<&TTaskManager::Quit>},
+            {"QuitGameScript", &PushLuaMethod<&TTaskManager::QuitGameScript>},
+            {"Overlay_Message", &PushLuaMethod<&TTaskManager::Overlay_Message>},
+            {"PickUpWindow", &PushLuaMethod<&TTaskManager::PickUpWindow>},
+            {"PopUpTutorial", &PushLuaMethod<&TTaskManager::PopUpTutorial>},
+            {"PopUpTutorialType2", &PushLuaMethod<&TTaskManager::PopUpTutorialType2>},
+            {"HintObjectUse", &PushLuaMethod<&TTaskManager::HintObjectUse>},
+            {"GoingToTakeItem", &PushLuaMethod<&TTaskManager::GoingToTakeItem>},
+            {"GoingToTakeItem2", &PushLuaMethod<&TTaskManager::GoingToTakeItem2>},
+        };
         // Each topic file gives its rows, in binding order.
         for (auto const* part : {&GetSceneLuaFunctions(), &GetFxLuaFunctions()})
             all.insert(all.end(), part->begin(), part->end());

@@ -208,3 +208,18 @@ TEST_F(TaskManagerSceneTest, ButterflyControllersFromTheirTableAndKilledByName) 
         EXPECT_EQ(1u, Count("Scene_ButterflyController"));
     });
 }
+
+TEST_F(TaskManagerSceneTest, AKeyPressResumesTheScriptWhateverItPassed) {
+    Run([&](TGameDriver& g) {
+        g.RunCommander("Scene_KeyPressed(false); coroutine.yield(); pressed = true", "press");
+        std::vector<TIDTask*> found = tasks->FindTasks("Scene_KeyPressed");
+        ASSERT_EQ(1u, found.size());
+        EXPECT_TRUE(found[0]->mResumable);
+        g.Turns(5);
+        EXPECT_EQ("nil", g.EvalCommander("pressed"));
+        g.Click(500, 300);
+        g.Turns(3);
+        EXPECT_EQ("true", g.EvalCommander("pressed"));
+        EXPECT_EQ(0u, Count("Scene_KeyPressed"));
+    });
+}

@@ -89,12 +89,30 @@ function RedObjectPickUp(card, ...)
     SetActiveClue(card, true)
 end
 
--- The hint button's two kinds of hint.
-function Hint1(...) LogCall("Hint1", ...) end
-function Hint2(...) LogCall("Hint2", ...) end
+-- A sparkle on the room screen at (x, y); the effect ends by itself after about one and a half
+-- seconds, and the next one takes over its name.
+local function Sparkle(x, y)
+    FXGS_ParticleCreate("hint_sparkle", "fx/sparkle.lua", x, y)
+end
 
--- The shine button.
-function Shine1(...) LogCall("Shine1", ...) end
+-- The hint button's two kinds of hint: id, 94, 45, x, y (and the picture's name).
+function Hint1(...)
+    LogCall("Hint1", ...)
+    local _, _, _, x, y = ...
+    Sparkle(x, y)
+end
+function Hint2(...)
+    LogCall("Hint2", ...)
+    local _, _, _, x, y = ...
+    Sparkle(x, y)
+end
+
+-- The shine button: room, id, x, y.
+function Shine1(...)
+    LogCall("Shine1", ...)
+    local _, _, x, y = ...
+    Sparkle(x, y)
+end
 
 -- The clue card view, when a card is complete, and the inventory loader: the number of green
 -- objects and the table of their names (which ends with an empty name). Each call is kept in

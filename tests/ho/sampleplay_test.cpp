@@ -63,14 +63,16 @@ TEST(SamplePlayTest, NewGameLoadsTheChapterAndEscapePausesIt) {
 
         g.PressKey(TEvent::kEscape);
         ASSERT_TRUE(TurnUntilTop(g, "scripts/pause.lua", 10));
-        // "Resume" closes it; play goes on.
+        // "Resume" slides it away once it is in place; play goes on.
+        g.Turns(60);
         g.Click(272 + 60 + 80, 224 + 240 + 22);
-        ASSERT_TRUE(TurnUntilTop(g, "ch1", 10));
+        ASSERT_TRUE(TurnUntilTop(g, "ch1", 100));
 
         // "Main menu": the chapter is saved and the welcome dialog comes back.
         TSaveSystem::TCallCount const before = TSaveSystem::GetAllCalls();
         g.PressKey(TEvent::kEscape);
         ASSERT_TRUE(TurnUntilTop(g, "scripts/pause.lua", 10));
+        g.Turns(60);
         g.Click(272 + 260 + 80, 224 + 240 + 22);
         ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua", 20));
         EXPECT_EQ(1, TSaveSystem::GetAllCalls().saveAll - before.saveAll);

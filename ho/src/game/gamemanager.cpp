@@ -13,6 +13,7 @@
 #include "game/mapxmlreader.h"
 #include "game/playerprogress.h"
 #include "game/resourcemanager.h"
+#include "game/savegamexmlreader.h"
 #include "gamewindow/gamewindow.h"
 #include "soundsystem/soundsystem.h"
 
@@ -224,9 +225,9 @@ int TGameManager::CleanQueueUntil(str name) {
     return 0;
 }
 
-void TGameManager::LoadSaveGame(gamewindow*) {
+void TGameManager::LoadSaveGame(gamewindow* window) {
     mLoadSnapshot = false;
-    WriteDbg("Game flow: no whole-chapter snapshot reader; the chapter keeps its own save");
+    TSaveGameXmlReader reader(TSaveGameXmlReader::kFile, window);
 }
 
 str TGameManager::GetCurrentUserSavedLevel() {

@@ -2,6 +2,11 @@
 
 #include "comics/comics.h"
 #include "core/window/windowmanager.h"
+#include "frontend/chooseplayer.h"
+#include "frontend/customtextedit.h"
+#include "frontend/options.h"
+#include "frontend/pausemenu.h"
+#include "frontend/quit.h"
 #include "gamewindow/gamewindow.h"
 #include "mainmenu/locus_button.h"
 #include "mainmenu/mainmenu.h"
@@ -19,9 +24,17 @@
 std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
     static std::vector<TRow> const rows = {
         {"MainMenu", &TMainMenu::ClassId},
-        {"MainMenuButton", &TMainMenu_Button::ClassId}, {"LocusButton", &TLocus_Button::ClassId},
-        {"GameWindow", &gamewindow::ClassId},           {"Comics", &TComics::ClassId},
-        {"TScalingText", &TScalingText::ClassId},       {"WelcomeButton", &TWelcomeButton::ClassId},
+        {"MainMenuButton", &TMainMenu_Button::ClassId},
+        {"Options", &TOptions::ClassId},
+        {"Quit", &TQuit::ClassId},
+        {"LocusButton", &TLocus_Button::ClassId},
+        {"GameWindow", &gamewindow::ClassId},
+        {"ChoosePlayerWindow", &TChoosePlayer::ClassId},
+        {"Comics", &TComics::ClassId},
+        {"TextEdit", &TCustomTextEdit::ClassId},
+        {"TScalingText", &TScalingText::ClassId},
+        {"WelcomeButton", &TWelcomeButton::ClassId},
+        {"PauseMenu", &TPauseMenu::ClassId},
         {"TextButton", &TTextButton::ClassId},
     };
     return rows;

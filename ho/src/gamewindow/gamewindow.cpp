@@ -10,6 +10,7 @@
 #include "game/blocksystem.h"
 #include "game/gamemanager.h"
 #include "game/wiseguy.h"
+#include "gamewindow/chapterluabinder.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/supercommanderscript.h"
 #include "hud/gui.h"
@@ -20,7 +21,8 @@
 
 VELMORA_WINDOW_FACTORY(gamewindow)
 
-gamewindow::gamewindow() : mBlockSystem(std::make_unique<TBlockSystem>()) {
+gamewindow::gamewindow()
+    : mBlockSystem(std::make_unique<TBlockSystem>()), mLiveness(std::make_shared<TChapterLiveness>()) {
     SetName("GameWindow");
     SetWindowPos(0, 0);
     SetWindowSize(1024, 768);
@@ -31,6 +33,8 @@ gamewindow::gamewindow() : mBlockSystem(std::make_unique<TBlockSystem>()) {
 }
 
 gamewindow::~gamewindow() {
+    // Scripts run from here on find this window's functions inert.
+    mLiveness.reset();
     EndChapter();
     // The game screen forgets the chapter before it goes.
     if (mGameScreen) mGameScreen->SetChapter(nullptr);
@@ -88,14 +92,6 @@ void gamewindow::Draw() {
 
 void gamewindow::PostDraw() {
     TBegin2d block;
-}
-
-bool gamewindow::OnMessage(TMessage* message) {
-    if (SuperCommanderScript* script = TMessage::GetCast<SuperCommanderScript>(message)) {
-        SuperCommander* commander = SuperCommander::GetInstance();
-        return commander->OnMessage(script);
-    }
-    return false;
 }
 
 uint32_t gamewindow::Now() {

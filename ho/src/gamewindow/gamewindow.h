@@ -15,11 +15,17 @@
 #include <memory>
 
 #include "core/base/str.h"
+#include "core/math/vec2.h"
 #include "core/window/window.h"
 #include "game/gameelementinterface.h"
 
 class chapter;
 class gamescreen;
+class GameWindowMessage;
+class TObject;
+class TChapterLuaBinder;
+struct TChapterLiveness;
+struct lua_State;
 class TBlockSystem;
 class TFX_Screen;
 class TGui;
@@ -35,6 +41,10 @@ public:
     static constexpr int kStepMs = 13;
     // The Lua text that shows the pause dialog in the window script's state.
     static char const* const kPauseDialog;  // "DisplayDialog{\"scripts/pause.lua\"};"
+    // A picked object flies to its card's place on the HUD plus this.
+    static TVec2 const kCardTargetOffset;  // (19.0, 27.5)
+    // The button texture a picked clue card is drawn with.
+    static char const* const kRedPickUpButton;  // "Clue_Button_Inactive"
 
     gamewindow();
     ~gamewindow() override;
@@ -52,6 +62,9 @@ public:
     void Init(TWindowStyle&) override {}
     void Draw() override;
     void PostDraw() override;
+    // The game's message protocol: the commander's scripts go to the commander, the game
+    // messages to the chapter, the HUD, the cursor overlay and the game screen. True when the
+    // type, target and command name a request of the protocol, even when it found nothing.
     bool OnMessage(TMessage* message) override;
     // Shows a pause dialog that is due.
     bool OnTaskAnimate() override;
@@ -68,8 +81,15 @@ public:
     // only. The chapter itself and the windows stay until the window is destroyed.
     void EndChapter();
     bool IsChapterEnded() const { return mChapterEnded; }
-    // The chapter's Lua functions in the script commander's state.
+    // The chapter's Lua functions: 89 in the script commander's state, 3 in the window
+    // script's. Those bound to this window and its parts go inert once the window is gone.
     void RegisterScripts();
+    // A binder whose closures live as long as this window (see chapterluabinder.h).
+    TChapterLuaBinder MakeLuaBinder(lua_State* L) const;
+
+    // ----- Puzzles.
+    // Opens the puzzle window of that name over the room (Lua "Puzzle").
+    void CreatePuzzleWindow(str name);
 
     // ----- Player progress (the current player's preferences).
     void SaveCurrentLevel(str name);
@@ -114,6 +134,23 @@ public:
     float GetPauseTimer() const { return mPauseTimer; }
 
 private:
+    // The message dispatch, one group of the protocol each; true when the command is known.
+    bool DispatchMouseEvent(GameWindowMessage& message);
+    bool DispatchCursorAction(GameWindowMessage& message);
+    bool DispatchGuiAction(GameWindowMessage& message);
+    bool DispatchChapterAction(GameWindowMessage& message);
+    bool DispatchGameWindowAction(GameWindowMessage& message);
+    // Untargeted, or aimed at this window or a window inside it.
+    bool IsMeantForThisWindow(TMessage const& message) const;
+    TObject* FindObjectOrZoom(str const& name) const;
+    // A click on a gray or green object: the pick-up script on a find, else a counted miss.
+    void HiddenObjectTest(GameWindowMessage const& message, bool green);
+    // A click on a clue card: always picked up.
+    void ClueCardPickUp(GameWindowMessage const& message);
+    // Where the picked object starts from: its zoom offset, its zone's corner and half its
+    // picture's texture.
+    static TVec2 PickUpObjectPoint(TObject const& object, TVec2 zoomOffset);
+    TVec2 PickUpCardPoint(str const& card) const;
     void ShowPauseDialog();
     uint32_t Now();
 
@@ -134,4 +171,6 @@ private:
     str mElementString;
     bool mRunning = true;
     bool mChapterEnded = false;
+    // Released first when the window goes: the Lua functions bound to it go inert.
+    std::shared_ptr<TChapterLiveness> mLiveness;
 };

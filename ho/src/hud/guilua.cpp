@@ -1,35 +1,36 @@
-// The HUD's functions in the script commander's state, each a closure on this HUD.
-#include "core/script/luabind.h"
+// The HUD's functions in the script commander's state, each a closure on this HUD that goes
+// inert with the game window.
+#include "gamewindow/chapterluabinder.h"
 #include "hud/gui.h"
 
-void TGui::RegisterLuaFunctions(lua_State* L) {
-    LuaBindMethod(L, "AddMessageBlock", this, &TGui::AddMessageBlock);
-    LuaBindMethod(L, "RemoveMessageBlock", this, &TGui::RemoveMessageBlock);
-    LuaBindMethod(L, "ShowActiveClueList", this, &TGui::ShowActiveClueList);
-    LuaBindMethod(L, "HideClueList", this, &TGui::HideClueList);
-    LuaBindMethod(L, "HideActiveClueList", this, &TGui::HideActiveClueList);
-    LuaBindMethod(L, "SetRoomButtonsActive", this, &TGui::SetRoomButtonsActive);
-    LuaBindMethod(L, "SetRoomButtonActive", this, &TGui::SetRoomButtonActive);
-    LuaBindMethod(L, "SetActiveClue", this, &TGui::SetActiveClue);
-    LuaBindMethod(L, "SetActiveClueHint", this, &TGui::SetActiveClueHint);
-    LuaBindMethod(L, "HideClueImage", this, &TGui::HideClueImage);
-    LuaBindMethod(L, "RemoveClueHint", this, &TGui::RemoveClueHint);
-    LuaBindMethod(L, "GuiActive", this, &TGui::SetActive);
-    LuaBindMethod(L, "HintSystemActive", this, &TGui::SetActive_HintSystem);
-    LuaBindMethod(L, "Lock", this, &TGui::Lock);
-    LuaBindMethod(L, "EnableHint", this, &TGui::EnableHint);
-    LuaBindMethod(L, "IsCardOpen", this, &TGui::IsCardOpen);
-    LuaBindMethod(L, "SetUnseen", this, &TGui::SetUnseen);
-    LuaBindMethod(L, "SetUnseenNow", this, &TGui::SetUnseenNow);
-    LuaBindMethod(L, "GetCardType", this, &TGui::GetCardType);
-    LuaBindMethod(L, "EnableShine", this, &TGui::EnableShine);
-    LuaBindMethod(L, "AllRooms", this, &TGui::AllRooms);
-    LuaBindMethod(L, "ShowAllRooms", this, &TGui::ShowAllRooms);
-    LuaBindMethod(L, "OpenBag", this, &TGui::OpenBag);
-    LuaBindMethod(L, "IsItemInInventory", this, &TGui::IsItemInInventory);
-    LuaBindMethod(L, "AddItemToInventory", this, &TGui::AddItemToInventory);
-    LuaBindMethod(L, "RemoveObjectFromInventory", this, &TGui::RemoveObjectFromInventory);
-    LuaBindMethod(L, "AllItems", this, &TGui::AddAllItems);
-    LuaBindMethod(L, "ForceCloseBag", this, &TGui::ForceCloseBag);
-    LuaBindMethod(L, "AddProgress", this, &TGui::AddProgress);
+void TGui::RegisterLuaFunctions(TChapterLuaBinder& bind) {
+    bind.Method("AddMessageBlock", this, &TGui::AddMessageBlock);
+    bind.Method("RemoveMessageBlock", this, &TGui::RemoveMessageBlock);
+    bind.Method("ShowActiveClueList", this, &TGui::ShowActiveClueList);
+    bind.Method("HideClueList", this, &TGui::HideClueList);
+    bind.Method("HideActiveClueList", this, &TGui::HideActiveClueList);
+    bind.Method("SetRoomButtonsActive", this, &TGui::SetRoomButtonsActive);
+    bind.Method("SetRoomButtonActive", this, &TGui::SetRoomButtonActive);
+    bind.Method("SetActiveClue", this, &TGui::SetActiveClue);
+    bind.Method("SetActiveClueHint", this, &TGui::SetActiveClueHint);
+    bind.Method("HideClueImage", this, &TGui::HideClueImage);
+    bind.Method("RemoveClueHint", this, &TGui::RemoveClueHint);
+    bind.Method("GuiActive", this, &TGui::SetActive);
+    bind.Method("HintSystemActive", this, &TGui::SetActive_HintSystem);
+    bind.Method("Lock", this, &TGui::Lock);
+    bind.Method("EnableHint", this, &TGui::EnableHint);
+    bind.Method("IsCardOpen", this, &TGui::IsCardOpen);
+    bind.Method("SetUnseen", this, &TGui::SetUnseen);
+    bind.Method("SetUnseenNow", this, &TGui::SetUnseenNow);
+    bind.Method("GetCardType", this, &TGui::GetCardType);
+    bind.Method("EnableShine", this, &TGui::EnableShine);
+    bind.Method("AllRooms", this, &TGui::AllRooms);
+    bind.Method("ShowAllRooms", this, &TGui::ShowAllRooms);
+    bind.Method("OpenBag", this, &TGui::OpenBag);
+    bind.Method("IsItemInInventory", this, &TGui::IsItemInInventory);
+    bind.Method("AddItemToInventory", this, &TGui::AddItemToInventory);
+    bind.Method("RemoveObjectFromInventory", this, &TGui::RemoveObjectFromInventory);
+    bind.Method("AllItems", this, &TGui::AddAllItems);
+    bind.Method("ForceCloseBag", this, &TGui::ForceCloseBag);
+    bind.Method("AddProgress", this, &TGui::AddProgress);
 }

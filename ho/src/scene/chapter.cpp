@@ -83,6 +83,10 @@ void chapter::SetScene(str room) {
     }
 }
 
+void chapter::AddScene(std::unique_ptr<TScene> room) {
+    if (room) mScenes.push_back(std::move(room));
+}
+
 void chapter::Save() {
     if (mSaveSystem) mSaveSystem->SaveAll();
 }

@@ -89,6 +89,8 @@ public:
     void RemoveSprite(str name);
     void RemoveFXSprite(str name);
     std::list<std::unique_ptr<TScene>> const& GetScenes() const { return mScenes; }
+    // A room built elsewhere (the whole-chapter snapshot), after the others.
+    void AddScene(std::unique_ptr<TScene> room);
 
     // The global states and triggers. Setting or erasing a state (not silently) evaluates the
     // triggers; pending ones fire on the next Update.
@@ -108,6 +110,7 @@ public:
 
     TModalWindow* GetModal() const { return mModal; }
     str const& GetElementName() const { return mElementName; }
+    void SetElementName(str name) { mElementName = name; }
     str const& GetLocation() const { return mLocation; }
     TSaveSystem* GetSaveSystem() const { return mSaveSystem.get(); }
     // The seconds played since the chapter was made.

@@ -144,7 +144,7 @@ void TGameDriver::Run(EMode mode, TBody const& body) {
     VelmoraInit();
     char name[] = "velmora";
     char* argv[] = {name, nullptr};
-    QuazelExec(1, argv, &TGameDriver::Entry, false);
+    mExitStatus = QuazelExec(1, argv, &TGameDriver::Entry, false);
     gPostDrawFunc = previousPostDraw;
     gRunningDriver = nullptr;
     mBody = nullptr;

@@ -117,6 +117,9 @@ public:
     std::string UserFolder() const;
     std::string UserPath(std::string const& name) const { return UserFolder() + name; }
 
+    // What the engine entry returned at the end of the last run (the program's exit status).
+    int ExitStatus() const { return mExitStatus; }
+
     // Every line logged since the driver was made.
     std::string const& Log() const { return mLog; }
     void ClearLog() { mLog.clear(); }
@@ -137,4 +140,5 @@ private:
     TPlatform* mPlatform = nullptr;
     std::unique_ptr<TGameLoop> mLoop;
     bool mEnded = false;
+    int mExitStatus = 0;
 };

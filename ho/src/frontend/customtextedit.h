@@ -1,0 +1,46 @@
+// "TextEdit" in the game (over the engine's type of that name): the name field of the profile
+// dialogs. A key click plays one of four typing sounds; Enter is refused with "typingenter";
+// the text given in the style can be a prompt ("clearinitial") that the first key or click
+// removes; and two windows of the dialog follow whether the field is empty: "enablewindow"
+// shows while it holds text, "disablewindow" while it is empty.
+#pragma once
+
+#include <memory>
+
+#include "core/asset/assetmap.h"
+#include "core/base/random.h"
+#include "core/base/str.h"
+#include "core/widgets/textedit.h"
+
+TWindow* TCustomTextEditDynamicCreate();
+
+class TCustomTextEdit : public TTextEdit {
+    VELMORA_IDENTITY_WITH_FACTORY(TCustomTextEdit, TTextEdit)
+
+public:
+    static char const* const kTypingSoundFormat;  // "audio/sfx/gui/sfx_typing_%02d.ogg?group=1000"
+
+    TCustomTextEdit();
+    ~TCustomTextEdit() override;
+
+    void Init(TWindowStyle& style) override;
+    bool OnMouseUp(TPoint const& point) override;
+    bool OnKeyDown(char key, unsigned modifiers) override;
+    // Every key the text edit takes passes here, characters of any alphabet included (the
+    // text edit hands those on from KeyHitUTF8).
+    bool KeyHit(TTextEdit::eKeyType type, char c) override;
+
+    // Shows or hides the two windows for the text's length in characters plus delta (the
+    // length once the key being handled is applied).
+    void TestEnable(int delta);
+
+    std::unique_ptr<TAssetMap> mTypingSounds;
+    TRandom mRandom;
+    bool mCleared = true;
+    str mEnableWindow;
+    str mDisableWindow;
+
+private:
+    void PlayTypingSound();
+    void ShowWindow(str const& name, bool visible);
+};

@@ -1,0 +1,233 @@
+#include "frontend/options.h"
+
+#include "core/base/debug.h"
+#include "core/render/begin2d.h"
+#include "core/render/drawspec.h"
+#include "core/sound/sound.h"
+#include "core/sound/soundinstance.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "core/widgets/button.h"
+#include "core/widgets/image.h"
+#include "core/widgets/slider.h"
+#include "core/widgets/text.h"
+#include "core/window/message.h"
+#include "core/window/windowanim.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowstyle.h"
+#include "frontend/dialogmotion.h"
+#include "frontend/dialogvolumes.h"
+#include "frontend/settings.h"
+#include "game/resourcemanager.h"
+#include "soundsystem/soundsystem.h"
+#include "ui/windowfader.h"
+
+VELMORA_WINDOW_FACTORY(TOptions)
+
+char const* const TOptions::kVersion = "1.0.6.5";
+
+TOptions::TOptions() : mBackground(TSprite::Create(0)), mGlobals(this) {
+    TResourceManager* resources = TResourceManager::PeekInstance();
+    if (resources) mCheckSound = resources->GetSound("volume_check");
+    boost::shared_ptr<TTexture> background = resources ? resources->GetTexture("menu_1") : nullptr;
+    if (!background) WriteDbg("Options: no picture \"menu_1\" in the loaded resource groups");
+    mBackground->SetTexture(background);
+    mBackground->mDrawSpec.mFlags |= TDrawSpec::kUseCenter;
+    mBackground->mDrawSpec.mCenter = TVec2(0.0f, 0.0f);
+    mGlobals.Bind("ChangeOptionsAlpha", this, &TOptions::ChangeAlpha);
+    mGlobals.Bind("CloseMe", this, &TOptions::CloseMe);
+    mGlobals.Bind("ToggleFullScreen", this, &TOptions::ToggleFullScreen);
+    mGlobals.Bind("SaveVolumes", this, &TOptions::SaveVolumes);
+    mGlobals.Bind("RestoreVolumes", this, &TOptions::RestoreVolumes);
+}
+
+TOptions::~TOptions() {
+    mGlobals.Release();
+    if (mCaptured) {
+        if (TWindowManager* windows = TWindowManager::GetInstance()) windows->RemoveMouseListener(this);
+    }
+}
+
+uint32_t TOptions::AnimationTime() {
+    TWindowAnim* anim = GetWindowAnim();
+    return anim ? anim->GetTime() : TPlatform::Timer();
+}
+
+void TOptions::Init(TWindowStyle& style) {
+    StartWindowAnimation(13, true, true, false);
+    SetName(style.GetString("name", str()));
+    mParentImage = TWindow::GetCast<TImage>(GetParent());
+    if (mParentImage) mParentImage->SetAlpha(0.0f);
+    mGlobals.Bind(str("Close_") + GetName(), this, &TOptions::CloseMe);
+}
+
+void TOptions::RemoveChildNamed(char const* name) {
+    TWindow* child = GetChildWindow(name, -1);
+    if (!child) return;
+    if (TWindow* parent = child->GetParent()) parent->OrphanChild(child);
+    delete child;
+}
+
+void TOptions::PostChildrenInit(TWindowStyle& style) {
+    TWindow::PostChildrenInit(style);
+    SetAlpha(0.0f);
+    mLastTime = AnimationTime();
+    if (TSettings::IsFullScreen()) TDialogVolumes::SetButtonOn(this, "fullscreen", true);
+    if (TDialogVolumes::UserInt("soundoff", 0) == 1) TDialogVolumes::SetButtonOn(this, "muteall", true);
+    // The dialog's own cursor switch (scripts/options.lua) stands for the profile's choice.
+    if (TDialogVolumes::UserInt("systemcursor", 0) == 1)
+        TDialogVolumes::SetButtonOn(this, "systemcursor", true);
+    // The old cursor choice is not offered.
+    RemoveChildNamed("customcursor");
+    RemoveChildNamed("cutsomspritetext");
+    // Each value is sent on as if the slider had moved: the live types take the stored levels.
+    if (TSlider* sfx = TDialogVolumes::FindSlider(this, "sfxlevelslider")) {
+        sfx->SetValue(static_cast<float>(TDialogVolumes::UserInt("soundlevel", 750) / 1000.0), false);
+    }
+    if (TSlider* music = TDialogVolumes::FindSlider(this, "musiclevelslider")) {
+        music->SetValue(static_cast<float>(TDialogVolumes::UserInt("musiclevel", 750) / 1000.0), false);
+        mMusicVolume = music->GetValue();
+    }
+    if (TSlider* ambience = TDialogVolumes::FindSlider(this, "ambientlevelslider")) {
+        ambience->SetValue(static_cast<float>(TDialogVolumes::UserInt("ambientlevel", 750) / 1000.0), false);
+    }
+    if (TText* version = TWindow::GetCast<TText>(GetChildWindow("versiontext", -1))) {
+        version->SetText(str("Version ") + kVersion);
+    }
+}
+
+void TOptions::SetAlpha(float alpha) {
+    mAlpha = alpha;
+    mBackground->mDrawSpec.mAlpha = alpha;
+    TWindowFader fader;
+    fader.mAlpha = alpha;
+    ForEachChild(&fader, false);
+    if (mParentImage) mParentImage->SetAlpha(alpha);
+}
+
+void TOptions::ChangeAlpha(float alpha) {
+    mFading = true;
+    mTargetAlpha = alpha;
+}
+
+void TOptions::CloseMe() {
+    if (mCloseSent) return;
+    mFading = true;
+    mTargetAlpha = 0.0f;
+    mCloseWhenFaded = true;
+}
+
+int TOptions::ToggleFullScreen() {
+    return gSettings ? gSettings->ToggleFullScreen() : TSettings::kSwitchDone;
+}
+
+void TOptions::SaveVolumes() {
+    char const* const sliders[] = {"sfxlevelslider", "musiclevelslider", "ambientlevelslider"};
+    char const* const keys[] = {"soundlevel", "musiclevel", "ambientlevel"};
+    for (int i = 0; i < 3; ++i) {
+        if (TSlider* slider = TDialogVolumes::FindSlider(this, sliders[i])) {
+            TDialogVolumes::StoreLevel(keys[i], slider->GetValue());
+        }
+    }
+    TSettings::SavePrefsDatCrc();
+}
+
+void TOptions::RestoreVolumes() {
+    TDialogVolumes::RestoreSoundsThenMusic();
+}
+
+void TOptions::SliderReleased(TSlider* slider) {
+    if (!mCheckSound || !GetChildWindow("muteall", -1)) return;
+    if (TDialogVolumes::UserInt("soundoff", 0) != 0) return;
+    if (boost::shared_ptr<TSoundInstance> instance = mCheckSound->Play(false))
+        instance->SetVolume(slider->GetValue());
+}
+
+bool TOptions::OnMessage(TMessage* message) {
+    str const& name = message->GetName();
+    switch (message->GetType()) {
+        case TMessage::kButtonPress:
+            if (name != "fullscreen") return false;
+            // The switch shows the mode in force, also after a refused switch.
+            TDialogVolumes::SetButtonOn(this, "fullscreen", TSettings::IsFullScreen());
+            return true;
+        case TMessage::kSliderValChanged: {
+            TSlider* slider = TDialogVolumes::FindSlider(this, name.c_str());
+            if (!slider) return false;
+            if (name == "sfxlevelslider") {
+                TDialogVolumes::SetTypeVolume(TSettings::kGameSounds, slider->GetValue());
+                TDialogVolumes::SetTypeVolume(TSettings::kUngroupedSounds, slider->GetValue());
+            } else if (name == "musiclevelslider") {
+                mMusicTarget = slider->GetValue();
+                mMusicGliding = true;
+                return true;
+            } else if (name == "ambientlevelslider") {
+                TDialogVolumes::SetTypeVolume(TSettings::kAmbience, slider->GetValue());
+            } else {
+                return false;
+            }
+            TDialogVolumes::RestoreSoundsThenMusic();
+            return true;
+        }
+        case TMessage::kSliderMouseUp: {
+            if (name != "sfxlevelslider" && name != "musiclevelslider" && name != "ambientlevelslider")
+                return false;
+            TSlider* slider = TDialogVolumes::FindSlider(this, name.c_str());
+            if (!slider) return false;
+            SliderReleased(slider);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool TOptions::OnTaskAnimate() {
+    uint32_t const now = AnimationTime();
+    float const dt =
+        static_cast<float>(now - mLastTime) / 1000.0f;  // unsigned: a wrapped clock still gives the step
+    mLastTime = now;
+    TWindowManager::InvalidateCurrentScreen();
+    if (mFading) {
+        if (mAlpha != mTargetAlpha) {
+            SetAlpha(dialogmotion::MoveTowards(mAlpha, mTargetAlpha, dt * kFadeSpeed));
+        } else {
+            mFading = false;
+            if (mCloseWhenFaded && !mCloseSent) {
+                mCloseSent = true;
+                TDialogGlobals::Run("CloseWindow()");
+            }
+            SetAlpha(mAlpha);
+        }
+    }
+    if (mMusicGliding) TDialogVolumes::GlideMusic(&mMusicVolume, mMusicTarget, &mMusicGliding, dt);
+    return true;
+}
+
+void TOptions::Draw() {
+    TBegin2d block;
+    mBackground->Draw(TDrawSpec(TVec2(0.0f, 0.0f), 1.0f, 1.0f), -1);
+}
+
+bool TOptions::OnMouseDown(TPoint const& point) {
+    if (!dialogmotion::InTitleArea(point)) return false;
+    mCaptured = true;
+    if (TWindowManager* windows = TWindowManager::GetInstance()) windows->AddMouseListener(this);
+    return true;
+}
+
+bool TOptions::OnMouseUp(TPoint const&) {
+    if (mCaptured) OnMouseLeave();
+    return true;
+}
+
+bool TOptions::OnMouseMove(TPoint const&) {
+    return false;
+}
+
+bool TOptions::OnMouseLeave() {
+    if (!mCaptured) return false;
+    mCaptured = false;
+    if (TWindowManager* windows = TWindowManager::GetInstance()) windows->RemoveMouseListener(this);
+    return true;
+}

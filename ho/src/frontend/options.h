@@ -1,0 +1,70 @@
+// "Options": the body of the options dialog (scripts/options.lua). It shows the current
+// profile's effects, music and ambience levels on three sliders that change the live volumes at
+// once (the music glides there), reflects the full-screen and mute switches, shows the version,
+// fades in and out, and stores the levels only when the script calls "SaveVolumes".
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+
+#include "core/window/window.h"
+#include "frontend/dialogglobals.h"
+
+class TImage;
+class TSlider;
+class TSound;
+class TSprite;
+
+TWindow* TOptionsDynamicCreate();
+
+class TOptions : public TWindow {
+    VELMORA_IDENTITY_WITH_FACTORY(TOptions, TWindow)
+
+public:
+    static char const* const kVersion;         // "1.0.6.5"
+    static constexpr float kFadeSpeed = 2.5f;  // alpha per second
+
+    TOptions();
+    ~TOptions() override;
+
+    void Init(TWindowStyle& style) override;
+    void PostChildrenInit(TWindowStyle& style) override;
+    void Draw() override;
+    bool OnMessage(TMessage* message) override;
+    bool OnTaskAnimate() override;
+    bool OnMouseDown(TPoint const& point) override;
+    bool OnMouseUp(TPoint const& point) override;
+    bool OnMouseMove(TPoint const& point) override;
+    bool OnMouseLeave() override;
+
+    // The Lua functions "ChangeOptionsAlpha", "CloseMe" (and "Close_<name>"),
+    // "ToggleFullScreen", "SaveVolumes", "RestoreVolumes".
+    void ChangeAlpha(float alpha);
+    void CloseMe();
+    int ToggleFullScreen();
+    void SaveVolumes();
+    void RestoreVolumes();
+
+    // The alpha of the body, its background, its texts and pictures and its parent picture.
+    void SetAlpha(float alpha);
+
+    boost::shared_ptr<TSound> mCheckSound;
+    boost::shared_ptr<TSprite> mBackground;
+    float mTargetAlpha = 1.0f;
+    float mAlpha = 0.0f;
+    bool mFading = true;
+    bool mCloseWhenFaded = false;
+    bool mCloseSent = false;  // "CloseWindow()" went out; a second "CloseMe" changes nothing
+    uint32_t mLastTime = 0;
+    bool mCaptured = false;
+    TImage* mParentImage = nullptr;
+    float mMusicTarget = 0.0f;
+    float mMusicVolume = 0.0f;
+    bool mMusicGliding = false;
+
+private:
+    uint32_t AnimationTime();
+    void RemoveChildNamed(char const* name);
+    void SliderReleased(TSlider* slider);
+    TDialogGlobals mGlobals;
+};

@@ -1,0 +1,48 @@
+// Front-end dialogs opened from their script files in the running sample game (the welcome
+// dialog waits below them), and looked at by the names of their windows.
+#pragma once
+
+#include <string>
+
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
+#include "ho/support/gamedriver.h"
+
+namespace frontendtest {
+
+inline std::string TopName() {
+    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
+    return top ? top->GetName().c_str() : "";
+}
+
+// Turns until the named level is on top; false when it never comes.
+inline bool TurnUntilTop(TGameDriver& g, std::string const& name, int turns = 300) {
+    for (int i = 0; i < turns; ++i) {
+        if (TopName() == name) return true;
+        if (!g.Turn()) return false;
+    }
+    return TopName() == name;
+}
+
+// Opens the dialog file over the welcome dialog; false when it does not come up.
+inline bool OpenDialog(TGameDriver& g, std::string const& script) {
+    if (!TurnUntilTop(g, "scripts/welcome.lua")) return false;
+    g.RunLua("DisplayDialog({ '" + script + "' })");
+    return TurnUntilTop(g, script, 5);
+}
+
+// The window of that name in the top level, as the type asked for; null otherwise.
+template <class T>
+T* Find(char const* name) {
+    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
+    return top ? TWindow::GetCast<T>(top->GetChildWindow(name, -1)) : nullptr;
+}
+
+// Counts the dialog framework's "CloseWindow()" calls in the Lua global "closes".
+inline void CountCloses(TGameDriver& g) {
+    g.RunLua(
+        "closes = 0; local close = CloseWindow; CloseWindow = function(...) closes = closes + 1; "
+        "return close(...) end");
+}
+
+}  // namespace frontendtest

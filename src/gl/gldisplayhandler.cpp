@@ -1033,6 +1033,28 @@ bool TGLDisplayHandler::BeginRenderTarget(boost::shared_ptr<TTexture> target,
     FlushQuadBatch();
     mRenderTarget = target;
     mRenderTargetMode = mode;
+    int const targetWidth = static_cast<int>(texturelink::GetWidth(*target));
+    int const targetHeight = static_cast<int>(texturelink::GetHeight(*target));
+    if ((targetWidth > mDisplay.width || targetHeight > mDisplay.height) &&
+        mTargetBuffer.Bind(targetWidth, targetHeight)) {
+        mInTargetBuffer = true;
+        mDisplayOutsideTarget = mDisplay;
+        mDisplay = TGLViewport{0, 0, mTargetBuffer.GetWidth(), mTargetBuffer.GetHeight()};
+        // Nothing of the frame lies under a target this big: it starts transparent.
+        GLboolean const scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        // The usual clip is the display's rectangle: a target beyond it is drawn in whole, and
+        // the clip is put back at its end.
+        mClipOutsideTarget = mClip;
+        if (mClip.left == 0 && mClip.top == 0 &&
+            static_cast<int>(mClip.right) >= mDisplayOutsideTarget.width &&
+            static_cast<int>(mClip.bottom) >= mDisplayOutsideTarget.height)
+            mClip = TURect(0, 0, static_cast<uint32_t>(targetWidth), static_cast<uint32_t>(targetHeight));
+        SetClipRectangle(mClip);
+    }
     // What is drawn into the texture is not mirrored in the alpha it keeps in memory.
     TGLTextureData::ForgetAlphaPlaneOf(texturelink::GLName(*target));
     PushViewport(0, 0, static_cast<int>(texturelink::GetWidth(*target)),
@@ -1093,6 +1115,12 @@ void TGLDisplayHandler::EndRenderTarget() {
     }
     mRenderTarget.reset();
     if (mode == TRenderer::kTargetAlphaOnly) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (mInTargetBuffer) {
+        mInTargetBuffer = false;
+        mTargetBuffer.Unbind();
+        mDisplay = mDisplayOutsideTarget;
+        mClip = mClipOutsideTarget;
+    }
     SetClipRectangle(mClip);
     PopViewport();
 }

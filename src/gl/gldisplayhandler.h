@@ -26,6 +26,7 @@
 #include "gl/glframefences.h"
 #include "gl/gllighting.h"
 #include "gl/glstatecache.h"
+#include "gl/gltargetbuffer.h"
 
 class TTexture;
 class TVertexSet;
@@ -222,6 +223,12 @@ private:
     TURect mClip;
     boost::shared_ptr<TTexture> mRenderTarget;
     int mRenderTargetMode = 0;
+    // A target larger than the display draws in a buffer of its own, which stands for the
+    // display (its size in mDisplay) until the target ends.
+    TGLTargetBuffer mTargetBuffer;
+    bool mInTargetBuffer = false;
+    TGLViewport mDisplayOutsideTarget{0, 0, 320, 240};
+    TURect mClipOutsideTarget;
     bool mProjectionStale = true;
     bool mOrthoLoaded = false;  // the projection matrix holds the 2D projection of the viewport
     bool m3dMode = true;

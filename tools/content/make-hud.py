@@ -2,7 +2,8 @@
 """Draws the sample HUD panel into assets/ui/gui.png, the menu button's three pictures into
 assets/ui/mmbutton_0.png (normal), mmbutton_1.png (hovered) and mmbutton_2.png (pressed), and
 the room list's locked and stand-in photos into assets/ui/room_button_locked.png and
-room_button_dummy.png (deterministic: the same files on every run).
+room_button_dummy.png, and one photo per sample room (its backdrop in miniature) into
+assets/ui/room_button_<room>.png (deterministic: the same files on every run).
 
 The panel is 1024 x 768: an opaque dark left column and bottom band where the room list, the
 location label, the menu button and the bag sit, with a lighter rim along their inner edges;
@@ -44,6 +45,19 @@ def room_photo(inner, padlock):
     return image
 
 
+# The sample rooms whose backdrops become their photos.
+ROOM_BACKDROPS = {"hall": "hall.jpg", "study": "study.jpg"}
+
+
+def room_picture_photo(backdrop):
+    w, h = PHOTO_SIZE
+    image = Image.new("RGBA", PHOTO_SIZE, PHOTO_PAPER)
+    source = Image.open(os.path.join(ASSETS, "images", "bgs", backdrop)).convert("RGBA")
+    inner = source.resize((w - 8, h - 12), Image.LANCZOS)
+    image.paste(inner, (4, 4))
+    return image
+
+
 def save(image, *parts):
     path = os.path.join(ASSETS, *parts)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -73,6 +87,8 @@ def main():
         save(menu_button(fill), "ui", "mmbutton_%d.png" % index)
     save(room_photo((52, 46, 58, 255), True), "ui", "room_button_locked.png")
     save(room_photo((110, 104, 96, 255), False), "ui", "room_button_dummy.png")
+    for room, backdrop in sorted(ROOM_BACKDROPS.items()):
+        save(room_picture_photo(backdrop), "ui", "room_button_%s.png" % room)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 -- The game's command script, loaded once into the script commander's state when the game
 -- starts. It only defines: the names of the input blocks and the functions the program calls
--- by running Lua text in this state. Until the chapter's scripts are written, each function
--- writes its call to the log and does nothing else.
+-- by running Lua text in this state. Each function writes its call to the log; those the
+-- sample chapter needs then do their work, the others do nothing else yet.
 
 -- The input blocks, by the names the program's block counters know.
 kSceneChanging = "kSceneChanging"
@@ -43,20 +43,51 @@ local function LogCall(name, ...)
     print(name .. "(" .. table.concat(shown, ",") .. ")")
 end
 
--- A "Quit" message, and the front end's quit to the main menu.
-function QuitGame(...) LogCall("QuitGame", ...) end
+-- A "Quit" message, and the front end's quit to the main menu: the task functions' "Quit"
+-- ends the chapter (until it is bound, the call is only logged).
+function QuitGame(...)
+    LogCall("QuitGame", ...)
+    if Quit then
+        Quit()
+    end
+end
 
--- The room list: move to a room.
-function FadeAndSetScene(...) LogCall("FadeAndSetScene", ...) end
+-- The room list: move to a room. The room list takes no clicks while the room changes.
+function FadeAndSetScene(room, ...)
+    LogCall("FadeAndSetScene", room, ...)
+    AddBlock(kSceneChanging)
+    SetScene(room)
+    RemoveBlock(kSceneChanging)
+end
+
+-- A found object is struck off its card, loses its hint and shine, and leaves the room.
+local function TakeFoundObject(card, object)
+    HideClueImage(card, object)
+    RemoveClueHint(card, object)
+    HideObjectAndDisableClickZone(object)
+end
 
 -- A hidden object found: card, object, texture name, object x, y, card x, y.
-function GrObjectPickUp(...) LogCall("GrObjectPickUp", ...) end
+function GrObjectPickUp(card, object, ...)
+    LogCall("GrObjectPickUp", card, object, ...)
+    TakeFoundObject(card, object)
+end
 
 -- A green object found: card, object, texture name, inventory name, object x, y, card x, y.
-function GreenObjectPickUp(...) LogCall("GreenObjectPickUp", ...) end
+-- As a hidden object, and the item goes into the inventory.
+function GreenObjectPickUp(card, object, texture, item, ...)
+    LogCall("GreenObjectPickUp", card, object, texture, item, ...)
+    TakeFoundObject(card, object)
+    AddItemToInventory(item)
+end
 
 -- A clue card picked up: object, texture name, button texture name, object x, y, card x, y.
-function RedObjectPickUp(...) LogCall("RedObjectPickUp", ...) end
+-- The card leaves the room and becomes the active clue, open.
+function RedObjectPickUp(card, ...)
+    LogCall("RedObjectPickUp", card, ...)
+    HideObjectAndDisableClickZone(card)
+    SetActiveClue(card, true)
+end
 
 -- The hint button's two kinds of hint.
 function Hint1(...) LogCall("Hint1", ...) end
@@ -65,8 +96,14 @@ function Hint2(...) LogCall("Hint2", ...) end
 -- The shine button.
 function Shine1(...) LogCall("Shine1", ...) end
 
--- The clue card view and the inventory loader: a number and the table grtable.
-function PickUpWindowScript(...) LogCall("PickUpWindowScript", ...) end
+-- The clue card view, when a card is complete, and the inventory loader: the number of green
+-- objects and the table of their names (which ends with an empty name). Each call is kept in
+-- pickUpWindowCalls until the pick-up window opens here.
+pickUpWindowCalls = {}
+function PickUpWindowScript(count, names, ...)
+    LogCall("PickUpWindowScript", count, names, ...)
+    table.insert(pickUpWindowCalls, { count = count, names = names })
+end
 
 -- The pick-up window: an item went into the inventory.
 function NotifyItemPicked(...) LogCall("NotifyItemPicked", ...) end

@@ -7,11 +7,16 @@
 #include "comics/blackbarstask.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
+#include "core/base/debug.h"
 #include "core/math/urect.h"
 #include "core/render/renderer.h"
+#include "core/script/script.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
+#include "effects/fx_screen.h"
+#include "effects/fxsprite.h"
+#include "effects/fxspriteanimtask.h"
 #include "effects/texttexture.h"
 #include "game/resourcemanager.h"
 
@@ -52,6 +57,7 @@ TFX_Layered_Scene::~TFX_Layered_Scene() {
     }
     mLayers.clear();
     mSprites.clear();
+    mParticles.clear();
 }
 
 boost::shared_ptr<TSprite> TFX_Layered_Scene::MakeSprite(int slayer, boost::shared_ptr<TTexture> texture,
@@ -68,7 +74,16 @@ boost::shared_ptr<TSprite> TFX_Layered_Scene::MakeSprite(int slayer, boost::shar
 }
 
 void TFX_Layered_Scene::SetClock(TModalWindow* modal) {
+    // The same window again keeps its task; the task list owns it.
+    if (!modal || (modal == mClockWindow && mParticleTask)) {
+        mClockWindow = modal;
+        return;
+    }
     mClockWindow = modal;
+    mParticleTask = new TFxSpriteAnimTask(true);
+    mParticleTask->SetClock(modal->GetClock());
+    mParticleTask->SetDelay(13, true, true, false);
+    modal->AdoptTask(mParticleTask);
 }
 
 void TFX_Layered_Scene::OnTaskAnimate(float dt) {
@@ -186,7 +201,7 @@ void TFX_Layered_Scene::CreateAnimSprite(str layer, str name, str texture, float
 
 void TFX_Layered_Scene::CreateText(str layer, str name, str text, str /*font*/, int size, float x, float y,
                                    float alpha, int slayer, bool usecenter) {
-    boost::shared_ptr<TTexture> image = GetTextTexture(
+    boost::shared_ptr<TTexture> image = GetTextTexture2(
         text, TRect(512, 384, 1536, 1152), size, TColor(1.0f, 1.0f, 1.0f, 1.0f), 0, "fonts/georgia.mvec");
     PlaceNamed(layer, name, MakeSprite(slayer, image, x, y, alpha, usecenter));
 }
@@ -220,11 +235,48 @@ bool TFX_Layered_Scene::RemoveSprite(str name) {
     return true;
 }
 
+void TFX_Layered_Scene::CreateParticle(str layer, str name, str luafile, float x, float y, int slayer) {
+    boost::shared_ptr<TFxSprite> particle = TFxSprite::Create(slayer, luafile, mParticleTask);
+    PlaceLayeredSceneSprite(*particle, x, y);
+    // The shared task keeps its clock and only gets its period again.
+    TFxSprite::GetAnimTask()->SetDelay(13, true, true, false);
+    AddSprite(layer, particle);
+    mParticles[name] = particle;
+}
+
+boost::shared_ptr<TFxSprite> TFX_Layered_Scene::GetParticle(str name) const {
+    auto const found = mParticles.find(name);
+    return found == mParticles.end() ? boost::shared_ptr<TFxSprite>() : found->second;
+}
+
+bool TFX_Layered_Scene::RemoveParticle(str name) {
+    auto const found = mParticles.find(name);
+    if (found == mParticles.end() || !RemoveSprite(boost::shared_ptr<TSprite>(found->second))) return false;
+    mParticles.erase(found);
+    return true;
+}
+
+bool TFX_Layered_Scene::SetParticleVar(str name, str variable, str value) {
+    boost::shared_ptr<TFxSprite> const particle = GetParticle(name);
+    if (!particle) return false;
+    // The value is Lua on purpose (scripts hand expressions over); the variable must stay one
+    // name, so that it cannot carry statements of its own.
+    if (!TFX_Screen::IsLuaName(variable)) {
+        WriteDbg("SetParticleVar: \"%s\" is not a variable name; nothing is run", variable.c_str());
+        return false;
+    }
+    TScript* script = particle->GetSystem().GetScript();
+    if (!script) return false;
+    script->DoLuaString(variable + " = " + value + ";", -1, 0);
+    return true;
+}
+
 void TFX_Layered_Scene::ClearAll() {
     mRoot->RemoveChildren();
     mDialogStrip->RemoveChildren();
     mLayers.clear();
     mSprites.clear();
+    mParticles.clear();
 }
 
 size_t TFX_Layered_Scene::GetTextureBytes() const {

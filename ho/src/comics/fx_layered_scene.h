@@ -1,5 +1,5 @@
-// What the comics player shows: named layers of sprites, animated sprites and texts under a
-// root sprite, over a black backdrop; two black cinema bars that slide in and out; the strip
+// What the comics player shows: named layers of sprites, animated sprites, texts and particle
+// effects under a root sprite, over a black backdrop; two black cinema bars that slide in and out; the strip
 // at the bottom that carries the dialog strips; and a full-screen black fader on top.
 //
 // The comics functions build and change it by name. The player draws it every frame and
@@ -12,6 +12,8 @@
 #include "core/base/str.h"
 
 class TBlackBarsTask;
+class TFxSprite;
+class TFxSpriteAnimTask;
 class TModalWindow;
 class TSprite;
 class TTexture;
@@ -23,7 +25,8 @@ public:
     TFX_Layered_Scene(TFX_Layered_Scene const&) = delete;
     TFX_Layered_Scene& operator=(TFX_Layered_Scene const&) = delete;
 
-    // The modal window whose clock animated sprites run on.
+    // The modal window whose clock animated sprites run on. It also gets the task (every 13 ms,
+    // kept alive) that advances the scene's particle effects.
     void SetClock(TModalWindow* modal);
     // The bar animation, dt in seconds.
     void OnTaskAnimate(float dt);
@@ -54,7 +57,18 @@ public:
     bool RemoveSprite(str name);
     bool RemoveText(str name) { return RemoveSprite(name); }
     bool RemoveDialog(str) { return true; }
-    // Empties the root, the strip and the name maps; the backdrop, the fader's alpha and the
+
+    // A particle effect from the Lua file, stored under the name and shown in the layer (not
+    // shown when no layer has that name).
+    void CreateParticle(str layer, str name, str luafile, float x, float y, int slayer);
+    boost::shared_ptr<TFxSprite> GetParticle(str name) const;
+    // False when the name is unknown or its effect sits in no layer (the name then stays).
+    bool RemoveParticle(str name);
+    // Runs "variable = value;" in the effect's script: the value is Lua, the variable must be a
+    // plain (dotted) name. False for an unknown effect or a variable that is not a name.
+    bool SetParticleVar(str name, str variable, str value);
+    TFxSpriteAnimTask* GetParticleTask() const { return mParticleTask; }
+    // Empties the root, the strip and the name maps (particles too); the backdrop, the fader's alpha and the
     // bars stay as they are, so a scene after a fade to black starts black.
     void ClearAll();
 
@@ -83,7 +97,10 @@ private:
     boost::shared_ptr<TSprite> mDialogStrip;
     std::map<str, boost::shared_ptr<TSprite>> mLayers;
     std::map<str, boost::shared_ptr<TSprite>> mSprites;
+    std::map<str, boost::shared_ptr<TFxSprite>> mParticles;
     TModalWindow* mClockWindow = nullptr;
+    // Made by SetClock and owned by the modal window's task list.
+    TFxSpriteAnimTask* mParticleTask = nullptr;
     boost::shared_ptr<TTexture> mBarTexture;
     TBlackBarsTask* mBarsTask = nullptr;
     bool mBarsMoving = false;

@@ -9,6 +9,7 @@
 #include "frontend/quit.h"
 #include "gamewindow/gamewindow.h"
 #include "mainmenu/locus_button.h"
+#include "mainmenu/mainmenu.h"
 #include "mainmenu/mainmenu_button.h"
 #include "ui/scalingtext.h"
 #include "ui/textbutton.h"
@@ -22,6 +23,7 @@
 //   "PauseMenu" TPauseMenu, "TextButton" TTextButton.
 std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
     static std::vector<TRow> const rows = {
+        {"MainMenu", &TMainMenu::ClassId},
         {"MainMenuButton", &TMainMenu_Button::ClassId},
         {"Options", &TOptions::ClassId},
         {"Quit", &TQuit::ClassId},

@@ -1,6 +1,7 @@
 #include "hud/gui.h"
 
 #include "clues/cdb_carddeck.h"
+#include "clues/cluesystem.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
@@ -57,6 +58,12 @@ void TGui::CInit() {
     if (!mActiveRoom.empty()) roomList->SetRoom(mActiveRoom);
     roomList->mButtonsActive = mRoomButtonsActive;
     SetPart(kRoomListPart, std::move(roomList));
+    auto clues = std::make_unique<TClueSystem>();
+    clues->CInit();
+    for (auto& deck : mPendingDecks) clues->AddClueList(deck.release());
+    mPendingDecks.clear();
+    if (!mActiveRoom.empty()) clues->SetActiveRoom(mActiveRoom);
+    SetPart(kClueSystemPart, std::move(clues));
     SetPart(kLocationPart, std::move(location));
 }
 
@@ -165,15 +172,6 @@ void TGui::SetTint(TColor const& color) {
     }
 }
 
-cdb_Card* TGui::FindCard(str const& card) {
-    for (auto const& deck : mDecks) {
-        for (auto const& entry : deck->mCards) {
-            if (entry->mName == card) return entry.get();
-        }
-    }
-    return nullptr;
-}
-
 TGui::TInventoryItem* TGui::FindItem(str const& item) {
     for (TInventoryItem& entry : mItems) {
         if (entry.name == item) return &entry;
@@ -181,62 +179,70 @@ TGui::TInventoryItem* TGui::FindItem(str const& item) {
     return nullptr;
 }
 
+TClueSystem* TGui::GetClueSystem() const {
+    return dynamic_cast<TClueSystem*>(mParts[kClueSystemPart].get());
+}
+
 void TGui::AddClueList(cdb_CardDeck* deck) {
-    if (deck) mDecks.emplace_back(deck);
+    if (!deck) return;
+    if (TClueSystem* clues = GetClueSystem())
+        clues->AddClueList(deck);
+    else
+        mPendingDecks.emplace_back(deck);
 }
 
 void TGui::SetActiveClue(str card, bool open) {
-    mActiveClue = card;
-    if (cdb_Card* entry = FindCard(card)) entry->mOpen = entry->mOpen || open;
+    if (TClueSystem* clues = GetClueSystem()) clues->SetActiveClue(card, open);
 }
 
 str TGui::GetActiveClue() {
-    return mActiveClue;
+    TClueSystem* clues = GetClueSystem();
+    return clues ? clues->GetActiveClue() : str();
 }
 
 bool TGui::IsCardOpen(str card) {
-    cdb_Card* entry = FindCard(card);
-    return entry && entry->mOpen;
+    TClueSystem* clues = GetClueSystem();
+    return clues && clues->IsCardOpen(card);
 }
 
 int TGui::GetCardType(str card) {
-    cdb_Card* entry = FindCard(card);
-    return entry ? entry->mType : -1;
+    TClueSystem* clues = GetClueSystem();
+    return clues ? clues->GetCardType(card) : -1;
 }
 
 bool TGui::ClueInList(str card, str object) {
-    cdb_Card* entry = FindCard(card);
-    if (!entry) return false;
-    for (auto const& element : entry->mElements) {
-        if (element->mName == object) return !element->mFound;
-    }
-    return false;
+    TClueSystem* clues = GetClueSystem();
+    return clues && clues->ClueInList(card, object);
 }
 
-TVec2 TGui::GetClueCardPos(str) {
-    return TVec2(0.0f, 0.0f);
+TVec2 TGui::GetClueCardPos(str card) {
+    TClueSystem* clues = GetClueSystem();
+    return clues ? clues->GetClueCardPos(card) : TVec2(0.0f, 0.0f);
 }
 
-void TGui::SetUnseen(str, bool) {}
+void TGui::SetUnseen(str card, bool unseen) {
+    if (TClueSystem* clues = GetClueSystem()) clues->SetUnseen(card, unseen, false);
+}
 
-void TGui::SetUnseenNow(str, bool) {}
+void TGui::SetUnseenNow(str card, bool unseen) {
+    if (TClueSystem* clues = GetClueSystem()) clues->SetUnseen(card, unseen, true);
+}
 
 void TGui::HideClueImage(str card, str object) {
-    cdb_Card* entry = FindCard(card);
-    if (!entry) return;
-    for (auto const& element : entry->mElements) {
-        if (element->mName == object && !element->mFound) {
-            element->mFound = true;
-            return;
-        }
-    }
+    if (TClueSystem* clues = GetClueSystem()) clues->HideClueImage(card, object);
 }
 
-void TGui::HideClueList(str) {}
+void TGui::HideClueList(str card) {
+    if (TClueSystem* clues = GetClueSystem()) clues->HideClueList(card);
+}
 
-void TGui::HideActiveClueList() {}
+void TGui::HideActiveClueList() {
+    if (TClueSystem* clues = GetClueSystem()) clues->HideActiveClueList();
+}
 
-void TGui::ShowActiveClueList() {}
+void TGui::ShowActiveClueList() {
+    if (TClueSystem* clues = GetClueSystem()) clues->ShowActiveClueList();
+}
 
 void TGui::AddHintList(THintLevels* hints) {
     if (hints) mHints.emplace_back(hints);
@@ -271,6 +277,7 @@ void TGui::AddRoomButton(str room, str text, str icon, bool locked) {
 void TGui::SetActiveRoom(str room) {
     mActiveRoom = room;
     if (TRoomList* list = GetRoomList()) list->SetRoom(room);
+    if (TClueSystem* clues = GetClueSystem()) clues->SetActiveRoom(room);
 }
 
 void TGui::SetRoomButtonsActive(bool on) {
@@ -309,7 +316,16 @@ void TGui::CreateInventoryItem(str name, str text, boost::shared_ptr<TSprite> sp
 }
 
 void TGui::AddItemToInventory(str item) {
-    if (TInventoryItem* entry = FindItem(item)) entry->inBag = true;
+    if (TInventoryItem* entry = FindItem(item)) {
+        entry->inBag = true;
+        entry->beingPicked = false;
+    }
+}
+
+void TGui::GoingToTakeItem(str item) {
+    for (TInventoryItem& entry : mItems) {
+        if (entry.name == item) entry.beingPicked = true;
+    }
 }
 
 void TGui::AddAllItems() {
@@ -317,7 +333,10 @@ void TGui::AddAllItems() {
 }
 
 void TGui::RemoveObjectFromInventory(str item) {
-    if (TInventoryItem* entry = FindItem(item)) entry->inBag = false;
+    if (TInventoryItem* entry = FindItem(item)) {
+        entry->inBag = false;
+        entry->beingPicked = false;
+    }
 }
 
 bool TGui::IsItemInInventory(str item) {

@@ -5,9 +5,10 @@
 // it about the active clue card, the inventory and the room buttons.
 //
 // The HUD ticks its parts every 13 ms, offers them the mouse and draws them over its panel in a
-// fixed order. A part not there is skipped. Until the clue cards, bag, room list and hint trees
-// have parts of their own the HUD keeps what it is given and answers from that: a clue card
-// lists an object while the object is on it and not found; every card sits at (0, 0).
+// fixed order. A part not there is skipped. Until the bag and hint trees have parts of their
+// own the HUD keeps what it is given and answers from that. Clue decks handed over before
+// set-up wait for the clue system, which set-up builds; until then the card questions answer
+// "", false or -1.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -22,6 +23,7 @@
 class cdb_Card;
 class cdb_CardDeck;
 class TBlockSystem;
+class TClueSystem;
 class THintLevels;
 class TShineLevels;
 class TRoomList;
@@ -53,6 +55,8 @@ public:
         str texture;
         str object;
         bool inBag = false;
+        // From GoingToTakeItem until the item goes into or out of the bag.
+        bool beingPicked = false;
     };
 
     // The places of the parts on the HUD.
@@ -94,13 +98,15 @@ public:
 
     // Clue cards.
     void AddClueList(cdb_CardDeck* deck);  // takes the deck over
+    // The clue system part; null until the HUD is set up (or when another part holds the place).
+    TClueSystem* GetClueSystem() const;
     void SetActiveClue(str card, bool open);
     // "" while no card is active.
     str GetActiveClue();
     bool IsCardOpen(str card);
     // -1 for a card the HUD does not know.
     int GetCardType(str card);
-    // The object is on the card and not yet found.
+    // The object is on the card's face (found or not).
     bool ClueInList(str card, str object);
     TVec2 GetClueCardPos(str card);
     void SetUnseen(str card, bool unseen);
@@ -135,6 +141,8 @@ public:
     // A name that is no item adds nothing.
     void AddItemToInventory(str item);
     void AddAllItems();
+    // Every item of that name is about to be taken; a name that is no item changes nothing.
+    void GoingToTakeItem(str item);
     void RemoveObjectFromInventory(str item);
     bool IsItemInInventory(str item);
     void OpenBag(bool open);
@@ -158,7 +166,8 @@ public:
     // What the HUD was given.
     bool IsActive() const { return mActive; }
     int GetMessageBlockCount() const { return mMessageBlocks; }
-    std::list<std::unique_ptr<cdb_CardDeck>> const& GetClueDecks() const { return mDecks; }
+    // The decks waiting for set-up; empty after it (the clue system keeps them then).
+    std::list<std::unique_ptr<cdb_CardDeck>> const& GetClueDecks() const { return mPendingDecks; }
     std::list<std::unique_ptr<THintLevels>> const& GetHintLists() const { return mHints; }
     std::list<std::unique_ptr<TShineLevels>> const& GetShineLists() const { return mShines; }
     std::list<TRoomButton> const& GetRoomButtons() const { return mRoomButtons; }
@@ -175,7 +184,6 @@ public:
 
 private:
     uint32_t Now();
-    cdb_Card* FindCard(str const& card);
     TInventoryItem* FindItem(str const& item);
 
     bool mActive = true;
@@ -184,8 +192,8 @@ private:
     uint32_t mLastTick = 0;
     boost::shared_ptr<TSprite> mPanel;
     std::unique_ptr<TGuiPart> mParts[kPartCount];
-    str mActiveClue;
-    std::list<std::unique_ptr<cdb_CardDeck>> mDecks;
+    // Decks handed over before set-up built the clue system.
+    std::list<std::unique_ptr<cdb_CardDeck>> mPendingDecks;
     std::list<std::unique_ptr<THintLevels>> mHints;
     std::list<std::unique_ptr<TShineLevels>> mShines;
     bool mHintSystemActive = true;

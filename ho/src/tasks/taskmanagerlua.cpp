@@ -1,18 +1,30 @@
 // The manager's Lua functions: one table, bound row by row in the script commander's state.
-#include <boost/shared_ptr.hpp>
-
 #include "commander/supercommander.h"
 #include "core/script/script.h"
-#include "core/sprite/sprite.h"
-#include "effects/fx_screen.h"
-#include "spritetasks/spritealpha.h"
 #include "tasks/taskmanager.h"
 
 std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetLuaFunctions() {
-    static std::vector<TLuaFunction> const functions = {
-        // Effect-layer functions.
-        {"GuiFade", &PushLuaMethod<&TTaskManager::GuiFade>},
-    };
+    static std::vector<TLuaFunction> const functions = [] {
+        // Dialog, message and flow functions.
+        std::vector<TLuaFunction> all = {
+            {"Wait", &PushLuaMethod<&TTaskManager::Wait>},
+            {"SAA", &PushLuaMethod<&TTaskManager::SAA>},
+            {"Comics", &PushLuaMethod<&TTaskManager::Comics>},
+            {"Quit", &PushLuaMethod<&TTaskManager::Quit>},
+            {"QuitGameScript", &PushLuaMethod<&TTaskManager::QuitGameScript>},
+            {"Overlay_Message", &PushLuaMethod<&TTaskManager::Overlay_Message>},
+            {"PickUpWindow", &PushLuaMethod<&TTaskManager::PickUpWindow>},
+            {"PopUpTutorial", &PushLuaMethod<&TTaskManager::PopUpTutorial>},
+            {"PopUpTutorialType2", &PushLuaMethod<&TTaskManager::PopUpTutorialType2>},
+            {"HintObjectUse", &PushLuaMethod<&TTaskManager::HintObjectUse>},
+            {"GoingToTakeItem", &PushLuaMethod<&TTaskManager::GoingToTakeItem>},
+            {"GoingToTakeItem2", &PushLuaMethod<&TTaskManager::GoingToTakeItem2>},
+        };
+        // Each topic file gives its rows, in binding order.
+        for (auto const* part : {&GetSceneLuaFunctions(), &GetFxLuaFunctions()})
+            all.insert(all.end(), part->begin(), part->end());
+        return all;
+    }();
     return functions;
 }
 
@@ -44,10 +56,4 @@ void TTaskManager::UnbindLuaScripts() {
             lua_setglobal(L, function.name);
         }
     }
-}
-
-void TTaskManager::GuiFade(float alpha, bool resumable) {
-    boost::shared_ptr<TSprite> fader = mGuiLayer ? mGuiLayer->GetFader() : boost::shared_ptr<TSprite>();
-    if (!fader) return;
-    PushTask("GuiFade", new TSpriteAlpha(fader, alpha, 1.0f), resumable);
 }

@@ -6,6 +6,7 @@
 #include "core/script/luaapi.h"
 #include "core/script/luatable.h"
 #include "core/text/fontdata.h"
+#include "core/text/markupescape.h"
 #include "core/text/mvecfont.h"
 #include "core/text/textgraphic.h"
 #include "core/widgets/texteditspider.h"
@@ -29,18 +30,6 @@ unsigned int const kControl = 2;
 str PlatformClipboard() {
     TPlatform* platform = TPlatform::GetInstance();
     return platform ? platform->StringFromClipboard() : str();
-}
-
-// The shown form of typed text: the markup characters and the escape character itself are
-// escaped, so that what the player typed is shown as it is and never read as markup.
-str EscapeMarkup(str const& text, uint32_t from, uint32_t to) {
-    str out;
-    for (uint32_t i = from; i < to; ++i) {
-        char const c = text[i];
-        if (c == '<' || c == '>' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out;
 }
 
 unsigned int CodePointOf(str const& text) {

@@ -12,8 +12,13 @@
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/render/renderer.h"
+#include "core/script/luaapi.h"
+#include "core/script/script.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
+#include "core/window/modalwindow.h"
+#include "effects/fxsprite.h"
+#include "effects/fxspriteanimtask.h"
 #include "ho/support/gamedriver.h"
 
 namespace {
@@ -225,6 +230,68 @@ TEST(LayeredSceneTest, DrawOrderAndBarPositions) {
         scene.GetScreenFader()->mDrawSpec.mAlpha = 0.0f;
         scene.ClearAll();
         EXPECT_EQ(0x000000u, DrawScene(scene).At(500, 384));
+    });
+}
+
+TEST(LayeredSceneTest, ParticlesByName) {
+    WithDisplay([] {
+        TModalWindow modal;
+        TFX_Layered_Scene scene(TSprite::Create(0));
+        scene.SetClock(&modal);
+        TFxSpriteAnimTask* task = scene.GetParticleTask();
+        ASSERT_NE(nullptr, task);
+        scene.SetClock(&modal);  // the same window keeps its task
+        EXPECT_EQ(task, scene.GetParticleTask());
+
+        scene.CreateLayer("sky", 0, 0, 1, 0, true);
+        scene.CreateParticle("sky", "glow", "particles/glow.lua", 300, 200, 2);
+        auto glow = scene.GetParticle("glow");
+        ASSERT_TRUE(glow);
+        EXPECT_EQ(scene.GetLayer("sky").get(), glow->mParent);
+        EXPECT_EQ(2, glow->mLayer);
+        EXPECT_EQ(300.0f, glow->mDrawSpec.mMatrix[2].x);
+        EXPECT_EQ(1.0f, glow->mDrawSpec.mMatrix[2].z);
+        EXPECT_EQ(1u, task->GetSpriteCount());
+
+        // The value is Lua; the variable must be a name.
+        struct Case {
+            char const* particle;
+            char const* variable;
+            bool ran;
+        };
+        for (Case const c :
+             {Case{"glow", "gWind", true}, Case{"glow", "math.gust", true},
+              Case{"glow", "x = 1; gWind", false}, Case{"glow", "", false}, Case{"smoke", "gWind", false}}) {
+            SCOPED_TRACE(c.variable);
+            EXPECT_EQ(c.ran, scene.SetParticleVar(c.particle, c.variable, "3 + 4"));
+        }
+        lua_State* L = glow->GetSystem().GetScript()->GetState();
+        lua_getglobal(L, "gWind");
+        EXPECT_EQ(7, lua_tonumber(L, -1));
+        lua_pop(L, 1);
+        lua_getglobal(L, "x");
+        EXPECT_TRUE(lua_isnil(L, -1));
+        lua_pop(L, 1);
+
+        // In no layer: kept by name, not removed.
+        scene.CreateParticle("nowhere", "lost", "particles/spark.lua", 0, 0, 0);
+        EXPECT_FALSE(scene.RemoveParticle("lost"));
+        EXPECT_TRUE(scene.GetParticle("lost"));
+        EXPECT_FALSE(scene.RemoveParticle("never made"));
+
+        // Removing a layer detaches its effects; their names stay.
+        scene.CreateLayer("sea", 0, 0, 1, 0, true);
+        scene.CreateParticle("sea", "spray", "particles/spark.lua", 10, 10, 0);
+        EXPECT_TRUE(scene.RemoveLayer("sky"));
+        EXPECT_EQ(glow, scene.GetParticle("glow"));
+        EXPECT_EQ(nullptr, glow->mParent);
+        EXPECT_FALSE(scene.RemoveParticle("glow"));
+        EXPECT_TRUE(scene.RemoveParticle("spray"));
+        EXPECT_FALSE(scene.GetParticle("spray"));
+
+        scene.ClearAll();
+        EXPECT_FALSE(scene.GetParticle("glow"));
+        EXPECT_FALSE(scene.GetParticle("lost"));
     });
 }
 

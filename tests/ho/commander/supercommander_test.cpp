@@ -123,7 +123,12 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
     EXPECT_EQ(1u, mCommander->GetNextId());
     EXPECT_EQ(str("SuperCommander"), mCommander->GetCurrentOwner());
 
-    // The stubs write their calls to the log.
+    // The functions write their calls to the log. The game window's and the HUD's functions the
+    // pick-up calls are not bound here: stand-ins count the calls.
+    Run("",
+        "taken = 0; function HideClueImage() taken = taken + 1 end; "
+        "function RemoveClueHint() taken = taken + 1 end; "
+        "function HideObjectAndDisableClickZone() taken = taken + 1 end");
     Run("candle", "GrObjectPickUp('card1','candle','candle',120.00,210.00,19.00,27.50);");
     Run("", "grtable = { 'a', 'b' }; PickUpWindowScript(3,grtable);");
     Run("", "QuitGame();");
@@ -133,6 +138,11 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
         "QuitGame()",
     };
     EXPECT_EQ(expected, mLog);
+    EXPECT_EQ("3", Global("taken"));
+    // The pick-up window's calls are kept.
+    Run("", "keptCount = pickUpWindowCalls[1].count; keptFirst = pickUpWindowCalls[1].names[1]");
+    EXPECT_EQ("3", Global("keptCount"));
+    EXPECT_EQ("a", Global("keptFirst"));
 }
 
 TEST_F(CommanderTest, MissingCommandScriptIsLoggedAndTheCommanderStillWorks) {

@@ -67,7 +67,9 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         EXPECT_EQ(str("ui/mmbutton_1.png"), ch1->mResources["MMButton_1"]);
         EXPECT_EQ(str("ui/room_button_locked.png"), ch1->mResources["Room_Button_Locked"]);
         EXPECT_EQ(str("images/objects/candle.png"), ch1->mResources["candle"]);
-        ASSERT_EQ(35u, ch1->mResources.size());
+        EXPECT_EQ(str("images/bgs/blackbg.png"), ch1->mResources["blackbg"]);
+        EXPECT_EQ(str("ui/screen_fader.png"), ch1->mResources["Screen_Fader"]);
+        ASSERT_EQ(64u, ch1->mResources.size());
         EXPECT_FALSE(resources->GetTexture("hall_bg"));
         // The sample is whole: nothing was reported missing.
         EXPECT_EQ(std::string::npos, g.Log().find("Game map:"));

@@ -8,6 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "clues/card.h"
+#include "clues/carddeck.h"
+#include "clues/cluesystem.h"
 #include "commander/supercommander.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
@@ -97,6 +100,14 @@ protected:
     static str TopName() { return TWindowManager::GetInstance()->GetTopModalWindow()->GetName(); }
 
     // The game window's answer to one message handed to it directly.
+    // Opens the card and makes it the active one at once: a script's flip takes 0.7 s of HUD ticks.
+    void OpenCard(str card) {
+        TGui* gui = window->GetGui();
+        gui->SetActiveClue(card, true);
+        for (int i = 0; i < 40; ++i) gui->GetClueSystem()->Update(0.05f);
+        ASSERT_TRUE(gui->IsCardOpen(card));
+    }
+
     bool Send(str type, str target, str command, str param1 = str(), str param2 = str(), str param3 = str(),
               str sender = str()) {
         GameWindowMessage message;
@@ -229,7 +240,8 @@ TEST_F(GameWindowDispatchTest, EveryRowOfTheProtocolActsAndAnswers) {
              true,
              {},
              [&] {
-                 EXPECT_EQ(str("card1"), gui->GetActiveClue());
+                 // Chosen but face down: no active clue yet.
+                 EXPECT_EQ(str(), gui->GetActiveClue());
                  EXPECT_FALSE(gui->IsCardOpen("card1"));
              }},
             {"Action",
@@ -239,7 +251,7 @@ TEST_F(GameWindowDispatchTest, EveryRowOfTheProtocolActsAndAnswers) {
              "",
              true,
              {},
-             [&] { EXPECT_TRUE(gui->IsCardOpen("card1")); }},
+             [&] { EXPECT_TRUE(gui->GetClueSystem()->GetActiveDeck()->GetCards()[0]->IsFlipping()); }},
             {"Action",
              "Gui",
              "SetActiveRoom",
@@ -291,7 +303,7 @@ TEST_F(GameWindowDispatchTest, EveryRowOfTheProtocolActsAndAnswers) {
 
 TEST_F(GameWindowDispatchTest, PickUpScriptsCarryTheObjectAndCardPoints) {
     Run([&](TGameDriver&) {
-        window->GetGui()->SetActiveClue("card1", true);
+        OpenCard("card1");
         // A 40x20 picture at (100, 200): the object flies from its middle to the card's place.
         PlaceZone("candle", 100.0f, 200.0f, 40, 20, "candle");
         EXPECT_TRUE(Send("Action", "GameWindow", "GrObjectTest", "card1", "candle", "", "candle"));
@@ -331,7 +343,7 @@ TEST_F(GameWindowDispatchTest, PickUpScriptsCarryTheObjectAndCardPoints) {
 
 TEST_F(GameWindowDispatchTest, ObjectWithoutZoneFliesFromTheCornerAndAGoneObjectIsNoMiss) {
     Run([&](TGameDriver&) {
-        window->GetGui()->SetActiveClue("card1", true);
+        OpenCard("card1");
         Chapter().GetObjectByName("candle")->SetClickZone(nullptr);
         EXPECT_TRUE(Send("Action", "GameWindow", "GrObjectTest", "card1", "candle", "", "candle"));
         EXPECT_TRUE(Logged("GrObjectPickUp(\"card1\",\"candle\",\"\",0,0,19,27.5)")) << game.Log();
@@ -349,7 +361,7 @@ TEST_F(GameWindowDispatchTest, ObjectWithoutZoneFliesFromTheCornerAndAGoneObject
 
 TEST_F(GameWindowDispatchTest, MissesInARowStartThePenaltyOnTheNinth) {
     Run([&](TGameDriver&) {
-        window->GetGui()->SetActiveClue("card1", true);
+        OpenCard("card1");
         auto miss = [&] {
             return Send("Action", "GameWindow", "GrObjectTest", "card9", "candle", "", "candle");
         };
@@ -374,9 +386,9 @@ TEST_F(GameWindowDispatchTest, MissesInARowStartThePenaltyOnTheNinth) {
         for (int i = 0; i < 3; ++i) miss();
         EXPECT_EQ(0, cursor->mMissCount);
 
-        // With no active card every object click is a miss.
+        // With no active card (no deck shown) every object click is a miss.
         cursor->SetInvertMode(false);
-        window->GetGui()->SetActiveClue("", false);
+        window->GetGui()->GetClueSystem()->SetActiveRoom("nowhere");
         EXPECT_TRUE(Send("Action", "GameWindow", "GreenObjectTest", "card1", "key", "key", "key"));
         EXPECT_EQ(1, cursor->mMissCount);
     });

@@ -28,29 +28,21 @@ cdb_CardDeck* HallDeck() {
 
 }  // namespace
 
-TEST(GuiTest, ClueCardsAnswerFromWhatTheyList) {
+TEST(GuiTest, ClueDecksWaitForTheClueSystem) {
     TGui gui;
     EXPECT_EQ(str("Gui_Window"), gui.GetName());
     EXPECT_EQ(1024, gui.GetWindowWidth());
-    EXPECT_EQ(-1, gui.GetCardType("card1"));
-    EXPECT_FALSE(gui.ClueInList("card1", "candle"));
-
+    // Before set-up there is no clue system: the decks are kept and the questions answer
+    // "", false and -1.
     gui.AddClueList(HallDeck());
-    EXPECT_EQ(1, gui.GetCardType("card1"));
-    EXPECT_EQ(-1, gui.GetCardType("card2"));
+    gui.SetActiveClue("card1", true);
+    EXPECT_EQ(nullptr, gui.GetClueSystem());
+    EXPECT_EQ(-1, gui.GetCardType("card1"));
     EXPECT_EQ(str(), gui.GetActiveClue());
     EXPECT_FALSE(gui.IsCardOpen("card1"));
-    gui.SetActiveClue("card1", true);
-    EXPECT_EQ(str("card1"), gui.GetActiveClue());
-    EXPECT_TRUE(gui.IsCardOpen("card1"));
-
-    EXPECT_TRUE(gui.ClueInList("card1", "candle"));
-    EXPECT_TRUE(gui.ClueInList("card1", "key"));
-    EXPECT_FALSE(gui.ClueInList("card1", "door"));
-    EXPECT_FALSE(gui.ClueInList("card2", "candle"));
-    gui.HideClueImage("card1", "candle");
     EXPECT_FALSE(gui.ClueInList("card1", "candle"));
-    EXPECT_TRUE(gui.ClueInList("card1", "coin"));
+    gui.HideClueImage("card1", "candle");
+    gui.SetUnseen("card1", true);
     EXPECT_FLOAT_EQ(0.0f, gui.GetClueCardPos("card1").x);
     EXPECT_FLOAT_EQ(0.0f, gui.GetClueCardPos("card1").y);
 }

@@ -98,14 +98,15 @@ TEST_F(GuiLuaTest, ScriptsReachTheHudThroughItsFunctions) {
             {"", "GetCardType('card1')", "2"},
             {"", "GetCardType('nothing')", "-1"},
             {"", "IsCardOpen('card1')", "false"},
-            {"SetActiveClue('card1', true)", "IsCardOpen('card1')", "true"},
+            // The card turns over in 0.7 s of HUD ticks.
+            {"SetActiveClue('card1', true)", "IsCardOpen('card1')", "false"},
             {"", "IsItemInInventory('key')", "false"},
             {"AddItemToInventory('key')", "IsItemInInventory('key')", "true"},
             {"RemoveObjectFromInventory('key')", "IsItemInInventory('key')", "false"},
             {"AllItems()", "IsItemInInventory('coin')", "true"},
             // A number is true in Lua: 0 switches the HUD on.
             {"GuiActive(false)", "IsItemInInventory('coin')", "true"},
-            {"AddMessageBlock(); AddMessageBlock(); RemoveMessageBlock()", "IsCardOpen('card1')", "true"},
+            {"AddMessageBlock(); AddMessageBlock(); RemoveMessageBlock()", "GetCardType('card1')", "2"},
             // Every other function runs without an answer and without a fault.
             {"ShowActiveClueList(); HideClueList('card1'); HideActiveClueList(); "
              "SetRoomButtonActive('study', false); SetActiveClueHint('card1', true); "
@@ -126,7 +127,10 @@ TEST_F(GuiLuaTest, ScriptsReachTheHudThroughItsFunctions) {
         EXPECT_FALSE(gui.IsHintSystemActive());
         EXPECT_FALSE(gui.GetRoomButtonsActive());
         EXPECT_FALSE(gui.GetRoomButtons().front().active);
-        EXPECT_FALSE(gui.ClueInList("card1", "candle"));
+        // Struck off, the object still sits on the card's face.
+        EXPECT_TRUE(gui.ClueInList("card1", "candle"));
+        g.Turns(100);
+        EXPECT_TRUE(gui.IsCardOpen("card1"));
 
         g.RunCommander("GuiActive(0); HintSystemActive(1); SetRoomButtonsActive(true)");
         EXPECT_TRUE(gui.IsActive());

@@ -1,10 +1,12 @@
 // The HUD's menu button on the headless engine with the sample chapter's pictures: it rises
 // while the pointer rests on its opaque pixels and sinks when the pointer leaves, and a click
 // on it asks the game window for the pause dialog; the pictures' transparent margins take
-// nothing.
+// nothing. On the HUD it does so also in message panel mode, and not while the HUD is off.
 #include "hud/guimainmenubutton.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "core/anim/animatedsprite.h"
 #include "core/platform/platform.h"
@@ -14,6 +16,7 @@
 #include "game/resourcemanager.h"
 #include "gamewindow/gamewindowmessage.h"
 #include "ho/support/gamedriver.h"
+#include "hud/gui.h"
 #include "hud/guimmbutton.h"
 
 namespace {
@@ -82,5 +85,42 @@ TEST(GuiMainMenuButtonTest, RisesWhileHoveredSinksWhenLeftAndAsksForThePauseDial
         EXPECT_LT(button->mY, 730);
         for (int i = 0; i < 4; ++i) menu.Update(0.013f);
         EXPECT_EQ(730, button->mY);
+    });
+}
+
+TEST(GuiMainMenuButtonTest, OnTheHudItWorksInMessagePanelModeButNotWhileTheHudIsOff) {
+    TGameDriver game;
+    RunWithMenuButtonPictures(game, [] {
+        struct Case {
+            char const* mode;
+            bool messagePanel;
+            bool active;
+            bool works;
+        };
+        for (Case const c : {Case{"active", false, true, true}, Case{"message panel", true, false, true},
+                             Case{"off", false, false, false}}) {
+            SCOPED_TRACE(c.mode);
+            TWindowManager::GetInstance()->DispatchMessages();
+            TGui gui;
+            auto owned = std::make_unique<TGuiMainMenuButton>(TVec2(0.0f, 730.0f));
+            TGUIMMButton* button = owned->GetButton();
+            gui.SetPart(TGui::kMenuButtonPart, std::move(owned));
+            if (c.messagePanel) gui.SetWide_FX(true);
+            if (!c.active) gui.SetActive(false);
+            ASSERT_EQ(c.active, gui.IsActive());
+
+            TPoint const onButton(48, 750);
+            gui.OnMouseMove(onButton);
+            gui.OnTaskAnimate();
+            for (int i = 0; i < 10; ++i) {
+                TGameDriver::Advance(13);
+                gui.OnTaskAnimate();
+            }
+            EXPECT_EQ(c.works ? 720 : 730, button->mY);
+            gui.OnMouseDown(onButton);
+            gui.OnMouseUp(onButton);
+            EXPECT_EQ(c.works ? 1 : 0, QueuedPauseRequests());
+        }
+        TWindowManager::GetInstance()->DispatchMessages();
     });
 }

@@ -59,8 +59,9 @@ TEST(GuiPlayTest, ThePanelLiesOverTheRoomAndLetsPressesThrough) {
         for (int i = 0; i < 300 && !window->GetTaskManager()->FindTasks("GuiFade").empty(); ++i) g.Turn();
         g.Turns(2);
 
-        // The left column and the bottom band are the panel's; the middle shows the room.
-        EXPECT_EQ(kPanelColour, g.Pixel(50, 300));
+        // The left column and the bottom band are the panel's; the middle shows the room. The
+        // column's bare art lies below the clue cards and the room list.
+        EXPECT_EQ(kPanelColour, g.Pixel(50, 620));
         EXPECT_EQ(kPanelColour, g.Pixel(600, 730));
         EXPECT_NE(kPanelColour, g.Pixel(600, 300));
 
@@ -70,14 +71,14 @@ TEST(GuiPlayTest, ThePanelLiesOverTheRoomAndLetsPressesThrough) {
         GuiPlayClick(g, 600, 300);
         EXPECT_EQ(4, cursor->mMissCount);
         // On the panel's art the misses are cleared first, then the game screen counts one.
-        GuiPlayClick(g, 50, 300);
+        GuiPlayClick(g, 50, 620);
         EXPECT_EQ(1, cursor->mMissCount);
 
         // A script switches the HUD off: no press gets past it; on again, they do.
         g.RunCommander("GuiActive(false)");
         EXPECT_FALSE(gui->IsActive());
         GuiPlayClick(g, 600, 300);
-        GuiPlayClick(g, 50, 300);
+        GuiPlayClick(g, 50, 620);
         EXPECT_EQ(0, cursor->mMissCount);  // the panel's art still clears them
         GuiPlayClick(g, 600, 300);
         EXPECT_EQ(0, cursor->mMissCount);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -89,13 +90,13 @@ TEST(SampleRoomsRead, HallIsBuiltAndDrawn) {
 
         auto* card = dynamic_cast<TRedObject*>(room.GetObjectByName("card1"));
         ASSERT_NE(nullptr, card);
-        EXPECT_EQ(3u, card->mGrayNames.size() + card->mGreenNames.size());
+        EXPECT_EQ(5u, card->mGrayNames.size() + card->mGreenNames.size());
         auto* key = dynamic_cast<TGreenObject*>(room.GetObjectByName("key"));
         ASSERT_NE(nullptr, key);
         EXPECT_STREQ("Key", key->mInventoryText.c_str());
         EXPECT_TRUE(dynamic_cast<TScriptedObject*>(room.GetObjectByName("exit_study")));
 
-        EXPECT_EQ(5u, room.GetClickZones().size());
+        EXPECT_EQ(7u, room.GetClickZones().size());
         TZoom* drawer = room.GetZoomByName("drawer");
         ASSERT_NE(nullptr, drawer);
         ASSERT_NE(nullptr, drawer->GetClickZone());
@@ -125,7 +126,12 @@ TEST(SampleRoomsRead, StudyIsBuiltAndDrawn) {
         ASSERT_NE(nullptr, door);
         EXPECT_EQ(2u, door->GetStateCount());
         EXPECT_TRUE(room.GetObjectByName("box"));
-        EXPECT_EQ(3u, room.GetClickZones().size());
+        // Its silhouette card lists the globe and the quill.
+        auto* card = dynamic_cast<TRedObject*>(room.GetObjectByName("card2"));
+        ASSERT_NE(nullptr, card);
+        EXPECT_EQ(1, card->mListType);
+        EXPECT_EQ((std::list<str>{"globe", "quill"}), card->mGrayNames);
+        EXPECT_EQ(6u, room.GetClickZones().size());
         ASSERT_TRUE(room.GetSavedInfo());
         EXPECT_EQ(1u, room.GetSavedInfo()->mAchievements.size());
 

@@ -1,0 +1,156 @@
+// A frame of the layered comics scene as a cut-scene shows it: three layers, ten sprites, four
+// texts (page-sized text textures), two particle effects, the cinema bars moving and a dialog
+// strip with a line of text, timed frame by frame on the platform's own display (SDL's
+// "offscreen" driver when there is no X display), vsync off.
+//
+//   bench_comics_scene [frames]
+//
+// Default: 300 frames. Each frame advances the bars and the particle effects by 16 ms of a
+// virtual clock, then draws the scene inside the renderer's frame, then presents and waits for
+// the rasteriser (glFinish), so the rasteriser's work is measured apart.
+// Printed: the main thread's time in the scene's Draw (wall and thread CPU time, the figure held
+// to the budget), the rasteriser's time, and the texture memory the named sprites and texts
+// hold. Budget: at most 2 ms of main-thread time per frame (median); reported, not enforced:
+// timings belong to the machine. The exit status is 0 unless the display cannot be made.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comics/fx_layered_scene.h"
+#include "core/io/file.h"
+#include "core/math/urect.h"
+#include "core/platform/platform.h"
+#include "core/render/renderer.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "core/window/modalwindow.h"
+#include "effects/fxspriteanimtask.h"
+#include "effects/texttexture.h"
+#include "gl/glheaders.h"
+#include "support/benchplatform.h"
+
+namespace {
+
+double const kComicsBudgetMs = 2.0;
+
+uint32_t gComicsBenchClock = 1000;
+uint32_t ComicsBenchClock() {
+    return gComicsBenchClock;
+}
+
+double ComicsBenchThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+double ComicsBenchMedian(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    size_t const n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+boost::shared_ptr<TTexture> ComicsBenchPicture(unsigned w, unsigned h, TColor colour) {
+    auto texture = TTexture::Create(w, h, true);
+    if (texture) TRenderer::GetInstance()->FillRect(TURect(0, 0, w, h), colour, texture);
+    return texture;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 300;
+    if (argc > 1) {
+        frames = std::atoi(argv[1]);
+        if (argc > 2 || frames <= 0 || frames > 1000000) {
+            std::fprintf(stderr, "usage: bench_comics_scene [frames]\n");
+            return 2;
+        }
+    }
+    TPlatform::SetTimerSource(&ComicsBenchClock);
+    TPlatform* platform = OpenBenchPlatform("bench_comics_scene", argv);
+    if (!platform) return 1;
+    TFile::ScanForResources();
+    TRenderer* renderer = TRenderer::GetInstance();
+    {
+        auto modal = std::make_unique<TModalWindow>();
+        TFX_Layered_Scene scene(TSprite::Create(0));
+        modal->GetClock()->Start();
+        scene.SetClock(modal.get());
+        char const* const layers[3] = {"back", "middle", "front"};
+        for (int i = 0; i < 3; ++i) scene.CreateLayer(layers[i], 0, 0, 1, i, true);
+        auto page = ComicsBenchPicture(1024, 768, TColor(0.9f, 0.85f, 0.75f, 1.0f));
+        auto figure = ComicsBenchPicture(160, 220, TColor(0.3f, 0.4f, 0.7f, 0.9f));
+        for (int i = 0; i < 10; ++i) {
+            auto sprite = TSprite::Create(0, i == 0 ? page : figure);
+            sprite->mDrawSpec.mMatrix[2] =
+                i == 0 ? TVec3(512, 384, 1) : TVec3(100.0f + 90.0f * i, 200.0f + 30.0f * (i % 4), 1);
+            scene.AddSprite(layers[i == 0 ? 0 : 1 + i % 2], sprite);
+        }
+        char const* const texts[4] = {"The cart came down the hill road at dusk.",
+                                      "Nobody met it at the gate.", "The bell rang at midnight.",
+                                      "Hollow Reach, the first night."};
+        for (int i = 0; i < 4; ++i)
+            scene.CreateText("front", ("text" + std::to_string(i)).c_str(), texts[i], "", 32,
+                             -400.0f + 40.0f * i, -300.0f + 90.0f * i, 1, 0, true);
+        scene.CreateParticle("middle", "glow", "particles/glow.lua", 300, 300, 0);
+        scene.CreateParticle("front", "spark", "particles/spark.lua", 700, 250, 0);
+        // The dialog strip: its panel and a line of text.
+        auto strip = TSprite::Create(0, ComicsBenchPicture(1024, 125, TColor(0, 0, 0, 0.6f)));
+        strip->mDrawSpec.mMatrix[2] = TVec3(512, 62, 1);
+        strip->AddChild(TSprite::Create(0, GetTextTexture("Welcome to Hollow Reach.", TRect(0, 0, 860, 100),
+                                                          24, TColor(1, 1, 1, 1), 0, "fonts/georgia.mvec")));
+        scene.GetDialogStrip()->AddChild(strip);
+        scene.BlackBarsAlpha(0.0f, 0.25f, nullptr);
+
+        std::printf(
+            "comics scene: 3 layers, 10 sprites, 4 texts, 2 particle effects, bars, a strip; %d frames; "
+            "GL renderer %s\n",
+            frames, reinterpret_cast<char const*>(glGetString(GL_RENDERER)));
+        std::vector<double> wall, cpu, raster;
+        for (int f = -10; f < frames; ++f) {
+            gComicsBenchClock += 16;
+            scene.OnTaskAnimate(0.016f);
+            if (TFxSpriteAnimTask* task = scene.GetParticleTask()) task->Animate();
+            if (!renderer->BeginDraw(false)) {
+                std::fprintf(stderr, "bench_comics_scene: the frame could not begin\n");
+                break;
+            }
+            auto const t0 = std::chrono::steady_clock::now();
+            double const c0 = ComicsBenchThreadCpuMs();
+            renderer->Begin2d();
+            scene.Draw();
+            renderer->End2d();
+            double const c1 = ComicsBenchThreadCpuMs();
+            auto const t1 = std::chrono::steady_clock::now();
+            renderer->EndDraw(true);
+            glFinish();
+            auto const t2 = std::chrono::steady_clock::now();
+            if (f >= 0) {
+                wall.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                cpu.push_back(c1 - c0);
+                raster.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            }
+        }
+        double const cpuMedian = ComicsBenchMedian(cpu);
+        std::printf("scene draw (wall)            median %7.3f ms\n", ComicsBenchMedian(wall));
+        std::printf("scene draw (thread cpu)      median %7.3f ms\n", cpuMedian);
+        std::printf("rasteriser (present, finish) median %7.3f ms\n", ComicsBenchMedian(raster));
+        std::printf("texture memory of the named sprites and texts: %.1f MB\n",
+                    static_cast<double>(scene.GetTextureBytes()) / (1024.0 * 1024.0));
+        std::printf("budget: at most %.1f ms main-thread time per frame: median %.3f ms, %s\n",
+                    kComicsBudgetMs, cpuMedian, cpuMedian <= kComicsBudgetMs ? "met" : "NOT met");
+        scene.ClearAll();
+        modal.reset();
+    }
+    delete platform;
+    TPlatform::SetTimerSource(nullptr);
+    return 0;
+}

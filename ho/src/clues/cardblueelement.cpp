@@ -1,0 +1,148 @@
+#include "clues/cardblueelement.h"
+
+#include "clues/cardview.h"
+#include "core/math/rect.h"
+#include "core/math/vec3.h"
+#include "core/platform/platform.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "effects/texttexture.h"
+#include "game/resourcemanager.h"
+#include "ui/texturerefreshtask.h"
+
+TCardBlueElement::TCardBlueElement()
+    : mTextSprite(TSprite::Create(0)),
+      mStrikeSprite(TSprite::Create(1)),
+      mRefreshTask(new TTextureRefreshTask(this)) {
+    mSprite->AddChild(mTextSprite);
+    // Each line draws one of three strokes, so the lines of a card differ.
+    TPlatform* platform = TPlatform::GetInstance();
+    unsigned const stroke = (platform ? platform->Rand() : 0u) % 3 + 1;
+    boost::shared_ptr<TTexture> strike = TResourceManager::GetInstance()->GetTexture(
+        str::getFormatted("gui.cluesystem.strike_%u.png", stroke));
+    if (strike) {
+        mStrikeWidth = static_cast<float>(strike->GetWidth());
+        mStrikeHeight = static_cast<float>(strike->GetHeight());
+    }
+    mStrikeSprite->SetTexture(strike);
+    TDrawSpec& spec = mStrikeSprite->mDrawSpec;
+    spec.mFlags = TDrawSpec::kUseCenter | TDrawSpec::kUseSourceRect;
+    spec.mMatrix[2] = TVec3(-64.0f, -18.0f, 1.0f);
+    spec.mCenter = TVec2(0.0f, 0.0f);
+    spec.mSourceRect = TURect(0, 0, 0, static_cast<uint32_t>(mStrikeHeight));
+    mSprite->AddChild(mStrikeSprite);
+    if (platform) platform->AdoptTextureRefreshListener(mRefreshTask);
+}
+
+TCardBlueElement::~TCardBlueElement() {
+    if (TPlatform* platform = TPlatform::GetInstance()) platform->OrphanTextureRefreshListener(mRefreshTask);
+    delete mRefreshTask;
+}
+
+void TCardBlueElement::AddElement(cdb_Element const* record) {
+    if (!record) return;
+    auto copy = std::make_unique<cdb_Element>();
+    copy->mName = record->mName;
+    copy->mGroup = record->mGroup;
+    copy->mListName = record->mListName;
+    copy->mKind = record->mKind;
+    mRecords.push_back(std::move(copy));
+}
+
+void TCardBlueElement::RefreshTexture() {
+    if (mRecords.empty()) return;
+    int remaining = 0;
+    for (auto const& record : mRecords) remaining += record->mFound ? 0 : 1;
+    if (remaining == 0) remaining = 1;
+    cdb_Element const& last = *mRecords.back();
+    str text = remaining == 1 ? last.mListName : last.mGroup + str::getFormatted(" x %d", remaining);
+    if (text.empty()) text = "error";
+    mShownText = "<i>" + text + "</i>";
+    mShownGrey = mDone;
+    TColor const colour = mDone ? TColor(180.0f / 255.0f, 180.0f / 255.0f, 180.0f / 255.0f, 250.0f / 255.0f)
+                                : TColor(0.0f, 0.0f, 0.0f, 1.0f);
+    mTextSprite->SetTexture(
+        GetTextTexture(mShownText, TRect(0, 0, 125, 20), 18, colour, 5, "fonts/georgia.mvec"));
+}
+
+bool TCardBlueElement::FoundClue(str object, bool silent) {
+    mSilent = silent;
+    bool marked = false;
+    for (auto& record : mRecords) {
+        if (record->mName != object) continue;
+        record->mFound = true;
+        marked = true;
+    }
+    // A name the line does not list changes nothing: a finished line is not struck again.
+    if (!marked) return false;
+    RefreshTexture();
+    for (auto const& record : mRecords) {
+        if (!record->mFound) return true;
+    }
+    mDone = true;
+    if (silent) {
+        mStrikeProgress = 1.0f;
+        mDirty = true;
+        if (mParent) mParent->ChildNotify();
+    } else {
+        mStriking = true;
+    }
+    return true;
+}
+
+void TCardBlueElement::Update(float seconds) {
+    bool notify = false;
+    if (mStriking) {
+        mDirty = true;
+        mStrikeProgress += seconds * mStrikeSpeed;
+        if (mStrikeProgress >= 1.0f) {
+            mStrikeProgress = 1.0f;
+            mStriking = false;
+            RefreshTextures();
+            notify = true;
+        }
+    }
+    if (mFadingIn) {
+        mDirty = true;
+        mAlpha += seconds * mFadeSpeed;
+        if (mAlpha >= 1.0f) {
+            mAlpha = 1.0f;
+            mFadingIn = false;
+        }
+    }
+    if (!mDirty) return;
+    mDirty = false;
+    mStrikeSprite->mDrawSpec.mSourceRect = TURect(0, 0, static_cast<uint32_t>(mStrikeProgress * mStrikeWidth),
+                                                  static_cast<uint32_t>(mStrikeHeight));
+    if (notify && mParent) mParent->ChildNotify();
+    mSprite->mDrawSpec.mAlpha = mAlpha;
+}
+
+std::unique_ptr<std::list<str>> TCardBlueElement::GetGreenItemList() {
+    std::list<str> names;
+    for (auto const& record : mRecords) {
+        if (record->mKind == "green") names.push_back(record->mName);
+    }
+    return AnswerGreenItems(std::move(names));
+}
+
+void TCardBlueElement::DisappearNow() {
+    mAlpha = 0.0f;
+    mFadeSpeed = 2.0f;
+    mFadingIn = false;
+    mSprite->mDrawSpec.mAlpha = 0.0f;
+}
+
+void TCardBlueElement::Appear() {
+    mAlpha = 0.0f;
+    mFadeSpeed = 2.0f;
+    mFadingIn = true;
+    mSprite->mDrawSpec.mAlpha = 0.0f;
+}
+
+bool TCardBlueElement::InList(str object) {
+    for (auto const& record : mRecords) {
+        if (record->mName == object) return true;
+    }
+    return false;
+}

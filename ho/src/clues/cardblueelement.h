@@ -1,0 +1,61 @@
+// A line of a text-list card: one object's list text, or a group's text with the count still
+// to find (" x 3"). When the last object is found a hand-drawn stroke is revealed over the
+// line from left to right in 0.5 s and the line turns grey.
+#pragma once
+
+#include <list>
+#include <memory>
+
+#include "clues/cardviewelement.h"
+#include "clues/cdb_element.h"
+#include "ui/texturerefreshlistenerinterface.h"
+
+class TTextureRefreshTask;
+
+class TCardBlueElement : public TCardViewElement, public TTextureRefreshListenerInterface {
+public:
+    TCardBlueElement();
+    ~TCardBlueElement() override;
+
+    // Appends a copy of the object's name, texts and kind, not found.
+    void AddElement(cdb_Element const* record);
+
+    void RefreshTexture() override;
+    void Update(float seconds) override;
+    bool FoundClue(str object, bool silent) override;
+    bool IsDone() override { return mDone; }
+    std::unique_ptr<std::list<str>> GetGreenItemList() override;
+    void DisappearNow() override;
+    void Appear() override;
+    bool InList(str object) override;
+    void RefreshTextures() override { RefreshTexture(); }
+
+    // What the save and the tests read.
+    std::list<std::unique_ptr<cdb_Element>> const& GetRecords() const { return mRecords; }
+    // The text last rendered, with its markup, and whether it was drawn grey.
+    str const& GetShownText() const { return mShownText; }
+    bool IsShownGrey() const { return mShownGrey; }
+    float GetStrikeProgress() const { return mStrikeProgress; }
+    bool IsStriking() const { return mStriking; }
+    float GetAlpha() const { return mAlpha; }
+    boost::shared_ptr<TSprite> GetTextSprite() const { return mTextSprite; }
+    boost::shared_ptr<TSprite> GetStrikeSprite() const { return mStrikeSprite; }
+
+private:
+    std::list<std::unique_ptr<cdb_Element>> mRecords;
+    boost::shared_ptr<TSprite> mTextSprite;
+    boost::shared_ptr<TSprite> mStrikeSprite;
+    bool mDirty = false;
+    bool mDone = false;
+    float mStrikeWidth = 0.0f;
+    float mStrikeHeight = 0.0f;
+    float mStrikeProgress = 0.0f;
+    float mStrikeSpeed = 2.0f;
+    bool mStriking = false;
+    float mAlpha = 1.0f;
+    float mFadeSpeed = 2.0f;
+    bool mFadingIn = false;
+    TTextureRefreshTask* mRefreshTask;  // owned; adopted by the platform's refresh list
+    str mShownText;
+    bool mShownGrey = false;
+};

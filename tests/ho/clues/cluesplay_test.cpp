@@ -1,0 +1,128 @@
+// The hall's text card played headless from "NewGame()": an object of the closed card is a
+// miss; once the card is open each object clicked in the room goes through the game window's
+// object test to the command script, which strikes it off (the card's row changes on screen);
+// the last one completes the card, sets "card_state.card1" and sends the pick-up text once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "clues/card.h"
+#include "clues/cardblueelement.h"
+#include "clues/carddeck.h"
+#include "clues/cardview.h"
+#include "clues/cluesystem.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
+#include "game/gamemanager.h"
+#include "gamewindow/gamewindow.h"
+#include "ho/support/gamedriver.h"
+#include "hud/gui.h"
+#include "hud/overlaycursor.h"
+#include "scene/chapter.h"
+#include "scene/clickzone.h"
+#include "scene/object.h"
+
+namespace {
+
+bool CluesPlayTurnUntilTop(TGameDriver& g, std::string const& name, int turns = 300) {
+    for (int i = 0; i < turns; ++i) {
+        TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
+        if (top && top->GetName() == name.c_str()) return true;
+        if (!g.Turn()) return false;
+    }
+    return false;
+}
+
+void CluesPlayClickObject(TGameDriver& g, chapter& played, char const* object) {
+    TVec2 const middle = played.GetObjectByName(object)->GetClickZonePos(true);
+    g.Click(static_cast<int>(middle.x), static_cast<int>(middle.y));
+    g.Turns(60);  // the stroke is drawn; the next click is no double click
+}
+
+// What the screen shows along row i of the card lying alone at (93, 279): its list starts
+// 101 pixels above the card's centre, rows 20 pixels apart from y 10.
+std::string CluesPlayRow(TGameDriver& g, int row) {
+    int const y = 279 - 101 + 10 + 20 * row;
+    std::string seen;
+    for (int dy = -8; dy <= 8; dy += 2) {
+        for (int x = 30; x < 157; x += 3) seen += std::to_string(g.Pixel(x, y + dy)) + ",";
+    }
+    return seen;
+}
+
+}  // namespace
+
+TEST(CluesPlayTest, TheHallsTextCardIsStruckOffAndCompleted) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(CluesPlayTurnUntilTop(g, "scripts/welcome.lua"));
+        g.RunLua("NewGame()");
+        ASSERT_TRUE(CluesPlayTurnUntilTop(g, "ch1"));
+        auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
+        ASSERT_NE(nullptr, window);
+        chapter& played = *window->GetChapter();
+        TClueSystem* clues = window->GetGui()->GetClueSystem();
+        ASSERT_NE(nullptr, clues);
+        g.Turns(150);
+        ASSERT_NE(nullptr, clues->GetActiveDeck());
+        EXPECT_EQ(str("hall"), clues->GetActiveDeck()->mName);
+        TCard& card = *clues->GetActiveDeck()->GetCards()[0];
+        EXPECT_EQ(1, clues->GetCardType("card2"));  // the study's silhouette card is kept too
+
+        // The card lies face down: its objects are misses.
+        OverlayCursor* cursor = OverlayCursor::GetInstance();
+        cursor->mMissCount = 0;
+        g.ClearLog();
+        CluesPlayClickObject(g, played, "candle");
+        EXPECT_EQ(1, cursor->mMissCount);
+        EXPECT_EQ(std::string::npos, g.Log().find("GrObjectPickUp")) << g.Log();
+
+        g.RunCommander("SetActiveClue('card1', true)");
+        g.Turns(100);
+        ASSERT_TRUE(card.IsOpen());
+        EXPECT_EQ(str("card1"), clues->GetActiveClue());
+        auto& candles = dynamic_cast<TCardBlueElement&>(*card.GetCardView()->GetFromList("Candles"));
+        EXPECT_EQ(str("<i>Candles x 2</i>"), candles.GetShownText());
+
+        // The first candle: the count goes down, the row changes.
+        cursor->mMissCount = 0;
+        std::string const before = CluesPlayRow(g, 0);
+        CluesPlayClickObject(g, played, "candle");
+        EXPECT_EQ(0, cursor->mMissCount);
+        EXPECT_NE(std::string::npos, g.Log().find("GrObjectPickUp(\"card1\",\"candle\"")) << g.Log();
+        EXPECT_EQ(str("<i>Candle</i>"), candles.GetShownText());
+        std::string const counted = CluesPlayRow(g, 0);
+        EXPECT_NE(before, counted);
+        // Taken, the candle has left the room.
+        EXPECT_FALSE(played.GetObjectByName("candle")->GetClickZone()->IsActive());
+
+        // The second candle strikes the line through.
+        CluesPlayClickObject(g, played, "candle2");
+        EXPECT_TRUE(candles.IsShownGrey());
+        EXPECT_NE(counted, CluesPlayRow(g, 0));
+
+        // The book, the key (a green object) and the coin in the drawer.
+        std::string const bookRow = CluesPlayRow(g, 2);
+        CluesPlayClickObject(g, played, "book");
+        EXPECT_NE(bookRow, CluesPlayRow(g, 2));
+        CluesPlayClickObject(g, played, "key");
+        EXPECT_NE(std::string::npos, g.Log().find("GreenObjectPickUp(\"card1\",\"key\"")) << g.Log();
+        EXPECT_EQ(str(), played.GetGlobalState("card_state.card1", ""));
+        g.Click(560, 470);
+        g.Turns(60);
+        ASSERT_STREQ("open", played.GetGlobalState("zoom.drawer", "").c_str());
+        played.TriggerClickZone("coin");
+        g.Turns(100);
+
+        EXPECT_TRUE(card.IsDone());
+        EXPECT_STREQ("collected", played.GetGlobalState("card_state.card1", "").c_str());
+        EXPECT_EQ(0, cursor->mMissCount);
+        // The pick-up text ran once, with the key.
+        std::string const log = g.Log();
+        std::string const pickUp = "PickUpWindowScript(1,{[1]=\"key\",[2]=\"\"})";
+        ASSERT_NE(std::string::npos, log.find(pickUp)) << log;
+        EXPECT_EQ(std::string::npos, log.find(pickUp, log.find(pickUp) + 1));
+        EXPECT_EQ("1", g.EvalCommander("#pickUpWindowCalls"));
+        EXPECT_EQ("key", g.EvalCommander("pickUpWindowCalls[1].names[1]"));
+    });
+}

@@ -1,0 +1,297 @@
+// The main menu through the running game: the levels it opens, its five hot rectangles, Escape,
+// the play entry with and without a save, its Lua functions and what it leaves behind.
+#include "mainmenu/mainmenu.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/platform/event.h"
+#include "core/sound/sound.h"
+#include "core/text/textgraphic.h"
+#include "core/text/textsprite.h"
+#include "core/window/modalwindow.h"
+#include "core/window/screen.h"
+#include "core/window/windowmanager.h"
+#include "frontend/settings.h"
+#include "game/playerprogress.h"
+#include "ho/support/gamedriver.h"
+
+namespace {
+
+// The scripts the menu runs reach these stand-ins, which write down what was asked.
+char const* const kMenuProbe = R"(
+calls = ""
+DoModal = function(f) calls = calls .. "modal " .. f .. ";" end
+-- Every dialog counts as there, whether or not the game has it yet.
+loadfile = function() return function() end end
+NewGame = function() calls = calls .. "new;" end
+LoadGame = function(level) calls = calls .. "load " .. tostring(level) .. ";" end
+)";
+
+char const* const kMakeMenu = R"(
+PushModal("menu level")
+MakeDialog({ MainMenu({ x = 0, y = 0, w = 1024, h = 768 }) })
+)";
+
+TMainMenu* FindMenu() {
+    TWindowManager* windows = TWindowManager::GetInstance();
+    TWindow* screen = windows ? windows->GetScreen() : nullptr;
+    return screen ? TWindow::GetCast<TMainMenu>(screen->GetChildWindow("mainmenu", -1)) : nullptr;
+}
+
+std::string TopModalName() {
+    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
+    return top ? top->GetName().c_str() : std::string();
+}
+
+// Turns until the menu's loading level has gone.
+void TurnPastLoading(TGameDriver& g) {
+    for (int i = 0; i < 300 && TopModalName() == "Loading Modal"; ++i) g.Turn();
+}
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    // A menu of a run that has shown one already (no opening move), past its loading level.
+    void RunAtRest(std::function<void(TGameDriver&, TMainMenu*)> const& body) {
+        game.RunGame([&](TGameDriver& g) {
+            __mMainMenuFirst = false;
+            g.RunLua(kMenuProbe);
+            g.RunLua(kMakeMenu);
+            TurnPastLoading(g);
+            g.Turns(3);  // the first frame runs check_user.lua
+            TMainMenu* menu = FindMenu();
+            ASSERT_NE(nullptr, menu);
+            ASSERT_EQ("menu level", TopModalName());
+            g.RunLua("calls = ''");
+            body(g, menu);
+        });
+    }
+    TGameDriver game;
+};
+
+TEST_F(MainMenuTest, TheFirstMenuLoadsRunsCheckUserOnceAndPlaysItsOpeningMove) {
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(__mMainMenuFirst);
+        g.RunLua(kMenuProbe);
+        g.RunLua(kMakeMenu);
+        TMainMenu* menu = FindMenu();
+        ASSERT_NE(nullptr, menu);
+        EXPECT_STREQ("TMainMenu", menu->GetTypeName());
+        EXPECT_FALSE(__mMainMenuFirst);
+        EXPECT_EQ("Loading Modal", TopModalName());
+        EXPECT_TRUE(menu->IsIntroRunning());
+        EXPECT_FALSE(menu->IsInputEnabled());
+        EXPECT_EQ(7u, menu->GetIntroTasks().size());
+        EXPECT_EQ(36u, menu->GetFog().Tasks().size());
+        EXPECT_EQ("", g.EvalLua("calls"));  // nothing runs under the loading level
+
+        TurnPastLoading(g);
+        g.Turns(3);
+        EXPECT_EQ("menu level", TopModalName());
+        // No profile yet: check_user.lua asks for one, on the first frame only.
+        EXPECT_EQ("modal scripts/profiles.lua;", g.EvalLua("calls"));
+        g.Click(850, 600);  // play, while the opening move holds input
+        g.Turns(4);
+        EXPECT_FALSE(menu->IsNewGameRunning());
+
+        g.Turns(320);
+        EXPECT_FALSE(menu->IsIntroRunning());
+        EXPECT_TRUE(menu->IsInputEnabled());
+        EXPECT_FLOAT_EQ(1.2f, menu->mBackground->mDrawSpec.mMatrix[0].x);
+        EXPECT_FLOAT_EQ(0.0f, menu->mCityLayer->mDrawSpec.mMatrix[2].y);
+        EXPECT_EQ("modal scripts/profiles.lua;", g.EvalLua("calls"));
+    });
+}
+
+TEST_F(MainMenuTest, ALaterMenuShowsTheLandscapeAtRest) {
+    RunAtRest([](TGameDriver&, TMainMenu* menu) {
+        EXPECT_FALSE(menu->IsIntroRunning());
+        EXPECT_TRUE(menu->IsInputEnabled());
+        EXPECT_TRUE(menu->GetIntroTasks().empty());
+        EXPECT_FLOAT_EQ(1.0f, menu->mBackground->mDrawSpec.mMatrix[0].x);
+        EXPECT_FLOAT_EQ(1.0f, menu->mFarMountains->mDrawSpec.mMatrix[0].x);
+        EXPECT_FLOAT_EQ(472.0f, menu->mNearGround->mDrawSpec.mMatrix[2].y);
+    });
+}
+
+TEST_F(MainMenuTest, EachHotRectangleRunsItsScriptAndItsRightAndBottomEdgesAreOutside) {
+    RunAtRest([](TGameDriver& g, TMainMenu*) {
+        struct Case {
+            int x, y;
+            char const* calls;
+        } const cases[] = {
+            {701, 666, "modal scripts/options.lua;"},
+            {812, 722, "modal scripts/options.lua;"},
+            {813, 700, ""},
+            {750, 723, ""},
+            {935, 517, "modal scripts/help.lua;"},
+            {1017, 550, ""},
+            {950, 588, ""},
+            {881, 672, "modal scripts/quit.lua;"},
+            {1004, 747, "modal scripts/quit.lua;"},
+            {1005, 700, ""},
+            {34, 29, "modal scripts/profiles.lua;"},
+            {174, 100, ""},
+            {100, 147, ""},
+            {500, 300, ""},
+        };
+        for (Case const& c : cases) {
+            g.RunLua("calls = ''");
+            g.Click(c.x, c.y);
+            g.Turns(4);
+            EXPECT_EQ(c.calls, g.EvalLua("calls")) << c.x << "," << c.y;
+        }
+    });
+}
+
+TEST_F(MainMenuTest, EscapeAsksForTheQuitDialogAndOtherKeysPassOn) {
+    RunAtRest([](TGameDriver& g, TMainMenu* menu) {
+        EXPECT_FALSE(menu->OnKeyDown('a', 0));
+        EXPECT_FALSE(menu->OnKeyUp(static_cast<char>(TEvent::kEscape)));
+        EXPECT_EQ("", g.EvalLua("calls"));
+        g.PressKey(TEvent::kEscape);
+        g.Turns(4);
+        EXPECT_EQ("modal scripts/quit.lua;", g.EvalLua("calls"));
+    });
+}
+
+TEST_F(MainMenuTest, PlayWithoutASaveHoldsAtTheEndOfTheTransitionUntilThePlaySoundEnds) {
+    RunAtRest([](TGameDriver& g, TMainMenu* menu) {
+        ASSERT_TRUE(menu->GetPlaySound());
+        g.Click(822, 562);
+        g.Turns(4);
+        EXPECT_TRUE(menu->IsNewGameRunning());
+        EXPECT_FALSE(menu->IsInputEnabled());
+        ASSERT_TRUE(menu->HasSoundNotifier());
+        menu->GetPlaySound()->Pause(true);  // the sound plays on for as long as the test needs
+        g.Click(900, 630);
+        g.Click(701, 666);  // options: input stays off
+        g.Turns(450);
+        EXPECT_EQ("", g.EvalLua("calls"));
+        EXPECT_FLOAT_EQ(1.0f, menu->mCurtain->mDrawSpec.mAlpha);
+        EXPECT_FLOAT_EQ(1.0f, menu->mRedSpot->mDrawSpec.mAlpha);
+        EXPECT_FLOAT_EQ(0.0f, menu->mRed->mDrawSpec.mAlpha);
+
+        menu->GetPlaySound()->Kill();
+        EXPECT_TRUE(menu->IsPlaySoundFinished());
+        EXPECT_FALSE(menu->HasSoundNotifier());
+        g.Turns(2);
+        EXPECT_EQ("new;", g.EvalLua("calls"));
+        g.Turns(50);
+        EXPECT_EQ("new;", g.EvalLua("calls"));
+    });
+}
+
+TEST_F(MainMenuTest, WithoutAPlaySoundTheTransitionEndsOnItsPicturesAlone) {
+    RunAtRest([](TGameDriver& g, TMainMenu* menu) {
+        menu->SetPlaySound(boost::shared_ptr<TSound>());
+        g.Click(822, 562);
+        g.Turns(4);
+        EXPECT_TRUE(menu->IsPlaySoundFinished());
+        EXPECT_FALSE(menu->HasSoundNotifier());
+        g.Turns(300);  // the red spot is still rising
+        EXPECT_EQ("", g.EvalLua("calls"));
+        g.Turns(150);
+        EXPECT_EQ("new;", g.EvalLua("calls"));
+    });
+}
+
+TEST_F(MainMenuTest, PlayWithASaveRunsThePlayScriptAtOnce) {
+    RunAtRest([](TGameDriver& g, TMainMenu* menu) {
+        TPlayerProgress::SetSavedLevel("level2");
+        g.Click(850, 600);
+        g.Turns(4);
+        EXPECT_EQ("load level2;", g.EvalLua("calls"));
+        EXPECT_TRUE(menu->IsInputEnabled());
+        EXPECT_FALSE(menu->IsNewGameRunning());
+    });
+}
+
+TEST_F(MainMenuTest, TheLuaFunctionsGoWithTheMenuThatBoundThem) {
+    game.RunGame([](TGameDriver& g) {
+        __mMainMenuFirst = false;
+        g.RunLua(kMenuProbe);
+        g.RunLua(kMakeMenu);
+        TurnPastLoading(g);
+        char const* const functions[] = {
+            "ChangeMainMenuAlpha", "MainMenuFadeAndScript", "MainMenuPause",
+            "LaunchLocus",         "Create_Loading",        "Create_Game",
+            "SetWelcomeName",      "SetPlayButtonLabel",    "MainMenu_PlaySound"};
+        for (char const* name : functions)
+            EXPECT_EQ("function", g.EvalLua(std::string("type(") + name + ")")) << name;
+        // A sound of the menu's group starts and answers true; an unknown one answers false.
+        EXPECT_EQ("true", g.EvalLua("MainMenu_PlaySound('play_pressed', false)"));
+        EXPECT_EQ("false", g.EvalLua("MainMenu_PlaySound('no such sound', false)"));
+
+        TWindowManager::GetInstance()->PopModal("menu level");
+        g.Turns(2);
+        EXPECT_EQ(nullptr, FindMenu());
+        for (char const* name : functions)
+            EXPECT_EQ("nil", g.EvalLua(std::string("type(") + name + ")")) << name;
+
+        // A newer menu rebinds them; the older one going leaves them to the newer.
+        // (Made outside any dialog; the focus they claim goes back to its owner.)
+        TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
+        TWindow* focus = top->GetDefaultFocus();
+        auto* older = new TMainMenu;
+        auto* newer = new TMainMenu;
+        top->SetDefaultFocus(focus);
+        delete older;
+        EXPECT_EQ("function", g.EvalLua("type(ChangeMainMenuAlpha)"));
+        g.RunLua("ChangeMainMenuAlpha(0.25)");
+        EXPECT_FLOAT_EQ(0.25f, newer->GetOverlayTarget());
+        delete newer;
+        for (char const* name : functions)
+            EXPECT_EQ("nil", g.EvalLua(std::string("type(") + name + ")")) << name;
+    });
+}
+
+TEST_F(MainMenuTest, CorruptedPreferencesShowTheirDialogOnce) {
+    game.RunGame([](TGameDriver& g) {
+        __mMainMenuFirst = false;
+        __bPrefsDatCorrupted = true;
+        g.RunLua(kMenuProbe);
+        g.RunLua(kMakeMenu);
+        EXPECT_FALSE(__bPrefsDatCorrupted);
+        auto corruptedLevels = [] {
+            int count = 0;
+            for (TModalWindow* modal : TWindowManager::GetInstance()->GetModalStack())
+                if (modal->GetName() == str("prefs.dat corrupted")) ++count;
+            return count;
+        };
+        EXPECT_EQ(1, corruptedLevels());
+        TModalWindow* level = nullptr;
+        for (TModalWindow* modal : TWindowManager::GetInstance()->GetModalStack())
+            if (modal->GetName() == str("prefs.dat corrupted")) level = modal;
+        ASSERT_NE(nullptr, level);
+        EXPECT_NE(nullptr, level->GetChildWindow("prefscorrupted", -1));
+
+        g.RunLua("PushModal('second level') MakeDialog({ MainMenu({ x = 0, y = 0, w = 1024, h = 768 }) })");
+        EXPECT_EQ(1, corruptedLevels());
+    });
+}
+
+TEST_F(MainMenuTest, TheWelcomeTextShowsThePlayersNameAsTyped) {
+    game.RunGame([](TGameDriver& g) {
+        __mMainMenuFirst = false;
+        g.RunLua("CreateNewUser('<b>Ann\\\\')");
+        g.RunLua(kMenuProbe);
+        g.RunLua(kMakeMenu);
+        TMainMenu* menu = FindMenu();
+        ASSERT_NE(nullptr, menu);
+        ASSERT_NE(nullptr, menu->mWelcomeText->mTextGraphic);
+        EXPECT_STREQ("Welcome, \\<b\\>Ann\\\\!", menu->mWelcomeText->mTextGraphic->mText.c_str());
+    });
+}
+
+TEST_F(MainMenuTest, WithoutProfilesTheWelcomeTextStaysEmpty) {
+    RunAtRest([](TGameDriver& g, TMainMenu* menu) {
+        g.RunLua("SetWelcomeName()");
+        ASSERT_NE(nullptr, menu->mWelcomeText->mTextGraphic);
+        EXPECT_STREQ("", menu->mWelcomeText->mTextGraphic->mText.c_str());
+    });
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The sample chapter played headless after "NewGame()" through the command script's bodies: the
+// card taken, then the candle found and gone from the screen, the key in the inventory; the
+// study's box opening the cube's stand-in puzzle over the black underlay and its "Close" giving
+// the room back; and after the pause dialog's "Main menu" the chapter's window-script function
+// only logs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/platform/event.h"
+#include "core/sprite/sprite.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
+#include "game/gamemanager.h"
+#include "gamewindow/gamescreen.h"
+#include "gamewindow/gamewindow.h"
+#include "ho/support/gamedriver.h"
+#include "hud/gui.h"
+#include "puzzles/frame/puzzlestandin.h"
+#include "scene/chapter.h"
+#include "scene/clickzone.h"
+#include "scene/object.h"
+#include "scene/scene.h"
+
+namespace {
+
+std::string SampleChapterTopName() {
+    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
+    return top ? top->GetName().c_str() : "";
+}
+
+bool SampleChapterTurnUntilTop(TGameDriver& g, std::string const& name, int turns = 300) {
+    for (int i = 0; i < turns; ++i) {
+        if (SampleChapterTopName() == name) return true;
+        if (!g.Turn()) return false;
+    }
+    return SampleChapterTopName() == name;
+}
+
+TPoint SampleChapterMiddle(chapter& played, char const* object) {
+    TVec2 const middle = played.GetObjectByName(object)->GetClickZonePos(true);
+    return TPoint(static_cast<int>(middle.x), static_cast<int>(middle.y));
+}
+
+}  // namespace
+
+TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(SampleChapterTurnUntilTop(g, "scripts/welcome.lua"));
+        g.RunLua("NewGame()");
+        ASSERT_TRUE(SampleChapterTurnUntilTop(g, "ch1"));
+        auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
+        ASSERT_NE(nullptr, window);
+        chapter& played = *window->GetChapter();
+        TGui& gui = *window->GetGui();
+        g.Turns(150);  // the HUD's fade-in is over
+
+        // The card first, then the candle: the candle leaves the screen and its card entry.
+        TPoint const candle = SampleChapterMiddle(played, "candle");
+        uint32_t const withCandle = g.Pixel(candle.x, candle.y);
+        // The candle's body (240, 232, 210) in the middle of its picture.
+        ASSERT_EQ(0xF0E8D2u, withCandle);
+        TPoint const card = SampleChapterMiddle(played, "card1");
+        g.Click(card.x, card.y);
+        g.Turns(3);
+        EXPECT_STREQ("card1", gui.GetActiveClue().c_str());
+        g.Click(candle.x, candle.y);
+        g.Turns(3);
+        EXPECT_FALSE(gui.ClueInList("card1", "candle"));
+        g.DrawFrame();
+        uint32_t const withoutCandle = g.Pixel(candle.x, candle.y);
+        EXPECT_NE(withCandle, withoutCandle);
+        EXPECT_FALSE(played.GetObjectByName("candle")->GetClickZone()->GetSprite()->mVisible);
+
+        // The key goes into the inventory.
+        TPoint const key = SampleChapterMiddle(played, "key");
+        g.Click(key.x, key.y);
+        g.Turns(3);
+        EXPECT_TRUE(gui.IsItemInInventory("key"));
+
+        // The study: its box opens the cube's stand-in over the black underlay.
+        g.RunCommander("FadeAndSetScene('study')");
+        g.Turns(3);
+        ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());
+        EXPECT_EQ("0", g.EvalCommander("GetBlockCount(kSceneChanging)"));
+        TPoint const box = SampleChapterMiddle(played, "box");
+        uint32_t const roomPixel = g.Pixel(600, 100);
+        ASSERT_NE(0u, roomPixel);
+        g.Click(box.x, box.y);
+        g.Turns(3);
+        gamescreen* screen = window->GetGameScreen();
+        EXPECT_FALSE(screen->IsActive());
+        ASSERT_FALSE(screen->GetChildren().empty());
+        TWindow* underlay = screen->GetChildren().front();
+        ASSERT_EQ(1u, underlay->GetChildren().size());
+        auto* standIn = TWindow::GetCast<TPuzzleStandIn>(underlay->GetChildren().front());
+        ASSERT_NE(nullptr, standIn);
+        EXPECT_STREQ("Cube", standIn->GetPuzzleName().c_str());
+        g.DrawFrame();
+        EXPECT_EQ(0u, g.Pixel(600, 100));
+
+        TRect const close = TPuzzleStandIn::kCloseButton;
+        g.Click((close.left + close.right) / 2, (close.top + close.bottom) / 2);
+        g.Turns(5);
+        EXPECT_TRUE(screen->IsActive());
+        EXPECT_TRUE(gui.GetRoomButtonsActive());
+        g.DrawFrame();
+        EXPECT_EQ(roomPixel, g.Pixel(600, 100));
+
+        // "Main menu" from the pause dialog: the window goes, and its function only logs.
+        g.PressKey(TEvent::kEscape);
+        ASSERT_TRUE(SampleChapterTurnUntilTop(g, "scripts/pause.lua", 10));
+        g.Click(272 + 260 + 80, 224 + 240 + 22);
+        ASSERT_TRUE(SampleChapterTurnUntilTop(g, "scripts/welcome.lua", 20));
+        g.ClearLog();
+        g.RunLua("PauseAllSound(true)");
+        EXPECT_NE(std::string::npos, g.Log().find("PauseAllSound called after")) << g.Log();
+    });
+}

@@ -1,0 +1,386 @@
+// The wait, click, quit and message tasks and the manager's dialog, message and flow functions,
+// in the headless engine: a game modal level with a window that records the presses reaching
+// it, the chapter's task manager on the level's clock, and the steps of the level's task list
+// run one by one on the driver's clock. Scripts call the functions from the script commander.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commander/supercommander.h"
+#include "core/platform/event.h"
+#include "core/platform/platform.h"
+#include "core/window/message.h"
+#include "core/window/modalwindow.h"
+#include "core/window/screen.h"
+#include "core/window/windowmanager.h"
+#include "frontend/settings.h"
+#include "game/gamemanager.h"
+#include "game/telement.h"
+#include "game/wiseguy.h"
+#include "gamewindow/gamewindow.h"
+#include "ho/support/gamedriver.h"
+#include "hud/overlaycursor.h"
+#include "tasks/idtask.h"
+#include "tasks/keypressedtask.h"
+#include "tasks/messagetask.h"
+#include "tasks/quittask.h"
+#include "tasks/taskmanager.h"
+#include "tasks/waittask.h"
+
+namespace {
+
+// The game's window under the tasks: counts the presses that reach it.
+class TPressCounter : public TWindow {
+public:
+    bool OnMouseDown(TPoint const&) override {
+        ++presses;
+        return true;
+    }
+    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override {
+        ++presses;
+        return true;
+    }
+    int presses = 0;
+};
+
+// A game modal level pushed on the running window manager, a press counter covering it, and
+// a task manager on its clock with its functions bound in the script commander's state.
+class TFlowStage {
+public:
+    explicit TFlowStage(TGameDriver& driver) : g(driver) {
+        level = new TModalWindow;
+        level->SetName("Game Modal");
+        level->SetWindowSize(1024, 768);
+        below = new TPressCounter;
+        below->SetWindowSize(1024, 768);
+        level->AdoptChild(below, false);
+        TWindowManager::GetInstance()->PushModal(level);
+        tasks = std::make_unique<TTaskManager>();
+        tasks->mClock = level->GetClock();
+        tasks->mModal = level;
+        SuperCommander::GetInstance();
+        tasks->RegisterLuaScripts();
+    }
+    ~TFlowStage() {
+        tasks.reset();
+        if (level) TWindowManager::GetInstance()->PopModal(level->GetIdText());
+        g.Turns(2);
+        SuperCommander::Shutdown();
+    }
+
+    // The clock moves on ms, then one pass of the level's task list.
+    void Step(uint32_t ms = 13) { g.RunTopModalTasks(ms); }
+    // Steps until the predicate holds, at most limit steps; the number of steps taken, or -1.
+    template <class Predicate>
+    int StepUntil(Predicate done, uint32_t ms, int limit) {
+        for (int i = 1; i <= limit; ++i) {
+            Step(ms);
+            if (done()) return i;
+        }
+        return -1;
+    }
+    // One event through the window manager, as a turn takes it.
+    void Send(int32_t type, int32_t code, int x, int y) {
+        TEvent event{};
+        event.type = type;
+        event.code = code;
+        event.x = x;
+        event.y = y;
+        TWindowManager::GetInstance()->HandleEvent(&event);
+    }
+    bool Registered(TIDTask* task) const {
+        for (auto const& entry : tasks->GetTasks())
+            if (entry.second == task) return true;
+        return false;
+    }
+
+    TGameDriver& g;
+    TModalWindow* level = nullptr;
+    TPressCounter* below = nullptr;
+    std::unique_ptr<TTaskManager> tasks;
+};
+
+void RunOnStage(void (*body)(TGameDriver&, TFlowStage&)) {
+    TGameDriver game;
+    game.RunEngine([body](TGameDriver& g) {
+        g.Platform()->SetDisplay(1024, 768, false);
+        TFlowStage stage(g);
+        body(g, stage);
+    });
+}
+
+}  // namespace
+
+TEST(FlowTasksTest, WaitEndsOnTheStepAfterTheOneThatReachedItsDuration) {
+    RunOnStage([](TGameDriver&, TFlowStage& s) {
+        struct Case {
+            unsigned int ms;
+            int steps;  // steps of 13 ms the task lives, counting the first
+        } const cases[] = {
+            {1000, 79},  // 0, 13, ..., 1001 (sees 988), ends at 1014
+            {0, 2},
+            {13, 3},
+        };
+        for (Case const& c : cases) {
+            auto* wait = new TWaitTask(c.ms);
+            ASSERT_TRUE(s.tasks->PushTask("WaitTask", wait, false));
+            int lived = 0;
+            while (s.Registered(wait) && lived < 200) {
+                s.Step();
+                ++lived;
+            }
+            EXPECT_EQ(c.steps, lived) << c.ms << " ms";
+        }
+    });
+}
+
+TEST(FlowTasksTest, KeyPressTaskEndsOnlyOnAPrimaryPressThatNoWindowSees) {
+    RunOnStage([](TGameDriver&, TFlowStage& s) {
+        auto* press = new TKeypressedTask;
+        ASSERT_TRUE(s.tasks->PushTask("Scene_KeyPressed", press, false));
+        s.Step();
+        s.Send(TEvent::kExtendedMouse, TPlatform::kRightButtonDown, 500, 400);
+        s.Send(TEvent::kKeyDown, 'a', 0, 0);
+        s.Send(TEvent::kMouseMove, 0, 10, 10);
+        s.Step();
+        s.Step();
+        EXPECT_TRUE(s.Registered(press));
+        EXPECT_EQ(0, s.below->presses);  // the secondary press was the listener's too
+
+        s.Send(TEvent::kMouseDown, 0, 1000, 700);
+        EXPECT_EQ(0, s.below->presses);
+        s.Step();
+        EXPECT_TRUE(s.tasks->GetTasks().empty());
+        EXPECT_FALSE(TWindowManager::GetInstance()->IsMouseListener(press));
+        // The game has the mouse again.
+        s.Send(TEvent::kMouseDown, 0, 1000, 700);
+        EXPECT_EQ(1, s.below->presses);
+    });
+}
+
+TEST(FlowTasksTest, KeyPressBeforeTheFirstStepStillCounts) {
+    RunOnStage([](TGameDriver&, TFlowStage& s) {
+        auto* press = new TKeypressedTask;
+        s.tasks->PushTask("Scene_KeyPressed", press, false);
+        s.Send(TEvent::kMouseDown, 0, 5, 5);
+        s.Step();
+        EXPECT_TRUE(s.Registered(press));
+        s.Step();
+        EXPECT_FALSE(s.Registered(press));
+    });
+}
+
+TEST(FlowTasksTest, QuitTaskWaitsWhileTheClockStandsStillAndEndsOnTheFirstStepAfterItMoved) {
+    RunOnStage([](TGameDriver&, TFlowStage& s) {
+        // No game window: the step that would quit ends the task all the same.
+        auto* quit = new TQuitTask(nullptr);
+        s.tasks->PushTask("QuitTask", quit, false);
+        s.Step();
+        s.level->GetClock()->Pause();
+        s.Step();
+        s.Step();
+        EXPECT_TRUE(s.Registered(quit));
+        s.level->GetClock()->Start();
+        s.Step(0);  // the clock has not moved past the first step's time yet
+        EXPECT_TRUE(s.Registered(quit));
+        s.Step(1);
+        EXPECT_FALSE(s.Registered(quit));
+    });
+}
+
+TEST(FlowTasksTest, MessageBoardSlidesInStaysItsTimeAndSlidesOut) {
+    RunOnStage([](TGameDriver&, TFlowStage& s) {
+        auto* board = new TMessageTask("Hello", 3000);
+        ASSERT_TRUE(s.tasks->PushTask("Overlay_Message", board, false));
+        EXPECT_EQ(s.level, board->GetParent());
+        EXPECT_FLOAT_EQ(-86.0f, board->GetBoardPosition().y);
+        s.Step();  // first step
+        // 3 units a step at 10 ms: 86 units in 29 steps.
+        int const in = s.StepUntil([&] { return board->GetState() == TMessageTask::kShowing; }, 10, 100);
+        EXPECT_EQ(29, in);
+        EXPECT_FLOAT_EQ(0.0f, board->GetBoardPosition().y);
+        EXPECT_FLOAT_EQ(1.0f, board->GetAlpha());
+        // Down for 3 s of clock time.
+        int const shown = s.StepUntil([&] { return board->GetState() != TMessageTask::kShowing; }, 10, 400);
+        EXPECT_GE(shown, 300);
+        EXPECT_LE(shown, 301);
+        EXPECT_EQ(TMessageTask::kSlidingOut, board->GetState());
+        int const out = s.StepUntil([&] { return !s.Registered(board); }, 10, 100);
+        EXPECT_EQ(29, out);
+        EXPECT_TRUE(s.level->GetChildren().size() == 1);  // only the press counter is left
+    });
+}
+
+TEST(FlowTasksTest, ClickOnTheShownBoardMakesItLeaveASecondLaterAndReachesTheWindowBelow) {
+    RunOnStage([](TGameDriver&, TFlowStage& s) {
+        auto* board = new TMessageTask("Hello", 60000);
+        s.tasks->PushTask("Overlay_Message", board, false);
+        s.Step();
+        s.Step(100);
+        ASSERT_EQ(TMessageTask::kSlidingIn, board->GetState());
+        s.Send(TEvent::kMouseDown, 0, 500, 40);  // during the slide in: no effect on the board
+        EXPECT_EQ(1, s.below->presses);
+        s.StepUntil([&] { return board->GetState() == TMessageTask::kShowing; }, 10, 100);
+        s.Send(TEvent::kMouseDown, 0, 500, 40);
+        EXPECT_EQ(2, s.below->presses);
+        EXPECT_EQ(TMessageTask::kClicked, board->GetState());
+        int const left = s.StepUntil([&] { return board->GetState() == TMessageTask::kSlidingOut; }, 10, 200);
+        EXPECT_GE(left, 100);
+        EXPECT_LE(left, 101);
+    });
+}
+
+TEST(FlowTasksTest, FastKillTurnsASlidingBoardBackFromWhereItIs) {
+    RunOnStage([](TGameDriver&, TFlowStage& s) {
+        auto* board = new TMessageTask("Hello", 3000);
+        s.tasks->PushTask("Overlay_Message", board, false);
+        s.Step();
+        for (int i = 0; i < 10; ++i) s.Step(10);
+        float const reached = board->GetBoardPosition().y;
+        EXPECT_FLOAT_EQ(-56.0f, reached);
+        board->FastKill();
+        s.Step(10);  // the kill step only turns it
+        EXPECT_EQ(TMessageTask::kSlidingOut, board->GetState());
+        EXPECT_FLOAT_EQ(reached, board->GetBoardPosition().y);
+        int const out = s.StepUntil([&] { return !s.Registered(board); }, 10, 100);
+        EXPECT_EQ(10, out);
+    });
+}
+
+TEST(FlowTasksTest, LuaWaitQuitAndMissingLabels) {
+    RunOnStage([](TGameDriver& g, TFlowStage& s) {
+        // "Wait" 0 ends on the task's second step, not at once.
+        g.RunCommander("Wait(0, true); coroutine.yield(); waited = true");
+        s.Step();
+        EXPECT_EQ("nil", g.EvalCommander("waited"));
+        s.Step();
+        EXPECT_EQ("true", g.EvalCommander("waited"));
+
+        // "Quit" never resumes its script.
+        g.RunCommander("Quit(true)");
+        std::vector<TIDTask*> const quits = s.tasks->FindTasks("QuitTask");
+        ASSERT_EQ(1u, quits.size());
+        EXPECT_FALSE(quits[0]->mResumable);
+        s.tasks->EndTask(quits[0]);
+
+        // A label the string table lacks.
+        g.RunCommander("Overlay_Message('no_such_label_here', 1000, false)");
+        std::vector<TIDTask*> const boards = s.tasks->FindTasks("Overlay_Message");
+        ASSERT_EQ(1u, boards.size());
+        EXPECT_EQ(str("Not_String.XML_no_such_label_here"),
+                  dynamic_cast<TMessageTask*>(boards[0])->GetText());
+    });
+}
+
+TEST(FlowTasksTest, StandInsLetAWaitingScriptGoOn) {
+    RunOnStage([](TGameDriver& g, TFlowStage& s) {
+        g.ClearLog();
+        g.RunCommander(
+            "Comics('scripts/comics/none.lua', true); coroutine.yield(); "
+            "PickUpWindow('key', true); coroutine.yield(); "
+            "SAA('no_such_picture', true); coroutine.yield(); done = true");
+        for (int i = 0; i < 6; ++i) s.Step();
+        EXPECT_EQ("true", g.EvalCommander("done"));
+        EXPECT_NE(std::string::npos, g.Log().find("Comics: in-game cut-scenes are not available"));
+        EXPECT_NE(std::string::npos, g.Log().find("PickUpWindow: the pick-up window is not available"));
+        EXPECT_NE(std::string::npos, g.Log().find("SAA: no room has the picture \"no_such_picture\""));
+    });
+}
+
+TEST(FlowTasksTest, TwoMessagesOverlapTheOlderSlidingOut) {
+    RunOnStage([](TGameDriver& g, TFlowStage& s) {
+        g.RunCommander("Overlay_Message('first', 5000, false)");
+        s.Step();
+        for (int i = 0; i < 40; ++i) s.Step(10);
+        g.RunCommander("Overlay_Message('second', 5000, false)");
+        std::vector<TIDTask*> const boards = s.tasks->FindTasks("Overlay_Message");
+        ASSERT_EQ(2u, boards.size());
+        auto* older = dynamic_cast<TMessageTask*>(boards[0]);
+        auto* newer = dynamic_cast<TMessageTask*>(boards[1]);
+        s.Step(10);
+        EXPECT_EQ(TMessageTask::kSlidingOut, older->GetState());
+        for (int i = 0; i < 5; ++i) s.Step(10);
+        EXPECT_EQ(TMessageTask::kSlidingOut, older->GetState());
+        EXPECT_EQ(TMessageTask::kSlidingIn, newer->GetState());
+        // Both are on the level, the newer in front.
+        EXPECT_EQ(static_cast<TWindow*>(newer), s.level->GetChildren().front());
+        EXPECT_TRUE(s.level->HasChild(older));
+    });
+}
+
+TEST(FlowTasksTest, QuitGameScriptPostsTheQuitNowMessage) {
+    RunOnStage([](TGameDriver& g, TFlowStage&) {
+        g.RunLua(
+            "function CreateNamedMessage(kind, name) quitKind = kind; return nil end "
+            "function PostMessage(m) quitPosted = true end");
+        g.RunCommander("QuitGameScript()");
+        EXPECT_EQ("true", g.EvalLua("quitPosted"));
+        EXPECT_EQ(std::to_string(TMessage::kQuitNow), g.EvalLua("quitKind"));
+    });
+}
+
+TEST(FlowTasksTest, LevelDestroyedWithABoardAndAKeyPressTaskRunningIsClean) {
+    TGameDriver game;
+    game.RunEngine([](TGameDriver& g) {
+        g.Platform()->SetDisplay(1024, 768, false);
+        TFlowStage s(g);
+        s.tasks->PushTask("Overlay_Message", new TMessageTask("a", 1000), true);
+        s.tasks->PushTask("Scene_KeyPressed", new TKeypressedTask, true);
+        s.Step();
+        // The level goes first: its task list deletes the tasks, which leave its children and
+        // the listeners before the level's children are deleted.
+        TWindowManager::GetInstance()->PopModal(s.level->GetIdText());
+        g.Turns(2);
+        EXPECT_TRUE(s.tasks->GetTasks().empty());
+        s.tasks->mModal = nullptr;
+        s.level = nullptr;
+    });
+}
+
+TEST(FlowTasksTest, QuitFromAChapterScriptEndsTheChapterFromInsideItsOwnTaskList) {
+    TGameDriver game;
+    game.RunEngine([](TGameDriver& g) {
+        g.Platform()->SetDisplay(1024, 768, false);
+        OverlayCursor::Create(TPoint(1, 1));
+        TSettings::CreateSettings()->CreateNewUser("Ann");
+        SuperCommander::GetInstance();
+        TGameManager* manager = TGameManager::GetInstance();
+        tElement first;
+        first.mName = "ch1";
+        first.mType = "chapter";
+        first.mStartLevel = "hall";
+        tElement second = first;
+        second.mName = "ch2";
+        manager->mQueue.push_back(&first);
+        manager->mQueue.push_back(&second);
+        manager->LoadNext();
+        auto* old = dynamic_cast<gamewindow*>(manager->mCurrentElementWindow);
+        ASSERT_NE(nullptr, old);
+        // Tasks of the chapter still running when the quit comes.
+        g.RunCommander("Overlay_Message('m', 5000, true); coroutine.yield(); resumed = true", "a");
+        g.RunCommander("Wait(60000, true); coroutine.yield(); resumed = true", "b");
+        g.RunCommander("Quit()", "c");
+        g.Turns(3);
+        // The quit task's step popped its own level and ended the chapter's manager: the next
+        // element runs, and no script of the ended chapter went on.
+        auto* next = dynamic_cast<gamewindow*>(manager->mCurrentElementWindow);
+        ASSERT_NE(nullptr, next);
+        EXPECT_NE(old, next);
+        g.Turns(3);
+        EXPECT_EQ("nil", g.EvalCommander("resumed"));
+
+        TWindowManager* windows = TWindowManager::GetInstance();
+        while (TModalWindow* top = windows->GetTopModalWindow()) {
+            if (top == static_cast<TModalWindow*>(windows->GetScreen())) break;
+            windows->PopModal(top->GetIdText());
+        }
+        g.Turns(2);
+        TWiseGuy::Shutdown();
+        TGameManager::Shutdown();
+        SuperCommander::Shutdown();
+        TSettings::DeleteSettings();
+        OverlayCursor::ShutDown();
+    });
+}

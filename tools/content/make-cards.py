@@ -1,0 +1,143 @@
+#!/usr/bin/python3
+"""Draws the sample clue-card pictures into assets/ui/cluesystem/ (deterministic: the same files
+on every run):
+
+- card_list1..3.png: the card faces of the three list types (text, silhouettes, part
+  pictures), 166 x 256, opaque paper with a rim and rounded, transparent corners;
+- ui_card1..3.png: the card backs of the three types, same size, a dark pattern with the type's
+  emblem;
+- card_hidden1..3.png: the unseen veil laid over a back, half-transparent grey;
+- card_icon_hidden.png and card_icon_done.png: the unseen icon (a closed eye) and the done icon
+  (a tick), 24 x 24;
+- strike_1..3.png: three hand-drawn strokes, 128 x 36, that strike a found line through;
+- sil_*.png: small silhouettes (60 x 60) of a book, a globe and a quill, the objects of the
+  sample rooms that silhouette cards list;
+- images/objects/book.png, globe.png, quill.png: the same objects in colour, as they lie in the
+  rooms (alpha: opaque where a click should land, clear around).
+
+Run from the repository root: tools/content/make-cards.py
+"""
+import math
+import os
+
+from PIL import Image, ImageDraw
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+CARD = (166, 256)
+PAPER = {1: (236, 226, 200, 255), 2: (222, 230, 214, 255), 3: (230, 216, 224, 255)}
+BACK = {1: (70, 52, 40, 255), 2: (44, 62, 50, 255), 3: (60, 44, 66, 255)}
+RIM = (120, 98, 70, 255)
+INK = (40, 30, 26, 255)
+STROKE = (150, 24, 20, 255)
+SILHOUETTE = (30, 30, 36, 255)
+
+
+def save(image, name, folder=("ui", "cluesystem")):
+    path = os.path.join(ASSETS, *folder, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    image.save(path, optimize=True)
+    print(path)
+
+
+def card_shape(fill, outline):
+    image = Image.new("RGBA", CARD, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, 0, CARD[0] - 1, CARD[1] - 1], radius=12, fill=fill, outline=outline, width=3)
+    return image, draw
+
+
+def face(number):
+    image, draw = card_shape(PAPER[number], RIM)
+    # A title rule over the list.
+    draw.line([(20, 20), (CARD[0] - 21, 20)], fill=RIM, width=2)
+    return image
+
+
+def back(number):
+    image, draw = card_shape(BACK[number], RIM)
+    w, h = CARD
+    for y in range(16, h - 16, 16):
+        draw.line([(14, y), (w - 15, y)], fill=tuple(min(255, c + 18) for c in BACK[number][:3]) + (255,))
+    cx, cy = w // 2, h // 2
+    # The type's emblem: one, two or three rings.
+    for ring in range(number):
+        r = 18 + ring * 10
+        draw.ellipse([cx - r, cy - r, cx + r, cy + r], outline=RIM, width=3)
+    return image
+
+
+def veil():
+    image, _ = card_shape((128, 128, 136, 150), (90, 90, 96, 180))
+    return image
+
+
+def icon_hidden():
+    image = Image.new("RGBA", (24, 24), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse([1, 1, 22, 22], fill=(250, 244, 230, 255), outline=INK, width=2)
+    draw.arc([5, 6, 18, 16], 20, 160, fill=INK, width=2)
+    return image
+
+
+def icon_done():
+    image = Image.new("RGBA", (24, 24), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse([1, 1, 22, 22], fill=(250, 244, 230, 255), outline=(40, 110, 40, 255), width=2)
+    draw.line([(6, 12), (10, 17), (18, 7)], fill=(40, 110, 40, 255), width=3)
+    return image
+
+
+def strike(number):
+    w, h = 128, 36
+    image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    points = []
+    for x in range(4, w - 3, 4):
+        wave = math.sin(x / (9.0 + number * 3)) * (1.5 + number)
+        slope = (x - w / 2) * (0.02 * (number - 2))
+        points.append((x, h / 2 + wave + slope))
+    draw.line(points, fill=STROKE, width=3 + (number % 2))
+    return image
+
+
+def object_shape(kind, colours):
+    """The object's outline filled with colours[0], its details in colours[1]."""
+    image = Image.new("RGBA", (60, 60), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    body, detail = colours
+    if kind == "book":
+        draw.rectangle([12, 10, 48, 50], fill=body)
+        draw.rectangle([16, 14, 20, 46], fill=detail)
+    elif kind == "globe":
+        draw.ellipse([12, 6, 48, 42], fill=body)
+        draw.arc([18, 10, 42, 38], 200, 340, fill=detail, width=2)
+        draw.rectangle([26, 42, 34, 50], fill=detail)
+        draw.rectangle([16, 50, 44, 54], fill=detail)
+    elif kind == "quill":
+        draw.polygon([(46, 4), (54, 12), (22, 50), (12, 54), (14, 44)], fill=body)
+        draw.line([(50, 8), (14, 52)], fill=detail, width=2)
+    return image
+
+
+OBJECT_COLOURS = {
+    "book": ((120, 40, 36, 255), (220, 200, 150, 255)),
+    "globe": ((60, 120, 170, 255), (150, 110, 60, 255)),
+    "quill": ((236, 232, 220, 255), (90, 80, 70, 255)),
+}
+
+
+def main():
+    for number in (1, 2, 3):
+        save(face(number), "card_list%d.png" % number)
+        save(back(number), "ui_card%d.png" % number)
+        save(veil(), "card_hidden%d.png" % number)
+        save(strike(number), "strike_%d.png" % number)
+    save(icon_hidden(), "card_icon_hidden.png")
+    save(icon_done(), "card_icon_done.png")
+    for kind, colours in OBJECT_COLOURS.items():
+        save(object_shape(kind, (SILHOUETTE, SILHOUETTE)), "sil_%s.png" % kind)
+        save(object_shape(kind, colours), "%s.png" % kind, ("images", "objects"))
+
+
+if __name__ == "__main__":
+    main()

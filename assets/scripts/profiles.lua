@@ -11,10 +11,7 @@ local radio = { "ui/radio_off.png", "ui/radio_on.png", "ui/radio_off_over.png", 
 
 -- A name as text, never as markup.
 function ShownName(name)
-    if EscapeMarkup ~= nil then
-        return EscapeMarkup(name)
-    end
-    return name
+    return EscapeMarkup(name)
 end
 local Shown = ShownName
 

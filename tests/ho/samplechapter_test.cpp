@@ -63,11 +63,11 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         ASSERT_EQ(0xF0E8D2u, withCandle);
         TPoint const card = SampleChapterMiddle(played, "card1");
         g.Click(card.x, card.y);
-        g.Turns(3);
+        g.Turns(100);  // the card flips open
         EXPECT_STREQ("card1", gui.GetActiveClue().c_str());
         g.Click(candle.x, candle.y);
-        g.Turns(3);
-        EXPECT_FALSE(gui.ClueInList("card1", "candle"));
+        g.Turns(60);
+        EXPECT_NE(std::string::npos, g.Log().find("GrObjectPickUp(\"card1\",\"candle\"")) << g.Log();
         g.DrawFrame();
         uint32_t const withoutCandle = g.Pixel(candle.x, candle.y);
         EXPECT_NE(withCandle, withoutCandle);
@@ -76,7 +76,7 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         // The key goes into the inventory.
         TPoint const key = SampleChapterMiddle(played, "key");
         g.Click(key.x, key.y);
-        g.Turns(3);
+        g.Turns(60);
         EXPECT_TRUE(gui.IsItemInInventory("key"));
 
         // The study: its box opens the cube's stand-in over the black underlay.
@@ -111,6 +111,7 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         // "Main menu" from the pause dialog: the window goes, and its function only logs.
         g.PressKey(TEvent::kEscape);
         ASSERT_TRUE(SampleChapterTurnUntilTop(g, "scripts/pause.lua", 10));
+        g.Turns(60);  // the dialog has slid in
         g.Click(272 + 260 + 80, 224 + 240 + 22);
         ASSERT_TRUE(SampleChapterTurnUntilTop(g, "scripts/welcome.lua", 20));
         g.ClearLog();

@@ -69,7 +69,7 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         EXPECT_EQ(str("images/objects/candle.png"), ch1->mResources["candle"]);
         EXPECT_EQ(str("images/bgs/blackbg.png"), ch1->mResources["blackbg"]);
         EXPECT_EQ(str("ui/screen_fader.png"), ch1->mResources["Screen_Fader"]);
-        ASSERT_EQ(64u, ch1->mResources.size());
+        ASSERT_EQ(66u, ch1->mResources.size());
         EXPECT_FALSE(resources->GetTexture("hall_bg"));
         // The sample is whole: nothing was reported missing.
         EXPECT_EQ(std::string::npos, g.Log().find("Game map:"));

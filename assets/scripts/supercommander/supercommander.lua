@@ -89,12 +89,30 @@ function RedObjectPickUp(card, ...)
     SetActiveClue(card, true)
 end
 
--- The hint button's two kinds of hint.
-function Hint1(...) LogCall("Hint1", ...) end
-function Hint2(...) LogCall("Hint2", ...) end
+-- A sparkle on the room screen at (x, y); the effect ends by itself after about one and a half
+-- seconds, and the next one takes over its name.
+local function Sparkle(x, y)
+    FXGS_ParticleCreate("hint_sparkle", "fx/sparkle.lua", x, y)
+end
 
--- The shine button.
-function Shine1(...) LogCall("Shine1", ...) end
+-- The hint button's two kinds of hint: id, 94, 45, x, y (and the picture's name).
+function Hint1(...)
+    LogCall("Hint1", ...)
+    local _, _, _, x, y = ...
+    Sparkle(x, y)
+end
+function Hint2(...)
+    LogCall("Hint2", ...)
+    local _, _, _, x, y = ...
+    Sparkle(x, y)
+end
+
+-- The shine button: room, id, x, y.
+function Shine1(...)
+    LogCall("Shine1", ...)
+    local _, _, x, y = ...
+    Sparkle(x, y)
+end
 
 -- The clue card view, when a card is complete, and the inventory loader: the number of green
 -- objects and the table of their names (which ends with an empty name). Each call is kept in
@@ -117,4 +135,18 @@ function EnterHall()
     PlayMusic("chapter1")
     InitAmbient("forest")
     PlayAmbient("forest")
+end
+
+-- The hall's first visit: a welcome message on the sliding board, then a tutorial pop-up whose
+-- arrow points at the candle; each waits until the player has seen it. Run from the hall's
+-- trigger on its own coroutine, so it may wait (never inside pcall).
+function HallTutorial()
+    if GetGlobalState("tutorial.hall", "") == "done" then
+        return
+    end
+    Overlay_Message("msg_hall_welcome", 2000, true)
+    coroutine.yield()
+    PopUpTutorial("tut_hall_candle", 320, 435, true)
+    coroutine.yield()
+    SetGlobalState("tutorial.hall", "done")
 end

@@ -35,21 +35,27 @@ char const* const kPuzzleDriverSoundTap =
     "  end "
     "end";
 
-// Sees every message delivered to the focus first, writes it down, and lets it go on up to
-// the game window.
+// The chapter level's default focus in place of the game window: every game message and
+// commander script delivered to the level reaches it, is written down and handed to the game
+// window; other messages go on as before.
 class TPuzzleDriverRecorder : public TWindow {
 public:
-    explicit TPuzzleDriverRecorder(TPuzzleDriver& driver) : mDriver(driver) {
+    TPuzzleDriverRecorder(TPuzzleDriver& driver, gamewindow& window) : mDriver(driver), mGameWindow(window) {
         SetName("PuzzleDriverRecorder");
         SetWindowSize(0, 0);
     }
     bool OnMessage(TMessage* message) override {
+        if (!TMessage::GetCast<GameWindowMessage>(message) &&
+            !TMessage::GetCast<SuperCommanderScript>(message))
+            return false;
         mDriver.Write(message);
-        return false;
+        mGameWindow.OnMessage(message);
+        return true;
     }
 
 private:
     TPuzzleDriver& mDriver;
+    gamewindow& mGameWindow;
 };
 
 }  // namespace
@@ -61,6 +67,8 @@ TPuzzleDriver::~TPuzzleDriver() {
     TWindow* recorder = mRecorder.window;
     TWindowManager* windows = TWindowManager::GetInstance();
     if (windows && windows->GetFocusWindow() == recorder) windows->SetFocusWindow(mWindow);
+    if (TModalWindow* level = mWindow ? TWindow::GetCast<TModalWindow>(mWindow->GetParent()) : nullptr)
+        if (level->GetDefaultFocus() == recorder) level->SetDefaultFocus(mWindow);
     if (TWindow* parent = recorder->GetParent()) parent->OrphanChild(recorder);
     delete recorder;
 }
@@ -74,9 +82,10 @@ bool TPuzzleDriver::EnterChapter() {
     mWindow = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
     if (!mWindow || !mWindow->GetChapter()) return false;
     mGame.Turns(150);  // the HUD's fade-in is over
-    auto* recorder = new TPuzzleDriverRecorder(*this);
+    auto* recorder = new TPuzzleDriverRecorder(*this, *mWindow);
     mWindow->AdoptChild(recorder, false);
     mRecorder = TWindowRef(recorder);
+    if (auto* level = TWindow::GetCast<TModalWindow>(mWindow->GetParent())) level->SetDefaultFocus(recorder);
     mGame.RunCommander(kPuzzleDriverSoundTap);
     Forget();
     return true;
@@ -119,13 +128,10 @@ void TPuzzleDriver::Write(TMessage* message) {
     }
 }
 
-// What is queued goes out, through the recorder while the chapter is on top.
+// What is queued goes out; the game window's focus goes to the recorder.
 void TPuzzleDriver::Deliver() {
     TWindowManager* windows = TWindowManager::GetInstance();
-    TModalWindow* top = windows->GetTopModalWindow();
-    if (mRecorder.Alive() && mWindow && top && mWindow->GetParent() == top &&
-        windows->GetFocusWindow() != mRecorder.window)
-        windows->SetFocusWindow(mRecorder.window);
+    if (mRecorder.Alive() && windows->GetFocusWindow() == mWindow) windows->SetFocusWindow(mRecorder.window);
     windows->DispatchMessages();
 }
 

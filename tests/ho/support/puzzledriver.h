@@ -3,8 +3,8 @@
 // 13 ms, presses given at screen points, an item put in the cursor's hand; everything the game
 // posts on the way is written down: each commander script's text, each game message, each
 // sound asked for with "PlaySound", and the chapter's global states can be read at any time.
-// Messages are written down as they are delivered: a window of the driver's, under the game
-// window and the focus while the chapter is on top, sees each one first and hands it on.
+// Messages are written down as they are delivered: a window of the driver's stands as the
+// chapter level's default focus, sees each one first and hands it to the game window.
 //
 //     TGameDriver game;
 //     game.RunGame([](TGameDriver& g) {

@@ -90,7 +90,8 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());
         EXPECT_EQ("0", g.EvalCommander("GetBlockCount(kSceneChanging)"));
         TPoint const box = SampleChapterMiddle(played, "box");
-        uint32_t const roomPixel = g.Pixel(600, 100);
+        // A point of the room clear of the HUD, the hall's tutorial board and the butterflies.
+        uint32_t const roomPixel = g.Pixel(1010, 650);
         ASSERT_NE(0u, roomPixel);
         g.Click(box.x, box.y);
         g.Turns(3);
@@ -103,7 +104,7 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         ASSERT_NE(nullptr, standIn);
         EXPECT_STREQ("Cube", standIn->GetPuzzleName().c_str());
         g.DrawFrame();
-        EXPECT_EQ(0u, g.Pixel(600, 100));
+        EXPECT_EQ(0u, g.Pixel(1010, 650));
 
         TRect const close = TPuzzleStandIn::kCloseButton;
         g.Click((close.left + close.right) / 2, (close.top + close.bottom) / 2);
@@ -111,7 +112,7 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         EXPECT_TRUE(screen->IsActive());
         EXPECT_TRUE(gui.GetRoomButtonsActive());
         g.DrawFrame();
-        EXPECT_EQ(roomPixel, g.Pixel(600, 100));
+        EXPECT_EQ(roomPixel, g.Pixel(1010, 650));
 
         // "Main menu" from the pause dialog: the window goes, and its function only logs.
         g.PressKey(TEvent::kEscape);

@@ -153,3 +153,10 @@ function HallTutorial()
     coroutine.yield()
     SetGlobalState("tutorial.hall", "done")
 end
+
+-- Whether a global state holds a value. The room files' scripts compare through this: the
+-- XML reader splits element text at "=" and drops the quotes of a word that starts with a
+-- double quote, so scripts written in room files use single quotes and no "==" or "~=".
+function GlobalStateIs(name, value)
+    return GetGlobalState(name, "") == value
+end

@@ -108,6 +108,8 @@ TEST(CluesPlayTest, TheHallsTextCardIsStruckOffAndCompleted) {
         CluesPlayClickObject(g, played, "key");
         EXPECT_NE(std::string::npos, g.Log().find("GreenObjectPickUp(\"card1\",\"key\"")) << g.Log();
         EXPECT_EQ(str(), played.GetGlobalState("card_state.card1", ""));
+        g.Click(10, 10);  // the key's pick-up window takes the press and closes
+        g.Turns(60);
         g.Click(560, 470);
         g.Turns(60);
         ASSERT_STREQ("open", played.GetGlobalState("zoom.drawer", "").c_str());

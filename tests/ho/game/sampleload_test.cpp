@@ -70,7 +70,7 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         EXPECT_EQ(str("images/bgs/blackbg.png"), ch1->mResources["blackbg"]);
         EXPECT_EQ(str("ui/screen_fader.png"), ch1->mResources["Screen_Fader"]);
         EXPECT_EQ(str("ui/tips/tips_arrow.png"), ch1->mResources["tips_arrow"]);
-        ASSERT_EQ(74u, ch1->mResources.size());
+        ASSERT_EQ(86u, ch1->mResources.size());
         EXPECT_FALSE(resources->GetTexture("hall_bg"));
         // The sample is whole: nothing was reported missing.
         EXPECT_EQ(std::string::npos, g.Log().find("Game map:"));

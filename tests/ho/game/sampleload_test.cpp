@@ -3,6 +3,7 @@
 // (read back from the presented frames) until the group is loaded.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,13 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         ASSERT_EQ(1u, chapter.mResources.size());
         EXPECT_EQ(str("ch1"), chapter.mResources.front().mName);
         EXPECT_TRUE(chapter.mResources.front().mUnload);
-        ASSERT_EQ(2u, chapter.mLevels.size());
+        ASSERT_EQ(3u, chapter.mLevels.size());
         EXPECT_EQ(str("rooms/hall.xml"), chapter.mLevels.front().mFile);
         EXPECT_TRUE(chapter.mLevels.front().mOpen);
-        EXPECT_EQ(str("study"), chapter.mLevels.back().mName);
-        EXPECT_FALSE(chapter.mLevels.back().mOpen);
+        EXPECT_EQ(str("study"), std::next(chapter.mLevels.begin())->mName);
+        EXPECT_FALSE(std::next(chapter.mLevels.begin())->mOpen);
+        EXPECT_EQ(str("puzzles"), chapter.mLevels.back().mName);
+        EXPECT_TRUE(chapter.mLevels.back().mOpen);
         ASSERT_EQ(1u, manager->mQueue.size());
         EXPECT_EQ(manager->mElements.front().get(), manager->mQueue.front());
 
@@ -69,7 +72,7 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         EXPECT_EQ(str("images/objects/candle.png"), ch1->mResources["candle"]);
         EXPECT_EQ(str("images/bgs/blackbg.png"), ch1->mResources["blackbg"]);
         EXPECT_EQ(str("ui/screen_fader.png"), ch1->mResources["Screen_Fader"]);
-        ASSERT_EQ(66u, ch1->mResources.size());
+        ASSERT_EQ(98u, ch1->mResources.size());
         EXPECT_FALSE(resources->GetTexture("hall_bg"));
         // The sample is whole: nothing was reported missing.
         EXPECT_EQ(std::string::npos, g.Log().find("Game map:"));
@@ -87,7 +90,7 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         screen->Start();
         std::vector<int> widths;
         uint32_t frames = TGameDriver::FramesDrawn();
-        for (int turn = 0; turn < 200 && TWindowManager::GetInstance()->GetTopModalWindow() == level;
+        for (int turn = 0; turn < 400 && TWindowManager::GetInstance()->GetTopModalWindow() == level;
              ++turn) {
             g.Turn();
             if (TGameDriver::FramesDrawn() == frames) continue;

@@ -71,6 +71,8 @@ private:
 };
 
 void IdleMain(TPlatform* platform, char const* commandLine) {
+    // The welcome dialog of a returning player, without the first start's profile question.
+    TPlatform::SetConfig("askprofile", "0");
     TPlatformData* data = TPlatformData::Of(platform);
     gSoundNotifications = data->mHooks.soundNotifications;
     data->mHooks.soundNotifications = &CountWakeup;

@@ -5,6 +5,10 @@
 return function()
     -- The front end's own level: the screen root alone.
     local frontEnd = GetWindowDepth()
+    -- The first start asks for the player's name ("askprofile" 0 in the configuration skips it).
+    if GetNumUsers() == 0 and GetConfig("askprofile", "1") ~= "0" then
+        DisplayDialog({ "scripts/profiles.lua" })
+    end
     while true do
         local choice = DisplayDialog({ "scripts/welcome.lua", title = "Hollow Clues" })
         if choice == "newgame" then

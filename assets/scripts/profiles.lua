@@ -1,7 +1,8 @@
 -- The profile dialog: up to six profiles on radio buttons, a name field, and "New", "Rename",
 -- "Delete", "OK" (play as the chosen profile) and "Close". Names are only ever shown as text:
 -- the chooser hands them over as Lua strings and the buttons' labels escape their markup.
--- The dialog returns "ok" when a profile was chosen, "close" otherwise.
+-- The dialog returns "ok" when a profile was chosen (its name then in gPlayerName), "close"
+-- otherwise.
 local light = { "__DEFAULT", 28, { 1, 0.93, 0.8, 1 } }
 local small = { "__DEFAULT", 18, { 1, 0.93, 0.8, 1 } }
 local dark = { "__DEFAULT", 18, { 0.2, 0.12, 0.05, 1 } }
@@ -9,12 +10,10 @@ local push = { "ui/button_normal.png", "ui/button_pressed.png", "ui/button_over.
 local radio = { "ui/radio_off.png", "ui/radio_on.png", "ui/radio_off_over.png", "ui/radio_on_over.png" }
 
 -- A name as text, never as markup.
-local function Shown(name)
-    if EscapeMarkup ~= nil then
-        return EscapeMarkup(name)
-    end
-    return name
+function ShownName(name)
+    return EscapeMarkup(name)
 end
+local Shown = ShownName
 
 local function Typed()
     return GetEditText("nameedit") or ""
@@ -105,6 +104,7 @@ MakeDialog({
                     return
                 end
                 SetCurrentUser(GetCurrentSelectedUser())
+                gPlayerName = GetSelectedPlayerName()
                 Finish("ok")
             end, { default = true }),
             ActionButton("close", 280, 320, "#Close", function()

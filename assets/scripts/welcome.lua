@@ -1,9 +1,11 @@
--- The welcome dialog: the dialog picture with the game's title, "New game", "Continue" (only
+-- The welcome dialog: the dialog picture with the game's title, the player chosen in the
+-- profile dialog (gPlayerName, shown as text), "New game", "Continue" (only
 -- when the player has a saved level) and a button that goes on to the widget sample. The
 -- caller's table (with its title) is gDialogTable; the dialog returns the name of the button
 -- that closed it ("newgame", "continue" or "ok").
 local light = { "__DEFAULT", 28, { 1, 0.93, 0.8, 1 } }
 local dark = { "__DEFAULT", 18, { 0.2, 0.12, 0.05, 1 } }
+local small = { "__DEFAULT", 18, { 1, 0.93, 0.8, 1 } }
 local push = { "ui/button_normal.png", "ui/button_pressed.png", "ui/button_over.png" }
 
 local function WelcomeButton(name, x, y, text, extra)
@@ -31,6 +33,8 @@ MakeDialog({
         Bitmap({ name = "emblem", x = 208, y = 24, image = "ui/emblem.png", alpha = true }),
         Text({ name = "title", x = 0, y = 130, w = 480, h = 48, font = light,
                label = "#" .. (gDialogTable.title or ""), flags = kHAlignCenter + kVAlignCenter }),
+        Text({ name = "player", x = 0, y = 172, w = 480, h = 26, font = small,
+               label = gPlayerName and ("#Welcome, " .. ShownName(gPlayerName)) or "", flags = kHAlignCenter + kVAlignCenter }),
         Group(buttons),
     }),
 })

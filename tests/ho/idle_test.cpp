@@ -50,6 +50,8 @@ public:
 };
 
 void IdleProbeMain(TPlatform* platform, char const* commandLine) {
+    // A returning player's start: the welcome dialog, without the first start's profile question.
+    TPlatform::SetConfig("askprofile", "0");
     TPlatformData::Of(platform)->GetEventPump()->SetWaitFunction(
         [](uint32_t timeoutMs, std::vector<TRawEvent>*) {
             gIdleSeen.waits.push_back(timeoutMs);

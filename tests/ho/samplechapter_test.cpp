@@ -1,8 +1,8 @@
 // The sample chapter played headless after "NewGame()" through the command script's bodies: the
-// card taken, then the candle found and gone from the screen, the key in the inventory; the
-// study's box opening the cube's stand-in puzzle over the black underlay and its "Close" giving
-// the room back; and after the pause dialog's "Main menu" the chapter's window-script function
-// only logs.
+// card taken, then the candle found and gone from the screen, the key in the inventory after its
+// pick-up window; the study's box opening the cube's stand-in puzzle over the black underlay and
+// its "Close" giving the room back; and after the pause dialog's "Main menu" the chapter's
+// window-script function only logs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,11 +73,16 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         EXPECT_NE(withCandle, withoutCandle);
         EXPECT_FALSE(played.GetObjectByName("candle")->GetClickZone()->GetSprite()->mVisible);
 
-        // The key goes into the inventory.
+        // The key goes into the inventory once its pick-up window is closed.
         TPoint const key = SampleChapterMiddle(played, "key");
         g.Click(key.x, key.y);
         g.Turns(60);
+        EXPECT_FALSE(gui.IsItemInInventory("key"));
+        g.Click(10, 10);  // outside the pick-up window
+        g.Turns(60);
         EXPECT_TRUE(gui.IsItemInInventory("key"));
+        g.Click(900, 100);  // closes the hall's tutorial pop-up, which came up meanwhile
+        g.Turns(60);
 
         // The study: its box opens the cube's stand-in over the black underlay.
         g.RunCommander("FadeAndSetScene('study')");
@@ -85,7 +90,8 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());
         EXPECT_EQ("0", g.EvalCommander("GetBlockCount(kSceneChanging)"));
         TPoint const box = SampleChapterMiddle(played, "box");
-        uint32_t const roomPixel = g.Pixel(600, 100);
+        // A point of the room clear of the HUD, the hall's tutorial board and the butterflies.
+        uint32_t const roomPixel = g.Pixel(1010, 650);
         ASSERT_NE(0u, roomPixel);
         g.Click(box.x, box.y);
         g.Turns(3);
@@ -98,7 +104,7 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         ASSERT_NE(nullptr, standIn);
         EXPECT_STREQ("Cube", standIn->GetPuzzleName().c_str());
         g.DrawFrame();
-        EXPECT_EQ(0u, g.Pixel(600, 100));
+        EXPECT_EQ(0u, g.Pixel(1010, 650));
 
         TRect const close = TPuzzleStandIn::kCloseButton;
         g.Click((close.left + close.right) / 2, (close.top + close.bottom) / 2);
@@ -106,7 +112,7 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         EXPECT_TRUE(screen->IsActive());
         EXPECT_TRUE(gui.GetRoomButtonsActive());
         g.DrawFrame();
-        EXPECT_EQ(roomPixel, g.Pixel(600, 100));
+        EXPECT_EQ(roomPixel, g.Pixel(1010, 650));
 
         // "Main menu" from the pause dialog: the window goes, and its function only logs.
         g.PressKey(TEvent::kEscape);

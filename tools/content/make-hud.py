@@ -2,8 +2,14 @@
 """Draws the sample HUD panel into assets/ui/gui.png, the menu button's three pictures into
 assets/ui/mmbutton_0.png (normal), mmbutton_1.png (hovered) and mmbutton_2.png (pressed), and
 the room list's locked and stand-in photos into assets/ui/room_button_locked.png and
-room_button_dummy.png, and one photo per sample room (its backdrop in miniature) into
-assets/ui/room_button_<room>.png (deterministic: the same files on every run).
+room_button_dummy.png, one photo per sample room (its backdrop in miniature) into
+assets/ui/room_button_<room>.png, and the pictures of the message board, the tutorial pop-up
+and the object-use arrow: assets/images/gui/game/tip_board.png (the sliding message board),
+assets/ui/tips/menu_3.png (the tutorial board), tips_arrow.png (an arrow pointing down, its tip
+at (52, 108)), and the cell and OK button pictures shared with the pick-up window,
+assets/ui/pickupwindow/cell.png, ok_down.png and ok_over.png, and the message panel's black
+band (assets/ui/wide_fx/black_pannel.png, 1024 x 100, the top and the bottom band) and left strip
+(assets/ui/wide_fx/ui_black.png, 40 x 768) (deterministic: the same files on every run).
 
 The panel is 1024 x 768: an opaque dark left column and bottom band where the room list, the
 location label, the menu button and the bag sit, with a lighter rim along their inner edges;
@@ -74,6 +80,74 @@ def menu_button(fill):
     return image
 
 
+# The message board slides down from the top edge: 847 x 86, dark and a little see-through.
+TIP_BOARD_SIZE = (847, 86)
+TIP_BOARD_FILL = (46, 36, 52, 230)
+# The tutorial board: the title sits at (135, 17), the text in (57, 63)-(340, 173) and the OK
+# button at (137, 179), 117 x 30.
+TUTORIAL_BOARD_SIZE = (400, 230)
+TUTORIAL_BOARD_FILL = (62, 48, 70, 255)
+# The arrow points down; its tip is the image point (52, 108).
+ARROW_SIZE = (104, 118)
+ARROW_TIP = (52, 108)
+ARROW_FILL = (236, 196, 92, 255)
+CELL_SIZE = (100, 100)
+OK_SIZE = (117, 30)
+OK_FILLS = {"ok_down": (150, 110, 60, 255), "ok_over": (196, 150, 84, 255)}
+
+
+def tip_board():
+    w, h = TIP_BOARD_SIZE
+    image = Image.new("RGBA", TIP_BOARD_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, 0, w - 1, h - 1], radius=12, fill=TIP_BOARD_FILL, outline=RIM, width=3)
+    return image
+
+
+def tutorial_board():
+    w, h = TUTORIAL_BOARD_SIZE
+    image = Image.new("RGBA", TUTORIAL_BOARD_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, 0, w - 1, h - 1], radius=14, fill=TUTORIAL_BOARD_FILL, outline=RIM, width=3)
+    draw.line([(120, 46), (280, 46)], fill=RIM, width=2)
+    return image
+
+
+def arrow():
+    w, h = ARROW_SIZE
+    tx, ty = ARROW_TIP
+    image = Image.new("RGBA", ARROW_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([tx - 14, 4, tx + 14, 60], fill=ARROW_FILL, outline=RIM)
+    draw.polygon([(tx - 40, 58), (tx + 40, 58), (tx, ty)], fill=ARROW_FILL, outline=RIM)
+    return image
+
+
+def cell():
+    w, h = CELL_SIZE
+    image = Image.new("RGBA", CELL_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, 0, w - 1, h - 1], radius=10, fill=(232, 224, 204, 200), outline=RIM, width=3)
+    return image
+
+
+def ok_button(fill):
+    w, h = OK_SIZE
+    image = Image.new("RGBA", OK_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, 0, w - 1, h - 1], radius=8, fill=fill, outline=RIM, width=2)
+    return image
+
+
+WIDE_FX_BAND = (1024, 100)
+WIDE_FX_STRIP = (40, 768)
+WIDE_FX_BLACK = (6, 4, 8, 240)
+
+
+def wide_fx_black(size):
+    return Image.new("RGBA", size, WIDE_FX_BLACK)
+
+
 def main():
     w, h = SCREEN
     image = Image.new("RGBA", SCREEN, (0, 0, 0, 0))
@@ -89,6 +163,14 @@ def main():
     save(room_photo((110, 104, 96, 255), False), "ui", "room_button_dummy.png")
     for room, backdrop in sorted(ROOM_BACKDROPS.items()):
         save(room_picture_photo(backdrop), "ui", "room_button_%s.png" % room)
+    save(tip_board(), "images", "gui", "game", "tip_board.png")
+    save(tutorial_board(), "ui", "tips", "menu_3.png")
+    save(arrow(), "ui", "tips", "tips_arrow.png")
+    save(cell(), "ui", "pickupwindow", "cell.png")
+    for name, fill in OK_FILLS.items():
+        save(ok_button(fill), "ui", "pickupwindow", name + ".png")
+    save(wide_fx_black(WIDE_FX_BAND), "ui", "wide_fx", "black_pannel.png")
+    save(wide_fx_black(WIDE_FX_STRIP), "ui", "wide_fx", "ui_black.png")
 
 
 if __name__ == "__main__":

@@ -74,11 +74,14 @@ function GrObjectPickUp(card, object, ...)
 end
 
 -- A green object found: card, object, texture name, inventory name, object x, y, card x, y.
--- As a hidden object, and the item goes into the inventory.
+-- As a hidden object; then the pick-up window shows the item, and once it has faded out the
+-- item goes into the inventory.
 function GreenObjectPickUp(card, object, texture, item, ...)
     LogCall("GreenObjectPickUp", card, object, texture, item, ...)
     TakeFoundObject(card, object)
-    AddItemToInventory(item)
+    GoingToTakeItem(object)
+    PickUpWindow(object, true)
+    coroutine.yield()
 end
 
 -- A clue card picked up: object, texture name, button texture name, object x, y, card x, y.
@@ -89,12 +92,30 @@ function RedObjectPickUp(card, ...)
     SetActiveClue(card, true)
 end
 
--- The hint button's two kinds of hint.
-function Hint1(...) LogCall("Hint1", ...) end
-function Hint2(...) LogCall("Hint2", ...) end
+-- A sparkle on the room screen at (x, y); the effect ends by itself after about one and a half
+-- seconds, and the next one takes over its name.
+local function Sparkle(x, y)
+    FXGS_ParticleCreate("hint_sparkle", "fx/sparkle.lua", x, y)
+end
 
--- The shine button.
-function Shine1(...) LogCall("Shine1", ...) end
+-- The hint button's two kinds of hint: id, 94, 45, x, y (and the picture's name).
+function Hint1(...)
+    LogCall("Hint1", ...)
+    local _, _, _, x, y = ...
+    Sparkle(x, y)
+end
+function Hint2(...)
+    LogCall("Hint2", ...)
+    local _, _, _, x, y = ...
+    Sparkle(x, y)
+end
+
+-- The shine button: room, id, x, y.
+function Shine1(...)
+    LogCall("Shine1", ...)
+    local _, _, x, y = ...
+    Sparkle(x, y)
+end
 
 -- The clue card view, when a card is complete, and the inventory loader: the number of green
 -- objects and the table of their names (which ends with an empty name). Each call is kept in
@@ -117,4 +138,25 @@ function EnterHall()
     PlayMusic("chapter1")
     InitAmbient("forest")
     PlayAmbient("forest")
+end
+
+-- The hall's first visit: a welcome message on the sliding board, then a tutorial pop-up whose
+-- arrow points at the candle; each waits until the player has seen it. Run from the hall's
+-- trigger on its own coroutine, so it may wait (never inside pcall).
+function HallTutorial()
+    if GetGlobalState("tutorial.hall", "") == "done" then
+        return
+    end
+    Overlay_Message("msg_hall_welcome", 2000, true)
+    coroutine.yield()
+    PopUpTutorial("tut_hall_candle", 320, 435, true)
+    coroutine.yield()
+    SetGlobalState("tutorial.hall", "done")
+end
+
+-- Whether a global state holds a value. The room files' scripts compare through this: the
+-- XML reader splits element text at "=" and drops the quotes of a word that starts with a
+-- double quote, so scripts written in room files use single quotes and no "==" or "~=".
+function GlobalStateIs(name, value)
+    return GetGlobalState(name, "") == value
 end

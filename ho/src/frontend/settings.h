@@ -92,7 +92,7 @@ public:
     std::unique_ptr<TPrefs> mPrefs;
 
     // The names of the Lua functions, in the order they are bound (settingslua.cpp).
-    static char const* const kLuaFunctionNames[19];
+    static char const* const kLuaFunctionNames[20];
 
 private:
     // The current profile's "systemcursor" switch, on the cursor overlay there is.

@@ -1,12 +1,19 @@
 // The settings' Lua functions, globals of the window script's state, bound to the instance.
 #include "core/script/luabind.h"
+#include "core/text/markupescape.h"
 #include "frontend/settings.h"
 
-char const* const TSettings::kLuaFunctionNames[19] = {
+// "EscapeMarkup(text)": the text with its markup characters escaped, so that a name a player
+// typed is shown as text by the dialogs' labels.
+static str SettingsLuaEscapeMarkup(str text) {
+    return EscapeMarkup(text);
+}
+
+char const* const TSettings::kLuaFunctionNames[20] = {
     "ToggleSoundMute",  "ToggleSystemCursor",    "SetCurrentGameMode", "GetNumUsers",    "CreateNewUser",
     "SetCurrentUser",   "ChangeCurrentUserName", "DeleteUser",         "IsNameInUse",    "QuitToMainMenu",
     "LogHighScore",     "NumMedalsToSubmit",     "NumEarnedMedals",    "GetMedalName",   "GetMedalType",
-    "GetMedalGameMode", "GetMedalGameData",      "GetQZGameModeName",  "GetQZMedalName",
+    "GetMedalGameMode", "GetMedalGameData",      "GetQZGameModeName",  "GetQZMedalName", "EscapeMarkup",
 };
 
 void TSettings::RegisterLuaFunctions(lua_State* L) {
@@ -29,6 +36,7 @@ void TSettings::RegisterLuaFunctions(lua_State* L) {
     LuaBindMethod(L, "GetMedalGameData", this, &TSettings::GetMedalGameData);
     LuaBindMethod(L, "GetQZGameModeName", this, &TSettings::GetQZGameModeName);
     LuaBindMethod(L, "GetQZMedalName", this, &TSettings::GetQZMedalName);
+    LuaBindFunction(L, "EscapeMarkup", &SettingsLuaEscapeMarkup);
 }
 
 void TSettings::UnregisterLuaFunctions(lua_State* L) {

@@ -156,6 +156,8 @@ public:
     // On: a flashlight over the room; off: every flashlight of the room ends.
     void Scene_Fonarik(str room, bool on);
     void Scene_Fonarik_SetActive(str room, bool active);
+    // Resumes the calling script after the next mouse press anywhere (always resumable).
+    void Scene_KeyPressed();
     void Scene_SpriteTwoPointOscillation(str name, float x, float y, float period, bool resumable);
     void Scene_SpriteMoveBySpeed(str name, float x, float y, float speed, bool resumable);
     void Scene_SpriteScaleXY(str name, float xTarget, float yTarget, float xSpeed, float ySpeed,

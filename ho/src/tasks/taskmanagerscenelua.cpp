@@ -28,6 +28,7 @@
 #include "spritetasks/spritescalexy.h"
 #include "spritetasks/spritetint.h"
 #include "spritetasks/spritetwopointoscillation.h"
+#include "tasks/keypressedtask.h"
 #include "tasks/taskmanager.h"
 
 std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetSceneLuaFunctions() {
@@ -51,6 +52,7 @@ std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetSceneLuaFunction
         {"Scene_SpriteTint", &PushLuaMethod<&TTaskManager::Scene_SpriteTint>},
         {"Scene_Fonarik", &PushLuaMethod<&TTaskManager::Scene_Fonarik>},
         {"Scene_Fonarik_SetActive", &PushLuaMethod<&TTaskManager::Scene_Fonarik_SetActive>},
+        {"Scene_KeyPressed", &PushLuaMethod<&TTaskManager::Scene_KeyPressed>},
         {"Scene_SpriteTwoPointOscillation", &PushLuaMethod<&TTaskManager::Scene_SpriteTwoPointOscillation>},
         {"Scene_SpriteMoveBySpeed", &PushLuaMethod<&TTaskManager::Scene_SpriteMoveBySpeed>},
         {"Scene_SpriteScaleXY", &PushLuaMethod<&TTaskManager::Scene_SpriteScaleXY>},
@@ -226,6 +228,10 @@ void TTaskManager::Scene_Fonarik_SetActive(str room, bool active) {
         auto* lamp = dynamic_cast<TFonarikTask*>(task);
         if (lamp && lamp->mName == room) lamp->SetActive(active);
     }
+}
+
+void TTaskManager::Scene_KeyPressed() {
+    PushTask("Scene_KeyPressed", new TKeypressedTask(), true);
 }
 
 void TTaskManager::Scene_SpriteTwoPointOscillation(str name, float x, float y, float period, bool resumable) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/sound/sound.h"
+#include "core/text/markupescape.h"
 #include "core/widgets/button.h"
 #include "core/widgets/text.h"
 #include "core/window/windowmanager.h"
@@ -99,6 +100,28 @@ TEST(ChoosePlayerTest, HandsTheProfilesToTheScriptAsStrings) {
             EXPECT_EQ("nil", g.EvalLua("injected")) << c.what;
         });
     }
+}
+
+// The profile dialog labels its buttons with the names as text: their markup escaped.
+TEST(ChoosePlayerTest, TheProfileDialogShowsNamesAsTyped) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        str const name = "a'b\"]]<i>";
+        gSettings->CreateNewUser(name);
+        gSettings->CreateNewUser("Bob");
+        gSettings->SetCurrentUser(0);
+        ASSERT_TRUE(OpenDialog(g, "scripts/profiles.lua"));
+        TWindow* first = Find<TWindow>("button0");
+        ASSERT_NE(nullptr, first);
+        TText* label = TWindow::GetCast<TText>(first->GetChildWindow("label", -1));
+        ASSERT_NE(nullptr, label);
+        EXPECT_EQ(EscapeMarkup(name), label->GetText());
+        EXPECT_NE(label->GetText(), name);
+        EXPECT_FALSE(Find<TWindow>("button2")->HasFlag(TWindow::kVisible));
+        EXPECT_TRUE(Find<TButton>("button0")->IsOn());  // the current profile
+        EXPECT_FALSE(Find<TButton>("button1")->IsOn());
+        EXPECT_EQ(std::string(name.c_str()), g.EvalLua("GetSelectedPlayerName()"));
+    });
 }
 
 TEST(ChoosePlayerTest, ReportsTheSelectedMainMenuButtonAndItsName) {

@@ -121,3 +121,19 @@ TEST(QuitDialogTest, YesEndsTheGameInOrder) {
         TSettings::DeleteSettings();
     });
 }
+
+// A dialog's globals are taken away only while they still call it: a later dialog that bound
+// the same names keeps them.
+TEST(QuitDialogTest, TheDialogMadeLastKeepsTheSharedGlobals) {
+    TGameDriver game;
+    game.RunEngine([](TGameDriver& g) {
+        auto* first = new TQuit;
+        auto* second = new TQuit;
+        delete first;
+        EXPECT_EQ("function", g.EvalLua("type(CloseMe)"));
+        g.RunLua("CloseMe()");
+        EXPECT_TRUE(second->mCloseWhenFaded);
+        delete second;
+        EXPECT_EQ("nil", g.EvalLua("type(CloseMe)"));
+    });
+}

@@ -295,3 +295,36 @@ TEST_F(MainMenuTest, WithoutProfilesTheWelcomeTextStaysEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// After the opening move, the presented frame shows the night sky, the dark ground and the
+// gold title.
+TEST_F(MainMenuTest, AfterTheOpeningMoveTheFrameShowsTheLandscapeAndTheTitle) {
+    game.RunGame([](TGameDriver& g) {
+        g.RunLua(kMenuProbe);
+        g.RunLua(kMakeMenu);
+        TurnPastLoading(g);
+        g.Turns(330);
+        TMainMenu* menu = FindMenu();
+        ASSERT_NE(nullptr, menu);
+        ASSERT_FALSE(menu->IsIntroRunning());
+        g.DrawFrame();
+        uint32_t const sky = g.Pixel(300, 30);
+        EXPECT_GT(sky & 0xFFu, (sky >> 16) & 0xFFu) << std::hex << sky;  // blue over red
+        EXPECT_LT(sky & 0xFFu, 0x80u) << std::hex << sky;
+        uint32_t const ground = g.Pixel(600, 760);
+        EXPECT_LT((ground >> 16) & 0xFFu, 0x30u) << std::hex << ground;
+        int gold = 0;
+        for (int y = 60; y < 190; y += 2)
+            for (int x = 640; x < 980; x += 2) {
+                uint32_t const p = g.Pixel(x, y);
+                if (((p >> 16) & 0xFFu) > 0xB0u && ((p >> 16) & 0xFFu) > (p & 0xFFu) + 0x20u) ++gold;
+            }
+        EXPECT_GT(gold, 50);
+        // The fog copies hang in the landscape and have been placed along their paths.
+        EXPECT_EQ(36u, menu->GetFog().Tasks().size());
+    });
+}
+
+}  // namespace

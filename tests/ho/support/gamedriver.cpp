@@ -82,6 +82,9 @@ TGameDriver::TGameDriver() {
     }
     setenv("XDG_DATA_HOME", mDataHome.c_str(), 1);
     TPlatform::SetTimerSource(&DriverClock);
+    // The game starts at its welcome dialog, as for a returning player; a test of the first
+    // start turns the profile question back on with Configure("askprofile", "1").
+    mConfig.emplace_back("askprofile", "0");
     SetDbgSink([this](char const* line) {
         mLog += line;
         if (mLog.empty() || mLog.back() != '\n') mLog += '\n';

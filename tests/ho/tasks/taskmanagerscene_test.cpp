@@ -16,6 +16,7 @@
 #include "hud/butterfly.h"
 #include "hud/butterflycontroller.h"
 #include "tasks/idtask.h"
+#include "tasks/keypressedtask.h"
 
 using TaskManagerSceneTest = TTaskManagerChapterTest;
 
@@ -206,5 +207,23 @@ TEST_F(TaskManagerSceneTest, ButterflyControllersFromTheirTableAndKilledByName) 
         g.RunCommander("Scene_ButterflyController_Create({scene = 'cellar', howmany = 2})");
         EXPECT_FALSE(log.empty());
         EXPECT_EQ(1u, Count("Scene_ButterflyController"));
+    });
+}
+
+TEST_F(TaskManagerSceneTest, AKeyPressResumesTheScriptWhateverItPassed) {
+    Run([&](TGameDriver& g) {
+        g.RunCommander("Scene_KeyPressed(false); coroutine.yield(); pressed = true", "press");
+        std::vector<TIDTask*> found = tasks->FindTasks("Scene_KeyPressed");
+        ASSERT_EQ(1u, found.size());
+        EXPECT_TRUE(found[0]->mResumable);
+        Step(g, 50);
+        EXPECT_EQ("nil", g.EvalCommander("pressed"));
+        // The press as the window manager hands it to its mouse listeners.
+        auto* press = dynamic_cast<TKeypressedTask*>(found[0]);
+        ASSERT_NE(nullptr, press);
+        EXPECT_FALSE(press->OnMouseDown(TPoint(500, 300)));
+        Step(g, 20);
+        EXPECT_EQ("true", g.EvalCommander("pressed"));
+        EXPECT_EQ(0u, Count("Scene_KeyPressed"));
     });
 }

@@ -219,7 +219,7 @@ TEST_F(WarehouseCodeTest, ALockWithoutAKeysAnimationOrItsSoundsOpensAndCloses) {
             EXPECT_TRUE(puzzles.Window()->GetGameScreen()->IsActive());
         },
         [] {
-            ResGroup* group = TResourceManager::GetInstance()->GetResGroup("ch1");
+            ResGroup* group = TResourceManager::GetInstance()->GetResGroup("warehouse_code");
             ASSERT_NE(nullptr, group);
             for (char const* name : {"button_anim_3", "code_enter", "code_incorrect", "code_correct"})
                 group->mResources.erase(name);

@@ -96,7 +96,9 @@ TEST(SampleRoomsRead, HallIsBuiltAndDrawn) {
         EXPECT_STREQ("Key", key->mInventoryText.c_str());
         EXPECT_TRUE(dynamic_cast<TScriptedObject*>(room.GetObjectByName("exit_study")));
 
-        EXPECT_EQ(7u, room.GetClickZones().size());
+        // Its objects', the drawer's, the study arrow's and the puzzle room door's.
+        EXPECT_EQ(8u, room.GetClickZones().size());
+        EXPECT_TRUE(dynamic_cast<TScriptedObject*>(room.GetObjectByName("door_puzzles")));
         TZoom* drawer = room.GetZoomByName("drawer");
         ASSERT_NE(nullptr, drawer);
         ASSERT_NE(nullptr, drawer->GetClickZone());

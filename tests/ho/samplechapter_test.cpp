@@ -79,7 +79,9 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         g.Turns(60);
         EXPECT_TRUE(gui.IsItemInInventory("key"));
 
-        // The study: its box opens the cube's stand-in over the black underlay.
+        // The study: its box opens the cube's stand-in over the black underlay (its story told
+        // before, so that the room takes clicks at once).
+        g.RunCommander("SetGlobalState('story.study', 'told')");
         g.RunCommander("FadeAndSetScene('study')");
         g.Turns(3);
         ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());

@@ -3,13 +3,20 @@
 #include <map>
 #include <utility>
 
+#include "puzzles/codelock/warehouse_code.h"
 #include "puzzles/frame/puzzlestandin.h"
 
 namespace {
 
 // The puzzles that have a class of their own, by name.
 std::map<str, TPuzzleCreator>& PuzzleWindowCreators() {
-    static std::map<str, TPuzzleCreator> creators = {};
+    static std::map<str, TPuzzleCreator> creators = {
+        {"warehouse_code",
+         {[](TPuzzleInputs const& in) -> TWindow* {
+              return new TWarehouse_code(in.texts.empty() ? str() : in.texts[0]);
+          },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TWarehouse_code*>(w)->CInit(); }}},
+    };
     return creators;
 }
 

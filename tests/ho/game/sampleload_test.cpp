@@ -3,6 +3,7 @@
 // (read back from the presented frames) until the group is loaded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,10 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         EXPECT_EQ(str("ch1"), chapter.mName);
         EXPECT_EQ(str("chapter"), chapter.mType);
         EXPECT_EQ(str("hall"), chapter.mStartLevel);
-        ASSERT_EQ(1u, chapter.mResources.size());
+        // The chapter's own group first, then one group per puzzle; all go when it ends.
+        ASSERT_LE(1u, chapter.mResources.size());
         EXPECT_EQ(str("ch1"), chapter.mResources.front().mName);
-        EXPECT_TRUE(chapter.mResources.front().mUnload);
+        for (auto const& group : chapter.mResources) EXPECT_TRUE(group.mUnload) << group.mName.c_str();
         ASSERT_EQ(2u, chapter.mLevels.size());
         EXPECT_EQ(str("rooms/hall.xml"), chapter.mLevels.front().mFile);
         EXPECT_TRUE(chapter.mLevels.front().mOpen);
@@ -70,7 +72,13 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         EXPECT_EQ(str("images/bgs/blackbg.png"), ch1->mResources["blackbg"]);
         EXPECT_EQ(str("ui/screen_fader.png"), ch1->mResources["Screen_Fader"]);
         EXPECT_EQ(str("ui/tips/tips_arrow.png"), ch1->mResources["tips_arrow"]);
-        ASSERT_EQ(86u, ch1->mResources.size());
+        // Every picture the group lists is a file of the sample (the list grows with the game);
+        // sounds carry their sound group after a "?".
+        for (auto const& resource : ch1->mResources) {
+            if (std::string(resource.second.c_str()).find('?') != std::string::npos) continue;
+            EXPECT_TRUE(std::filesystem::exists(std::string("assets/") + resource.second.c_str()))
+                << resource.first.c_str() << ": " << resource.second.c_str();
+        }
         EXPECT_FALSE(resources->GetTexture("hall_bg"));
         // The sample is whole: nothing was reported missing.
         EXPECT_EQ(std::string::npos, g.Log().find("Game map:"));
@@ -88,7 +96,7 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         screen->Start();
         std::vector<int> widths;
         uint32_t frames = TGameDriver::FramesDrawn();
-        for (int turn = 0; turn < 200 && TWindowManager::GetInstance()->GetTopModalWindow() == level;
+        for (int turn = 0; turn < 800 && TWindowManager::GetInstance()->GetTopModalWindow() == level;
              ++turn) {
             g.Turn();
             if (TGameDriver::FramesDrawn() == frames) continue;

@@ -103,9 +103,7 @@ TEST(RoomListPlayTest, TheLockedStudyOpensForAScriptAndAPressTakesThePlayerThere
         EXPECT_EQ(str("hall"), window->GetChapter()->GetCurrentScene()->GetName());
         EXPECT_NE(str("study"), list->GetAlbum()->GetSelected());
 
-        // A script unlocks it; a press then changes the room and the label. The sample's room
-        // change is a logging stand-in until its fade lands: here it changes the room at once.
-        g.RunCommander("function FadeAndSetScene(room) SetScene(room) end");
+        // A script unlocks it; a press then changes the room and the label.
         g.RunCommander("SetRoomButtonActive('study', true)");
         EXPECT_FALSE(study->mLocked);
         // The hover text follows the photo the pointer comes to.

@@ -1,0 +1,334 @@
+#include "puzzles/codelock/warehouse_code.h"
+
+#include "core/anim/animatedsprite.h"
+#include "core/anim/animatedtexture.h"
+#include "core/base/debug.h"
+#include "core/math/vec3.h"
+#include "core/render/begin2d.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "core/widgets/image.h"
+#include "core/window/windowanim.h"
+#include "core/window/windowmanager.h"
+#include "game/resourcemanager.h"
+#include "gamewindow/supercommanderscript.h"
+#include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleclosing.h"
+
+namespace {
+
+boost::shared_ptr<TTexture> CodeLockPicture(str const& name) {
+    TResourceManager* resources = TResourceManager::GetInstance();
+    boost::shared_ptr<TTexture> picture =
+        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
+    if (!picture) WriteDbg("Code lock: no picture \"%s\" in the loaded resource groups", name.c_str());
+    return picture;
+}
+
+// A sprite placed by its top-left corner.
+boost::shared_ptr<TSprite> CodeLockSprite(int layer, boost::shared_ptr<TTexture> picture, float x, float y) {
+    boost::shared_ptr<TSprite> sprite = TSprite::Create(layer, picture);
+    sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+    sprite->mDrawSpec.mCenter = TVec2(0, 0);
+    sprite->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+    return sprite;
+}
+
+// Scale s about the origin, then moved to (x, y).
+void SetCodeLockRootSpec(TSprite& root, float s, float x, float y) {
+    root.mDrawSpec.mMatrix = TMat3();
+    root.mDrawSpec.mMatrix.Scale(s);
+    root.mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+}
+
+char const* const kCodeLockSolvedReport = "SetGlobalState('puzzle.warehouse_code.condition','solved')";
+
+}  // namespace
+
+TWarehouse_code::TWarehouse_code(str code) : mFieldOffset(34.0f, 29.0f) {
+    SuperCommanderScript::Send("HintSystemActive(false);", "");
+    SetName("warehouse_code");
+    SetWindowPos(288 - 34, 144 - 29);
+    SetWindowSize(714, 552);
+
+    mRoot = TSprite::Create(0);
+    // A short code reads as 0 where characters are missing, as a non-digit does.
+    for (int i = 0; i < kDigits; ++i) mCode[i] = code.substr(static_cast<unsigned>(i), 1).to_int();
+    GenerateLevel();
+
+    mBackground = CodeLockSprite(1, CodeLockPicture("mayor_safe_back"), 0.0f, 0.0f);
+    mRoot->AddChild(mBackground);
+
+    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), true, 30.0f, "code_war.help", 0);
+    mFrameHolder = TSprite::Create(666);
+    mRoot->AddChild(mFrameHolder);
+    mFrame->AddToSpriteHolder(&mFrameHolder);
+
+    mBlinkState = "Off";
+}
+
+TWarehouse_code::~TWarehouse_code() {
+    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
+    mFrame.reset();
+    SuperCommanderScript::Send("HintSystemActive(true);", "");
+}
+
+uint32_t TWarehouse_code::Now() {
+    TWindowAnim* anim = GetWindowAnim();
+    return anim ? anim->GetTime() : TPlatform::Timer();
+}
+
+void TWarehouse_code::Init(TWindowStyle& style) {
+    TWindow::Init(style);
+    StartWindowAnimation(13, true, true, false);
+    mLastTick = Now();
+}
+
+void TWarehouse_code::CInit() {
+    StartWindowAnimation(13, true, true, false);
+    mLastTick = Now();
+    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+
+    TResourceManager* resources = TResourceManager::GetInstance();
+    TWindowAnim* anim = GetWindowAnim();
+    for (int i = 0; i < kKeys; ++i) {
+        str const name = str::getFormatted("button_anim_%i", i);
+        boost::shared_ptr<TAnimatedSprite> key = TAnimatedSprite::Create(4);
+        boost::shared_ptr<TAnimatedTexture> animation =
+            resources ? resources->GetAnimatedTexture(name) : boost::shared_ptr<TAnimatedTexture>();
+        if (animation)
+            key->SetTexture(animation);
+        else
+            WriteDbg("Code lock: no animation \"%s\" in the loaded resource groups", name.c_str());
+        // Placed by its middle.
+        key->mDrawSpec.mMatrix[2] =
+            TVec3(static_cast<float>(mKeyPlaces[i].x), static_cast<float>(mKeyPlaces[i].y), 1.0f);
+        key->mDrawSpec.mCenter = TVec2(0, 0);
+        key->mDrawSpec.mFlags = 0;
+        if (anim) key->SetClock(anim->GetClock());
+        if (animation) key->Play("DoAnim");
+        mRoot->AddChild(key);
+        mKeys[i] = key;
+    }
+    for (int k = 0; k < kDigits; ++k) {
+        mDisplay[k] =
+            CodeLockSprite(3, boost::shared_ptr<TTexture>(), static_cast<float>(mDisplayPlaces[k].x),
+                           static_cast<float>(mDisplayPlaces[k].y));
+        mRoot->AddChild(mDisplay[k]);
+    }
+    for (int i = 0; i < kKeys; ++i) {
+        mDigitPictures[i] = TSprite::Create(0, CodeLockPicture(str::getFormatted("num%d", i)));
+        mDigitPictures[i]->SetVisible(false);
+    }
+    mDigitPictures[kKeys] = TSprite::Create(0);
+    mDigitPictures[kKeys]->SetVisible(false);
+
+    mRedLight = CodeLockSprite(4, CodeLockPicture("red_light"), 216.0f, 98.0f);
+    mGreenLight = CodeLockSprite(4, CodeLockPicture("green_light"), 216.0f, 98.0f);
+    for (auto const& light : {mRedLight, mGreenLight}) {
+        light->mDrawSpec.mAlpha = 0.0f;
+        mRoot->AddChild(light);
+    }
+    Digitize();
+}
+
+void TWarehouse_code::GenerateLevel() {
+    static TPoint const keys[kKeys] = {{281, 301}, {198, 138}, {282, 137}, {367, 138}, {197, 191},
+                                       {282, 191}, {367, 191}, {196, 245}, {282, 245}, {367, 246}};
+    for (int i = 0; i < kKeys; ++i) mKeyPlaces[i] = keys[i];
+    for (int k = 0; k < kDigits; ++k) mDisplayPlaces[k] = TPoint(340 + 20 * k, 90);
+}
+
+void TWarehouse_code::AddDigit(int digit) {
+    int free = kDigits - 1;
+    while (free >= 0 && mEntered[free] != kEmpty) --free;
+    if (free < 0) return;
+    for (int k = free; k < kDigits - 1; ++k) mEntered[k] = mEntered[k + 1];
+    mEntered[kDigits - 1] = digit;
+}
+
+void TWarehouse_code::Digitize() {
+    for (int k = 0; k < kDigits; ++k) {
+        if (!mDisplay[k]) continue;
+        int const picture = mEntered[k] >= 0 && mEntered[k] < kKeys ? mEntered[k] : kKeys;
+        mDisplay[k]->SetTexture(mDigitPictures[picture] ? mDigitPictures[picture]->mTexture
+                                                        : boost::shared_ptr<TTexture>());
+    }
+}
+
+bool TWarehouse_code::CheckWin() {
+    if (mClearOnNextDigit) return false;
+    for (int k = 0; k < kDigits; ++k)
+        if (mEntered[k] == kEmpty) return false;
+    for (int k = 0; k < kDigits; ++k) {
+        if (mEntered[k] != mCode[k]) {
+            SuperCommanderScript::Send("PlaySound('code_incorrect');", "");
+            mBlinking = true;
+            mBlinkState = "Incorrect_Begin_Blink";
+            mClearOnNextDigit = true;
+            return false;
+        }
+    }
+    SuperCommanderScript::Send("PlaySound('code_correct');", "");
+    mBlinking = true;
+    mBlinkState = "Correct_Begin_Blink";
+    return true;
+}
+
+void TWarehouse_code::Blink_Manager(float seconds) {
+    if (mBlinkState == "Off") return;
+    bool const right = mBlinkState.c_str()[0] == 'C';
+    char const* const prefix = right ? "Correct_" : "Incorrect_";
+    str const phase = mBlinkState.substr(right ? 8 : 10);
+    boost::shared_ptr<TSprite> const& light = right ? mGreenLight : mRedLight;
+    float* alpha = light ? &light->mDrawSpec.mAlpha : nullptr;
+    float ignored = 0.0f;
+    if (!alpha) alpha = &ignored;
+
+    if (phase == "Begin_Blink") {
+        for (auto const& place : mDisplay)
+            if (place) place->SetVisible(false);
+        *alpha = 0.0f;
+        mBlinkState = str(prefix) + "Up_Blink";
+    } else if (phase == "Up_Blink") {
+        if (*alpha <= 1.0f) {
+            *alpha += seconds;
+        } else {
+            *alpha = 1.0f;
+            mBlinkState = str(prefix) + "Up_Wait_Blink";
+        }
+    } else if (phase == "Up_Wait_Blink") {
+        mBlinkState = str(prefix) + "Down_Blink";
+    } else if (phase == "Down_Blink") {
+        if (*alpha >= 0.0f) {
+            *alpha -= seconds;
+        } else {
+            *alpha = 0.0f;
+            mBlinkState = str(prefix) + "Down_Wait_Blink";
+        }
+    } else if (phase == "Down_Wait_Blink") {
+        for (int& place : mEntered) place = kEmpty;
+        Digitize();
+        mClearOnNextDigit = false;
+        mBlinking = false;
+        for (auto const& place : mDisplay)
+            if (place) place->SetVisible(true);
+        mBlinkState = "Off";
+    }
+}
+
+void TWarehouse_code::StartZoomOut() {
+    mWaitingToOpen = false;
+    mZoomingIn = false;
+    mZoomingOut = true;
+    mClosed = false;
+}
+
+bool TWarehouse_code::OnTaskAnimate() {
+    TWindowManager::InvalidateCurrentScreen();
+    uint32_t const now = Now();
+    float const seconds = static_cast<float>(now - mLastTick) / 1000.0f;
+    mLastTick = now;
+    if (!mFrame->Update(seconds)) return true;
+
+    Blink_Manager(seconds);
+    if (mWaitingToOpen) {
+        mWaitingToOpen = false;
+        mZoomingIn = true;
+    }
+    if (mZoomingIn) {
+        mZoomScale += seconds * mZoomSpeed;
+        if (mZoomScale < 1.0f) return true;
+        mZoomScale = 1.0f;
+        mZoomingIn = false;
+        SetCodeLockRootSpec(*mRoot, 1.0f, mFieldOffset.x, mFieldOffset.y);
+        if (mBackdrop) mBackdrop->SetAlpha(0.7f);
+        return true;
+    }
+    if (mZoomingOut && !mBlinking) {
+        mZoomScale -= seconds * mZoomSpeed;
+        if (mZoomScale > 0.0f) return true;
+        mZoomScale = 0.0f;
+        mZoomingOut = false;
+        mClosed = true;
+        SetCodeLockRootSpec(*mRoot, 0.0f, mFieldOffset.x, mFieldOffset.y);
+        if (mBackdrop) mBackdrop->SetAlpha(0.0f);
+        return true;
+    }
+    if (mClosed) {
+        Close();
+        return true;
+    }
+    Digitize();
+    if (mStep == 4) {
+        mSolved = true;
+        mStep = 6;
+    } else if (mStep == 6) {
+        if (mWaitTimer <= 0.5f) {
+            mWaitTimer += seconds;
+        } else {
+            if (!mReported) {
+                mReported = true;
+                SuperCommanderScript::Send(kCodeLockSolvedReport, "");
+            }
+            StartZoomOut();
+        }
+    }
+    if (!mSolved && CheckWin()) mStep = 4;
+    return true;
+}
+
+void TWarehouse_code::Close() {
+    if (mCloseDone) return;
+    mCloseDone = true;
+    StopWindowAnimation();
+    if (mSolved) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
+    TPuzzleClosing::Finish(this);
+}
+
+void TWarehouse_code::Draw() {
+    if (mWaitingToOpen) return;
+    if (mZoomingIn || mZoomingOut) {
+        float const s = mZoomScale;
+        SetCodeLockRootSpec(*mRoot, s, mFieldOffset.x + 11.0f - 11.0f * s,
+                            mFieldOffset.y + 120.0f - 120.0f * s);
+        if (mBackdrop) mBackdrop->SetAlpha(0.7f * s);
+    }
+    TBegin2d scope;
+    mFrame->Draw();
+    mRoot->Draw(TDrawSpec(), -1);
+}
+
+TPoint TWarehouse_code::ToField(TPoint const& point) const {
+    return TPoint(static_cast<int>(static_cast<float>(point.x) - mFieldOffset.x),
+                  static_cast<int>(static_cast<float>(point.y) - mFieldOffset.y));
+}
+
+bool TWarehouse_code::OnMouseDown(TPoint const& point) {
+    TPoint const p = ToField(point);
+    if (!(mZoomingOut && mSolved)) {
+        int const press = mFrame->OnMouseDown(p);
+        if (press == TPuzzle_Gui::kClose) StartZoomOut();
+        if (press == TPuzzle_Gui::kSkip) mStep = 4;
+        if (press == TPuzzle_Gui::kUsedByFrame) return true;
+    }
+    if (mSolved || mBlinking) return true;
+    for (int i = 0; i < kKeys; ++i) {
+        if (!mKeys[i] || !mKeys[i]->HitTest(p, TDrawSpec(), 10, -1)) continue;
+        if (mKeys[i]->GetAnimatedTexture()) mKeys[i]->Play("DoAnim");
+        SuperCommanderScript::Send("PlaySound('code_enter');", "");
+        AddDigit(i);
+        break;
+    }
+    return true;
+}
+
+bool TWarehouse_code::OnMouseUp(TPoint const& point) {
+    mFrame->OnMouseUp(ToField(point));
+    return true;
+}
+
+bool TWarehouse_code::OnMouseMove(TPoint const& point) {
+    mFrame->OnMouseMove(ToField(point));
+    return false;
+}

@@ -1,0 +1,113 @@
+// The warehouse's four-digit code lock ("warehouse_code"): ten keys, a four-place display that
+// fills like a calculator's, and a red and a green light. Four digits in, the lock compares
+// them with the code the scripts stored: a wrong code blinks the red light for about two
+// seconds and empties the display; the right one blinks the green light, reports
+// "puzzle.warehouse_code.condition" as "solved" and closes the window. A skip solves it
+// without the blink.
+//
+// The window is 714 x 552 at (254, 115) with its 640 x 480 play field at (34, 29); it zooms in
+// and out in half a second from the field's point (11, 120), fading its black backdrop (its
+// parent) with it.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <memory>
+
+#include "core/base/str.h"
+#include "core/math/vec2.h"
+#include "core/window/window.h"
+
+class TAnimatedSprite;
+class TImage;
+class TPuzzle_Gui;
+class TSprite;
+
+class TWarehouse_code : public TWindow {
+    VELMORA_IDENTITY(TWarehouse_code, TWindow)
+
+public:
+    static constexpr int kDigits = 4;
+    static constexpr int kKeys = 10;
+    static constexpr int kEmpty = -1;
+
+    // The code as the scripts stored it; a missing or non-digit character reads as 0.
+    explicit TWarehouse_code(str code);
+    ~TWarehouse_code() override;
+
+    // Starts the 13 ms animation and takes the parent as its backdrop; then builds the keys,
+    // the display, the digit pictures and the lights.
+    void CInit();
+    void Init(TWindowStyle& style) override;
+
+    void GenerateLevel();
+    // The digit enters at the right, earlier ones move left; nothing when the display is full.
+    void AddDigit(int digit);
+    // The display shows the entered digits.
+    void Digitize();
+    // With all four in: compares them with the code and starts the matching blink.
+    bool CheckWin();
+    void Blink_Manager(float seconds);
+    // The result when solved, then the room back and the window gone; once.
+    void Close();
+
+    void Draw() override;
+    bool OnTaskAnimate() override;
+    bool OnMouseDown(TPoint const& point) override;
+    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
+    bool OnMouseUp(TPoint const& point) override;
+    bool OnMouseMove(TPoint const& point) override;
+
+    // What tests look at.
+    int GetEntered(int place) const { return mEntered[place - 1]; }
+    int GetCodeDigit(int i) const { return mCode[i]; }
+    str const& GetBlinkState() const { return mBlinkState; }
+    bool IsBlinking() const { return mBlinking; }
+    bool IsSolved() const { return mSolved; }
+    bool IsZoomingOut() const { return mZoomingOut; }
+    bool IsClosed() const { return mClosed; }
+    bool IsOpen() const { return !mWaitingToOpen && !mZoomingIn && !mZoomingOut && !mClosed; }
+    float GetZoomScale() const { return mZoomScale; }
+    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
+    TPoint GetKeyPlace(int digit) const { return mKeyPlaces[digit]; }
+    boost::shared_ptr<TSprite> GetDisplaySprite(int place) const { return mDisplay[place - 1]; }
+    boost::shared_ptr<TSprite> GetDigitPicture(int index) const { return mDigitPictures[index]; }
+    boost::shared_ptr<TSprite> GetRedLight() const { return mRedLight; }
+    boost::shared_ptr<TSprite> GetGreenLight() const { return mGreenLight; }
+
+private:
+    uint32_t Now();
+    void StartZoomOut();
+    TPoint ToField(TPoint const& point) const;
+
+    boost::shared_ptr<TSprite> mFrameHolder;
+    std::unique_ptr<TPuzzle_Gui> mFrame;
+    boost::shared_ptr<TSprite> mRoot;
+    boost::shared_ptr<TSprite> mBackground;
+    TVec2 mFieldOffset;
+    TPoint mKeyPlaces[kKeys];
+    boost::shared_ptr<TAnimatedSprite> mKeys[kKeys];
+    boost::shared_ptr<TSprite> mRedLight;
+    boost::shared_ptr<TSprite> mGreenLight;
+    TPoint mDisplayPlaces[kDigits];
+    int mCode[kDigits] = {0, 0, 0, 0};
+    int mEntered[kDigits] = {kEmpty, kEmpty, kEmpty, kEmpty};
+    float mWaitTimer = 0.0f;
+    boost::shared_ptr<TSprite> mDigitPictures[kKeys + 1];
+    boost::shared_ptr<TSprite> mDisplay[kDigits];
+    bool mBlinking = false;
+    str mBlinkState;
+    bool mClearOnNextDigit = false;
+    int mStep = 0;
+    bool mSolved = false;
+    bool mReported = false;
+    uint32_t mLastTick = 0;
+    bool mWaitingToOpen = true;
+    bool mZoomingIn = false;
+    bool mZoomingOut = false;
+    bool mClosed = false;
+    bool mCloseDone = false;
+    float mZoomScale = 0.0f;
+    float mZoomSpeed = 2.0f;
+    TImage* mBackdrop = nullptr;
+};

@@ -1,0 +1,200 @@
+#include "puzzles/frame/puzzle_gui.h"
+
+#include "core/base/debug.h"
+#include "core/math/vec3.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "game/resourcemanager.h"
+#include "puzzles/frame/puzzle_button.h"
+#include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzlehintlink.h"
+
+namespace {
+
+// Button places and the border picture of one frame kind, as offsets from the frame position.
+struct TPuzzleFrameLayout {
+    char const* border;
+    TPoint close;
+    TPoint skip;
+    TPoint help;
+};
+
+TPuzzleFrameLayout const* PuzzleFrameLayoutOf(int kind) {
+    static TPuzzleFrameLayout const layouts[] = {
+        {"window_brdr", TPoint(636, 16), TPoint(636, 469), TPoint(16, 478)},
+        {"window_brdr2", TPoint(796, 9), TPoint(796, 591), TPoint(19, 595)},
+    };
+    return kind == 0 || kind == 1 ? &layouts[kind] : nullptr;
+}
+
+boost::shared_ptr<TTexture> PuzzleFramePicture(str const& name) {
+    TResourceManager* resources = TResourceManager::GetInstance();
+    boost::shared_ptr<TTexture> picture =
+        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
+    if (!picture) WriteDbg("TPuzzle_Gui: no picture \"%s\" in the loaded resource groups", name.c_str());
+    return picture;
+}
+
+// Placed by its top-left corner, normal blending.
+void PlacePuzzleFrameSprite(TSprite& sprite, float x, float y) {
+    sprite.mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+    sprite.mDrawSpec.mCenter = TVec2(0, 0);
+    sprite.mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+    sprite.mDrawSpec.mBlendMode = 0;
+}
+
+}  // namespace
+
+TPuzzle_Gui::TPuzzle_Gui(TPoint position, bool skipAllowed, float skipChargeSeconds, str helpPicture,
+                         int frameKind)
+    : mFrameKind(frameKind), mPosition(position), mHelpPicture(helpPicture), mHelpState("DownWait") {
+    mInit_Graphic();
+    if (TPuzzleHintLink* hints = TPuzzleHintLink::Find()) mHintSystem = hints->SetPuzzleListener(this);
+    mOpenedByHintButton = false;
+
+    TPuzzleFrameLayout const* layout = PuzzleFrameLayoutOf(frameKind);
+    auto const place = [&](TPoint offset) {
+        return layout ? TPoint(position.x + offset.x, position.y + offset.y) : TPoint(0, 0);
+    };
+    mSkipButton = std::make_unique<TPuzzle_Skip_Button>(place(layout ? layout->skip : TPoint()), skipAllowed,
+                                                        skipChargeSeconds);
+    mCloseButton = std::make_unique<TPuzzle_Button>(place(layout ? layout->close : TPoint()), "b_close_0",
+                                                    "b_close_1", TPuzzle_Button::kNoText);
+    mHelpButton = std::make_unique<TPuzzle_Button>(place(layout ? layout->help : TPoint()), "b_help_0",
+                                                   "b_help_1", TPuzzle_Button::kNoText);
+}
+
+TPuzzle_Gui::~TPuzzle_Gui() {
+    if (mHintSystem) mHintSystem->SetPuzzleListener(nullptr);
+    mSkipButton.reset();
+    mCloseButton.reset();
+    mHelpButton.reset();
+}
+
+void TPuzzle_Gui::mInit_Graphic() {
+    mHelpSprite = TSprite::Create(-1, PuzzleFramePicture(mHelpPicture));
+    PlacePuzzleFrameSprite(*mHelpSprite, 34.0f, 29.0f);
+    mHelpSprite->mDrawSpec.mAlpha = 0.0f;
+
+    TPuzzleFrameLayout const* layout = PuzzleFrameLayoutOf(mFrameKind);
+    if (!layout) WriteDbg("TPuzzle_Gui: frame kind %d has no border picture", mFrameKind);
+    mBorderSprite =
+        TSprite::Create(0, layout ? PuzzleFramePicture(layout->border) : boost::shared_ptr<TTexture>());
+    PlacePuzzleFrameSprite(*mBorderSprite, static_cast<float>(mPosition.x), static_cast<float>(mPosition.y));
+    mBorderSprite->AddChild(mHelpSprite);
+}
+
+void TPuzzle_Gui::AddToSpriteHolder(boost::shared_ptr<TSprite>* holder) {
+    if (!holder || !*holder) return;
+    (*holder)->AddChild(mBorderSprite);
+    mSkipButton->AddToSpriteHolder(holder);
+    mCloseButton->AddToSpriteHolder(holder);
+    mHelpButton->AddToSpriteHolder(holder);
+}
+
+void TPuzzle_Gui::RemoveFromSpriteHolder(boost::shared_ptr<TSprite>* holder) {
+    if (!holder || !*holder) return;
+    mSkipButton->RemoveFromSpriteHolder(holder);
+    mCloseButton->RemoveFromSpriteHolder(holder);
+    mHelpButton->RemoveFromSpriteHolder(holder);
+    (*holder)->RemoveChild(mBorderSprite);
+}
+
+void TPuzzle_Gui::Draw() {
+    mSkipButton->Draw();
+    mCloseButton->Draw();
+    mHelpButton->Draw();
+}
+
+float TPuzzle_Gui::GetHelpAlpha() const {
+    return mHelpSprite->mDrawSpec.mAlpha;
+}
+
+bool TPuzzle_Gui::Update(float seconds) {
+    mSkipButton->UpdateTimer(seconds);
+    float alpha = mHelpSprite->mDrawSpec.mAlpha;
+    bool hidden = false;
+    // The step comes before the clamp: one tick may overshoot, the next clamps and moves on.
+    if (mHelpState == "DownWait") {
+        hidden = true;
+    } else if (mHelpState == "Down") {
+        if (alpha > 0.0f) {
+            alpha -= seconds;
+        } else {
+            alpha = 0.0f;
+            mHelpState = "DownWait";
+            hidden = true;
+        }
+    } else if (mHelpState == "Up") {
+        if (alpha >= 1.0f) {
+            alpha = 1.0f;
+            mHelpState = "UpWait";
+        } else {
+            alpha += seconds;
+        }
+    }
+    mHelpSprite->mDrawSpec.mAlpha = alpha;
+    return hidden;
+}
+
+int TPuzzle_Gui::OnMouseDown(TPoint const& point) {
+    int result = kForPuzzle;
+    if (mHelpButton->OnMouseDown(point)) {
+        HelpPressed();
+        result = kUsedByFrame;
+    } else if (mHelpState != "DownWait") {
+        // Any press first hides the help picture and goes no further.
+        HelpOff();
+        result = kUsedByFrame;
+    }
+    // Every button sees the press, whatever came before.
+    int const skip = mSkipButton->OnMouseDown(point);
+    if (skip == 1 && result == kForPuzzle) {
+        HelpOff();
+        result = kSkip;
+    } else if (skip == 2 && result == kForPuzzle) {
+        HelpOff();
+        result = kUsedByFrame;
+    }
+    if (mCloseButton->OnMouseDown(point) && result == kForPuzzle) {
+        HelpOff();
+        result = kClose;
+    }
+    return result;
+}
+
+int TPuzzle_Gui::OnMouseUp(TPoint const& point) {
+    mSkipButton->OnMouseUp(point);
+    mCloseButton->OnMouseUp(point);
+    mHelpButton->OnMouseUp(point);
+    return 0;
+}
+
+bool TPuzzle_Gui::OnMouseMove(TPoint const& point) {
+    bool over = mSkipButton->OnMouseMove(point) != 0;
+    over = mCloseButton->OnMouseMove(point) != 0 || over;
+    over = mHelpButton->OnMouseMove(point) != 0 || over;
+    return over;
+}
+
+void TPuzzle_Gui::HelpPressed() {
+    mHelpState = (mHelpState == "Down" || mHelpState == "DownWait") ? "Up" : "Down";
+}
+
+void TPuzzle_Gui::HelpOff() {
+    if (mOpenedByHintButton) {
+        mOpenedByHintButton = false;
+        return;
+    }
+    if (mHelpState == "Up" || mHelpState == "UpWait") mHelpState = "Down";
+}
+
+void TPuzzle_Gui::HelpActive() {
+    mOpenedByHintButton = true;
+    if (mHelpState == "Down" || mHelpState == "DownWait") mHelpState = "Up";
+}
+
+void TPuzzle_Gui::NewHelpTexture(str helpPicture) {
+    mHelpPicture = helpPicture;
+    mHelpSprite->SetTexture(PuzzleFramePicture(helpPicture));
+}

@@ -1,0 +1,226 @@
+// The warehouse code lock played in the sample chapter through the puzzle driver: typed digits
+// fill the display from the right, the right code blinks green, reports once and closes the
+// lock back to the room; a wrong code blinks red, ignores keys and empties the display; the
+// skip solves without a blink; the close button waits for a blink; a lock without some of its
+// art still opens and closes.
+#include "puzzles/codelock/warehouse_code.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/sprite/sprite.h"
+#include "core/widgets/image.h"
+#include "game/resourcemanager.h"
+#include "gamewindow/gamescreen.h"
+#include "gamewindow/gamewindow.h"
+#include "ho/support/gamedriver.h"
+#include "ho/support/puzzledriver.h"
+#include "hud/gui.h"
+#include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzle_skip_button.h"
+#include "scene/chapter.h"
+
+namespace {
+
+char const* const kSolvedReport = "SetGlobalState('puzzle.warehouse_code.condition','solved')";
+char const* const kBlankPuzzle = "Action/Chapter/SetGlobalState(Blank_puzzle,yes,)";
+char const* const kActivateGameScreen = "Action/GameWindow/ActivateGameScreen(,,)";
+char const* const kRoomButtonsOn = "Action/Gui/SetRoomButtonsActive(true,,)";
+
+// Screen points: the window sits at (254, 115), its play field 34, 29 further in.
+TPoint KeyOnScreen(TWarehouse_code const& lock, int digit) {
+    TPoint const place = lock.GetKeyPlace(digit);
+    return TPoint(288 + place.x, 144 + place.y);
+}
+TPoint const kCloseOnScreen(254 + 636 + 14, 115 + 16 + 14);
+TPoint const kSkipOnScreen(254 + 636 + 60, 115 + 469 + 24);
+
+std::vector<int> Display(TWarehouse_code const& lock) {
+    return {lock.GetEntered(1), lock.GetEntered(2), lock.GetEntered(3), lock.GetEntered(4)};
+}
+
+class WarehouseCodeTest : public ::testing::Test {
+protected:
+    // The sample chapter with the lock's code stored, the lock opened and zoomed in.
+    void Run(char const* code, std::function<void(TPuzzleDriver&, TWarehouse_code&)> const& body,
+             std::function<void()> const& beforeOpening = nullptr) {
+        game.RunGame([&](TGameDriver& g) {
+            TPuzzleDriver puzzles(g);
+            ASSERT_TRUE(puzzles.EnterChapter());
+            puzzles.Chapter()->SetGlobalState("puzzle.warehouse_code.code_digit", code);
+            if (beforeOpening) beforeOpening();
+            auto* lock = puzzles.Open<TWarehouse_code>("warehouse_code");
+            ASSERT_NE(nullptr, lock);
+            ASSERT_LT(0, puzzles.StepUntil([&] { return lock->IsOpen(); }, 60));
+            body(puzzles, *lock);
+        });
+    }
+    void Type(TPuzzleDriver& puzzles, TWarehouse_code& lock, std::vector<int> const& digits) {
+        for (int d : digits) {
+            TPoint const key = KeyOnScreen(lock, d);
+            puzzles.Click(key.x, key.y);
+        }
+    }
+    TGameDriver game;
+};
+
+}  // namespace
+
+TEST_F(WarehouseCodeTest, TheRightCodeBlinksGreenReportsOnceAndGivesTheRoomBack) {
+    Run("1234", [&](TPuzzleDriver& puzzles, TWarehouse_code& lock) {
+        gamewindow& window = *puzzles.Window();
+        EXPECT_EQ(1, puzzles.CountScripts("HintSystemActive(false);"));
+        EXPECT_FLOAT_EQ(0.7f, puzzles.Backdrop()->GetAlpha());
+        EXPECT_FALSE(window.GetGameScreen()->IsActive());
+        EXPECT_FALSE(window.GetGui()->GetRoomButtonsActive());
+
+        std::vector<std::vector<int>> const shown = {
+            {-1, -1, -1, 1}, {-1, -1, 1, 2}, {-1, 1, 2, 3}, {1, 2, 3, 4}};
+        for (int i = 0; i < 4; ++i) {
+            Type(puzzles, lock, {i + 1});
+            EXPECT_EQ(shown[i], Display(lock));
+            if (i < 3) puzzles.Step();
+        }
+        puzzles.Step();
+        EXPECT_EQ(str("Correct_Begin_Blink"), lock.GetBlinkState());
+        // The display shows the digits' pictures.
+        EXPECT_TRUE(lock.GetDigitPicture(1)->mTexture);
+        EXPECT_EQ(lock.GetDigitPicture(1)->mTexture, lock.GetDisplaySprite(1)->mTexture);
+        EXPECT_EQ(lock.GetDigitPicture(4)->mTexture, lock.GetDisplaySprite(4)->mTexture);
+
+        // Green, not red; the report half a second after the solve, while the blink runs.
+        int const toReport = puzzles.StepUntil([&] { return puzzles.CountScripts(kSolvedReport) > 0; }, 200);
+        EXPECT_GE(toReport, 38);
+        EXPECT_LE(toReport, 43);
+        EXPECT_TRUE(lock.IsBlinking());
+        EXPECT_GT(lock.GetGreenLight()->mDrawSpec.mAlpha, 0.0f);
+        EXPECT_EQ(0.0f, lock.GetRedLight()->mDrawSpec.mAlpha);
+        EXPECT_FALSE(lock.GetDisplaySprite(1)->mVisible);
+        // The zoom-out waits for the blink.
+        EXPECT_EQ(1.0f, lock.GetZoomScale());
+        ASSERT_LT(0, puzzles.StepUntil([&] { return !lock.IsBlinking(); }, 300));
+        ASSERT_LT(0, puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 80));
+
+        EXPECT_EQ(1, puzzles.CountScripts(kSolvedReport));
+        EXPECT_EQ(4, puzzles.CountScripts("PlaySound('code_enter');"));
+        EXPECT_EQ((std::vector<std::string>{"code_enter", "code_enter", "code_enter", "code_enter",
+                                            "code_correct"}),
+                  puzzles.Sounds());
+        std::vector<std::string> const& messages = puzzles.Messages();
+        std::vector<std::string> const closing(messages.end() - 3, messages.end());
+        EXPECT_EQ((std::vector<std::string>{kBlankPuzzle, kActivateGameScreen, kRoomButtonsOn}), closing);
+        puzzles.Steps(2);
+        EXPECT_EQ("solved", puzzles.State("puzzle.warehouse_code.condition"));
+        EXPECT_EQ("yes", puzzles.State("Blank_puzzle"));
+        EXPECT_EQ(nullptr, puzzles.Backdrop());
+        EXPECT_TRUE(window.GetGameScreen()->IsActive());
+        EXPECT_TRUE(window.GetGui()->GetRoomButtonsActive());
+        EXPECT_EQ(1, puzzles.CountScripts("HintSystemActive(true);"));
+        EXPECT_TRUE(window.GetGui()->IsHintSystemActive());
+    });
+}
+
+TEST_F(WarehouseCodeTest, AWrongCodeBlinksRedForTwoSecondsIgnoresKeysThenEmpties) {
+    Run("1234", [&](TPuzzleDriver& puzzles, TWarehouse_code& lock) {
+        // Five presses before a tick: the fifth finds the display full.
+        Type(puzzles, lock, {5, 6, 7, 8, 9});
+        EXPECT_EQ((std::vector<int>{5, 6, 7, 8}), Display(lock));
+        puzzles.Step();
+        EXPECT_EQ(str("Incorrect_Begin_Blink"), lock.GetBlinkState());
+
+        puzzles.Steps(40);
+        EXPECT_GT(lock.GetRedLight()->mDrawSpec.mAlpha, 0.0f);
+        EXPECT_EQ(0.0f, lock.GetGreenLight()->mDrawSpec.mAlpha);
+        EXPECT_FALSE(lock.GetDisplaySprite(4)->mVisible);
+        // Keys do nothing while it blinks.
+        Type(puzzles, lock, {1});
+        EXPECT_EQ((std::vector<int>{5, 6, 7, 8}), Display(lock));
+
+        int const rest = puzzles.StepUntil([&] { return !lock.IsBlinking(); }, 300);
+        int const blinkMs = (41 + rest) * 13;
+        EXPECT_GE(blinkMs, 1900);
+        EXPECT_LE(blinkMs, 2200);
+        EXPECT_EQ((std::vector<int>{-1, -1, -1, -1}), Display(lock));
+        EXPECT_TRUE(lock.GetDisplaySprite(4)->mVisible);
+        EXPECT_EQ(lock.GetDigitPicture(10)->mTexture, lock.GetDisplaySprite(4)->mTexture);
+        EXPECT_EQ(0, puzzles.CountScripts(kSolvedReport));
+        EXPECT_EQ((std::vector<std::string>{"code_enter", "code_enter", "code_enter", "code_enter",
+                                            "code_enter", "code_incorrect"}),
+                  puzzles.Sounds());
+
+        // Keys work again, and the right code still opens it.
+        Type(puzzles, lock, {1, 2, 3, 4});
+        puzzles.Step();
+        EXPECT_EQ(str("Correct_Begin_Blink"), lock.GetBlinkState());
+    });
+}
+
+TEST_F(WarehouseCodeTest, TheSkipSolvesAfterHalfASecondWithoutABlink) {
+    Run("1234", [&](TPuzzleDriver& puzzles, TWarehouse_code& lock) {
+        TPuzzle_Skip_Button* skip = lock.GetFrame()->GetSkipButton();
+        // Not charged yet: the press is used up.
+        puzzles.Click(kSkipOnScreen.x, kSkipOnScreen.y);
+        puzzles.Steps(3);
+        EXPECT_FALSE(lock.IsSolved());
+        ASSERT_LT(0, puzzles.StepUntil([&] { return skip->mCharged; }, 2400));
+
+        puzzles.Click(kSkipOnScreen.x, kSkipOnScreen.y);
+        int const toReport = puzzles.StepUntil([&] { return puzzles.CountScripts(kSolvedReport) > 0; }, 200);
+        EXPECT_GE(toReport, 39);
+        EXPECT_LE(toReport, 43);
+        EXPECT_TRUE(lock.IsSolved());
+        EXPECT_FALSE(lock.IsBlinking());
+        ASSERT_LT(0, puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 80));
+        EXPECT_EQ(1, puzzles.CountScripts(kSolvedReport));
+        EXPECT_EQ(1, puzzles.CountMessages(kBlankPuzzle));
+        EXPECT_TRUE(puzzles.Sounds().empty());
+    });
+}
+
+TEST_F(WarehouseCodeTest, TheCloseButtonDuringABlinkWaitsForItAndReportsNothing) {
+    Run("1234", [&](TPuzzleDriver& puzzles, TWarehouse_code& lock) {
+        Type(puzzles, lock, {9, 9, 9, 9});
+        puzzles.Steps(10);
+        ASSERT_TRUE(lock.IsBlinking());
+        puzzles.Click(kCloseOnScreen.x, kCloseOnScreen.y);
+        EXPECT_TRUE(lock.IsZoomingOut());
+        puzzles.Steps(60);
+        EXPECT_EQ(1.0f, lock.GetZoomScale());
+        EXPECT_TRUE(lock.IsBlinking());
+        ASSERT_LT(0, puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 300));
+        EXPECT_EQ(0, puzzles.CountScripts(kSolvedReport));
+        EXPECT_EQ(0, puzzles.CountMessages(kBlankPuzzle));
+        EXPECT_EQ(1, puzzles.CountMessages(kActivateGameScreen));
+        EXPECT_EQ(1, puzzles.CountMessages(kRoomButtonsOn));
+        EXPECT_EQ("", puzzles.State("puzzle.warehouse_code.condition"));
+    });
+}
+
+TEST_F(WarehouseCodeTest, ALockWithoutAKeysAnimationOrItsSoundsOpensAndCloses) {
+    Run(
+        "3",
+        [&](TPuzzleDriver& puzzles, TWarehouse_code& lock) {
+            std::string const& log = puzzles.Game().Log();
+            EXPECT_NE(std::string::npos, log.find("no animation \"button_anim_3\"")) << log;
+            // A short code reads as 3, 0, 0, 0.
+            EXPECT_EQ(3, lock.GetCodeDigit(0));
+            EXPECT_EQ(0, lock.GetCodeDigit(3));
+            // The key without its picture takes no press; the others still play (silently).
+            Type(puzzles, lock, {3, 7});
+            puzzles.Step();
+            EXPECT_EQ((std::vector<int>{-1, -1, -1, 7}), Display(lock));
+            puzzles.Click(kCloseOnScreen.x, kCloseOnScreen.y);
+            ASSERT_LT(0, puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 80));
+            EXPECT_EQ(1, puzzles.CountMessages(kActivateGameScreen));
+            EXPECT_EQ(1, puzzles.CountMessages(kRoomButtonsOn));
+            EXPECT_TRUE(puzzles.Window()->GetGameScreen()->IsActive());
+        },
+        [] {
+            ResGroup* group = TResourceManager::GetInstance()->GetResGroup("warehouse_code");
+            ASSERT_NE(nullptr, group);
+            for (char const* name : {"button_anim_3", "code_enter", "code_incorrect", "code_correct"})
+                group->mResources.erase(name);
+        });
+}

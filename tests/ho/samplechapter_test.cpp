@@ -84,7 +84,9 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         g.Click(900, 100);  // closes the hall's tutorial pop-up, which came up meanwhile
         g.Turns(60);
 
-        // The study: its box opens the cube's stand-in over the black underlay.
+        // The study: its box opens the cube's stand-in over the black underlay (its story told
+        // before, so that the room takes clicks at once).
+        g.RunCommander("SetGlobalState('story.study', 'told')");
         g.RunCommander("FadeAndSetScene('study')");
         g.Turns(3);
         ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());

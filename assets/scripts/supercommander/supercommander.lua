@@ -154,6 +154,21 @@ function HallTutorial()
     SetGlobalState("tutorial.hall", "done")
 end
 
+-- The study's first visit: the message panel slides in and tells two lines, each waiting for
+-- the player's click, then slides out. Run from the study's trigger on its own coroutine.
+function StudyStory()
+    if GetGlobalState("story.study", "") == "told" then
+        return
+    end
+    Wide_FX(true)
+    Wide_FX_ResumeText("story_study_1")
+    coroutine.yield()
+    Wide_FX_ResumeText("story_study_2")
+    coroutine.yield()
+    Wide_FX(false)
+    SetGlobalState("story.study", "told")
+end
+
 -- Whether a global state holds a value. The room files' scripts compare through this: the
 -- XML reader splits element text at "=" and drops the quotes of a word that starts with a
 -- double quote, so scripts written in room files use single quotes and no "==" or "~=".

@@ -18,6 +18,7 @@
 #include "hud/guimainmenubutton.h"
 #include "hud/overlaycursor.h"
 #include "hud/roomlist.h"
+#include "hud/wide_fx.h"
 
 TGui::TGui() : mPanel(TSprite::Create(0)) {
     SetName("Gui_Window");
@@ -76,6 +77,9 @@ void TGui::CInit() {
     mPendingItems.clear();
     bag->FormInventory();
     SetPart(kInventoryPart, std::move(bag));
+    auto messagePanel = std::make_unique<TWide_FX>();
+    messagePanel->mGui = this;
+    SetPart(kMessagePanelPart, std::move(messagePanel));
 }
 
 void TGui::SetPart(EPart place, std::unique_ptr<TGuiPart> part) {
@@ -417,6 +421,7 @@ void TGui::RemoveMessageBlock() {
 }
 
 void TGui::SetWide_FX(bool on) {
+    if (TWide_FX* panel = GetMessagePanel()) panel->SetActive(on);
     SetActive(!on);
     mWideFX = on;
 }
@@ -424,4 +429,9 @@ void TGui::SetWide_FX(bool on) {
 void TGui::SetWide_FX_Text(str text, unsigned scriptId) {
     mWideFXText = text;
     mWideFXScriptId = scriptId;
+    if (TWide_FX* panel = GetMessagePanel()) panel->SetText(text, scriptId);
+}
+
+TWide_FX* TGui::GetMessagePanel() const {
+    return dynamic_cast<TWide_FX*>(mParts[kMessagePanelPart].get());
 }

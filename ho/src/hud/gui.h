@@ -30,6 +30,7 @@ class TShineLevels;
 class TRoomList;
 class TSprite;
 class TChapterLuaBinder;
+class TWide_FX;
 
 class TGui : public TWindow {
 public:
@@ -151,6 +152,8 @@ public:
     void SetWide_FX(bool on);
     // The text to show and the script its click resumes.
     void SetWide_FX_Text(str text, unsigned scriptId);
+    // The message panel part; null until the HUD is set up (or when another part holds the place).
+    TWide_FX* GetMessagePanel() const;
     // The panel and the room list, clue cards, bag, location label and hint system take the
     // colour; the menu button, shines and message panel keep theirs.
     void SetTint(TColor const& color);

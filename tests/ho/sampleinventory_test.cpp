@@ -113,7 +113,9 @@ TEST(SampleInventoryTest, KeyPickedUpIntoTheBagTakenIntoTheHandAndUsedOnTheDoor)
         g.DrawFrame();
         EXPECT_EQ(kKeyGold, g.Pixel(174, 703));
 
-        // In the study the key, taken again, opens the door and leaves the bag.
+        // In the study the key, taken again, opens the door and leaves the bag (the study's
+        // story told before, so that the room and the bag take clicks at once).
+        g.RunCommander("SetGlobalState('story.study', 'told')");
         g.RunCommander("FadeAndSetScene('study')");
         g.Turns(3);
         ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());

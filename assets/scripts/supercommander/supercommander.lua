@@ -74,11 +74,14 @@ function GrObjectPickUp(card, object, ...)
 end
 
 -- A green object found: card, object, texture name, inventory name, object x, y, card x, y.
--- As a hidden object, and the item goes into the inventory.
+-- As a hidden object; then the pick-up window shows the item, and once it has faded out the
+-- item goes into the inventory.
 function GreenObjectPickUp(card, object, texture, item, ...)
     LogCall("GreenObjectPickUp", card, object, texture, item, ...)
     TakeFoundObject(card, object)
-    AddItemToInventory(item)
+    GoingToTakeItem(object)
+    PickUpWindow(object, true)
+    coroutine.yield()
 end
 
 -- A clue card picked up: object, texture name, button texture name, object x, y, card x, y.

@@ -12,6 +12,7 @@
 #include "hints/butterflybutton.h"
 #include "hints/butterflyindicator.h"
 #include "hud/gui.h"
+#include "puzzles/frame/puzzle_gui.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
 #include "scene/zoom.h"
@@ -29,9 +30,13 @@ THintSystem::THintSystem() : mDB(std::make_unique<THintDB>(this)), mRoot(TSprite
     mIndicator = std::make_unique<TButterflyIndicator>(this, mButton.get());
     mButton->mIndicator = mIndicator.get();
     mRoot->AddChild(mIndicator->mRoot);
+    TPuzzleHintLink::SetCurrent(this);
 }
 
 THintSystem::~THintSystem() {
+    // An open frame forgets this system, so that it does not call it once gone.
+    if (mPuzzleListener) mPuzzleListener->RemoveHintListener();
+    if (TPuzzleHintLink::Find() == this) TPuzzleHintLink::SetCurrent(nullptr);
     mButton.reset();
     mIndicator.reset();
     mDB.reset();
@@ -63,14 +68,17 @@ void THintSystem::Draw() {
     mRoot->Draw(TDrawSpec(), -1);
 }
 
-THintSystem* THintSystem::SetPuzzleListener(TPuzzle_Gui* frame) {
+TPuzzleHintLink* THintSystem::SetPuzzleListener(TPuzzle_Gui* frame) {
     mPuzzleListener = frame;
     return this;
 }
 
 bool THintSystem::UseHint() {
     if (!mActive) {
-        if (!mPuzzleListener) SuperCommanderScript::Send(kNotActiveScript, str());
+        if (mPuzzleListener)
+            mPuzzleListener->HelpActive();
+        else
+            SuperCommanderScript::Send(kNotActiveScript, str());
         return false;
     }
     TWiseGuy* wise = TWiseGuy::PeekInstance();

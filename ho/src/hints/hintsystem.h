@@ -13,6 +13,7 @@
 #include "core/math/color.h"
 #include "hints/hintdb.h"
 #include "hud/guipart.h"
+#include "puzzles/frame/puzzlehintlink.h"
 
 class TButterflyButton;
 class TButterflyIndicator;
@@ -20,7 +21,7 @@ class TGui;
 class TPuzzle_Gui;
 class TSprite;
 
-class THintSystem : public TGuiPart {
+class THintSystem : public TGuiPart, public TPuzzleHintLink {
 public:
     // The texts posted when no hint is given; they hold the hint button's block while the
     // message shows.
@@ -53,8 +54,9 @@ public:
     // Gives a hint: true when one was given.
     bool UseHint();
 
-    // The open puzzle frame (null: none); returns this system for the frame to keep.
-    THintSystem* SetPuzzleListener(TPuzzle_Gui* frame);
+    // The open puzzle frame (null: none); returns this system for the frame to keep. The
+    // newest hint system is the one a new frame registers with.
+    TPuzzleHintLink* SetPuzzleListener(TPuzzle_Gui* frame) override;
 
     THintDB* GetDB() const { return mDB.get(); }
     boost::shared_ptr<TSprite> const& GetRoot() const { return mRoot; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ho/hints/hintroomfixture.h"
+#include "puzzles/frame/puzzle_gui.h"
 
 namespace {
 
@@ -201,5 +202,32 @@ TEST(HintSystemTest, SwitchedOffOrNothingToHint) {
         EXPECT_FALSE(f.hints.UseHint());
         EXPECT_EQ((std::vector<std::string>{std::string("script[] ") + THintSystem::kNotActiveScript}),
                   sink.Collect());
+    });
+}
+
+TEST(HintSystemTest, SwitchedOffAnOpenPuzzleShowsItsHelpAndEitherMayGoFirst) {
+    TGameDriver game;
+    RunWithCardPictures(game, [](TGameDriver&, TPostSink& sink) {
+        {
+            THintRoom f;
+            f.AddLevel({}, {HintPoint("hall_a", true, TVec2(1, 1))});
+            auto frame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), true, 30.0f, "code_war.help", 0);
+            EXPECT_EQ(frame.get(), f.hints.GetPuzzleListener());
+            f.hints.SetActive(false);
+            sink.Collect();
+            EXPECT_FALSE(f.hints.UseHint());
+            EXPECT_TRUE(sink.Collect().empty());
+            EXPECT_EQ(str("Up"), frame->GetHelpState());
+            EXPECT_TRUE(frame->IsOpenedByHintButton());
+            frame.reset();
+            EXPECT_EQ(nullptr, f.hints.GetPuzzleListener());
+        }
+        // The hint system goes first: the frame forgets it and goes quietly later.
+        auto hints = std::make_unique<THintSystem>();
+        auto frame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), true, 30.0f, "code_war.help", 0);
+        EXPECT_EQ(frame.get(), hints->GetPuzzleListener());
+        hints.reset();
+        EXPECT_EQ(nullptr, TPuzzleHintLink::Find());
+        frame.reset();
     });
 }

@@ -13,11 +13,14 @@
 #include "game/resourcemanager.h"
 #include "gamewindow/gamewindowmessage.h"
 #include "hints/hintlevels.h"
+#include "hints/hintsystem.h"
 #include "hints/shinelevels.h"
+#include "hints/shinesystem.h"
 #include "hud/guilocation.h"
 #include "hud/guimainmenubutton.h"
 #include "hud/overlaycursor.h"
 #include "hud/roomlist.h"
+#include "hud/wide_fx.h"
 
 TGui::TGui() : mPanel(TSprite::Create(0)) {
     SetName("Gui_Window");
@@ -65,6 +68,43 @@ void TGui::CInit() {
     if (!mActiveRoom.empty()) clues->SetActiveRoom(mActiveRoom);
     SetPart(kClueSystemPart, std::move(clues));
     SetPart(kLocationPart, std::move(location));
+    TWindowAnim* anim = GetWindowAnim();
+    auto bag = std::make_unique<TInventory>(TVec2(93.0f, 686.0f), anim ? anim->GetClock() : nullptr);
+    for (TInventoryItem const& item : mPendingItems) {
+        TInventoryItem& record =
+            bag->CreateItem(item.name, item.text, item.sprite, item.texture, item.object);
+        record.inBag = item.inBag;
+        record.beingPicked = item.beingPicked;
+    }
+    mPendingItems.clear();
+    bag->FormInventory();
+    SetPart(kInventoryPart, std::move(bag));
+    auto messagePanel = std::make_unique<TWide_FX>();
+    messagePanel->mGui = this;
+    SetPart(kMessagePanelPart, std::move(messagePanel));
+    auto hints = std::make_unique<THintSystem>();
+    hints->mGui = this;
+    hints->SetActive(mHintSystemActive);
+    // Trees the chapter handed over before set-up.
+    for (auto& level : mHints) hints->AddHintLevel(level.release());
+    mHints.clear();
+    if (!mActiveRoom.empty()) hints->SetCurrentLevel(mActiveRoom);
+    SetPart(kHintSystemPart, std::move(hints));
+    auto shines = std::make_unique<TShineSystem>();
+    shines->mGui = this;
+    shines->SetActive(mHintSystemActive);
+    for (auto& level : mShines) shines->AddShineLevel(level.release());
+    mShines.clear();
+    if (!mActiveRoom.empty()) shines->SetCurrentLevel(mActiveRoom);
+    SetPart(kShineSystemPart, std::move(shines));
+}
+
+TShineSystem* TGui::GetShineSystem() const {
+    return dynamic_cast<TShineSystem*>(mParts[kShineSystemPart].get());
+}
+
+THintSystem* TGui::GetHintSystem() const {
+    return dynamic_cast<THintSystem*>(mParts[kHintSystemPart].get());
 }
 
 void TGui::SetPart(EPart place, std::unique_ptr<TGuiPart> part) {
@@ -172,13 +212,6 @@ void TGui::SetTint(TColor const& color) {
     }
 }
 
-TGui::TInventoryItem* TGui::FindItem(str const& item) {
-    for (TInventoryItem& entry : mItems) {
-        if (entry.name == item) return &entry;
-    }
-    return nullptr;
-}
-
 TClueSystem* TGui::GetClueSystem() const {
     return dynamic_cast<TClueSystem*>(mParts[kClueSystemPart].get());
 }
@@ -245,23 +278,43 @@ void TGui::ShowActiveClueList() {
 }
 
 void TGui::AddHintList(THintLevels* hints) {
-    if (hints) mHints.emplace_back(hints);
+    if (!hints) return;
+    if (THintSystem* system = GetHintSystem())
+        system->AddHintLevel(hints);
+    else
+        mHints.emplace_back(hints);
 }
 
 void TGui::AddShineList(TShineLevels* shines) {
-    if (shines) mShines.emplace_back(shines);
+    if (!shines) return;
+    if (TShineSystem* system = GetShineSystem())
+        system->AddShineLevel(shines);
+    else
+        mShines.emplace_back(shines);
 }
 
-void TGui::SetActiveClueHint(str, bool) {}
+void TGui::SetActiveClueHint(str card, bool open) {
+    if (THintSystem* hints = GetHintSystem()) hints->SetCurrentCard(card, open);
+    if (TShineSystem* shines = GetShineSystem()) shines->SetCurrentCard(card, open);
+}
 
-void TGui::RemoveClueHint(str, str) {}
+void TGui::RemoveClueHint(str card, str object) {
+    if (THintSystem* hints = GetHintSystem()) hints->RemoveHint(card, object);
+    if (TShineSystem* shines = GetShineSystem()) shines->RemoveShine(card, object);
+}
 
-void TGui::EnableHint(str, bool) {}
+void TGui::EnableHint(str name, bool on) {
+    if (THintSystem* hints = GetHintSystem()) hints->EnableHint(name, on);
+}
 
-void TGui::EnableShine(str, bool) {}
+void TGui::EnableShine(str name, bool on) {
+    if (TShineSystem* shines = GetShineSystem()) shines->EnableShine(name, on);
+}
 
 void TGui::SetActive_HintSystem(bool on) {
     mHintSystemActive = on;
+    if (THintSystem* hints = GetHintSystem()) hints->SetActive(on);
+    if (TShineSystem* shines = GetShineSystem()) shines->SetActive(on);
 }
 
 void TGui::AddRoomButton(str room, str text, str icon, bool locked) {
@@ -276,6 +329,8 @@ void TGui::AddRoomButton(str room, str text, str icon, bool locked) {
 
 void TGui::SetActiveRoom(str room) {
     mActiveRoom = room;
+    if (THintSystem* hints = GetHintSystem()) hints->SetCurrentLevel(room);
+    if (TShineSystem* shines = GetShineSystem()) shines->SetCurrentLevel(room);
     if (TRoomList* list = GetRoomList()) list->SetRoom(room);
     if (TClueSystem* clues = GetClueSystem()) clues->SetActiveRoom(room);
 }
@@ -306,47 +361,94 @@ TRoomList* TGui::GetRoomList() const {
 
 void TGui::CreateInventoryItem(str name, str text, boost::shared_ptr<TSprite> sprite, str texture,
                                str object) {
+    if (TInventory* bag = GetInventory()) {
+        bag->CreateItem(name, text, sprite, texture, object);
+        return;
+    }
     TInventoryItem item;
     item.name = name;
     item.text = text;
     item.sprite = sprite;
     item.texture = texture;
     item.object = object;
-    mItems.push_back(item);
+    mPendingItems.push_back(item);
 }
 
+std::list<TGui::TInventoryItem const*> TGui::GetInventoryItems() const {
+    std::list<TInventoryItem const*> items;
+    if (TInventory* bag = GetInventory()) {
+        for (auto const& record : bag->GetRecords()) items.push_back(record.get());
+    } else {
+        for (TInventoryItem const& item : mPendingItems) items.push_back(&item);
+    }
+    return items;
+}
+
+TInventory* TGui::GetInventory() const {
+    return dynamic_cast<TInventory*>(mParts[kInventoryPart].get());
+}
+
+// Before set-up the HUD answers from the items waiting for the bag.
 void TGui::AddItemToInventory(str item) {
-    if (TInventoryItem* entry = FindItem(item)) {
-        entry->inBag = true;
-        entry->beingPicked = false;
+    // The pick-up window's hand-over for a name that is no item says "".
+    if (item.empty()) return;
+    if (TInventory* bag = GetInventory()) {
+        bag->AddItem(item);
+        return;
+    }
+    for (TInventoryItem& entry : mPendingItems) {
+        if (entry.name != item) continue;
+        entry.inBag = true;
+        entry.beingPicked = false;
     }
 }
 
 void TGui::GoingToTakeItem(str item) {
-    for (TInventoryItem& entry : mItems) {
+    if (TInventory* bag = GetInventory()) {
+        bag->GoingToTakeItem(item);
+        return;
+    }
+    for (TInventoryItem& entry : mPendingItems) {
         if (entry.name == item) entry.beingPicked = true;
     }
 }
 
 void TGui::AddAllItems() {
-    for (TInventoryItem& entry : mItems) entry.inBag = true;
+    if (TInventory* bag = GetInventory()) {
+        bag->AddAllItems();
+        return;
+    }
+    for (TInventoryItem& entry : mPendingItems) entry.inBag = true;
 }
 
 void TGui::RemoveObjectFromInventory(str item) {
-    if (TInventoryItem* entry = FindItem(item)) {
-        entry->inBag = false;
-        entry->beingPicked = false;
+    if (TInventory* bag = GetInventory()) {
+        bag->RemoveItem(item);
+        return;
+    }
+    for (TInventoryItem& entry : mPendingItems) {
+        if (entry.name != item) continue;
+        entry.inBag = false;
+        entry.beingPicked = false;
+        break;
     }
 }
 
 bool TGui::IsItemInInventory(str item) {
-    TInventoryItem* entry = FindItem(item);
-    return entry && entry->inBag;
+    if (TInventory* bag = GetInventory()) return bag->IsItemInInventory(item);
+    for (TInventoryItem const& entry : mPendingItems) {
+        if (entry.inBag && entry.name == item) return true;
+    }
+    return false;
 }
 
-void TGui::OpenBag(bool) {}
+void TGui::OpenBag(bool open) {
+    if (TInventory* bag = GetInventory()) bag->OrderOpenBag(open);
+}
 
-void TGui::ForceCloseBag() {}
+void TGui::ForceCloseBag() {
+    if (TInventory* bag = GetInventory()) bag->ForceCloseBag();
+}
 
 void TGui::SetActive(bool on) {
     mActive = on;
@@ -366,6 +468,7 @@ void TGui::RemoveMessageBlock() {
 }
 
 void TGui::SetWide_FX(bool on) {
+    if (TWide_FX* panel = GetMessagePanel()) panel->SetActive(on);
     SetActive(!on);
     mWideFX = on;
 }
@@ -373,4 +476,9 @@ void TGui::SetWide_FX(bool on) {
 void TGui::SetWide_FX_Text(str text, unsigned scriptId) {
     mWideFXText = text;
     mWideFXScriptId = scriptId;
+    if (TWide_FX* panel = GetMessagePanel()) panel->SetText(text, scriptId);
+}
+
+TWide_FX* TGui::GetMessagePanel() const {
+    return dynamic_cast<TWide_FX*>(mParts[kMessagePanelPart].get());
 }

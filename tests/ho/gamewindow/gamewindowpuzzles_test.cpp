@@ -307,11 +307,11 @@ TEST_F(GameWindowPuzzlesTest, TheStandInShowsTheNameAndCloses) {
 
         // Closing gives the room back through the game window's messages, and the hints come
         // back as the puzzle goes.
-        window.CreatePuzzleWindow("Dream_Telescope");
+        window.CreatePuzzleWindow("morze");
         ASSERT_EQ(1u, Underlays(window).size());
-        auto* telescope = TWindow::GetCast<TPuzzleStandIn>(Underlays(window)[0]->GetChildren().front());
-        ASSERT_NE(nullptr, telescope);
-        telescope->Close();
+        auto* morse = TWindow::GetCast<TPuzzleStandIn>(Underlays(window)[0]->GetChildren().front());
+        ASSERT_NE(nullptr, morse);
+        morse->Close();
         EXPECT_TRUE(HasQueued("Action/GameWindow/ActivateGameScreen(,)"));
         EXPECT_TRUE(HasQueued("Action/Gui/SetRoomButtonsActive(true,)"));
         TWindowManager::GetInstance()->ClearDestroyedWindows();

@@ -219,6 +219,11 @@ void TCubePuzzle::Draw() {
 }
 
 bool TCubePuzzle::OnMouseDown(TPoint const& point) {
+    // The pointer may not have moved over the window before the press (or a tutorial board
+    // over it took the moves), so the press also sets where a drag starts from: the piece
+    // follows the pointer instead of jumping by the distance to the last move seen.
+    mLastX = point.x;
+    mLastY = point.y;
     if (!mClosing && mCloseButton->HitTest(point, mBackground->mDrawSpec, 10, -1)) {
         StartClosing();
         return true;

@@ -43,7 +43,7 @@ std::string DrumMessage(char drum, int number) {
            ",)";
 }
 
-class ChestPuzzleTest : public ::testing::Test {
+class ChestPlayTest : public ::testing::Test {
 protected:
     static TChestPuzzle* OpenChest(TPuzzleDriver& puzzles) {
         auto* chest = puzzles.Open<TChestPuzzle>("Chest");
@@ -69,7 +69,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ChestPuzzleTest, ClicksTurnTheDrumsToTheCombinationAndTheChestClosesASecondLater) {
+TEST_F(ChestPlayTest, ClicksTurnTheDrumsToTheCombinationAndTheChestClosesASecondLater) {
     game.RunGame([&](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
@@ -113,7 +113,7 @@ TEST_F(ChestPuzzleTest, ClicksTurnTheDrumsToTheCombinationAndTheChestClosesASeco
     });
 }
 
-TEST_F(ChestPuzzleTest, DrumsStoredAtTheCombinationSolveWhileTheChestZoomsIn) {
+TEST_F(ChestPlayTest, DrumsStoredAtTheCombinationSolveWhileTheChestZoomsIn) {
     game.RunGame([&](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
@@ -132,7 +132,7 @@ TEST_F(ChestPuzzleTest, DrumsStoredAtTheCombinationSolveWhileTheChestZoomsIn) {
     });
 }
 
-TEST_F(ChestPuzzleTest, AnUnsolvedCloseStoresTheDrumsAndTheyComeBack) {
+TEST_F(ChestPlayTest, AnUnsolvedCloseStoresTheDrumsAndTheyComeBack) {
     game.RunGame([&](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
@@ -154,7 +154,7 @@ TEST_F(ChestPuzzleTest, AnUnsolvedCloseStoresTheDrumsAndTheyComeBack) {
     });
 }
 
-TEST_F(ChestPuzzleTest, OddStoredValuesOpenWithValidDrumsThatStillTurnAndOpen) {
+TEST_F(ChestPlayTest, OddStoredValuesOpenWithValidDrumsThatStillTurnAndOpen) {
     game.RunGame([&](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
@@ -183,7 +183,7 @@ TEST_F(ChestPuzzleTest, OddStoredValuesOpenWithValidDrumsThatStillTurnAndOpen) {
     }
 }
 
-TEST_F(ChestPuzzleTest, TheSkipSolvesWithTheDrumsAsTheyStand) {
+TEST_F(ChestPlayTest, TheSkipSolvesWithTheDrumsAsTheyStand) {
     game.RunGame([&](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
@@ -204,7 +204,7 @@ TEST_F(ChestPuzzleTest, TheSkipSolvesWithTheDrumsAsTheyStand) {
     });
 }
 
-TEST_F(ChestPuzzleTest, AChestWithoutAFaceOpensAndCloses) {
+TEST_F(ChestPlayTest, AChestWithoutAFaceOpensAndCloses) {
     game.RunGame([&](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());

@@ -15,6 +15,7 @@
 #include "core/widgets/image.h"
 #include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
+#include "ho/support/halltutorial.h"
 #include "ho/support/puzzledriver.h"
 
 namespace {
@@ -29,9 +30,12 @@ TPoint CellOffset(int n) {
     return TPoint(((n - 1) % 4) * kCell, ((n - 1) / 4) * kCell);
 }
 
-// Two rows of eight spots at the top of the table, each piece's cell on its own spot.
+// Two rows of eight spots at the top of the table, each piece's cell on its own spot, the
+// pieces in reverse order: the pictures' corners then lie at least 100 pixels apart, so that
+// a drop joins only the piece it is aimed at.
 TPoint Spot(int n) {
-    return TPoint(10 + ((n - 1) % 8) * 104, 60 + ((n - 1) / 8) * 130);
+    int const slot = TCubePuzzle::kFigures - n;
+    return TPoint(10 + (slot % 8) * 104, 60 + (slot / 8) * 130);
 }
 
 void LayOut(TCubePuzzle& cube) {
@@ -53,7 +57,7 @@ void Drag(TPuzzleDriver& puzzles, TCubePuzzle& cube, int n, TPoint target) {
     puzzles.Release(grab.x + target.x - place.x, grab.y + target.y - place.y);
 }
 
-class CubePuzzleTest : public ::testing::Test {
+class CubePlayTest : public ::testing::Test {
 protected:
     static TCubePuzzle* OpenCube(TPuzzleDriver& puzzles) {
         auto* cube = puzzles.Open<TCubePuzzle>("Cube");
@@ -75,7 +79,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CubePuzzleTest, NeighboursJoinWithinNinePixelsAndNonNeighboursNever) {
+TEST_F(CubePlayTest, NeighboursJoinWithinNinePixelsAndNonNeighboursNever) {
     struct Case {
         int still;
         int dragged;
@@ -90,13 +94,17 @@ TEST_F(CubePuzzleTest, NeighboursJoinWithinNinePixelsAndNonNeighboursNever) {
     game.RunGame([&](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
+        ASSERT_TRUE(DismissHallTutorial(g, puzzles.Window()));
         for (Case const& c : cases) {
             SCOPED_TRACE(testing::Message()
                          << c.dragged << " onto " << c.still << " by " << c.dx << "," << c.dy);
             TCubePuzzle* cube = OpenCube(puzzles);
             ASSERT_NE(nullptr, cube);
             EXPECT_EQ(16u, cube->GetFigures().size());
-            TPoint const still = cube->GetFigurePosition(c.still);
+            // The still piece lies where the dragged one comes to rest mid-table, well away
+            // from the others.
+            TPoint const still(400 - CellOffset(c.dragged).x, 430 - CellOffset(c.dragged).y);
+            cube->SetFigurePosition(c.still, static_cast<float>(still.x), static_cast<float>(still.y));
             Drag(puzzles, *cube, c.dragged, TPoint(still.x + c.dx, still.y + c.dy));
             EXPECT_EQ(nullptr, cube->GetHeld());
             if (c.joins) {
@@ -119,10 +127,11 @@ TEST_F(CubePuzzleTest, NeighboursJoinWithinNinePixelsAndNonNeighboursNever) {
     });
 }
 
-TEST_F(CubePuzzleTest, ADropNextToTwoFittingGroupsJoinsAllThreeAndTheLastJoinSolves) {
+TEST_F(CubePlayTest, ADropNextToTwoFittingGroupsJoinsAllThreeAndTheLastJoinSolves) {
     game.RunGame([&](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
+        ASSERT_TRUE(DismissHallTutorial(g, puzzles.Window()));
         TCubePuzzle* cube = OpenCube(puzzles);
         ASSERT_NE(nullptr, cube);
         // Pieces 1 and 3 lie a few pixels apart low on the table; piece 2 between them fits both.
@@ -154,16 +163,26 @@ TEST_F(CubePuzzleTest, ADropNextToTwoFittingGroupsJoinsAllThreeAndTheLastJoinSol
     });
 }
 
-TEST_F(CubePuzzleTest, TheCloseButtonStoresNothingAndPiecesCanStillBePickedUpWhileItCloses) {
+TEST_F(CubePlayTest, TheCloseButtonStoresNothingAndPiecesCanStillBePickedUpWhileItCloses) {
     game.RunGame([&](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
+        ASSERT_TRUE(DismissHallTutorial(g, puzzles.Window()));
         TCubePuzzle* cube = OpenCube(puzzles);
         ASSERT_NE(nullptr, cube);
         EXPECT_EQ(1, puzzles.CountScripts("HintSystemActive(false);"));
         EXPECT_EQ(1, puzzles.CountScripts(
                          "Overlay_Message(\"Final Puzzle Text Here.\",3000,true);coroutine.yield();"));
         EXPECT_FLOAT_EQ(0.7f, puzzles.Backdrop()->GetAlpha());
+        // A press with no move over the window before it: the piece follows the pointer from
+        // the press.
+        TPoint const from = cube->GetFigurePosition(12);
+        TPoint const grab = Spot(12);
+        puzzles.Press(kWindowX + grab.x + 50, grab.y + 50);
+        puzzles.Move(kWindowX + grab.x + 80, grab.y + 70);
+        puzzles.Release(kWindowX + grab.x + 80, grab.y + 70);
+        EXPECT_EQ(TPoint(from.x + 30, from.y + 20), cube->GetFigurePosition(12));
+
         TPoint const close = CloseOnScreen(*cube);
         puzzles.Click(close.x, close.y);
         EXPECT_TRUE(cube->IsClosing());
@@ -192,10 +211,11 @@ TEST_F(CubePuzzleTest, TheCloseButtonStoresNothingAndPiecesCanStillBePickedUpWhi
     });
 }
 
-TEST_F(CubePuzzleTest, ACubeWithoutAPiecesPictureOpensJoinsAndCloses) {
+TEST_F(CubePlayTest, ACubeWithoutAPiecesPictureOpensJoinsAndCloses) {
     game.RunGame([&](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
+        ASSERT_TRUE(DismissHallTutorial(g, puzzles.Window()));
         ResGroup* group = TResourceManager::GetInstance()->GetResGroup("Cube");
         ASSERT_NE(nullptr, group);
         group->mResources.erase("fig7");

@@ -1,6 +1,7 @@
 // The puzzle room's plaques of the safe, the chest and the cube, played headless: each opens
 // its puzzle over the room (the safe with the sample code "729", which the supply shelf also
-// sets), and each puzzle's own close button gives the room back.
+// sets), and each puzzle's own close button gives the room back; the shelf's fingerprint powder
+// goes to the bag and, used on the safe, lets "729" open it.
 //
 // Screenshots of a real window: run this test under Xvfb with SDL_VIDEODRIVER=x11 and
 // VELMORA_SCREENSHOT_DIR naming a folder; ImageMagick's "import" then takes the X screen with
@@ -18,6 +19,7 @@
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "ho/support/puzzledriver.h"
+#include "hud/gui.h"
 #include "puzzles/chest/chestpuzzle.h"
 #include "puzzles/cube/cubepuzzle.h"
 #include "puzzles/safe/mayorsafe.h"
@@ -47,6 +49,15 @@ bool PlaquesScreenshot(std::string const& name) {
 std::string PlaquesRoomNow(TPuzzleDriver& puzzles) {
     TScene* scene = puzzles.Chapter() ? puzzles.Chapter()->GetCurrentScene() : nullptr;
     return scene ? scene->GetName().c_str() : "";
+}
+
+// The puzzle room entered once the hall's first-visit tutorial has gone.
+bool PlaquesEnterRoom(TGameDriver& g, TPuzzleDriver& puzzles) {
+    if (!puzzles.EnterChapter() || !DismissHallTutorial(g, puzzles.Window())) return false;
+    g.RunCommander("SetScene('puzzles')");
+    for (int i = 0; i < 100 && PlaquesRoomNow(puzzles) != "puzzles"; ++i) g.Turn();
+    g.Turns(20);
+    return PlaquesRoomNow(puzzles) == "puzzles";
 }
 
 struct Plaque {
@@ -84,12 +95,7 @@ TEST(SafeChestCubePlaquesPlayTest, EachPlaqueOpensItsPuzzleOverTheRoomAndItsClos
     TGameDriver game;
     game.RunGame([&](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
-        ASSERT_TRUE(puzzles.EnterChapter());
-        ASSERT_TRUE(DismissHallTutorial(g, puzzles.Window()));
-        g.RunCommander("SetScene('puzzles')");
-        for (int i = 0; i < 100 && PlaquesRoomNow(puzzles) != "puzzles"; ++i) g.Turn();
-        ASSERT_EQ("puzzles", PlaquesRoomNow(puzzles));
-        g.Turns(20);
+        ASSERT_TRUE(PlaquesEnterRoom(g, puzzles));
 
         for (Plaque const& p : plaques) {
             SCOPED_TRACE(p.puzzle);
@@ -114,5 +120,45 @@ TEST(SafeChestCubePlaquesPlayTest, EachPlaqueOpensItsPuzzleOverTheRoomAndItsClos
         EXPECT_EQ("729", puzzles.State("puzzle.safe.code_digit"));
         EXPECT_EQ(0, puzzles.CountMessages("Action/Chapter/SetGlobalState(sundukpuzzle,solved,)"));
         EXPECT_EQ(0, puzzles.CountMessages("Action/Chapter/SetGlobalState(Cube_puzzle_solved,yes,)"));
+    });
+}
+
+TEST(SafeChestCubePlaquesPlayTest, TheShelfsPowderShowsTheSafesPrintsAndTheSampleCodeOpensIt) {
+    TGameDriver game;
+    game.RunGame([&](TGameDriver& g) {
+        TPuzzleDriver puzzles(g);
+        ASSERT_TRUE(PlaquesEnterRoom(g, puzzles));
+        TGui& gui = *puzzles.Window()->GetGui();
+        EXPECT_FALSE(gui.IsItemInInventory("powder_box"));
+        g.Click(955, 300);
+        g.Turns(3);
+        EXPECT_TRUE(gui.IsItemInInventory("powder_box"));
+        EXPECT_EQ("729", puzzles.State("puzzle.safe.code_digit"));
+
+        g.Click(270, 210);
+        g.Turns(3);
+        auto* safe = TWindow::GetCast<TMayorSafe>(puzzles.Puzzle());
+        ASSERT_NE(nullptr, safe);
+        ASSERT_LT(0, puzzles.StepUntil([&] { return safe->IsOpen(); }, 80));
+        EXPECT_FALSE(safe->ArePrintsSeen());
+
+        // The powder, taken from the bag, pressed onto the safe's panel.
+        puzzles.PutInHand("powder_box");
+        puzzles.Click(288 + 200, 144 + 400);
+        puzzles.Steps(3);
+        EXPECT_TRUE(safe->ArePrintsSeen());
+        EXPECT_EQ("yes", puzzles.State("prints.seen"));
+        EXPECT_FALSE(gui.IsItemInInventory("powder_box"));
+
+        for (int key : {7, 2, 9}) {
+            TVec2 const centre = safe->GetKeyCentre(key);
+            puzzles.Click(288 + static_cast<int>(centre.x), 144 + static_cast<int>(centre.y));
+            puzzles.Step();
+        }
+        ASSERT_LT(0, puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 200));
+        puzzles.Steps(2);
+        EXPECT_EQ("solved", puzzles.State("puzzle.safe"));
+        EXPECT_EQ("yes", puzzles.State("Blank_puzzle"));
+        EXPECT_EQ("puzzles", PlaquesRoomNow(puzzles));
     });
 }

@@ -108,7 +108,9 @@ TEST(SafeChestCubePlaquesPlayTest, EachPlaqueOpensItsPuzzleOverTheRoomAndItsClos
             EXPECT_STREQ(p.puzzle, puzzle->GetName().c_str());
             ASSERT_LT(0, puzzles.StepUntil([&] { return p.open(puzzle); }, 80));
             g.DrawFrame();
-            if (PlaquesReadFrames()) EXPECT_NE(before, g.Pixel(p.covered.x, p.covered.y));
+            if (PlaquesReadFrames()) {
+                EXPECT_NE(before, g.Pixel(p.covered.x, p.covered.y));
+            }
             EXPECT_TRUE(PlaquesScreenshot(p.puzzle));
 
             TPoint const close = p.close(puzzle);

@@ -160,6 +160,17 @@ void TCubePuzzle::fallit(figure* dropped) {
     }
 }
 
+bool TCubePuzzle::OnCloseButton(TPoint const& point) const {
+    if (mCloseButton->mTexture) return mCloseButton->HitTest(point, mBackground->mDrawSpec, 10, -1);
+    // Without its picture the button still answers on a square of its size in the table's
+    // top-right corner (the window's visible edge when the table has no picture either), so
+    // that the player is never shut in.
+    int const right =
+        mBackground->mTexture ? static_cast<int>(mBackground->mTexture->GetWidth()) : kVisibleWidth;
+    return point.x >= right - kFallbackCloseSize && point.x < right && point.y >= 0 &&
+           point.y < kFallbackCloseSize;
+}
+
 void TCubePuzzle::StartClosing() {
     mPendingStart = false;
     mOpening = false;
@@ -224,7 +235,7 @@ bool TCubePuzzle::OnMouseDown(TPoint const& point) {
     // follows the pointer instead of jumping by the distance to the last move seen.
     mLastX = point.x;
     mLastY = point.y;
-    if (!mClosing && mCloseButton->HitTest(point, mBackground->mDrawSpec, 10, -1)) {
+    if (!mClosing && OnCloseButton(point)) {
         StartClosing();
         return true;
     }

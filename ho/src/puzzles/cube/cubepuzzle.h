@@ -26,6 +26,10 @@ public:
     static constexpr int kFigures = 16;
     // Positions at most this far apart on both axes join.
     static constexpr int kJoinDistance = 9;
+    // The close button's square when its picture is missing, and the part of the window the
+    // screen shows (it sits at x = 176).
+    static constexpr int kFallbackCloseSize = 48;
+    static constexpr int kVisibleWidth = 1024 - 176;
 
     // One piece, or a group of joined pieces under the sprite of the piece that absorbed them.
     struct figure {
@@ -75,6 +79,7 @@ public:
 private:
     uint32_t Now();
     void StartClosing();
+    bool OnCloseButton(TPoint const& point) const;
 
     int mLastX = 0;
     int mLastY = 0;

@@ -2,7 +2,8 @@
 // out by the test: dragged neighbours join within 9 pixels and not at 10, non-neighbours never;
 // a drop next to two fitting groups joins all three; the last join reports
 // "Cube_puzzle_solved" and closes; the close button closes with nothing stored while pieces can
-// still be picked up; a cube without one piece's picture still opens, joins and closes.
+// still be picked up; a cube without one piece's picture or its close button's still opens,
+// joins and closes.
 #include "puzzles/cube/cubepuzzle.h"
 
 #include <gtest/gtest.h>
@@ -211,7 +212,7 @@ TEST_F(CubePlayTest, TheCloseButtonStoresNothingAndPiecesCanStillBePickedUpWhile
     });
 }
 
-TEST_F(CubePlayTest, ACubeWithoutAPiecesPictureOpensJoinsAndCloses) {
+TEST_F(CubePlayTest, ACubeWithoutAPiecesOrItsCloseButtonsPictureOpensJoinsAndCloses) {
     game.RunGame([&](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
@@ -219,9 +220,11 @@ TEST_F(CubePlayTest, ACubeWithoutAPiecesPictureOpensJoinsAndCloses) {
         ResGroup* group = TResourceManager::GetInstance()->GetResGroup("Cube");
         ASSERT_NE(nullptr, group);
         group->mResources.erase("fig7");
+        group->mResources.erase("zoom_close_button");
         TCubePuzzle* cube = OpenCube(puzzles);
         ASSERT_NE(nullptr, cube);
         EXPECT_NE(std::string::npos, g.Log().find("no picture \"fig7\"")) << g.Log();
+        EXPECT_NE(std::string::npos, g.Log().find("no picture \"zoom_close_button\"")) << g.Log();
         // Nothing picks the invisible piece up, but a neighbour dropped by it joins it.
         TPoint const spot = Spot(7);
         puzzles.Press(kWindowX + spot.x + 50, spot.y + 50);
@@ -230,8 +233,12 @@ TEST_F(CubePlayTest, ACubeWithoutAPiecesPictureOpensJoinsAndCloses) {
         Drag(puzzles, *cube, 6, cube->GetFigurePosition(7));
         EXPECT_EQ(15u, cube->GetFigures().size());
         EXPECT_EQ(nullptr, cube->GetFigure(7));
-        TPoint const close = CloseOnScreen(*cube);
-        puzzles.Click(close.x, close.y);
+        // The close button without its picture still answers in the table's top-right corner
+        // (the table is 840 pixels wide), and only there.
+        puzzles.Click(kWindowX + 840 - 60, 24);
+        EXPECT_FALSE(cube->IsClosing());
+        puzzles.Click(kWindowX + 840 - 24, 24);
+        EXPECT_TRUE(cube->IsClosing());
         ASSERT_TRUE(Closed(puzzles));
         EXPECT_EQ(1, puzzles.CountMessages(kActivateGameScreen));
     });

@@ -1,8 +1,8 @@
 // The sample chapter played headless after "NewGame()" through the command script's bodies: the
-// card taken, then the candle found and gone from the screen, the key in the inventory; the
-// study's box opening the cube's stand-in puzzle over the black underlay and its "Close" giving
-// the room back; and after the pause dialog's "Main menu" the chapter's window-script function
-// only logs.
+// card taken, then the candle found and gone from the screen, the key in the inventory after its
+// pick-up window; the study's box opening the cube's stand-in puzzle over the black underlay and
+// its "Close" giving the room back; and after the pause dialog's "Main menu" the chapter's
+// window-script function only logs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,13 +73,20 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         EXPECT_NE(withCandle, withoutCandle);
         EXPECT_FALSE(played.GetObjectByName("candle")->GetClickZone()->GetSprite()->mVisible);
 
-        // The key goes into the inventory.
+        // The key goes into the inventory once its pick-up window is closed.
         TPoint const key = SampleChapterMiddle(played, "key");
         g.Click(key.x, key.y);
         g.Turns(60);
+        EXPECT_FALSE(gui.IsItemInInventory("key"));
+        g.Click(10, 10);  // outside the pick-up window
+        g.Turns(60);
         EXPECT_TRUE(gui.IsItemInInventory("key"));
+        g.Click(900, 100);  // closes the hall's tutorial pop-up, which came up meanwhile
+        g.Turns(60);
 
-        // The study: its box opens the cube's stand-in over the black underlay.
+        // The study: its box opens the cube's stand-in over the black underlay (its story told
+        // before, so that the room takes clicks at once).
+        g.RunCommander("SetGlobalState('story.study', 'told')");
         g.RunCommander("FadeAndSetScene('study')");
         g.Turns(3);
         ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());

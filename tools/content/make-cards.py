@@ -13,7 +13,13 @@ on every run):
 - sil_*.png: small silhouettes (60 x 60) of a book, a globe and a quill, the objects of the
   sample rooms that silhouette cards list;
 - images/objects/book.png, globe.png, quill.png: the same objects in colour, as they lie in the
-  rooms (alpha: opaque where a click should land, clear around).
+  rooms (alpha: opaque where a click should land, clear around);
+- red_card_cell_0.png and red_card_cell_1.png: the plain and the highlighted frame of a cell of
+  the part-group chooser, 26 x 40; red_card_check.png: the check mark of a finished group,
+  18 x 18;
+- part_<group>_<n>.png: the part pictures of the study's part-picture card, 124 x 124 each, the
+  parts of a group drawn at their places so that laid on each other they make the whole
+  picture: a lamp (base, stem, shade), a clock (case, hands) and a vase (body, flowers).
 
 Run from the repository root: tools/content/make-cards.py
 """
@@ -126,6 +132,51 @@ OBJECT_COLOURS = {
 }
 
 
+def chooser_cell(outline, width, fill):
+    image = Image.new("RGBA", CHOOSER_CELL, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    w, h = CHOOSER_CELL
+    draw.rounded_rectangle([0, 0, w - 1, h - 1], radius=5, fill=fill, outline=outline, width=width)
+    return image
+
+
+def chooser_check():
+    image = Image.new("RGBA", (18, 18), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.line([(3, 9), (7, 14), (15, 3)], fill=(40, 130, 40, 255), width=4)
+    return image
+
+
+def part_picture(shapes):
+    """One part of a part-picture group: its shapes on a clear 124 x 124 ground."""
+    image = Image.new("RGBA", PART_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for kind, box, colour in shapes:
+        getattr(draw, kind)(box, fill=colour)
+    return image
+
+
+CHOOSER_CELL = (26, 40)
+PART_SIZE = (124, 124)
+# Each group's parts, each part a list of (shape, box, colour).
+PART_GROUPS = {
+    "lamp": [
+        [("rectangle", [34, 100, 90, 116], (110, 80, 40, 255))],
+        [("rectangle", [56, 46, 68, 100], (170, 140, 60, 255))],
+        [("polygon", [(30, 48), (94, 48), (76, 8), (48, 8)], (230, 190, 90, 255))],
+    ],
+    "clock": [
+        [("ellipse", [14, 14, 110, 110], (90, 60, 40, 255)), ("ellipse", [24, 24, 100, 100], (244, 236, 214, 255))],
+        [("rectangle", [59, 30, 65, 64], (30, 30, 36, 255)), ("rectangle", [59, 58, 92, 64], (30, 30, 36, 255))],
+    ],
+    "vase": [
+        [("polygon", [(44, 116), (80, 116), (96, 76), (76, 52), (48, 52), (28, 76)], (60, 110, 150, 255))],
+        [("ellipse", [30, 8, 58, 36], (200, 60, 90, 255)), ("ellipse", [66, 6, 94, 34], (230, 170, 40, 255)),
+         ("rectangle", [60, 30, 64, 56], (40, 120, 50, 255))],
+    ],
+}
+
+
 def main():
     for number in (1, 2, 3):
         save(face(number), "card_list%d.png" % number)
@@ -137,6 +188,12 @@ def main():
     for kind, colours in OBJECT_COLOURS.items():
         save(object_shape(kind, (SILHOUETTE, SILHOUETTE)), "sil_%s.png" % kind)
         save(object_shape(kind, colours), "%s.png" % kind, ("images", "objects"))
+    save(chooser_cell(RIM, 2, (250, 244, 230, 90)), "red_card_cell_0.png")
+    save(chooser_cell((214, 160, 40, 255), 4, (255, 236, 170, 120)), "red_card_cell_1.png")
+    save(chooser_check(), "red_card_check.png")
+    for group, parts in PART_GROUPS.items():
+        for number, shapes in enumerate(parts, 1):
+            save(part_picture(shapes), "part_%s_%d.png" % (group, number))
 
 
 if __name__ == "__main__":

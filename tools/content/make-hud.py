@@ -7,8 +7,9 @@ assets/ui/room_button_<room>.png, and the pictures of the message board, the tut
 and the object-use arrow: assets/images/gui/game/tip_board.png (the sliding message board),
 assets/ui/tips/menu_3.png (the tutorial board), tips_arrow.png (an arrow pointing down, its tip
 at (52, 108)), and the cell and OK button pictures shared with the pick-up window,
-assets/ui/pickupwindow/cell.png, ok_down.png and ok_over.png (deterministic: the same files on
-every run).
+assets/ui/pickupwindow/cell.png, ok_down.png and ok_over.png, and the message panel's black
+band (assets/ui/wide_fx/black_pannel.png, 1024 x 100, the top and the bottom band) and left strip
+(assets/ui/wide_fx/ui_black.png, 40 x 768) (deterministic: the same files on every run).
 
 The panel is 1024 x 768: an opaque dark left column and bottom band where the room list, the
 location label, the menu button and the bag sit, with a lighter rim along their inner edges;
@@ -138,6 +139,15 @@ def ok_button(fill):
     return image
 
 
+WIDE_FX_BAND = (1024, 100)
+WIDE_FX_STRIP = (40, 768)
+WIDE_FX_BLACK = (6, 4, 8, 240)
+
+
+def wide_fx_black(size):
+    return Image.new("RGBA", size, WIDE_FX_BLACK)
+
+
 def main():
     w, h = SCREEN
     image = Image.new("RGBA", SCREEN, (0, 0, 0, 0))
@@ -159,6 +169,8 @@ def main():
     save(cell(), "ui", "pickupwindow", "cell.png")
     for name, fill in OK_FILLS.items():
         save(ok_button(fill), "ui", "pickupwindow", name + ".png")
+    save(wide_fx_black(WIDE_FX_BAND), "ui", "wide_fx", "black_pannel.png")
+    save(wide_fx_black(WIDE_FX_STRIP), "ui", "wide_fx", "ui_black.png")
 
 
 if __name__ == "__main__":

@@ -74,11 +74,14 @@ function GrObjectPickUp(card, object, ...)
 end
 
 -- A green object found: card, object, texture name, inventory name, object x, y, card x, y.
--- As a hidden object, and the item goes into the inventory.
+-- As a hidden object; then the pick-up window shows the item, and once it has faded out the
+-- item goes into the inventory.
 function GreenObjectPickUp(card, object, texture, item, ...)
     LogCall("GreenObjectPickUp", card, object, texture, item, ...)
     TakeFoundObject(card, object)
-    AddItemToInventory(item)
+    GoingToTakeItem(object)
+    PickUpWindow(object, true)
+    coroutine.yield()
 end
 
 -- A clue card picked up: object, texture name, button texture name, object x, y, card x, y.
@@ -149,6 +152,21 @@ function HallTutorial()
     PopUpTutorial("tut_hall_candle", 320, 435, true)
     coroutine.yield()
     SetGlobalState("tutorial.hall", "done")
+end
+
+-- The study's first visit: the message panel slides in and tells two lines, each waiting for
+-- the player's click, then slides out. Run from the study's trigger on its own coroutine.
+function StudyStory()
+    if GetGlobalState("story.study", "") == "told" then
+        return
+    end
+    Wide_FX(true)
+    Wide_FX_ResumeText("story_study_1")
+    coroutine.yield()
+    Wide_FX_ResumeText("story_study_2")
+    coroutine.yield()
+    Wide_FX(false)
+    SetGlobalState("story.study", "told")
 end
 
 -- Whether a global state holds a value. The room files' scripts compare through this: the

@@ -34,6 +34,7 @@ TCardView::TCardView(cdb_Card const* record) : mSprite(TSprite::Create(0)) {
 
 TCardView::~TCardView() {
     // The components only point at the elements; the sprites go with both.
+    mChooser.reset();
     mVisible.clear();
     mQueue.clear();
     mElements.clear();
@@ -88,8 +89,8 @@ std::vector<std::unique_ptr<TCardViewElement>> TCardView::MakeGreenList(cdb_Card
 }
 
 std::vector<std::unique_ptr<TCardViewElement>> TCardView::MakeRedList(cdb_Card const* record) {
-    // The group chooser joins here once part-picture cards get it; until then the card shows
-    // its first group and moves on only when an entry is finished.
+    mChooser = std::make_unique<TRedCardChooseSystem>();
+    mSprite->AddChild(mChooser->GetSprite());
     std::vector<std::unique_ptr<TCardViewElement>> made;
     std::map<str, TCardRedElement*> groups;
     for (auto const& object : record->mElements) {
@@ -106,6 +107,9 @@ std::vector<std::unique_ptr<TCardViewElement>> TCardView::MakeRedList(cdb_Card c
         groups[object->mPartNumber] = entry.get();
         made.push_back(std::move(entry));
     }
+    // The cells go in the order of the group values, whatever order the records name them in.
+    for (auto const& [group, entry] : groups)
+        mChooser->Add(entry->GetName(), entry->GetSprite(), entry->GetPartSprites());
     return made;
 }
 
@@ -166,6 +170,7 @@ void TCardView::AddToVisibleList(str name, boost::shared_ptr<TSprite> sprite, TC
     component->mElement = element;
     if (sprite) mSprite->AddChild(sprite);
     mVisible.push_back(std::move(component));
+    if (mChooser) mChooser->Select(name);
 }
 
 void TCardView::AddToInvisibleList(str name, boost::shared_ptr<TSprite> sprite, TCardViewElement* element) {
@@ -252,8 +257,10 @@ void TCardView::SwapToVisibleNow(str name) {
     out->mElement->DisappearNow();
     in->mElement->Appear();
     SetCardViewTranslation(*in->mSprite, CardViewTranslation(*out->mSprite));
+    str const shown = in->mName;
     mQueue.push_back(std::move(out));
     mVisible.push_back(std::move(in));
+    if (mChooser) mChooser->Select(shown);
 }
 
 bool TCardView::FoundClue(str object, bool silent) {
@@ -275,17 +282,22 @@ void TCardView::Update(float seconds) {
     for (auto const& element : mElements) element->Update(seconds);
 }
 
-bool TCardView::OnMouseDown(TPoint const&) {
-    // Only the part-group chooser takes clicks on the face; the card's hit test decides.
+bool TCardView::OnMouseDown(TPoint const& point) {
+    if (!mChooser) return false;
+    TVec2 const origin = CardViewTranslation(*mSprite);
+    TPoint const local(static_cast<int>(point.x - origin.x), static_cast<int>(point.y - origin.y));
+    str group;
+    if (mChooser->OnMouseDown(local, group)) SwapToVisible(group);
     return false;
 }
 
 void TCardView::ChildNotify() {
     bool complete = true;
     for (auto const& element : mElements) {
-        if (element->IsDone())
+        if (element->IsDone()) {
             RemoveFromVisibleList(element->GetName());
-        else
+            if (mChooser) mChooser->SetDone(element->GetName());
+        } else
             complete = false;
     }
     if (!complete) return;

@@ -12,6 +12,7 @@
 
 #include "clues/cardviewelement.h"
 #include "clues/cv_component.h"
+#include "clues/redcardchoosesystem.h"
 #include "core/base/str.h"
 #include "core/math/point.h"
 #include "core/math/vec2.h"
@@ -51,7 +52,8 @@ public:
     // An entry in a slot lists the object (found or not); queued entries do not count.
     bool ClueInList(str object);
     void Update(float seconds);
-    // Always false: the card's own hit test decides.
+    // The point is relative to the card; a click on a part-group cell starts the change to
+    // that group. Always false: the card's own hit test decides.
     bool OnMouseDown(TPoint const& point);
     // An entry's found animation ended.
     void ChildNotify();
@@ -64,6 +66,8 @@ public:
     std::list<std::unique_ptr<cv_component>> const& GetVisibleList() const { return mVisible; }
     std::list<std::unique_ptr<cv_component>> const& GetQueue() const { return mQueue; }
     bool IsSilent() const { return mSilent; }
+    // The part-group chooser of a part-picture card; null for the other types.
+    TRedCardChooseSystem* GetChooser() const { return mChooser.get(); }
 
 private:
     // Sets the entry's place, appends it to the element list and puts it in a slot or the queue.
@@ -83,4 +87,5 @@ private:
     bool mSwapPending = false;
     str mIncomingName;
     bool mSilent = false;
+    std::unique_ptr<TRedCardChooseSystem> mChooser;
 };

@@ -18,6 +18,7 @@
 #include "hud/guimainmenubutton.h"
 #include "hud/overlaycursor.h"
 #include "hud/roomlist.h"
+#include "hud/wide_fx.h"
 
 TGui::TGui() : mPanel(TSprite::Create(0)) {
     SetName("Gui_Window");
@@ -65,6 +66,20 @@ void TGui::CInit() {
     if (!mActiveRoom.empty()) clues->SetActiveRoom(mActiveRoom);
     SetPart(kClueSystemPart, std::move(clues));
     SetPart(kLocationPart, std::move(location));
+    TWindowAnim* anim = GetWindowAnim();
+    auto bag = std::make_unique<TInventory>(TVec2(93.0f, 686.0f), anim ? anim->GetClock() : nullptr);
+    for (TInventoryItem const& item : mPendingItems) {
+        TInventoryItem& record =
+            bag->CreateItem(item.name, item.text, item.sprite, item.texture, item.object);
+        record.inBag = item.inBag;
+        record.beingPicked = item.beingPicked;
+    }
+    mPendingItems.clear();
+    bag->FormInventory();
+    SetPart(kInventoryPart, std::move(bag));
+    auto messagePanel = std::make_unique<TWide_FX>();
+    messagePanel->mGui = this;
+    SetPart(kMessagePanelPart, std::move(messagePanel));
 }
 
 void TGui::SetPart(EPart place, std::unique_ptr<TGuiPart> part) {
@@ -170,13 +185,6 @@ void TGui::SetTint(TColor const& color) {
     for (EPart place : {kRoomListPart, kClueSystemPart, kInventoryPart, kLocationPart, kHintSystemPart}) {
         if (mParts[place]) mParts[place]->SetTint(color);
     }
-}
-
-TGui::TInventoryItem* TGui::FindItem(str const& item) {
-    for (TInventoryItem& entry : mItems) {
-        if (entry.name == item) return &entry;
-    }
-    return nullptr;
 }
 
 TClueSystem* TGui::GetClueSystem() const {
@@ -306,47 +314,94 @@ TRoomList* TGui::GetRoomList() const {
 
 void TGui::CreateInventoryItem(str name, str text, boost::shared_ptr<TSprite> sprite, str texture,
                                str object) {
+    if (TInventory* bag = GetInventory()) {
+        bag->CreateItem(name, text, sprite, texture, object);
+        return;
+    }
     TInventoryItem item;
     item.name = name;
     item.text = text;
     item.sprite = sprite;
     item.texture = texture;
     item.object = object;
-    mItems.push_back(item);
+    mPendingItems.push_back(item);
 }
 
+std::list<TGui::TInventoryItem const*> TGui::GetInventoryItems() const {
+    std::list<TInventoryItem const*> items;
+    if (TInventory* bag = GetInventory()) {
+        for (auto const& record : bag->GetRecords()) items.push_back(record.get());
+    } else {
+        for (TInventoryItem const& item : mPendingItems) items.push_back(&item);
+    }
+    return items;
+}
+
+TInventory* TGui::GetInventory() const {
+    return dynamic_cast<TInventory*>(mParts[kInventoryPart].get());
+}
+
+// Before set-up the HUD answers from the items waiting for the bag.
 void TGui::AddItemToInventory(str item) {
-    if (TInventoryItem* entry = FindItem(item)) {
-        entry->inBag = true;
-        entry->beingPicked = false;
+    // The pick-up window's hand-over for a name that is no item says "".
+    if (item.empty()) return;
+    if (TInventory* bag = GetInventory()) {
+        bag->AddItem(item);
+        return;
+    }
+    for (TInventoryItem& entry : mPendingItems) {
+        if (entry.name != item) continue;
+        entry.inBag = true;
+        entry.beingPicked = false;
     }
 }
 
 void TGui::GoingToTakeItem(str item) {
-    for (TInventoryItem& entry : mItems) {
+    if (TInventory* bag = GetInventory()) {
+        bag->GoingToTakeItem(item);
+        return;
+    }
+    for (TInventoryItem& entry : mPendingItems) {
         if (entry.name == item) entry.beingPicked = true;
     }
 }
 
 void TGui::AddAllItems() {
-    for (TInventoryItem& entry : mItems) entry.inBag = true;
+    if (TInventory* bag = GetInventory()) {
+        bag->AddAllItems();
+        return;
+    }
+    for (TInventoryItem& entry : mPendingItems) entry.inBag = true;
 }
 
 void TGui::RemoveObjectFromInventory(str item) {
-    if (TInventoryItem* entry = FindItem(item)) {
-        entry->inBag = false;
-        entry->beingPicked = false;
+    if (TInventory* bag = GetInventory()) {
+        bag->RemoveItem(item);
+        return;
+    }
+    for (TInventoryItem& entry : mPendingItems) {
+        if (entry.name != item) continue;
+        entry.inBag = false;
+        entry.beingPicked = false;
+        break;
     }
 }
 
 bool TGui::IsItemInInventory(str item) {
-    TInventoryItem* entry = FindItem(item);
-    return entry && entry->inBag;
+    if (TInventory* bag = GetInventory()) return bag->IsItemInInventory(item);
+    for (TInventoryItem const& entry : mPendingItems) {
+        if (entry.inBag && entry.name == item) return true;
+    }
+    return false;
 }
 
-void TGui::OpenBag(bool) {}
+void TGui::OpenBag(bool open) {
+    if (TInventory* bag = GetInventory()) bag->OrderOpenBag(open);
+}
 
-void TGui::ForceCloseBag() {}
+void TGui::ForceCloseBag() {
+    if (TInventory* bag = GetInventory()) bag->ForceCloseBag();
+}
 
 void TGui::SetActive(bool on) {
     mActive = on;
@@ -366,6 +421,7 @@ void TGui::RemoveMessageBlock() {
 }
 
 void TGui::SetWide_FX(bool on) {
+    if (TWide_FX* panel = GetMessagePanel()) panel->SetActive(on);
     SetActive(!on);
     mWideFX = on;
 }
@@ -373,4 +429,9 @@ void TGui::SetWide_FX(bool on) {
 void TGui::SetWide_FX_Text(str text, unsigned scriptId) {
     mWideFXText = text;
     mWideFXScriptId = scriptId;
+    if (TWide_FX* panel = GetMessagePanel()) panel->SetText(text, scriptId);
+}
+
+TWide_FX* TGui::GetMessagePanel() const {
+    return dynamic_cast<TWide_FX*>(mParts[kMessagePanelPart].get());
 }

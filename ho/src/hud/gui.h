@@ -5,10 +5,10 @@
 // it about the active clue card, the inventory and the room buttons.
 //
 // The HUD ticks its parts every 13 ms, offers them the mouse and draws them over its panel in a
-// fixed order. A part not there is skipped. Until the bag and hint trees have parts of their
-// own the HUD keeps what it is given and answers from that. Clue decks handed over before
-// set-up wait for the clue system, which set-up builds; until then the card questions answer
-// "", false or -1.
+// fixed order. A part not there is skipped. Until the hint trees have parts of their own the
+// HUD keeps what it is given and answers from that. Clue decks and inventory items handed over
+// before set-up wait for the clue system and the bag, which set-up builds; until then the card
+// questions answer "", false or -1 and the bag's questions false.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -19,6 +19,7 @@
 #include "core/math/vec2.h"
 #include "core/window/window.h"
 #include "hud/guipart.h"
+#include "hud/inventory.h"
 
 class cdb_Card;
 class cdb_CardDeck;
@@ -29,6 +30,7 @@ class TShineLevels;
 class TRoomList;
 class TSprite;
 class TChapterLuaBinder;
+class TWide_FX;
 
 class TGui : public TWindow {
 public:
@@ -48,16 +50,7 @@ public:
         bool active = true;
     };
     // An inventory item: made for each green object, in the bag once picked up.
-    struct TInventoryItem {
-        str name;
-        str text;
-        boost::shared_ptr<TSprite> sprite;
-        str texture;
-        str object;
-        bool inBag = false;
-        // From GoingToTakeItem until the item goes into or out of the bag.
-        bool beingPicked = false;
-    };
+    using TInventoryItem = TInventory::stObject;
 
     // The places of the parts on the HUD.
     enum EPart {
@@ -135,8 +128,10 @@ public:
     void ShowAllRooms(bool on);
     // The room list part; null until the HUD is set up (or when another part holds the place).
     TRoomList* GetRoomList() const;
+    // The bag; null until the HUD is set up (or when another part holds the place).
+    TInventory* GetInventory() const;
 
-    // The inventory.
+    // The inventory: items made before set-up wait for the bag, which set-up builds.
     void CreateInventoryItem(str name, str text, boost::shared_ptr<TSprite> sprite, str texture, str object);
     // A name that is no item adds nothing.
     void AddItemToInventory(str item);
@@ -157,6 +152,8 @@ public:
     void SetWide_FX(bool on);
     // The text to show and the script its click resumes.
     void SetWide_FX_Text(str text, unsigned scriptId);
+    // The message panel part; null until the HUD is set up (or when another part holds the place).
+    TWide_FX* GetMessagePanel() const;
     // The panel and the room list, clue cards, bag, location label and hint system take the
     // colour; the menu button, shines and message panel keep theirs.
     void SetTint(TColor const& color);
@@ -173,7 +170,8 @@ public:
     std::list<TRoomButton> const& GetRoomButtons() const { return mRoomButtons; }
     bool GetRoomButtonsActive() const { return mRoomButtonsActive; }
     str const& GetActiveRoom() const { return mActiveRoom; }
-    std::list<TInventoryItem> const& GetInventoryItems() const { return mItems; }
+    // The bag's records, or those waiting for it.
+    std::list<TInventoryItem const*> GetInventoryItems() const;
     bool IsHintSystemActive() const { return mHintSystemActive; }
     bool IsWideFXOn() const { return mWideFX; }
     str const& GetWideFXText() const { return mWideFXText; }
@@ -184,7 +182,6 @@ public:
 
 private:
     uint32_t Now();
-    TInventoryItem* FindItem(str const& item);
 
     bool mActive = true;
     bool mVisible = true;
@@ -200,7 +197,8 @@ private:
     std::list<TRoomButton> mRoomButtons;
     bool mRoomButtonsActive = true;
     str mActiveRoom;
-    std::list<TInventoryItem> mItems;
+    // Items made before set-up built the bag.
+    std::list<TInventoryItem> mPendingItems;
     bool mWideFX = false;  // message panel mode
     str mWideFXText;
     unsigned mWideFXScriptId = 0;

@@ -12,6 +12,7 @@
 #include "core/window/windowscript.h"
 #include "hints/hintobjectuse.h"
 #include "hud/gui.h"
+#include "hud/pickupwindow.h"
 #include "scene/chapter.h"
 #include "scene/greenobject.h"
 #include "spritetasks/scaleandalpha.h"
@@ -81,8 +82,20 @@ void TTaskManager::Overlay_Message(str label, unsigned int ms, bool resumable) {
 }
 
 void TTaskManager::PickUpWindow(str object, bool resumable) {
-    WriteDbg("PickUpWindow: the pick-up window is not available yet; \"%s\" is not offered", object.c_str());
-    PushStandIn("PickUpWindow", resumable);
+    auto* item = dynamic_cast<TGreenObject*>(mChapter ? mChapter->GetObjectByName(object) : nullptr);
+    // A name that is no green object still shows the (empty) window; the bag ignores the "".
+    if (!item) WriteDbg("PickUpWindow: \"%s\" is no green object; the window offers no item", object.c_str());
+    str text;
+    if (item) {
+        TPlatform* platform = TPlatform::GetInstance();
+        TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+        text =
+            strings ? strings->GetString("get_this_item_text", item->mInventoryText) : item->mInventoryText;
+    }
+    PushTask("PickUpWindow",
+             new TPickUpWindow(item ? item->mInventoryName : str(), text,
+                               item ? item->mInventoryTexture : str(), HostModal()),
+             resumable);
 }
 
 void TTaskManager::PopUpTutorial(str label, float x, float y, bool resumable) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "clues/card.h"
 #include "clues/cardblueelement.h"
@@ -18,9 +19,11 @@
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
 #include "hud/overlaycursor.h"
+#include "hud/pickupwindow.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/object.h"
+#include "tasks/taskmanager.h"
 
 namespace {
 
@@ -107,6 +110,17 @@ TEST(CluesPlayTest, TheHallsTextCardIsStruckOffAndCompleted) {
         EXPECT_NE(bookRow, CluesPlayRow(g, 2));
         CluesPlayClickObject(g, played, "key");
         EXPECT_NE(std::string::npos, g.Log().find("GreenObjectPickUp(\"card1\",\"key\"")) << g.Log();
+        // The pick-up window tells of the key; a press outside its panel closes it.
+        TTaskManager* tasks = window->GetTaskManager();
+        auto pickUpWindow = [tasks]() -> TPickUpWindow* {
+            std::vector<TIDTask*> const found = tasks->FindTasks("PickUpWindow");
+            return found.empty() ? nullptr : dynamic_cast<TPickUpWindow*>(found.front());
+        };
+        for (int i = 0; i < 200 && !(pickUpWindow() && pickUpWindow()->IsWaiting()); ++i) g.Turn();
+        ASSERT_TRUE(pickUpWindow() && pickUpWindow()->IsWaiting());
+        g.Click(1000, 650);
+        for (int i = 0; i < 200 && pickUpWindow(); ++i) g.Turn();
+        EXPECT_FALSE(pickUpWindow());
         EXPECT_EQ(str(), played.GetGlobalState("card_state.card1", ""));
         g.Click(560, 470);
         g.Turns(60);

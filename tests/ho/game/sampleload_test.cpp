@@ -3,6 +3,8 @@
 // (read back from the presented frames) until the group is loaded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,13 +41,18 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         EXPECT_EQ(str("ch1"), chapter.mName);
         EXPECT_EQ(str("chapter"), chapter.mType);
         EXPECT_EQ(str("hall"), chapter.mStartLevel);
-        ASSERT_EQ(1u, chapter.mResources.size());
+        // The chapter's own group first, then one group per puzzle; all go when it ends.
+        ASSERT_LE(1u, chapter.mResources.size());
         EXPECT_EQ(str("ch1"), chapter.mResources.front().mName);
-        EXPECT_TRUE(chapter.mResources.front().mUnload);
-        ASSERT_EQ(2u, chapter.mLevels.size());
+        for (auto const& group : chapter.mResources) EXPECT_TRUE(group.mUnload) << group.mName.c_str();
+        ASSERT_EQ(4u, chapter.mLevels.size());
         EXPECT_EQ(str("rooms/hall.xml"), chapter.mLevels.front().mFile);
         EXPECT_TRUE(chapter.mLevels.front().mOpen);
-        EXPECT_EQ(str("study"), chapter.mLevels.back().mName);
+        EXPECT_EQ(str("study"), std::next(chapter.mLevels.begin())->mName);
+        EXPECT_FALSE(std::next(chapter.mLevels.begin())->mOpen);
+        EXPECT_EQ(str("puzzles"), std::next(chapter.mLevels.begin(), 2)->mName);
+        EXPECT_TRUE(std::next(chapter.mLevels.begin(), 2)->mOpen);
+        EXPECT_EQ(str("bg4"), chapter.mLevels.back().mName);
         EXPECT_FALSE(chapter.mLevels.back().mOpen);
         ASSERT_EQ(1u, manager->mQueue.size());
         EXPECT_EQ(manager->mElements.front().get(), manager->mQueue.front());
@@ -70,7 +77,13 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         EXPECT_EQ(str("images/bgs/blackbg.png"), ch1->mResources["blackbg"]);
         EXPECT_EQ(str("ui/screen_fader.png"), ch1->mResources["Screen_Fader"]);
         EXPECT_EQ(str("ui/tips/tips_arrow.png"), ch1->mResources["tips_arrow"]);
-        ASSERT_EQ(74u, ch1->mResources.size());
+        // Every picture the group lists is a file of the sample (the list grows with the game);
+        // sounds carry their sound group after a "?".
+        for (auto const& resource : ch1->mResources) {
+            if (std::string(resource.second.c_str()).find('?') != std::string::npos) continue;
+            EXPECT_TRUE(std::filesystem::exists(std::string("assets/") + resource.second.c_str()))
+                << resource.first.c_str() << ": " << resource.second.c_str();
+        }
         EXPECT_FALSE(resources->GetTexture("hall_bg"));
         // The sample is whole: nothing was reported missing.
         EXPECT_EQ(std::string::npos, g.Log().find("Game map:"));
@@ -88,7 +101,7 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         screen->Start();
         std::vector<int> widths;
         uint32_t frames = TGameDriver::FramesDrawn();
-        for (int turn = 0; turn < 200 && TWindowManager::GetInstance()->GetTopModalWindow() == level;
+        for (int turn = 0; turn < 800 && TWindowManager::GetInstance()->GetTopModalWindow() == level;
              ++turn) {
             g.Turn();
             if (TGameDriver::FramesDrawn() == frames) continue;

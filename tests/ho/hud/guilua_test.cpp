@@ -147,6 +147,7 @@ TEST_F(GuiLuaTest, ScriptsReachTheHudThroughItsFunctions) {
 TEST_F(GuiLuaTest, RightClickDropsTheItemInHandActiveOrNot) {
     Run([](TGameDriver&, gamewindow&, TGui& gui) {
         TPostSink sink;
+        sink.Collect();  // what the set-up posted (the bag reports itself closed)
         OverlayCursor* cursor = OverlayCursor::GetInstance();
         struct TCase {
             bool itemInHand;
@@ -191,6 +192,7 @@ TEST_F(GuiLuaTest, TheHudsEndAsksForTheNormalCursor) {
 TEST_F(GuiLuaTest, TheMenuButtonsPressAsksForThePause) {
     Run([](TGameDriver&, gamewindow&, TGui&) {
         TPostSink sink;
+        sink.Collect();  // what the set-up posted (the bag reports itself closed)
         TGUIMMButton button;
         button.Execute();
         EXPECT_EQ(std::vector<std::string>{"Action/Gui/Pause(,,)"}, sink.Collect());

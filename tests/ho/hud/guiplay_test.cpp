@@ -13,6 +13,7 @@
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
+#include "ho/support/halltutorial.h"
 #include "hud/gui.h"
 #include "hud/overlaycursor.h"
 #include "tasks/taskmanager.h"
@@ -58,6 +59,8 @@ TEST(GuiPlayTest, ThePanelLiesOverTheRoomAndLetsPressesThrough) {
         // Until the chapter's fade-in is over.
         for (int i = 0; i < 300 && !window->GetTaskManager()->FindTasks("GuiFade").empty(); ++i) g.Turn();
         g.Turns(2);
+        // The hall's first-visit board and tutorial take room presses while they are up.
+        ASSERT_TRUE(DismissHallTutorial(g, window));
 
         // The left column and the bottom band are the panel's; the middle shows the room. The
         // column's bare art lies below the clue cards and the room list.

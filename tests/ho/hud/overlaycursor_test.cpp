@@ -34,6 +34,7 @@ namespace {
 // A bag that writes down what the hand tells it.
 class TRecordingInventory : public TInventory {
 public:
+    TRecordingInventory() : TInventory(TVec2(93.0f, 686.0f), nullptr) {}
     void SetItemInHand(str name, bool inHand) override {
         TInventory::SetItemInHand(name, inHand);
         calls.push_back(std::string(inHand ? "in " : "out ") + name.c_str());

@@ -155,8 +155,8 @@ TEST_F(ChapterFixtureTest, EachRoomHandsTheHudItsPartsThenTheSaveAndTheStartRoom
         EXPECT_STREQ("cellar", gui.GetShineLists().back()->mName.c_str());
         // One inventory item per green object; an untranslated text keeps its label's mark.
         std::vector<std::string> items;
-        for (TGui::TInventoryItem const& item : gui.GetInventoryItems()) {
-            items.push_back(std::string(item.name.c_str()) + ":" + item.object.c_str());
+        for (TGui::TInventoryItem const* item : gui.GetInventoryItems()) {
+            items.push_back(std::string(item->name.c_str()) + ":" + item->object.c_str());
         }
         EXPECT_EQ((std::vector<std::string>{"ring:ring", "coin:coin"}), items);
 

@@ -96,7 +96,9 @@ TEST(SampleRoomsRead, HallIsBuiltAndDrawn) {
         EXPECT_STREQ("Key", key->mInventoryText.c_str());
         EXPECT_TRUE(dynamic_cast<TScriptedObject*>(room.GetObjectByName("exit_study")));
 
-        EXPECT_EQ(7u, room.GetClickZones().size());
+        // Its objects', the drawer's, the study arrow's and the puzzle room door's.
+        EXPECT_EQ(8u, room.GetClickZones().size());
+        EXPECT_TRUE(dynamic_cast<TScriptedObject*>(room.GetObjectByName("door_puzzles")));
         TZoom* drawer = room.GetZoomByName("drawer");
         ASSERT_NE(nullptr, drawer);
         ASSERT_NE(nullptr, drawer->GetClickZone());
@@ -132,7 +134,12 @@ TEST(SampleRoomsRead, StudyIsBuiltAndDrawn) {
         ASSERT_NE(nullptr, card);
         EXPECT_EQ(1, card->mListType);
         EXPECT_EQ((std::list<str>{"globe", "quill"}), card->mGrayNames);
-        EXPECT_EQ(6u, room.GetClickZones().size());
+        // Its part-picture card lists the pieces of three pictures, each piece with its group.
+        auto* parts = dynamic_cast<TRedObject*>(room.GetObjectByName("card3"));
+        ASSERT_NE(nullptr, parts);
+        EXPECT_EQ(2, parts->mListType);
+        EXPECT_EQ(7u, parts->mGrayNames.size());
+        EXPECT_EQ(14u, room.GetClickZones().size());
         ASSERT_TRUE(room.GetSavedInfo());
         EXPECT_EQ(1u, room.GetSavedInfo()->mAchievements.size());
 

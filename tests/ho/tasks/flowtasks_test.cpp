@@ -279,12 +279,10 @@ TEST(FlowTasksTest, StandInsLetAWaitingScriptGoOn) {
         g.ClearLog();
         g.RunCommander(
             "Comics('scripts/comics/none.lua', true); coroutine.yield(); "
-            "PickUpWindow('key', true); coroutine.yield(); "
             "SAA('no_such_picture', true); coroutine.yield(); done = true");
         for (int i = 0; i < 6; ++i) s.Step();
         EXPECT_EQ("true", g.EvalCommander("done"));
         EXPECT_NE(std::string::npos, g.Log().find("Comics: in-game cut-scenes are not available"));
-        EXPECT_NE(std::string::npos, g.Log().find("PickUpWindow: the pick-up window is not available"));
         EXPECT_NE(std::string::npos, g.Log().find("SAA: no room has the picture \"no_such_picture\""));
     });
 }

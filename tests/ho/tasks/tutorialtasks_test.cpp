@@ -328,8 +328,8 @@ TEST(TutorialTasksTest, GoingToTakeItemMarksTheItemOfAGreenObjectOrOfAName) {
         ASSERT_NE(nullptr, window);
         TGui* gui = window->GetGui();
         auto picked = [gui](char const* name) {
-            for (TGui::TInventoryItem const& item : gui->GetInventoryItems())
-                if (item.name == str(name)) return item.beingPicked;
+            for (TGui::TInventoryItem const* item : gui->GetInventoryItems())
+                if (item->name == str(name)) return item->beingPicked;
             return false;
         };
         g.RunCommander("GoingToTakeItem('candle')");  // a gray object: no item

@@ -6,14 +6,14 @@ sounds (deterministic: the same files on every run).
                                            (34, 29), transparent
   images/puzzles/frame/window_brdr2.png    the larger frame (874 x 674), its hole at (34, 29)
   images/puzzles/codelock/back.png         the lock's panel (640 x 480): keypad plate, display
-                                           window at (332, 84), light socket at (216, 98)
+                                           window behind the digits at (340, 90), lamp socket
+                                           behind the lights at (216, 98)
   images/puzzles/codelock/help.png         the help picture over the play field (640 x 480)
   images/puzzles/codelock/num0..num9.png   the display's digits (18 x 28, seven segments)
   images/puzzles/codelock/red_light.png, green_light.png
                                            the lamps (26 x 26) over the socket
-  anims/codelock/button_anim_0..9.png/.xml the keys (72 x 46 frames: up, half, down), their
-                                           registration point in the middle, so a key's
-                                           place is its middle; "DoAnim" presses one briefly
+  anims/codelock/button_anim_0..9.png/.xml the keys (72 x 46 frames: up, half, down), placed by
+                                           their top-left corner; "DoAnim" presses one briefly
   sounds/code_enter.ogg, code_incorrect.ogg, code_correct.ogg
                                            a key's click, the wrong code's buzz, the right
                                            code's chime
@@ -94,13 +94,13 @@ def panel():
     draw = ImageDraw.Draw(image)
     for y in range(0, 480, 4):
         draw.line((0, y, 639, y), fill=(62, 66, 72, 255))
-    draw.rounded_rectangle((140, 60, 440, 350), radius=16, fill=(88, 92, 98, 255), outline=(30, 32, 36, 255),
+    draw.rounded_rectangle((170, 66, 466, 366), radius=16, fill=(88, 92, 98, 255), outline=(30, 32, 36, 255),
                            width=3)
     # The display window behind the four digit places (340..418, 90..118).
     draw.rectangle((332, 84, 426, 124), fill=(16, 30, 18, 255), outline=(20, 20, 20, 255), width=2)
-    # The lamp socket under the lights at (216, 98).
+    # The lamp socket behind the lights at (216, 98).
     draw.ellipse((212, 94, 246, 128), fill=(30, 30, 30, 255))
-    for x, y in ((150, 70), (426, 70), (150, 336), (426, 336)):
+    for x, y in ((182, 78), (454, 78), (182, 354), (454, 354)):
         draw.ellipse((x - 5, y - 5, x + 5, y + 5), fill=(140, 144, 150, 255))
     return image
 
@@ -152,7 +152,7 @@ def make_keys():
         save(key_strip(digit), f"anims/codelock/button_anim_{digit}.png")
         path = os.path.join(ASSETS, f"anims/codelock/button_anim_{digit}.xml")
         with open(path, "w", encoding="utf-8") as out:
-            out.write(KEY_XML.format(digit=digit, w=w, h=h, w2=2 * w, rx=w // 2, ry=h // 2))
+            out.write(KEY_XML.format(digit=digit, w=w, h=h, w2=2 * w, rx=0, ry=0))
 
 
 def make_sounds():

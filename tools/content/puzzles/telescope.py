@@ -19,14 +19,9 @@ run).
   images/puzzles/pricel.png                the crosshair (640 x 480)
   images/puzzles/views/*.jpg, fotka6.png   what the telescope shows (640 x 480): room, eye, crystal,
                                            trees, sky, sea, mountains, lighthouse, house, banner, photo
-  images/puzzles/telescope/plaque.png, dream_plaque.png
-                                           the study's brass plaques (120 x 60) that open the
-                                           telescope and the dream telescope
-  images/puzzles/telescope/supply_shelf.png
-                                           the study's supply shelf (140 x 80) with the paper
   images/bgs/bg4.jpg                       the room "bg4" (1024 x 768), the room the dream
                                            telescope finds
-  sounds/telescopeV.ogg                    the knobs' click
+  sounds/telescope_v.ogg                   the knobs' click
   sounds/teleport_to_location.ogg          the dream telescope's swoop into the room
 
 Run from the repository root: tools/content/puzzles/telescope.py
@@ -41,6 +36,8 @@ from PIL import Image, ImageDraw
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets")
 PICTURES = "images/puzzles/telescope/"
 VIEWS = "images/puzzles/views/"
+# Asset file names are lower case; the sound ids keep their names.
+FILES = {"telescopeV": "telescope_v"}
 
 
 def save(image, name, **options):
@@ -190,25 +187,6 @@ def help_picture():
     return image
 
 
-def plaque(label, colour):
-    image = Image.new("RGBA", (120, 60), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    draw.rounded_rectangle((0, 0, 119, 59), radius=10, fill=colour + (255,), outline=(70, 50, 20, 255), width=3)
-    draw.ellipse((52, 8, 68, 24), outline=(70, 50, 20, 255), width=3)
-    draw.text((10, 34), label, fill=(40, 30, 10, 255))
-    return image
-
-
-def supply_shelf():
-    image = Image.new("RGBA", (140, 80), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((0, 0, 139, 59), fill=(70, 45, 25, 255))
-    draw.rectangle((0, 60, 139, 79), fill=(110, 70, 40, 255), outline=(60, 40, 20, 255), width=2)
-    draw.rectangle((10, 20, 60, 59), fill=(180, 150, 110, 255), outline=(90, 70, 50, 255), width=2)
-    draw.polygon([(70, 58), (86, 30), (128, 36), (118, 58)], fill=(245, 240, 225, 255), outline=(150, 140, 120, 255))
-    return image
-
-
 def room_bg4():
     image = view((60, 50, 40), "room", (200, 170, 120), "").resize((1024, 768), Image.BILINEAR)
     draw = ImageDraw.Draw(image)
@@ -230,7 +208,7 @@ def make_sounds():
             wav = os.path.join(scratch, name + ".wav")
             subprocess.run(sox + [wav] + effect, check=True)
             subprocess.run(["oggenc", "-Q", "-s", "1", "-q", "3", "-o",
-                            os.path.join(ASSETS, "sounds", name + ".ogg"), wav], check=True)
+                            os.path.join(ASSETS, "sounds", FILES.get(name, name) + ".ogg"), wav], check=True)
 
 
 def main():
@@ -258,9 +236,6 @@ def main():
     }
     for name, (background, shape, colour, label) in views.items():
         save(view(background, shape, colour, label), VIEWS + name)
-    save(plaque("TELESCOPE", (200, 170, 90)), PICTURES + "plaque.png")
-    save(plaque("DREAM", (170, 160, 210)), PICTURES + "dream_plaque.png")
-    save(supply_shelf(), PICTURES + "supply_shelf.png")
     save(room_bg4(), "images/bgs/bg4.jpg")
     make_sounds()
 

@@ -100,7 +100,7 @@ void TWarehouse_code::CInit() {
             key->SetTexture(animation);
         else
             WriteDbg("Code lock: no animation \"%s\" in the loaded resource groups", name.c_str());
-        // Placed by its middle.
+        // Placed where its animation puts the frame: the sample keys by their top-left corner.
         key->mDrawSpec.mMatrix[2] =
             TVec3(static_cast<float>(mKeyPlaces[i].x), static_cast<float>(mKeyPlaces[i].y), 1.0f);
         key->mDrawSpec.mCenter = TVec2(0, 0);

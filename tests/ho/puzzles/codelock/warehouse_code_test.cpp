@@ -29,10 +29,11 @@ char const* const kBlankPuzzle = "Action/Chapter/SetGlobalState(Blank_puzzle,yes
 char const* const kActivateGameScreen = "Action/GameWindow/ActivateGameScreen(,,)";
 char const* const kRoomButtonsOn = "Action/Gui/SetRoomButtonsActive(true,,)";
 
-// Screen points: the window sits at (254, 115), its play field 34, 29 further in.
+// Screen points: the window sits at (254, 115), its play field 34, 29 further in; a key's
+// place is its picture's top-left corner, the pictures are 72 x 46.
 TPoint KeyOnScreen(TWarehouse_code const& lock, int digit) {
     TPoint const place = lock.GetKeyPlace(digit);
-    return TPoint(288 + place.x, 144 + place.y);
+    return TPoint(288 + place.x + 36, 144 + place.y + 23);
 }
 TPoint const kCloseOnScreen(254 + 636 + 14, 115 + 16 + 14);
 TPoint const kSkipOnScreen(254 + 636 + 60, 115 + 469 + 24);

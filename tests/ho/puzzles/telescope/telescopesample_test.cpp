@@ -1,4 +1,4 @@
-// Both telescopes in the running sample: the study's plaques open them, its supply shelf lets
+// Both telescopes in the running sample: the puzzle room's plaques open them, its supply shelf lets
 // the telescope be solved, the dream telescope's room change lands in "bg4"; and a chapter
 // without the room picture and the knobs' click opens and closes both with log lines.
 #include <gtest/gtest.h>
@@ -32,16 +32,16 @@ void ClickObject(TPuzzleDriver& puzzles, char const* name) {
 
 }  // namespace
 
-TEST(TelescopeSampleTest, TheStudysPlaquesOpenBothTelescopesAndTheDreamOneLeadsToBg4) {
+TEST(TelescopeSampleTest, ThePuzzleRoomsPlaquesOpenBothTelescopesAndTheDreamOneLeadsToBg4) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
-        g.RunCommander("FadeAndSetScene('study')");
+        g.RunCommander("FadeAndSetScene('puzzles')");
         puzzles.Steps(3);
-        ASSERT_STREQ("study", puzzles.Chapter()->GetCurrentScene()->GetName().c_str());
+        ASSERT_STREQ("puzzles", puzzles.Chapter()->GetCurrentScene()->GetName().c_str());
 
-        ClickObject(puzzles, "telescope_plaque");
+        ClickObject(puzzles, "plaque_Telescope");
         auto* telescope = TWindow::GetCast<TTelescopePuzzle>(puzzles.Puzzle());
         ASSERT_NE(nullptr, telescope);
         ASSERT_LT(0, puzzles.StepUntil([&] { return telescope->IsOpen(); }, 60));
@@ -55,7 +55,7 @@ TEST(TelescopeSampleTest, TheStudysPlaquesOpenBothTelescopesAndTheDreamOneLeadsT
 
         ClickObject(puzzles, "supply_shelf");
         EXPECT_EQ("true", puzzles.State("chestzoom.paper.seen"));
-        ClickObject(puzzles, "telescope_plaque");
+        ClickObject(puzzles, "plaque_Telescope");
         telescope = TWindow::GetCast<TTelescopePuzzle>(puzzles.Puzzle());
         ASSERT_NE(nullptr, telescope);
         ASSERT_LT(0, puzzles.StepUntil([&] { return telescope->IsOpen(); }, 60));
@@ -67,7 +67,7 @@ TEST(TelescopeSampleTest, TheStudysPlaquesOpenBothTelescopesAndTheDreamOneLeadsT
         puzzles.Steps(3);
         EXPECT_EQ("solved", puzzles.State("Telescope_puzzle_solved"));
 
-        ClickObject(puzzles, "dream_telescope_plaque");
+        ClickObject(puzzles, "plaque_Dream_Telescope");
         auto* dream = TWindow::GetCast<TDreamTelescope>(puzzles.Puzzle());
         ASSERT_NE(nullptr, dream);
         ASSERT_LT(0, puzzles.StepUntil([&] { return dream->IsOpen(); }, 60));

@@ -1,0 +1,134 @@
+// The sample chapter's inventory played headless: a click on the hall's key opens the pick-up
+// window, a click outside it closes it, and after the fade-out the key's picture is in the bag;
+// the bag opens with a click, the key goes into the hand and follows the pointer, a right click
+// puts it back, and in the study the key taken again opens the door.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/platform/event.h"
+#include "core/platform/platform.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
+#include "game/gamemanager.h"
+#include "gamewindow/gamewindow.h"
+#include "ho/support/gamedriver.h"
+#include "hud/gui.h"
+#include "hud/inventory.h"
+#include "hud/overlaycursor.h"
+#include "scene/chapter.h"
+#include "scene/object.h"
+#include "scene/scene.h"
+
+namespace {
+
+std::string SampleInventoryTop() {
+    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
+    return top ? top->GetName().c_str() : "";
+}
+
+bool SampleInventoryTurnUntilTop(TGameDriver& g, std::string const& name) {
+    for (int i = 0; i < 300 && SampleInventoryTop() != name; ++i) {
+        if (!g.Turn()) return false;
+    }
+    return SampleInventoryTop() == name;
+}
+
+TPoint SampleInventoryMiddle(chapter& played, char const* object) {
+    TVec2 const middle = played.GetObjectByName(object)->GetClickZonePos(true);
+    return TPoint(static_cast<int>(middle.x), static_cast<int>(middle.y));
+}
+
+uint32_t const kKeyGold = 0xC4AA60;  // the key picture's body
+uint32_t const kPanel = 0x2E241E;    // the pick-up window's panel
+
+}  // namespace
+
+TEST(SampleInventoryTest, KeyPickedUpIntoTheBagTakenIntoTheHandAndUsedOnTheDoor) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(SampleInventoryTurnUntilTop(g, "scripts/welcome.lua"));
+        g.RunLua("NewGame()");
+        ASSERT_TRUE(SampleInventoryTurnUntilTop(g, "ch1"));
+        auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
+        ASSERT_NE(nullptr, window);
+        chapter& played = *window->GetChapter();
+        TGui& gui = *window->GetGui();
+        TInventory* bag = gui.GetInventory();
+        ASSERT_NE(nullptr, bag);
+        OverlayCursor* cursor = OverlayCursor::GetInstance();
+        g.Turns(150);
+        EXPECT_EQ(str("close"), played.GetGlobalState("player.gui_bag_action", ""));
+
+        TPoint const card = SampleInventoryMiddle(played, "card1");
+        g.Click(card.x, card.y);
+        g.Turns(250);
+        g.Click(900, 100);  // closes the hall's tutorial pop-up
+        g.Turns(60);
+        TPoint const key = SampleInventoryMiddle(played, "key");
+        g.Click(key.x, key.y);
+        g.Turns(60);
+        g.DrawFrame();
+        // The window is up over the room (its panel's art), the key not yet in the bag.
+        EXPECT_EQ(kPanel, g.Pixel(300, 260));
+        EXPECT_FALSE(gui.IsItemInInventory("key"));
+
+        g.Click(10, 10);  // outside the panel
+        g.Turns(60);
+        g.DrawFrame();
+        EXPECT_NE(kPanel, g.Pixel(300, 260));
+        EXPECT_TRUE(gui.IsItemInInventory("key"));
+        EXPECT_NE(std::string::npos, g.Log().find("NotifyItemPicked(\"key\")")) << g.Log();
+
+        // The bag opens; the key's picture lies on the first cell.
+        g.Click(93, 686);
+        g.Turns(60);
+        EXPECT_EQ(str("open"), played.GetGlobalState("player.gui_bag_action", ""));
+        g.DrawFrame();
+        EXPECT_EQ(kKeyGold, g.Pixel(174, 703));
+
+        // Pressed and released in place: the key is in the hand and follows the pointer.
+        g.Click(189, 703);
+        g.Turns(3);
+        EXPECT_STREQ("key", cursor->GetItemInHand().c_str());
+        EXPECT_EQ(str("simple"), played.GetGlobalState("player.tutorial_picked_up_item", ""));
+        g.MoveMouse(600, 300);
+        g.Turns(5);
+        g.DrawFrame();
+        EXPECT_NE(kKeyGold, g.Pixel(174, 703)) << "the strip shows no picture of the key in hand";
+        int goldNearPointer = 0;
+        for (int y = 300; y < 360; y += 4)
+            for (int x = 600; x < 700; x += 4) goldNearPointer += g.Pixel(x, y) == kKeyGold;
+        EXPECT_GT(goldNearPointer, 10);
+
+        // A right click puts it back.
+        TEvent right{};
+        right.type = TEvent::kExtendedMouse;
+        right.code = TPlatform::kRightButtonDown;
+        right.x = 600;
+        right.y = 300;
+        g.Post(right);
+        g.Turns(3);
+        EXPECT_STREQ("", cursor->GetItemInHand().c_str());
+        g.DrawFrame();
+        EXPECT_EQ(kKeyGold, g.Pixel(174, 703));
+
+        // In the study the key, taken again, opens the door and leaves the bag.
+        g.RunCommander("FadeAndSetScene('study')");
+        g.Turns(3);
+        ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());
+        g.Click(189, 703);
+        g.Turns(3);
+        ASSERT_STREQ("key", cursor->GetItemInHand().c_str());
+        TPoint const door = SampleInventoryMiddle(played, "door");
+        g.DrawFrame();
+        uint32_t const closedDoor = g.Pixel(door.x, door.y);
+        g.Click(door.x, door.y);
+        g.Turns(30);
+        g.DrawFrame();
+        EXPECT_NE(closedDoor, g.Pixel(door.x, door.y)) << "the open door is shown";
+        EXPECT_FALSE(gui.IsItemInInventory("key"));
+        EXPECT_STREQ("", cursor->GetItemInHand().c_str());
+        EXPECT_FALSE(bag->IsOpen()) << "the last item left the bag";
+    });
+}

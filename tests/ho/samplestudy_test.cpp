@@ -1,0 +1,158 @@
+// The study played headless from "NewGame()": its first visit tells the story on the message
+// panel (the bands slide in, each line waits for a click, the last click ends the story and the
+// panel slides out), then its part-picture card is taken and a click on another cell of the
+// card's chooser changes the part group the card shows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "clues/card.h"
+#include "clues/carddeck.h"
+#include "clues/cardview.h"
+#include "clues/cluesystem.h"
+#include "clues/redcardchoosesystem.h"
+#include "core/render/drawspec.h"
+#include "core/sprite/sprite.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
+#include "game/gamemanager.h"
+#include "gamewindow/gamescreen.h"
+#include "gamewindow/gamewindow.h"
+#include "ho/support/gamedriver.h"
+#include "hud/gui.h"
+#include "hud/wide_fx.h"
+#include "scene/chapter.h"
+#include "scene/object.h"
+#include "scene/scene.h"
+
+namespace {
+
+bool SampleStudyTurnUntil(TGameDriver& g, std::function<bool()> const& done, int turns) {
+    for (int i = 0; i < turns; ++i) {
+        if (done()) return true;
+        if (!g.Turn()) return false;
+    }
+    return done();
+}
+
+// The bright (text) pixels of the middle rows of the bottom band, as "x,y" points.
+std::vector<int> SampleStudyTextPixels(TGameDriver& g) {
+    std::vector<int> bright;
+    for (int y = 700; y < 740; y += 2)
+        for (int x = 180; x < 860; x += 2) {
+            uint32_t const p = g.Pixel(x, y);
+            if (((p >> 16) & 0xFF) > 0xA0 && ((p >> 8) & 0xFF) > 0xA0 && (p & 0xFF) > 0xA0)
+                bright.push_back(y * 1024 + x);
+        }
+    return bright;
+}
+
+// Where a sprite's own origin lands on the screen, its tree drawn from the top at the origin.
+TPoint SampleStudyScreenPoint(TSprite const& sprite) {
+    std::vector<TSprite const*> chain;
+    for (TSprite const* s = &sprite; s; s = s->mParent) chain.insert(chain.begin(), s);
+    TDrawSpec spec;
+    for (TSprite const* s : chain) spec = s->mDrawSpec.GetRelative(spec);
+    return TPoint(static_cast<int>(spec.mMatrix[2].x), static_cast<int>(spec.mMatrix[2].y));
+}
+
+std::vector<uint32_t> SampleStudyArea(TGameDriver& g, TPoint const& centre, int half) {
+    std::vector<uint32_t> pixels;
+    for (int y = centre.y - half; y <= centre.y + half; y += 3)
+        for (int x = centre.x - half; x <= centre.x + half; x += 3) pixels.push_back(g.Pixel(x, y));
+    return pixels;
+}
+
+}  // namespace
+
+TEST(SampleStudyTest, TheStoryWaitsForClicksAndThePartCardChangesGroups) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        auto top = [] {
+            TModalWindow* level = TWindowManager::GetInstance()->GetTopModalWindow();
+            return level ? std::string(level->GetName().c_str()) : std::string();
+        };
+        ASSERT_TRUE(SampleStudyTurnUntil(
+            g, [&] { return top() == "scripts/welcome.lua"; }, 300));
+        g.RunLua("NewGame()");
+        ASSERT_TRUE(SampleStudyTurnUntil(
+            g, [&] { return top() == "ch1"; }, 300));
+        auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
+        ASSERT_NE(nullptr, window);
+        chapter& played = *window->GetChapter();
+        TGui& gui = *window->GetGui();
+        TWide_FX* panel = gui.GetMessagePanel();
+        ASSERT_NE(nullptr, panel);
+        g.Turns(150);
+
+        // Entering the study starts the story: the panel slides in and the first line shows.
+        g.RunCommander("FadeAndSetScene('study')");
+        ASSERT_TRUE(SampleStudyTurnUntil(
+            g, [&] { return panel->IsStarted(); }, 60));
+        EXPECT_FALSE(window->GetGameScreen()->IsActive());
+        EXPECT_FALSE(gui.IsActive());
+        auto seen = [&](char const* line) {
+            return panel->GetTextState() == str("Seen") && panel->GetShownText() == str(line);
+        };
+        char const* const first =
+            "The keeper's study. His lamp is still warm, as if he left only a moment ago.";
+        char const* const second = "Among his papers lie the pieces of three pictures. Put them together.";
+        ASSERT_TRUE(SampleStudyTurnUntil(
+            g, [&] { return seen(first); }, 400))
+            << panel->GetShownText().c_str();
+        EXPECT_FLOAT_EQ(0.6f, gui.GetPanel()->mDrawSpec.mColor.r);
+        g.DrawFrame();
+        std::vector<int> const firstPixels = SampleStudyTextPixels(g);
+        EXPECT_GT(firstPixels.size(), 20u);
+
+        // A click shows the second line.
+        g.Click(600, 300);
+        ASSERT_TRUE(SampleStudyTurnUntil(
+            g, [&] { return seen(second); }, 200));
+        g.DrawFrame();
+        std::vector<int> const secondPixels = SampleStudyTextPixels(g);
+        EXPECT_GT(secondPixels.size(), 20u);
+        EXPECT_NE(firstPixels, secondPixels);
+        EXPECT_EQ("", g.EvalCommander("GetGlobalState('story.study', '')"));
+
+        // The last click ends the story; the panel slides out and the room takes clicks again.
+        g.Click(600, 300);
+        g.Turns(2);
+        EXPECT_EQ("told", g.EvalCommander("GetGlobalState('story.study', '')"));
+        ASSERT_TRUE(SampleStudyTurnUntil(
+            g, [&] { return !panel->IsStarted(); }, 300));
+        EXPECT_FLOAT_EQ(1.0f, gui.GetPanel()->mDrawSpec.mColor.r);
+        EXPECT_TRUE(window->GetGameScreen()->IsActive());
+        EXPECT_TRUE(gui.IsActive());
+        g.DrawFrame();
+        EXPECT_TRUE(SampleStudyTextPixels(g).empty());
+
+        // The part-picture card: taken, it shows the lamp's group with a cell for each group.
+        TVec2 const cardAt = played.GetObjectByName("card3")->GetClickZonePos(true);
+        g.Click(static_cast<int>(cardAt.x), static_cast<int>(cardAt.y));
+        g.Turns(100);
+        ASSERT_STREQ("card3", gui.GetActiveClue().c_str());
+        TCard* card = nullptr;
+        for (auto const& candidate : gui.GetClueSystem()->GetActiveDeck()->GetCards())
+            if (candidate->GetName() == str("card3")) card = candidate.get();
+        ASSERT_NE(nullptr, card);
+        TCardView& view = *card->GetCardView();
+        ASSERT_NE(nullptr, view.GetChooser());
+        ASSERT_EQ(3u, view.GetChooser()->GetCells().size());
+        EXPECT_EQ(str("1"), view.GetVisibleList().back()->mName);
+
+        TPoint const slot = SampleStudyScreenPoint(*view.GetVisibleList().back()->mSprite);
+        g.DrawFrame();
+        std::vector<uint32_t> const lamp = SampleStudyArea(g, slot, 30);
+        TPoint const clockCell =
+            SampleStudyScreenPoint(*(*std::next(view.GetChooser()->GetCells().begin()))->mSprite);
+        g.Click(clockCell.x, clockCell.y);
+        g.Turns(60);
+        EXPECT_EQ(str("2"), view.GetVisibleList().back()->mName);
+        g.DrawFrame();
+        EXPECT_NE(lamp, SampleStudyArea(g, slot, 30));
+    });
+}

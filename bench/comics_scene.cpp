@@ -12,6 +12,10 @@
 // to the budget), the rasteriser's time, and the texture memory the named sprites and texts
 // hold. Budget: at most 2 ms of main-thread time per frame (median); reported, not enforced:
 // timings belong to the machine. The exit status is 0 unless the display cannot be made.
+//
+// Then the comics player's scene switch, 20 times: the scene cleared, the tasks flushed, a
+// new Lua state with the player's 58 functions and a small scene file run in it. Budget: at
+// most 20 ms (median), a hitch the player would see.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -22,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "comics/animationengine.h"
 #include "comics/fx_layered_scene.h"
 #include "core/io/file.h"
 #include "core/math/urect.h"
@@ -38,6 +43,38 @@
 namespace {
 
 double const kComicsBudgetMs = 2.0;
+double const kComicsSwitchBudgetMs = 20.0;
+
+char const kComicsBenchScene[] =
+    "return function()"
+    "  Comics_LayerCreate({name = 'page', kusecenter = true});"
+    "  Comics_SpriteCreate({layer = 'page', name = 'page1', texture = 'comics.page1', kusecenter = true});"
+    "  Comics_LayerCreate({name = 'cart', x = 100, y = 560, slayer = 1});"
+    "  Comics_SpriteCreate({layer = 'cart', name = 'body', texture = 'comics.cart_body'});"
+    "  Comics_SpriteCreate({layer = 'cart', name = 'wheel', texture = 'comics.cart_wheel'});"
+    "  Comics_Wait(1000, true); coroutine.yield() "
+    "end";
+
+double ComicsBenchMedian(std::vector<double> values);
+
+// The median ms of a scene switch of a started player.
+double ComicsBenchSceneSwitch() {
+    TFile::AddMemoryFile("bench/comics_switch.lua", const_cast<char*>(kComicsBenchScene),
+                         sizeof kComicsBenchScene - 1);
+    auto* player = new TAnimationEngine;
+    player->SetInGame(true);
+    player->SendString("bench/comics_switch.lua");
+    player->Start();
+    std::vector<double> times;
+    for (int i = 0; i < 20; ++i) {
+        auto const t0 = std::chrono::steady_clock::now();
+        player->PlayScene("bench/comics_switch.lua");
+        auto const t1 = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    delete player;
+    return ComicsBenchMedian(times);
+}
 
 uint32_t gComicsBenchClock = 1000;
 uint32_t ComicsBenchClock() {
@@ -150,6 +187,9 @@ int main(int argc, char** argv) {
         scene.ClearAll();
         modal.reset();
     }
+    double const switchMs = ComicsBenchSceneSwitch();
+    std::printf("scene switch (wall)          median %7.3f ms; budget %.0f ms, %s\n", switchMs,
+                kComicsSwitchBudgetMs, switchMs <= kComicsSwitchBudgetMs ? "met" : "NOT met");
     delete platform;
     TPlatform::SetTimerSource(nullptr);
     return 0;

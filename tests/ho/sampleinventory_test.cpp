@@ -13,6 +13,7 @@
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
+#include "ho/support/halltutorial.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
 #include "hud/overlaycursor.h"
@@ -60,11 +61,10 @@ TEST(SampleInventoryTest, KeyPickedUpIntoTheBagTakenIntoTheHandAndUsedOnTheDoor)
         g.Turns(150);
         EXPECT_EQ(str("close"), played.GetGlobalState("player.gui_bag_action", ""));
 
+        ASSERT_TRUE(DismissHallTutorial(g, window));
         TPoint const card = SampleInventoryMiddle(played, "card1");
         g.Click(card.x, card.y);
-        g.Turns(250);
-        g.Click(900, 100);  // closes the hall's tutorial pop-up
-        g.Turns(60);
+        g.Turns(100);
         TPoint const key = SampleInventoryMiddle(played, "key");
         g.Click(key.x, key.y);
         g.Turns(60);
@@ -113,7 +113,9 @@ TEST(SampleInventoryTest, KeyPickedUpIntoTheBagTakenIntoTheHandAndUsedOnTheDoor)
         g.DrawFrame();
         EXPECT_EQ(kKeyGold, g.Pixel(174, 703));
 
-        // In the study the key, taken again, opens the door and leaves the bag.
+        // In the study the key, taken again, opens the door and leaves the bag (the study's
+        // story told before, so that the room and the bag take clicks at once).
+        g.RunCommander("SetGlobalState('story.study', 'told')");
         g.RunCommander("FadeAndSetScene('study')");
         g.Turns(3);
         ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());

@@ -7,7 +7,9 @@ on every run):
 - string_fader.png: the dialog strip's line fader, 1024 x 24, clear at its left end and fading
   to opaque black over 20 pixels, so a line is revealed as it slides right;
 - cart_body.png, cart_wheel.png, cart_sign.png: a small cart drawn in parts for the vehicle
-  tasks (the wheels turn, the sign swings).
+  tasks (the wheels turn, the sign swings);
+- blackbg.png: the player's 1024 x 768 black fade-out picture;
+- button_up.png, button_over.png: the player's 120 x 36 "Skip" button, plain and lit.
 
 Run from the repository root: tools/content/make-comics.py
 """
@@ -94,6 +96,17 @@ def cart_sign():
     return image
 
 
+def blackbg():
+    return Image.new("RGBA", PAGE, (0, 0, 0, 255))
+
+
+def skip_button(fill, edge):
+    image = Image.new("RGBA", (120, 36), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((1, 1, 118, 34), radius=9, fill=fill, outline=edge, width=2)
+    return image
+
+
 def main():
     save(page([((24, 24, 500, 360), (130, 180, 230, 255), (90, 150, 80, 255), (400, 90)),
                ((524, 24, 1000, 360), (120, 160, 220, 255), (120, 140, 70, 255), None),
@@ -106,6 +119,9 @@ def main():
     save(cart_body(), "cart_body.png")
     save(cart_wheel(), "cart_wheel.png")
     save(cart_sign(), "cart_sign.png")
+    save(blackbg(), "blackbg.png")
+    save(skip_button((38, 52, 70, 230), (120, 150, 190, 255)), "button_up.png")
+    save(skip_button((62, 86, 120, 240), (190, 220, 250, 255)), "button_over.png")
 
 
 if __name__ == "__main__":

@@ -139,6 +139,49 @@ def ok_button(fill):
     return image
 
 
+HINT_BUTTON_SIZE = (104, 78)
+HINT_GLOW_SIZE = (136, 112)
+HINT_BAR_SIZE = (170, 18)
+HINT_BUTTON_FILL = (214, 170, 72, 255)
+HINT_GLOW_FILL = (255, 236, 150)
+HINT_BAR_FILL = (92, 140, 196, 255)
+
+
+def hint_button():
+    """A round seal with a butterfly's two pairs of wings, drawn at (42, 7) of the HUD."""
+    w, h = HINT_BUTTON_SIZE
+    image = Image.new("RGBA", HINT_BUTTON_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse([4, 1, w - 5, h - 2], fill=HINT_BUTTON_FILL, outline=RIM, width=3)
+    cx, cy = w // 2, h // 2
+    for side in (-1, 1):
+        draw.ellipse(sorted([cx + side * 4, cx + side * 30]) + [cy - 24, cy + 2], fill=(250, 240, 220, 255), outline=RIM)
+        draw.ellipse(sorted([cx + side * 4, cx + side * 22]) + [cy, cy + 20], fill=(250, 240, 220, 255), outline=RIM)
+    draw.line([(cx, cy - 22), (cx, cy + 20)], fill=RIM, width=3)
+    return image
+
+
+def hint_glow():
+    """A soft halo: opaque in the middle, fading out to the edge."""
+    w, h = HINT_GLOW_SIZE
+    image = Image.new("RGBA", HINT_GLOW_SIZE, (0, 0, 0, 0))
+    pixels = image.load()
+    for y in range(h):
+        for x in range(w):
+            dx = (x - w / 2 + 0.5) / (w / 2)
+            dy = (y - h / 2 + 0.5) / (h / 2)
+            d = (dx * dx + dy * dy) ** 0.5
+            if d < 1.0:
+                pixels[x, y] = HINT_GLOW_FILL + (int(round(255 * (1.0 - d))),)
+    return image
+
+
+def hint_bar():
+    w, h = HINT_BAR_SIZE
+    image = Image.new("RGBA", HINT_BAR_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, 0, w - 1, h - 1], radius=6, fill=HINT_BAR_FILL, outline=RIM, width=2)
+    return image
 WIDE_FX_BAND = (1024, 100)
 WIDE_FX_STRIP = (40, 768)
 WIDE_FX_BLACK = (6, 4, 8, 240)
@@ -169,6 +212,9 @@ def main():
     save(cell(), "ui", "pickupwindow", "cell.png")
     for name, fill in OK_FILLS.items():
         save(ok_button(fill), "ui", "pickupwindow", name + ".png")
+    save(hint_button(), "ui", "hintsystem", "b_hint_1.png")
+    save(hint_glow(), "ui", "hintsystem", "b_hint_glow.png")
+    save(hint_bar(), "ui", "hintsystem", "hint_ind.png")
     save(wide_fx_black(WIDE_FX_BAND), "ui", "wide_fx", "black_pannel.png")
     save(wide_fx_black(WIDE_FX_STRIP), "ui", "wide_fx", "ui_black.png")
 

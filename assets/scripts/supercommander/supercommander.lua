@@ -85,11 +85,13 @@ function GreenObjectPickUp(card, object, texture, item, ...)
 end
 
 -- A clue card picked up: object, texture name, button texture name, object x, y, card x, y.
--- The card leaves the room and becomes the active clue, open.
+-- The card leaves the room and becomes the active clue, open; from then on the hints and
+-- shines offer the objects it lists.
 function RedObjectPickUp(card, ...)
     LogCall("RedObjectPickUp", card, ...)
     HideObjectAndDisableClickZone(card)
     SetActiveClue(card, true)
+    SetActiveClueHint(card, true)
 end
 
 -- A sparkle on the room screen at (x, y); the effect ends by itself after about one and a half

@@ -1,41 +1,290 @@
 #include "comics/animationengine.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "comics/ataskmanager.h"
+#include "comics/comics_dialog.h"
+#include "comics/fx_layered_scene.h"
+#include "comics/spritebutton.h"
 #include "commander/supercommander.h"
+#include "core/base/debug.h"
+#include "core/platform/event.h"
+#include "core/platform/platform.h"
+#include "core/render/begin2d.h"
+#include "core/script/luabind.h"
+#include "core/script/script.h"
+#include "core/sprite/sprite.h"
+#include "core/text/stringtable.h"
+#include "core/text/textgraphic.h"
 #include "core/window/modalwindow.h"
+#include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
+#include "game/playerprogress.h"
+#include "game/resourcemanager.h"
 #include "game/telement.h"
+#include "gamewindow/gamewindowmessage.h"
 #include "gamewindow/supercommanderscript.h"
+#include "hud/overlaycursor.h"
+#include "soundsystem/soundsystem.h"
 
 TAnimationEngine::TAnimationEngine() {
     SetName("comics");
     SetWindowPos(0, 0);
     SetWindowSize(1024, 768);
+    if (TSoundSystem* sound = TSoundSystem::PeekInstance()) sound->StopMusic();
+    mSkipButton = std::make_unique<TSpriteButton>(TVec2(958.0f, 750.0f));
+    TPlatform* platform = TPlatform::GetInstance();
+    TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+    str const text = strings ? strings->GetString("click_to_continue_text", str(), str(), str(), str(), str())
+                             : str("click_to_continue_text");
+    mContinueLabel = TTextGraphic::Create(text, 215, 29, TTextGraphic::kCenter | TTextGraphic::kVCenter,
+                                          "fonts/georgia.mvec", 24, TColor(1.0f, 1.0f, 1.0f, 1.0f));
+    mScript = NewScript();
 }
 
-TAnimationEngine::~TAnimationEngine() = default;
+TAnimationEngine::~TAnimationEngine() {
+    // The scene first (its dialog strips and bars tasks let go of it), then the manager, which
+    // ends the tasks still running; their last messages find no player and are dropped.
+    mScene.reset();
+    mTaskManager.reset();
+    mSkipButton.reset();
+    TTextGraphic::Destroy(mContinueLabel);
+    mContinueLabel = nullptr;
+    mScript.reset();
+}
+
+std::unique_ptr<TScript> TAnimationEngine::NewScript() {
+    auto script = std::make_unique<TScript>();
+    // A scene stuck in a loop must not keep the program from closing.
+    TScript::InstallStopHook(script->GetState());
+    return script;
+}
+
+void TAnimationEngine::SendChapterData(tElement* element) {
+    mElementName = element ? element->mName : str();
+}
+
+uint32_t TAnimationEngine::AnimationTime() {
+    TWindowAnim* anim = GetWindowAnim();
+    return anim ? anim->GetTime() : TPlatform::Timer();
+}
+
+void TAnimationEngine::Init(TWindowStyle& style) {
+    TWindow::Init(style);
+    StartWindowAnimation(13, true, true, false);
+    mLastTick = AnimationTime();
+}
 
 void TAnimationEngine::Start() {
-    Finish();
+    mScene = std::make_unique<TFX_Layered_Scene>(TSprite::Create(0));
+    mTaskManager = std::make_unique<TATaskManager>(mScene.get());
+    mTaskManager->SetPlayer(this);
+    mSkipButton->SetSprites("comics.button_up.png", "comics.button_up.png", "comics.button_over.png");
+    mSkipButton->SetText("Skip");
+
+    boost::shared_ptr<TTexture> black;
+    if (TResourceManager* resources = TResourceManager::PeekInstance())
+        black = resources->GetTexture("comics.blackbg");
+    if (!black) WriteDbg("Comics: no picture \"comics.blackbg\"; the fade-out shows nothing");
+    mFadeSprite = TSprite::Create(0, black);
+    mFadeSprite->mDrawSpec.mAlpha = 0.0f;
+    mFadeSprite->mDrawSpec.mMatrix[2] = TVec3(0.0f, 0.0f, 1.0f);
+    mFadeSprite->mDrawSpec.mCenter = TVec2(0.0f, 0.0f);
+    mFadeSprite->mDrawSpec.mFlags |= TDrawSpec::kUseCenter;
+
+    RegisterScripts(mScript.get());
+    StartWindowAnimation(13, true, true, false);
+    mScene->SetClock(FindParentModal());
+    mLastTick = AnimationTime();
+    if (!mScript->RunScript(mFile))
+        WriteDbg("Comics: \"%s\" did not run; the scene stays empty", mFile.c_str());
+}
+
+void TAnimationEngine::Suicide() {
+    if (mFinished) return;
+    mFinished = true;
+    TModalWindow* modal = FindParentModal();
+    TWindowManager* windows = TWindowManager::GetInstance();
+    if (TWindow* parent = GetParent()) parent->OrphanChild(this);
+    if (windows) {
+        windows->SafeDestroyWindow(this);
+        if (modal) windows->PopModal(modal->GetIdText());
+    }
+}
+
+void TAnimationEngine::RegisterScripts(TScript* script) {
+    if (!script) return;
+    if (mTaskManager) mTaskManager->RegisterLuaScripts(script);
+    lua_State* L = script->GetState();
+    LuaBindMethod(L, "Comics_Finish", this, &TAnimationEngine::BeginFinish);
+    LuaBindMethod(L, "Comics_StartScenes", this, &TAnimationEngine::StartScenes);
+    LuaBindMethod(L, "Comics_PushScene", this, &TAnimationEngine::AddSceneFile);
+    if (TSoundSystem* sound = TSoundSystem::PeekInstance()) sound->RegisterComicsLuaFunctions(L);
+}
+
+void TAnimationEngine::BeginFinish() {
+    if (mScenesStarted) {
+        // Never switch scenes inside the Lua call that asked: the old state is still running.
+        mNextSceneRequested = true;
+        return;
+    }
+    mFinishing = true;
+    if (mScript) mScript->Pause();
+}
+
+void TAnimationEngine::NextScene() {
+    if (!mSceneFiles.empty()) {
+        str const file = mSceneFiles.front();
+        mSceneFiles.pop_front();
+        PlayScene(file);
+        return;
+    }
+    mScenesStarted = false;
+    mFinishing = true;
+    if (mScript) mScript->Pause();
+}
+
+void TAnimationEngine::PlayScene(str file) {
+    if (mScene) mScene->ClearAll();
+    if (mTaskManager) mTaskManager->FlushTasks();
+    if (TSoundSystem* sound = TSoundSystem::PeekInstance()) sound->KillAllPlayingSound();
+    mScript.reset();
+    mScript = NewScript();
+    RegisterScripts(mScript.get());
+    ++mSceneCounter;
+    if (!mScript->RunScript(file)) WriteDbg("Comics: scene \"%s\" did not run; it stays empty", file.c_str());
+}
+
+bool TAnimationEngine::OnTaskAnimate() {
+    TWindowManager::InvalidateCurrentScreen();
+    uint32_t const now = AnimationTime();
+    float const dt = static_cast<float>(static_cast<uint32_t>(now - mLastTick)) / 1000.0f;
+    mLastTick = now;
+
+    if (mFinishing && mFadeSprite) {
+        mFadeSprite->mDrawSpec.mAlpha += dt;
+        if (mFadeSprite->mDrawSpec.mAlpha >= 1.0f) {
+            mFadeSprite->mDrawSpec.mAlpha = 1.0f;
+            Finish();
+            return true;
+        }
+    }
+
+    if (mLabelRising) {
+        if (mLabelAlpha < 1.0f) mLabelAlpha += dt;
+        if (mLabelAlpha >= 1.0f) {
+            mLabelAlpha = 1.0f;
+            mLabelRising = false;
+        }
+    } else {
+        if (mLabelAlpha > 0.5f) mLabelAlpha -= dt;
+        if (!(mLabelAlpha > 0.5f)) {
+            mLabelAlpha = 0.5f;
+            mLabelRising = true;
+        }
+    }
+
+    if (mScene) mScene->OnTaskAnimate(dt);
+    if (mNextSceneRequested) {
+        mNextSceneRequested = false;
+        NextScene();
+    }
+    return true;
+}
+
+float TAnimationEngine::GetFadeAlpha() const {
+    return mFadeSprite ? mFadeSprite->mDrawSpec.mAlpha : 0.0f;
+}
+
+void TAnimationEngine::Draw() {
+    TBegin2d block;
+    if (mScene) mScene->Draw();
+    TDrawSpec const spec(TVec2(0.0f, 0.0f), 1.0f, 1.0f, 0);
+    if (mSkipButton) mSkipButton->GetRoot()->Draw(spec, -1);
+    if (mLabelVisible && mContinueLabel)
+        mContinueLabel->Draw(TRect(405, 735, 620, 764), 1.0f, 0, mLabelAlpha);
+    if (mFinishing && mFadeSprite) mFadeSprite->Draw(spec, -1);
 }
 
 bool TAnimationEngine::OnMessage(TMessage* message) {
     if (SuperCommanderScript* script = TMessage::GetCast<SuperCommanderScript>(message))
         return SuperCommander::GetInstance()->OnMessage(script);
+    auto* game = TMessage::GetCast<GameWindowMessage>(message);
+    if (!game || game->type != str("Notify") || game->target != str("TATaskManager")) return false;
+    if (game->command == str("TaskIsDone")) {
+        // Only the current scene's tasks resume its script; ends of a replaced scene are dropped.
+        if (game->param3 == str("yes") && std::atoi(game->param2.c_str()) == mSceneCounter && mScript &&
+            !mFinishing)
+            mScript->Resume(0);
+        return true;
+    }
+    if (game->command == str("ClickSeen")) {
+        mLabelVisible = true;
+        return true;
+    }
+    if (game->command == str("ClickNotSeen")) {
+        mLabelVisible = false;
+        return true;
+    }
     return false;
+}
+
+bool TAnimationEngine::OnMouseDown(TPoint const& point) {
+    if (mSkipButton) mSkipButton->OnMouseDown(point);
+    // A copy: a strip may close and leave the list on this press.
+    std::vector<TComics_dialog*> const listeners = mListeners;
+    for (TComics_dialog* dialog : listeners)
+        if (std::find(mListeners.begin(), mListeners.end(), dialog) != mListeners.end())
+            dialog->OnMouseDown(point);
+    return true;
+}
+
+bool TAnimationEngine::OnMouseUp(TPoint const& point) {
+    if (mSkipButton && mSkipButton->OnMouseUp(point)) BeginFinish();
+    return true;
+}
+
+bool TAnimationEngine::OnMouseMove(TPoint const& point) {
+    if (mSkipButton) mSkipButton->OnMouseMove(point);
+    return true;
+}
+
+bool TAnimationEngine::OnKeyDown(char key, unsigned modifiers) {
+    // Letters arrive upper-case; the upper-case letter is the one typed with Shift.
+    if (key != 'X' || !(modifiers & TEvent::kShift)) return false;
+    if (OverlayCursor* cursor = OverlayCursor::overlayCursor) {
+        cursor->mDebug = !cursor->mDebug;
+        cursor->SetSystemMode(!cursor->mSystemMode);
+    }
+    return true;
+}
+
+void TAnimationEngine::SaveLevel() const {
+    if (mElementName.empty() || mInGame) return;
+    TPlayerProgress::SetSavedLevel(mElementName);
 }
 
 void TAnimationEngine::Finish() {
     if (mFinished) return;
     mFinished = true;
-    if (TModalWindow* modal = FindParentModal()) {
-        if (TWindowManager* windows = TWindowManager::GetInstance()) windows->PopModal(modal->GetIdText());
+    mFinishing = false;
+    if (TSoundSystem* sound = TSoundSystem::PeekInstance()) sound->KillAllPlayingSound();
+    SaveLevel();
+    TWindowManager* windows = TWindowManager::GetInstance();
+    TModalWindow* modal = FindParentModal();
+    if (TWindow* parent = GetParent()) parent->OrphanChild(this);
+    if (windows) {
+        windows->SafeDestroyWindow(this);
+        if (modal) windows->PopModal(modal->GetIdText());
     }
     TGameManager* manager = TGameManager::GetInstance();
-    manager->NotifyInGameComicsFinish(mElement ? mElement->mName : str());
-    manager->NotifyElementFinished(false);
+    if (manager->mQuitting) return;
+    if (mInGame)
+        manager->NotifyInGameComicsFinish(mFile);
+    else
+        manager->NotifyElementFinished(false);
 }
 
 void TAnimationEngine::AddListener(TComics_dialog* dialog) {

@@ -3,7 +3,9 @@
 #include "comics/comics.h"
 #include "core/window/windowmanager.h"
 #include "frontend/chooseplayer.h"
+#include "frontend/credits.h"
 #include "frontend/customtextedit.h"
+#include "frontend/help.h"
 #include "frontend/options.h"
 #include "frontend/pausemenu.h"
 #include "frontend/quit.h"
@@ -26,6 +28,8 @@ std::vector<TWindowTypeTable::TRow> const& TWindowTypeTable::Rows() {
         {"MainMenu", &TMainMenu::ClassId},
         {"MainMenuButton", &TMainMenu_Button::ClassId},
         {"Options", &TOptions::ClassId},
+        {"Credits", &TCredits::ClassId},
+        {"Help", &THelp::ClassId},
         {"Quit", &TQuit::ClassId},
         {"LocusButton", &TLocus_Button::ClassId},
         {"GameWindow", &gamewindow::ClassId},

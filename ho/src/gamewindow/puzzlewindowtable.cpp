@@ -5,6 +5,7 @@
 
 #include "puzzles/codelock/warehouse_code.h"
 #include "puzzles/frame/puzzlestandin.h"
+#include "puzzles/safe/mayorsafe.h"
 #include "puzzles/telescope/dreamtelescope.h"
 #include "puzzles/telescope/telescopepuzzle.h"
 
@@ -18,6 +19,12 @@ std::map<str, TPuzzleCreator>& PuzzleWindowCreators() {
               return new TWarehouse_code(in.texts.empty() ? str() : in.texts[0]);
           },
           [](TWindow* w, TPuzzleInputs const&) { static_cast<TWarehouse_code*>(w)->CInit(); }}},
+        {"mayor_safe",
+         {[](TPuzzleInputs const& in) -> TWindow* {
+              return new TMayorSafe(in.room, !in.flags.empty() && in.flags[0],
+                                    in.texts.empty() ? str() : in.texts[0]);
+          },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TMayorSafe*>(w)->CInit(); }}},
         {"Telescope",
          {[](TPuzzleInputs const& in) -> TWindow* {
               float const x = in.reals.size() > 0 ? in.reals[0] : 180.0f;

@@ -21,6 +21,9 @@ public:
     void SetPicStrategy(boost::shared_ptr<TSprite> picture, bool useCenter, TVec2 point);
     // Marks the target as lying in that zoom window; an empty name changes nothing.
     void SetZoom(str zoom);
+    // The point; on the picture strategy the picture's place plus the point, or plus the
+    // integer half of its texture's size when the centre is used (nothing for an animation).
+    TVec2 GetPos() const;
 
     str mName;
     str mKind;

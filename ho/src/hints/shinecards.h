@@ -19,6 +19,16 @@ public:
     void AddOwnShine(TShineItem* item) { mOwnShine.reset(item); }
     TShineItem* GetOwnShine() const { return mOwnShine.get(); }
 
+    // Whether the object is still listed on this card (false outside a room tree).
+    bool ClueInList(str item);
+    // The first listed point of that name (the own shine is not searched); true when found.
+    bool EnableShine(str name, bool on);
+    // Deletes the first listed point of that name; true when found.
+    bool RemoveShine(str name);
+    // A random enabled point inside the zoom window that is still on the card, not the one
+    // played last time when another qualifies; null when none does.
+    TShineItem* GetShineByZoom(str zoom);
+
     str mName;
     std::list<std::unique_ptr<TShineItem>> mItems;
     bool mFlag;  // as given; not consulted

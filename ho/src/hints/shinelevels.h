@@ -21,6 +21,21 @@ public:
     }
     void AddShineItem(TShineItem* item) { mItems.emplace_back(item); }
 
+    // The first card of that name becomes current (and opened with the flag); true when found.
+    bool SetCurrentCard(str card, bool opened);
+    // Whether the object is still listed on the card (false outside a database).
+    bool ClueInList(str card, str item);
+    // Removes the item from the first card of that name; true when that card exists.
+    bool RemoveShine(str card, str item);
+    // The first point of that name: each card's listed points and own point, then the room's.
+    bool EnableShine(str name, bool on);
+    // One of all the room's enabled points (opened cards' listed ones, unopened cards' own, the
+    // room's), drawn with a generator seeded from the platform timer, never the last one played
+    // when another qualifies; null when none is enabled.
+    TShineItem* GetShine();
+    // As the hint choice by zoom: the current card, every card, then the room's points.
+    TShineItem* GetShineByZoom(str zoom);
+
     str mName;  // the room
     str mLastShine;
     std::list<std::unique_ptr<TShineCards>> mCards;

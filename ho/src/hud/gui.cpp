@@ -13,7 +13,9 @@
 #include "game/resourcemanager.h"
 #include "gamewindow/gamewindowmessage.h"
 #include "hints/hintlevels.h"
+#include "hints/hintsystem.h"
 #include "hints/shinelevels.h"
+#include "hints/shinesystem.h"
 #include "hud/guilocation.h"
 #include "hud/guimainmenubutton.h"
 #include "hud/overlaycursor.h"
@@ -80,6 +82,29 @@ void TGui::CInit() {
     auto messagePanel = std::make_unique<TWide_FX>();
     messagePanel->mGui = this;
     SetPart(kMessagePanelPart, std::move(messagePanel));
+    auto hints = std::make_unique<THintSystem>();
+    hints->mGui = this;
+    hints->SetActive(mHintSystemActive);
+    // Trees the chapter handed over before set-up.
+    for (auto& level : mHints) hints->AddHintLevel(level.release());
+    mHints.clear();
+    if (!mActiveRoom.empty()) hints->SetCurrentLevel(mActiveRoom);
+    SetPart(kHintSystemPart, std::move(hints));
+    auto shines = std::make_unique<TShineSystem>();
+    shines->mGui = this;
+    shines->SetActive(mHintSystemActive);
+    for (auto& level : mShines) shines->AddShineLevel(level.release());
+    mShines.clear();
+    if (!mActiveRoom.empty()) shines->SetCurrentLevel(mActiveRoom);
+    SetPart(kShineSystemPart, std::move(shines));
+}
+
+TShineSystem* TGui::GetShineSystem() const {
+    return dynamic_cast<TShineSystem*>(mParts[kShineSystemPart].get());
+}
+
+THintSystem* TGui::GetHintSystem() const {
+    return dynamic_cast<THintSystem*>(mParts[kHintSystemPart].get());
 }
 
 void TGui::SetPart(EPart place, std::unique_ptr<TGuiPart> part) {
@@ -253,23 +278,43 @@ void TGui::ShowActiveClueList() {
 }
 
 void TGui::AddHintList(THintLevels* hints) {
-    if (hints) mHints.emplace_back(hints);
+    if (!hints) return;
+    if (THintSystem* system = GetHintSystem())
+        system->AddHintLevel(hints);
+    else
+        mHints.emplace_back(hints);
 }
 
 void TGui::AddShineList(TShineLevels* shines) {
-    if (shines) mShines.emplace_back(shines);
+    if (!shines) return;
+    if (TShineSystem* system = GetShineSystem())
+        system->AddShineLevel(shines);
+    else
+        mShines.emplace_back(shines);
 }
 
-void TGui::SetActiveClueHint(str, bool) {}
+void TGui::SetActiveClueHint(str card, bool open) {
+    if (THintSystem* hints = GetHintSystem()) hints->SetCurrentCard(card, open);
+    if (TShineSystem* shines = GetShineSystem()) shines->SetCurrentCard(card, open);
+}
 
-void TGui::RemoveClueHint(str, str) {}
+void TGui::RemoveClueHint(str card, str object) {
+    if (THintSystem* hints = GetHintSystem()) hints->RemoveHint(card, object);
+    if (TShineSystem* shines = GetShineSystem()) shines->RemoveShine(card, object);
+}
 
-void TGui::EnableHint(str, bool) {}
+void TGui::EnableHint(str name, bool on) {
+    if (THintSystem* hints = GetHintSystem()) hints->EnableHint(name, on);
+}
 
-void TGui::EnableShine(str, bool) {}
+void TGui::EnableShine(str name, bool on) {
+    if (TShineSystem* shines = GetShineSystem()) shines->EnableShine(name, on);
+}
 
 void TGui::SetActive_HintSystem(bool on) {
     mHintSystemActive = on;
+    if (THintSystem* hints = GetHintSystem()) hints->SetActive(on);
+    if (TShineSystem* shines = GetShineSystem()) shines->SetActive(on);
 }
 
 void TGui::AddRoomButton(str room, str text, str icon, bool locked) {
@@ -284,6 +329,8 @@ void TGui::AddRoomButton(str room, str text, str icon, bool locked) {
 
 void TGui::SetActiveRoom(str room) {
     mActiveRoom = room;
+    if (THintSystem* hints = GetHintSystem()) hints->SetCurrentLevel(room);
+    if (TShineSystem* shines = GetShineSystem()) shines->SetCurrentLevel(room);
     if (TRoomList* list = GetRoomList()) list->SetRoom(room);
     if (TClueSystem* clues = GetClueSystem()) clues->SetActiveRoom(room);
 }

@@ -5,10 +5,10 @@
 // it about the active clue card, the inventory and the room buttons.
 //
 // The HUD ticks its parts every 13 ms, offers them the mouse and draws them over its panel in a
-// fixed order. A part not there is skipped. Until the hint trees have parts of their own the
-// HUD keeps what it is given and answers from that. Clue decks and inventory items handed over
-// before set-up wait for the clue system and the bag, which set-up builds; until then the card
-// questions answer "", false or -1 and the bag's questions false.
+// fixed order. A part not there is skipped. Clue decks, inventory items, hint trees and shine
+// trees handed over before set-up wait for the clue system, the bag and the hint and shine
+// systems, which set-up builds; until then the card questions answer "", false or -1 and the
+// bag's questions false.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -26,6 +26,8 @@ class cdb_CardDeck;
 class TBlockSystem;
 class TClueSystem;
 class THintLevels;
+class THintSystem;
+class TShineSystem;
 class TShineLevels;
 class TRoomList;
 class TSprite;
@@ -118,6 +120,10 @@ public:
     void EnableHint(str name, bool on);
     void EnableShine(str name, bool on);
     void SetActive_HintSystem(bool on);
+    // The hint system part; null until the HUD is set up (or when another part holds the place).
+    THintSystem* GetHintSystem() const;
+    // The shine system part; null until the HUD is set up.
+    TShineSystem* GetShineSystem() const;
 
     // The room list.
     void AddRoomButton(str room, str text, str icon, bool locked);
@@ -165,7 +171,9 @@ public:
     int GetMessageBlockCount() const { return mMessageBlocks; }
     // The decks waiting for set-up; empty after it (the clue system keeps them then).
     std::list<std::unique_ptr<cdb_CardDeck>> const& GetClueDecks() const { return mPendingDecks; }
+    // The hint trees waiting for set-up; empty after it (the hint system keeps them then).
     std::list<std::unique_ptr<THintLevels>> const& GetHintLists() const { return mHints; }
+    // The shine trees waiting for set-up; empty after it.
     std::list<std::unique_ptr<TShineLevels>> const& GetShineLists() const { return mShines; }
     std::list<TRoomButton> const& GetRoomButtons() const { return mRoomButtons; }
     bool GetRoomButtonsActive() const { return mRoomButtonsActive; }

@@ -122,6 +122,8 @@ TEST(CluesPlayTest, TheHallsTextCardIsStruckOffAndCompleted) {
         for (int i = 0; i < 200 && pickUpWindow(); ++i) g.Turn();
         EXPECT_FALSE(pickUpWindow());
         EXPECT_EQ(str(), played.GetGlobalState("card_state.card1", ""));
+        g.Click(10, 10);  // the key's pick-up window takes the press and closes
+        g.Turns(60);
         g.Click(560, 470);
         g.Turns(60);
         ASSERT_STREQ("open", played.GetGlobalState("zoom.drawer", "").c_str());

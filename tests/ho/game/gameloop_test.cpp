@@ -102,11 +102,10 @@ TEST(GameLoopTest, StartupRunsItsStepsInOrder) {
         EXPECT_EQ(310, OverlayCursor::overlayCursor->mPos.x);
         EXPECT_EQ(220, OverlayCursor::overlayCursor->mPos.y);
 
-        // "SplashWindow" is there for the scripts; it only says that it shows nothing.
+        // "SplashWindow" is there for the scripts; a missing picture shows black and says so.
         EXPECT_EQ("function", g.EvalLua("type(SplashWindow)"));
         g.RunLua("SplashWindow({ { pic = 'nologo' } })");
-        EXPECT_NE(std::string::npos,
-                  g.Log().find("SplashWindow: the splash sequence is not part of this build"));
+        EXPECT_NE(std::string::npos, g.Log().find("Splash: the picture nologo is missing")) << g.Log();
     });
     std::vector<std::string> const expected = {
         "window title and display",

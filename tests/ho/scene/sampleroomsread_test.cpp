@@ -105,8 +105,8 @@ TEST(SampleRoomsRead, HallIsBuiltAndDrawn) {
         EXPECT_FALSE(drawer->GetClickZone()->IsAlphaHit());
         ASSERT_EQ(1u, drawer->GetClickZones().size());
         EXPECT_EQ(drawer->GetClickZones().front().get(), room.GetObjectByName("coin")->GetClickZone());
-        EXPECT_EQ(1u, room.GetHintItems().size());
-        EXPECT_EQ(1u, room.GetShineItems().size());
+        EXPECT_EQ(3u, room.GetHintItems().size());
+        EXPECT_EQ(2u, room.GetShineItems().size());
 
         ASSERT_EQ(2u, played.GetGlobalStates()->GetTriggerCount());
         EXPECT_STREQ("open_study", played.GetGlobalStates()->GetTrigger(0)->GetName().c_str());

@@ -1,0 +1,16 @@
+-- Scene 2: the second page, the cart driving in and braking, a lightning flash over the page.
+return function()
+    Comics_LayerCreate({name = "page", kusecenter = true})
+    Comics_SpriteCreate({layer = "page", name = "page2", texture = "comics.page2", kusecenter = true})
+    Comics_LayerCreate({name = "cart", x = -200, y = 560, slayer = 1})
+    Comics_SpriteCreate({layer = "cart", name = "cart_body", texture = "comics.cart_body"})
+    Comics_LayerMove("cart", 560, 560, 1.5, true)
+    coroutine.yield()
+    Comics_Intro1_CarBraking("cart", "cart_body", 30, 0.3, 0.2, 0.3, true)
+    coroutine.yield()
+    Comics_Lightning_simple("page", 1.0, false)
+    Comics_Wait(1000, true)
+    coroutine.yield()
+    Task_StopByRunController("Lightning_simple")
+    Comics_Finish()
+end

@@ -1,0 +1,163 @@
+#include "frontend/credits.h"
+
+#include "core/base/debug.h"
+#include "core/platform/platform.h"
+#include "core/render/begin2d.h"
+#include "core/render/drawspec.h"
+#include "core/sprite/sprite.h"
+#include "core/text/stringtable.h"
+#include "core/text/textgraphic.h"
+#include "core/texture/texture.h"
+#include "core/window/windowanim.h"
+#include "core/window/windowmanager.h"
+#include "frontend/dialogmotion.h"
+#include "game/resourcemanager.h"
+
+VELMORA_WINDOW_FACTORY(TCredits)
+
+namespace {
+
+boost::shared_ptr<TTexture> CreditsTexture(char const* name) {
+    TResourceManager* resources = TResourceManager::GetInstance();
+    boost::shared_ptr<TTexture> texture =
+        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
+    if (!texture) WriteDbg("Credits: the picture \"%s\" is missing; it stays empty", name);
+    return texture;
+}
+
+// A sprite whose top-left corner lies at its position.
+boost::shared_ptr<TSprite> CreditsCornerSprite(char const* name, float x, float y) {
+    boost::shared_ptr<TSprite> sprite =
+        TSprite::Create(0, name ? CreditsTexture(name) : boost::shared_ptr<TTexture>());
+    sprite->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+    sprite->mDrawSpec.mCenter = TVec2(0.0f, 0.0f);
+    sprite->mDrawSpec.mMatrix[2].x = x;
+    sprite->mDrawSpec.mMatrix[2].y = y;
+    return sprite;
+}
+
+}  // namespace
+
+TCredits::TCredits(bool fromTask) : mFromTask(fromTask), mGlobals(this) {
+    mBackground = CreditsCornerSprite("credits", 0, 0);
+    mFrame = CreditsCornerSprite(nullptr, 0, 0);
+    mFrame->AddChild(CreditsCornerSprite("credits_top", 0, 0));
+    mFrame->AddChild(CreditsCornerSprite("credits_bottom", 0, 630));
+    mCover = CreditsCornerSprite("blackbg", 0, 0);
+
+    boost::shared_ptr<TTexture> logo = CreditsTexture("twk_logo");
+    mLogo = TSprite::Create(0, logo);
+    mLogo->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+    mLogo->mDrawSpec.mCenter = TVec2(logo ? static_cast<float>(logo->GetWidth()) / 2.0f : 0.0f, 0.0f);
+    mLogo->mDrawSpec.mMatrix[2].x = 512.0f;
+    mLogo->mDrawSpec.mMatrix[2].y = -200.0f;
+
+    TPlatform* platform = TPlatform::GetInstance();
+    TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+    str const text = strings ? strings->GetString("CREDITS_TEXT") : str("#####");
+    mText = TTextGraphic::Create(text, static_cast<unsigned>(mTextWidth), static_cast<unsigned>(mTextHeight),
+                                 1, "fonts/times.mvec", 18, TColor(1.0f, 1.0f, 1.0f, 1.0f));
+
+    mProgress = 0.0f;
+    mTravel = static_cast<float>(mTextHeight) + 800.0f;
+    mTextY = 768.0f - mTravel * mProgress;
+    // Made by name the screen fades in from black; the credits task's window starts clear.
+    mTargetAlpha = 0.0f;
+    mFading = !mFromTask;
+    SetAlpha(mFromTask ? 0.0f : 1.0f);
+
+    mGlobals.Bind("ChangeCreditsAlpha", this, &TCredits::ChangeAlpha);
+    mGlobals.Bind("CloseMe", this, &TCredits::CloseMe);
+}
+
+TCredits::~TCredits() {
+    mGlobals.Release();
+    if (mFinishNotice) mFinishNotice();
+    TTextGraphic::Destroy(mText);
+    mText = nullptr;
+}
+
+uint32_t TCredits::AnimationTime() {
+    TWindowAnim* anim = GetWindowAnim();
+    return anim ? anim->GetTime() : TPlatform::Timer();
+}
+
+void TCredits::Init(TWindowStyle&) {
+    StartWindowAnimation(13, true, true, false);
+    mLastTime = AnimationTime();
+}
+
+void TCredits::CInit() {
+    SetWindowSize(1024, 768);
+    StartWindowAnimation(13, true, true, false);
+    mLastTime = AnimationTime();
+}
+
+void TCredits::ChangeAlpha(float alpha) {
+    mFading = true;
+    mTargetAlpha = alpha;
+}
+
+void TCredits::CloseMe() {
+    mFading = true;
+    mTargetAlpha = 1.0f;
+    mCloseWhenFaded = true;
+}
+
+void TCredits::SetAlpha(float alpha) {
+    mCoverAlpha = alpha;
+    mCover->mDrawSpec.mAlpha = alpha;
+}
+
+bool TCredits::OnTaskAnimate() {
+    uint32_t const now = AnimationTime();
+    float const dt =
+        static_cast<float>(now - mLastTime) / 1000.0f;  // unsigned: a wrapped clock still gives the step
+    mLastTime = now;
+    TWindowManager::InvalidateCurrentScreen();
+
+    mProgress += dt * kScrollSpeed;
+    if (mProgress > 1.0f) mProgress = 0.0f;  // the credits run again from the bottom
+    mTextY = 768.0f - mTravel * mProgress;
+    mLogo->mDrawSpec.mMatrix[2].y = mTextY + 15.0f;
+
+    if (mFading) {
+        float alpha = dialogmotion::MoveTowards(mCoverAlpha, mTargetAlpha, dt * kFadeSpeed);
+        if (alpha == mTargetAlpha) {
+            mFading = false;
+            if (mCloseWhenFaded) {
+                mCloseWhenFaded = false;
+                TDialogGlobals::Run("CloseWindow()");
+            }
+        }
+        SetAlpha(alpha);
+    }
+    return true;
+}
+
+void TCredits::Draw() {
+    TBegin2d scope;
+    TDrawSpec const spec(TVec2(0.0f, 0.0f), 1.0f, 1.0f);
+    mBackground->Draw(spec, -1);
+    mLogo->Draw(spec, -1);
+    if (mText) {
+        int const x = static_cast<int>(mTextX);
+        int const y = static_cast<int>(mTextY);
+        mText->Draw(TRect(x, y, x + mTextWidth, y + mTextHeight), 1.0f, 0, 1.0f);
+    }
+    mFrame->Draw(spec, -1);
+}
+
+void TCredits::PostDraw() {
+    TBegin2d scope;
+    mCover->Draw(TDrawSpec(TVec2(0.0f, 0.0f), 1.0f, 1.0f), -1);
+}
+
+bool TCredits::OnMouseDown(TPoint const&) {
+    CloseMe();
+    return true;
+}
+
+bool TCredits::OnMouseMove(TPoint const&) {
+    return false;
+}

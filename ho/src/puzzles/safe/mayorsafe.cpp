@@ -1,0 +1,348 @@
+#include "puzzles/safe/mayorsafe.h"
+
+#include "core/anim/animatedsprite.h"
+#include "core/anim/animatedtexture.h"
+#include "core/base/debug.h"
+#include "core/math/vec3.h"
+#include "core/render/begin2d.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "core/widgets/image.h"
+#include "core/window/windowanim.h"
+#include "core/window/windowmanager.h"
+#include "game/resourcemanager.h"
+#include "gamewindow/supercommanderscript.h"
+#include "hud/overlaycursor.h"
+#include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleclosing.h"
+#include "scene/chapter.h"
+
+namespace {
+
+boost::shared_ptr<TTexture> MayorSafePicture(str const& name) {
+    TResourceManager* resources = TResourceManager::GetInstance();
+    boost::shared_ptr<TTexture> picture =
+        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
+    if (!picture) WriteDbg("Safe: no picture \"%s\" in the loaded resource groups", name.c_str());
+    return picture;
+}
+
+// An animated sprite placed by its middle at the point, running on the window's clock.
+boost::shared_ptr<TAnimatedSprite> MayorSafeAnimated(str const& name, int layer, TVec2 centre,
+                                                     TWindowAnim* anim) {
+    TResourceManager* resources = TResourceManager::GetInstance();
+    boost::shared_ptr<TAnimatedSprite> sprite = TAnimatedSprite::Create(layer);
+    boost::shared_ptr<TAnimatedTexture> animation =
+        resources ? resources->GetAnimatedTexture(name) : boost::shared_ptr<TAnimatedTexture>();
+    if (animation)
+        sprite->SetTexture(animation);
+    else
+        WriteDbg("Safe: no animation \"%s\" in the loaded resource groups", name.c_str());
+    sprite->mDrawSpec.mMatrix[2] = TVec3(centre.x, centre.y, 1.0f);
+    sprite->mDrawSpec.mCenter = TVec2(0, 0);
+    sprite->mDrawSpec.mFlags = 0;
+    if (anim) sprite->SetClock(anim->GetClock());
+    return sprite;
+}
+
+void PlayMayorSafeAnimation(boost::shared_ptr<TAnimatedSprite> const& sprite) {
+    if (sprite && sprite->GetAnimatedTexture()) sprite->Play("DoAnim");
+}
+
+// Scale s about the origin, then moved to (x, y).
+void SetMayorSafeRootSpec(TSprite& root, float s, float x, float y) {
+    root.mDrawSpec.mMatrix = TMat3();
+    root.mDrawSpec.mMatrix.Scale(s);
+    root.mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+}
+
+char const* const kMayorSafeSolvedReport = "SetGlobalState('puzzle.safe','solved');";
+char const* const kMayorSafePowderUsed =
+    "ClearHand();RemoveObjectFromInventory('powder_box'); SetGlobalState('prints.seen','yes');";
+char const* const kMayorSafeHintState = "mayorsafe.missingfingerprintsdialog";
+
+}  // namespace
+
+TMayorSafe::TMayorSafe(chapter* room, bool printsSeen, str code)
+    : mFieldOffset(34.0f, 29.0f), mPrintsSeen(printsSeen), mChapter(room) {
+    SuperCommanderScript::Send("HintSystemActive(false);", "");
+    SetName("mayor_safe");
+    SetWindowPos(288 - 34, 144 - 29);
+    SetWindowSize(714, 552);
+
+    // Keys 10 and 11 are the bottom row's outer keys.
+    static TVec2 const keys[kKeys] = {{381, 314}, {335, 167}, {382, 167}, {432, 167}, {333, 217}, {382, 217},
+                                      {432, 217}, {333, 266}, {381, 266}, {432, 266}, {333, 314}, {432, 314}};
+    static TVec2 const slots[kSlots] = {{338, 84}, {387, 84}, {436, 84}};
+    for (int i = 0; i < kKeys; ++i) mKeyCentres[i] = keys[i];
+    for (int k = 0; k < kSlots; ++k) {
+        mSlotCorners[k] = slots[k];
+        mSlotPoints[k] = TPoint(static_cast<int>(slots[k].x), static_cast<int>(slots[k].y));
+    }
+    mRoot = TSprite::Create(0);
+
+    for (int i = 0; i < kSlots; ++i) {
+        int const digit = code.substr(static_cast<unsigned>(i), 1).to_int();
+        mCode[i] = digit >= 0 && digit < kDigitKeys ? digit : 0;
+    }
+    for (int i = 0; i < kKeys; ++i) {
+        mKeyRecords[i].x = static_cast<int>(mKeyCentres[i].x);
+        mKeyRecords[i].y = static_cast<int>(mKeyCentres[i].y);
+    }
+    // A repeated digit keeps the later place's number: that key carries one print only.
+    for (int i = 0; i < kSlots; ++i) {
+        mKeyRecords[mCode[i]].hasPrint = true;
+        mKeyRecords[mCode[i]].printNumber = i + 1;
+    }
+
+    mBack = TSprite::Create(1, MayorSafePicture("mayor_safe_back"));
+    mBack->mDrawSpec.mCenter = TVec2(0, 0);
+    mBack->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+    mRoot->AddChild(mBack);
+
+    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), mPrintsSeen, 30.0f, "code_safe.help", 0);
+    mFrameHolder = TSprite::Create(666);
+    mFrame->AddToSpriteHolder(&mFrameHolder);
+    mRoot->AddChild(mFrameHolder);
+
+    mMissingPrintsMessage =
+        "Overlay_Message(\"chapter2_level2_scene5_dialog_safepuzzle_missingfingerprints\",9000,false);";
+}
+
+TMayorSafe::~TMayorSafe() {
+    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
+    mFrame.reset();
+    SuperCommanderScript::Send("HintSystemActive(true);", "");
+}
+
+uint32_t TMayorSafe::Now() {
+    TWindowAnim* anim = GetWindowAnim();
+    return anim ? anim->GetTime() : TPlatform::Timer();
+}
+
+void TMayorSafe::Init(TWindowStyle& style) {
+    TWindow::Init(style);
+    StartWindowAnimation(13, true, true, false);
+    mLastTick = Now();
+}
+
+void TMayorSafe::CInit() {
+    StartWindowAnimation(13, true, true, false);
+    mLastTick = Now();
+    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+
+    TWindowAnim* anim = GetWindowAnim();
+    for (int i = 0; i < kKeys; ++i) {
+        mKeySprites[i] = MayorSafeAnimated(str::getFormatted("button_%d", i), 4, mKeyCentres[i], anim);
+        mRoot->AddChild(mKeySprites[i]);
+        TKeyRecord const& record = mKeyRecords[i];
+        if (!record.hasPrint) continue;
+        boost::shared_ptr<TAnimatedSprite> print = MayorSafeAnimated("f_prints", 5, mKeyCentres[i], anim);
+        print->SetVisible(mPrintsSeen);
+        mRoot->AddChild(print);
+        mPrints[record.printNumber - 1] = print;
+    }
+    for (int k = 0; k < kSlots; ++k) {
+        mDisplay[k] = TSprite::Create(3);
+        mDisplay[k]->mDrawSpec.mMatrix[2] = TVec3(mSlotCorners[k].x, mSlotCorners[k].y, 1.0f);
+        mDisplay[k]->mDrawSpec.mCenter = TVec2(0, 0);
+        mDisplay[k]->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+        mRoot->AddChild(mDisplay[k]);
+    }
+    for (int i = 0; i <= kDigitKeys; ++i) {
+        mDigits[i] = TSprite::Create(0, MayorSafePicture(str::getFormatted("num%d", i)));
+        mDigits[i]->SetVisible(false);
+    }
+    Digitize();
+}
+
+void TMayorSafe::AddDigit(int digit) {
+    bool full = true;
+    for (int k = 0; k < kSlots; ++k)
+        if (mEntered[k] == kEmpty) full = false;
+    if (full && mLocked) {
+        for (int& slot : mEntered) slot = kEmpty;
+        mLocked = false;
+        full = false;
+    }
+    if (!full) {
+        for (int k = 0; k < kSlots - 1; ++k) mEntered[k] = mEntered[k + 1];
+        mEntered[kSlots - 1] = digit;
+    }
+    Digitize();
+}
+
+void TMayorSafe::Digitize() {
+    for (int k = 0; k < kSlots; ++k) {
+        if (!mDisplay[k]) continue;
+        int const picture = mEntered[k] >= 0 && mEntered[k] < kDigitKeys ? mEntered[k] : kDigitKeys;
+        mDisplay[k]->SetTexture(mDigits[picture] ? mDigits[picture]->mTexture
+                                                 : boost::shared_ptr<TTexture>());
+    }
+}
+
+bool TMayorSafe::CheckWin() {
+    if (mLocked) return false;
+    for (int k = 0; k < kSlots; ++k)
+        if (mEntered[k] == kEmpty) return false;
+    FingerprintsMissingDialog();
+    bool right = mPrintsSeen;
+    for (int k = 0; k < kSlots; ++k)
+        if (mEntered[k] != mCode[k]) right = false;
+    if (right) {
+        SuperCommanderScript::Send("PlaySound('mayorsafe_puzzle_rightcombination');", "");
+        return true;
+    }
+    SuperCommanderScript::Send("PlaySound('mayorsafe_puzzle_wrongcombination');", "");
+    mLocked = true;
+    return false;
+}
+
+void TMayorSafe::FingerprintsMissingDialog() {
+    if (!mMissingPrintsCheckPending) return;
+    mMissingPrintsCheckPending = false;
+    if (mPrintsSeen || !mChapter) return;
+    if (mChapter->GetGlobalState(kMayorSafeHintState, "notspoken") != str("notspoken")) return;
+    SuperCommanderScript::Send(mMissingPrintsMessage, "");
+    mChapter->SetGlobalState(kMayorSafeHintState, "spoken");
+}
+
+void TMayorSafe::InHandItemCheck() {
+    OverlayCursor* cursor = OverlayCursor::GetInstance();
+    if (!cursor || !cursor->IsItemInHand() || cursor->GetItemInHand() != str("powder_box")) return;
+    mPrintsSeen = true;
+    mFrame->GetSkipButton()->mSkipAllowed = true;
+    FingerPrintsShow();
+    SuperCommanderScript::Send(kMayorSafePowderUsed, "");
+}
+
+void TMayorSafe::FingerPrintsShow() {
+    for (auto const& print : mPrints)
+        if (print) print->SetVisible(true);
+}
+
+void TMayorSafe::StartClosing() {
+    mPendingStart = false;
+    mOpening = false;
+    mClosing = true;
+    mClosed = false;
+}
+
+bool TMayorSafe::OnTaskAnimate() {
+    TWindowManager::InvalidateCurrentScreen();
+    uint32_t const now = Now();
+    float const seconds = static_cast<float>(now - mLastTick) / 1000.0f;
+    mLastTick = now;
+    if (!mFrame->Update(seconds)) return true;
+
+    if (mPendingStart) {
+        mPendingStart = false;
+        mOpening = true;
+    }
+    if (mOpening) {
+        mZoomScale += seconds * mZoomSpeed;
+        if (mZoomScale >= 1.0f) {
+            mZoomScale = 1.0f;
+            mOpening = false;
+            SetMayorSafeRootSpec(*mRoot, 1.0f, mFieldOffset.x, mFieldOffset.y);
+            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
+        }
+        return true;
+    }
+    if (mClosing) {
+        mZoomScale -= seconds * mZoomSpeed;
+        if (mZoomScale <= 0.0f) {
+            mZoomScale = 0.0f;
+            mClosing = false;
+            mClosed = true;
+            SetMayorSafeRootSpec(*mRoot, 0.0f, mFieldOffset.x, mFieldOffset.y);
+            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
+        }
+        return true;
+    }
+    if (mClosed) {
+        Close();
+        return true;
+    }
+    if (mPlayState == kWon) {
+        mSolved = true;
+        mPlayState = kWaitingToClose;
+    } else if (mPlayState == kWaitingToClose) {
+        if (mSolveTimer > 0.5f) {
+            SuperCommanderScript::Send(kMayorSafeSolvedReport, "");
+            StartClosing();
+        } else {
+            mSolveTimer += seconds;
+        }
+    }
+    if (!mSolved && CheckWin()) mPlayState = kWon;
+    return true;
+}
+
+void TMayorSafe::Close() {
+    if (mCloseDone) return;
+    mCloseDone = true;
+    StopWindowAnimation();
+    if (mSolved) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
+    TPuzzleClosing::Finish(this);
+}
+
+void TMayorSafe::Draw() {
+    if (mPendingStart) return;
+    if (mOpening || mClosing) {
+        float const s = mZoomScale;
+        SetMayorSafeRootSpec(*mRoot, s, mFieldOffset.x + 11.0f - 11.0f * s,
+                             mFieldOffset.y + 120.0f - 120.0f * s);
+        if (mBackdrop) mBackdrop->SetAlpha(0.7f * s);
+    }
+    TBegin2d scope;
+    mFrame->Draw();
+    mRoot->Draw(TDrawSpec(), -1);
+}
+
+TPoint TMayorSafe::ToField(TPoint const& point) const {
+    return TPoint(static_cast<int>(static_cast<float>(point.x) - mFieldOffset.x),
+                  static_cast<int>(static_cast<float>(point.y) - mFieldOffset.y));
+}
+
+bool TMayorSafe::OnMouseDown(TPoint const& point) {
+    TPoint const p = ToField(point);
+    if (!(mClosing && mSolved)) {
+        int const press = mFrame->OnMouseDown(p);
+        if (press == TPuzzle_Gui::kClose) {
+            StartClosing();
+            return true;
+        }
+        if (press == TPuzzle_Gui::kSkip) {
+            mPlayState = kWon;
+            return true;
+        }
+        if (press == TPuzzle_Gui::kUsedByFrame) return true;
+    }
+    if (mSolved) return true;
+    if (!mPrintsSeen) {
+        InHandItemCheck();
+        if (mPrintsSeen) return true;
+    }
+    for (int i = 0; i < kDigitKeys; ++i) {
+        if (!mKeySprites[i] || !mKeySprites[i]->HitTest(p, TDrawSpec(), 10, -1)) continue;
+        PlayMayorSafeAnimation(mKeySprites[i]);
+        if (mKeyRecords[i].hasPrint) PlayMayorSafeAnimation(mPrints[mKeyRecords[i].printNumber - 1]);
+        SuperCommanderScript::Send("PlaySound('mayorsafe_puzzle_input');", "");
+        AddDigit(i);
+        break;
+    }
+    return true;
+}
+
+bool TMayorSafe::OnMouseUp(TPoint const& point) {
+    mFrame->OnMouseUp(ToField(point));
+    if (!mSolved && !mPrintsSeen) InHandItemCheck();
+    return true;
+}
+
+bool TMayorSafe::OnMouseMove(TPoint const& point) {
+    mFrame->OnMouseMove(ToField(point));
+    return false;
+}

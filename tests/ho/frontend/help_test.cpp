@@ -1,0 +1,131 @@
+// The help screen on the virtual clock: paging with its buttons (each press one "coolbutton"),
+// the buttons of the first and last pages doing nothing, a close during the opening fade, a
+// click beside the buttons, and its globals gone with it.
+#include "frontend/help.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/sprite/sprite.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
+#include "ho/support/frontenddialog.h"
+#include "ho/support/gamedriver.h"
+#include "puzzles/frame/puzzle_button.h"
+
+using namespace frontendtest;
+
+namespace {
+
+char const* const kHelpProbe = R"(
+PushModal("help level")
+MakeDialog({ Help({ name = "help", x = 0, y = 0, w = 1024, h = 768 }) })
+)";
+
+void HelpFrames(TGameDriver& g, int n) {
+    for (int i = 0; i < n; ++i) g.RunTopModalTasks(13);
+}
+
+int CountSounds(TGameDriver& g) {
+    std::string const& log = g.Log();
+    int count = 0;
+    for (size_t at = log.find("coolbutton"); at != std::string::npos; at = log.find("coolbutton", at + 1))
+        ++count;
+    return count;
+}
+
+class HelpTest : public ::testing::Test {
+protected:
+    void Run(std::function<void(TGameDriver&, THelp*)> const& body) {
+        game.RunGame([&](TGameDriver& g) {
+            g.Turns(5);
+            g.RunLua(kHelpProbe);
+            THelp* help = Find<THelp>("help");
+            ASSERT_NE(nullptr, help);
+            // Hit areas of their own, whether or not the buttons' pictures are there.
+            for (TPuzzle_Button* button :
+                 {help->GetCloseButton(), help->GetNextButton(), help->GetBackButton()}) {
+                button->SetRect(TRect(0, 0, 60, 40));
+                button->mUseRect = true;
+            }
+            g.ClearLog();
+            body(g, help);
+        });
+    }
+    TGameDriver game;
+};
+
+// Points on the buttons, in the window's coordinates.
+TPoint const kHelpNext(915 + 30, 662 + 20);
+TPoint const kHelpBack(33 + 30, 662 + 20);
+TPoint const kHelpClose(925 + 30, 74 + 20);
+
+TEST_F(HelpTest, ButtonsPageThroughAndTheEndsDoNotReact) {
+    Run([](TGameDriver& g, THelp* help) {
+        EXPECT_EQ(23u, help->GetTexts().size());
+        HelpFrames(g, 1);
+        struct {
+            TPoint point;
+            int page;
+            int sounds;
+        } const steps[] = {
+            {kHelpBack, 1, 0},                                               // page 1: back does nothing
+            {kHelpNext, 2, 1}, {kHelpNext, 3, 2}, {kHelpNext, 3, 2},         // page 3: next does nothing
+            {kHelpBack, 2, 3}, {kHelpBack, 1, 4}, {TPoint(500, 400), 1, 4},  // beside the buttons
+        };
+        for (auto const& step : steps) {
+            EXPECT_FALSE(help->OnMouseDown(step.point));
+            help->OnMouseUp(step.point);
+            EXPECT_EQ(step.page, help->GetPage());
+            EXPECT_EQ(step.sounds, CountSounds(g));
+            // The pages and the buttons' states follow on the next tick.
+            HelpFrames(g, 1);
+            for (int page = 1; page <= THelp::kPageCount; ++page)
+                EXPECT_EQ(page == step.page, help->GetPageSprite(page)->mVisible) << page;
+            EXPECT_EQ(step.page != 1, help->GetBackButton()->mEnabled);
+            EXPECT_EQ(step.page != 3, help->GetNextButton()->mEnabled);
+        }
+    });
+}
+
+TEST_F(HelpTest, CloseDuringTheOpeningFadeTurnsItRoundAndClosesWhenBlack) {
+    Run([](TGameDriver& g, THelp* help) {
+        CountCloses(g);
+        HelpFrames(g, 10);  // 0.13 s of the 0.4 s fade
+        float const atClose = help->GetCoverAlpha();
+        EXPECT_GT(atClose, 0.5f);
+        EXPECT_LT(atClose, 0.8f);
+        help->OnMouseDown(kHelpClose);
+        EXPECT_EQ(1, CountSounds(g));
+        HelpFrames(g, 2);
+        EXPECT_GT(help->GetCoverAlpha(), atClose);
+        EXPECT_EQ("0", g.EvalLua("closes"));
+        HelpFrames(g, 15);
+        EXPECT_EQ("1", g.EvalLua("closes"));
+    });
+}
+
+TEST_F(HelpTest, AnAlphaEqualToTheCurrentEndsTheFadeWithoutClosing) {
+    Run([](TGameDriver& g, THelp* help) {
+        CountCloses(g);
+        HelpFrames(g, 40);
+        EXPECT_FLOAT_EQ(0.0f, help->GetCoverAlpha());
+        g.RunLua("ChangeHelpAlpha(0)");
+        EXPECT_TRUE(help->IsFading());
+        HelpFrames(g, 1);
+        EXPECT_FALSE(help->IsFading());
+        EXPECT_EQ("0", g.EvalLua("closes"));
+        g.RunLua("ChangeHelpAlpha(0.5)");
+        HelpFrames(g, 20);
+        EXPECT_FLOAT_EQ(0.5f, help->GetCoverAlpha());
+        g.RunLua("CloseMe()");
+        HelpFrames(g, 20);
+        EXPECT_EQ("1", g.EvalLua("closes"));
+        g.Turns(3);
+        EXPECT_EQ("nil nil", g.EvalLua("tostring(CloseMe) .. ' ' .. tostring(ChangeHelpAlpha)"));
+    });
+}
+
+}  // namespace

@@ -22,7 +22,7 @@ TPoint Around(TVec2 const& centre, float angle, float radius) {
                   static_cast<int>(std::lround(centre.y + radius * std::sin(angle))));
 }
 
-class CoordProviderTest : public ::testing::Test {
+class CoordProviderPlayTest : public ::testing::Test {
 protected:
     void Run(std::function<void(TCoordProvider&, std::vector<std::string>&)> const& body) {
         game.RunGame([&](TGameDriver& g) {
@@ -39,7 +39,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CoordProviderTest, StartsInTheMiddleAndTakesAStoredView) {
+TEST_F(CoordProviderPlayTest, StartsInTheMiddleAndTakesAStoredView) {
     Run([](TCoordProvider& knobs, std::vector<std::string>&) {
         TVec2 const rest = knobs.GetCoord();
         EXPECT_FLOAT_EQ(180.0f, rest.x);
@@ -55,7 +55,7 @@ TEST_F(CoordProviderTest, StartsInTheMiddleAndTakesAStoredView) {
     });
 }
 
-TEST_F(CoordProviderTest, APressGrabsAKnobOnlyOnItsOwnPixels) {
+TEST_F(CoordProviderPlayTest, APressGrabsAKnobOnlyOnItsOwnPixels) {
     Run([](TCoordProvider& knobs, std::vector<std::string>&) {
         // On the cover ring, outside the knob.
         EXPECT_FALSE(knobs.OnMouseDown(Around(knobs.GetRightCentre(), 0.0f, 28.0f)));
@@ -71,7 +71,7 @@ TEST_F(CoordProviderTest, APressGrabsAKnobOnlyOnItsOwnPixels) {
     });
 }
 
-TEST_F(CoordProviderTest, ADragTurnsTheKnobStopsAtItsLimitAndTurnsBackAtOnce) {
+TEST_F(CoordProviderPlayTest, ADragTurnsTheKnobStopsAtItsLimitAndTurnsBackAtOnce) {
     Run([](TCoordProvider& knobs, std::vector<std::string>&) {
         TVec2 const c = knobs.GetRightCentre();
         // Grabbed at angle 0 with the knob at 3.14: the knob keeps that offset.
@@ -103,7 +103,7 @@ TEST_F(CoordProviderTest, ADragTurnsTheKnobStopsAtItsLimitAndTurnsBackAtOnce) {
     });
 }
 
-TEST_F(CoordProviderTest, ClicksOnceEachTimeAKnobHasTurnedMoreThanATenthOfARadian) {
+TEST_F(CoordProviderPlayTest, ClicksOnceEachTimeAKnobHasTurnedMoreThanATenthOfARadian) {
     Run([](TCoordProvider& knobs, std::vector<std::string>& sounds) {
         knobs.OnSoundControl(0.013f);
         EXPECT_TRUE(sounds.empty());

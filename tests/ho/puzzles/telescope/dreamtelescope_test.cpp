@@ -39,7 +39,7 @@ void DragKnob(TPuzzleDriver& puzzles, TVec2 const& centre, float turn) {
     puzzles.Release(x, y + 300);
 }
 
-class DreamTelescopeTest : public ::testing::Test {
+class DreamTelescopePlayTest : public ::testing::Test {
 protected:
     void Run(std::function<void(TPuzzleDriver&, TDreamTelescope&)> const& body) {
         game.RunGame([&](TGameDriver& g) {
@@ -76,7 +76,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DreamTelescopeTest, TheKnobsAtTheTargetAndAPressSolveAndTheRoomZoomsInToTheNextRoom) {
+TEST_F(DreamTelescopePlayTest, TheKnobsAtTheTargetAndAPressSolveAndTheRoomZoomsInToTheNextRoom) {
     Run([&](TPuzzleDriver& puzzles, TDreamTelescope& telescope) {
         TCoordProvider& knobs = *telescope.GetProvider();
         // The right knob back past 90 degrees, the left one on past 270.
@@ -100,7 +100,7 @@ TEST_F(DreamTelescopeTest, TheKnobsAtTheTargetAndAPressSolveAndTheRoomZoomsInToT
     });
 }
 
-TEST_F(DreamTelescopeTest, FourDegreesAwayShowsTheEyeAndTheNextPressHidesIt) {
+TEST_F(DreamTelescopePlayTest, FourDegreesAwayShowsTheEyeAndTheNextPressHidesIt) {
     Run([&](TPuzzleDriver& puzzles, TDreamTelescope& telescope) {
         TCoordProvider& knobs = *telescope.GetProvider();
         // Exactly 4 degrees as the knobs read it.
@@ -129,7 +129,7 @@ TEST_F(DreamTelescopeTest, FourDegreesAwayShowsTheEyeAndTheNextPressHidesIt) {
     });
 }
 
-TEST_F(DreamTelescopeTest, TheCloseButtonClosesWithoutAReportAndPressesDuringTheFadeDoNothing) {
+TEST_F(DreamTelescopePlayTest, TheCloseButtonClosesWithoutAReportAndPressesDuringTheFadeDoNothing) {
     Run([&](TPuzzleDriver& puzzles, TDreamTelescope& telescope) {
         telescope.GetProvider()->SetCoord(TVec2(90.0f, 270.0f));
         puzzles.Click(kCloseOnScreen.x, kCloseOnScreen.y);
@@ -146,7 +146,7 @@ TEST_F(DreamTelescopeTest, TheCloseButtonClosesWithoutAReportAndPressesDuringThe
     });
 }
 
-TEST_F(DreamTelescopeTest, TheHelpPictureStopsTheZoomUntilItIsHidden) {
+TEST_F(DreamTelescopePlayTest, TheHelpPictureStopsTheZoomUntilItIsHidden) {
     Run([&](TPuzzleDriver& puzzles, TDreamTelescope& telescope) {
         telescope.GetProvider()->SetCoord(TVec2(90.0f, 270.0f));
         PressView(puzzles);
@@ -165,7 +165,7 @@ TEST_F(DreamTelescopeTest, TheHelpPictureStopsTheZoomUntilItIsHidden) {
     });
 }
 
-TEST_F(DreamTelescopeTest, TheSkipSolvesAndLeadsToTheSameZoom) {
+TEST_F(DreamTelescopePlayTest, TheSkipSolvesAndLeadsToTheSameZoom) {
     Run([&](TPuzzleDriver& puzzles, TDreamTelescope& telescope) {
         ASSERT_LT(0,
                   puzzles.StepUntil([&] { return telescope.GetFrame()->GetSkipButton()->mCharged; }, 2400));

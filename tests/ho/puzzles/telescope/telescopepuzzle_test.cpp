@@ -58,7 +58,7 @@ void Aim(TPuzzleDriver& puzzles, TTelescopePuzzle& telescope, float x, float y) 
     TurnKnob(puzzles, *telescope.GetProvider(), true, y);
 }
 
-class TelescopeTest : public ::testing::Test {
+class TelescopePlayTest : public ::testing::Test {
 protected:
     void Run(std::function<void(TPuzzleDriver&, TTelescopePuzzle&)> const& body,
              std::function<void(TPuzzleDriver&)> const& beforeOpening = nullptr) {
@@ -88,7 +88,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TelescopeTest, BeforeThePaperIsSeenTheTargetShowsItsPictureButNeitherItNorTheSkipSolves) {
+TEST_F(TelescopePlayTest, BeforeThePaperIsSeenTheTargetShowsItsPictureButNeitherItNorTheSkipSolves) {
     Run([&](TPuzzleDriver& puzzles, TTelescopePuzzle& telescope) {
         EXPECT_EQ(1, puzzles.CountScripts("HintSystemActive(false);"));
         Aim(puzzles, telescope, 102.5f, 188.0f);
@@ -120,7 +120,7 @@ TEST_F(TelescopeTest, BeforeThePaperIsSeenTheTargetShowsItsPictureButNeitherItNo
     });
 }
 
-TEST_F(TelescopeTest, AfterThePaperIsSeenAPressOnTheTargetSolvesAtOnceAndTheNextPressCloses) {
+TEST_F(TelescopePlayTest, AfterThePaperIsSeenAPressOnTheTargetSolvesAtOnceAndTheNextPressCloses) {
     Run(
         [&](TPuzzleDriver& puzzles, TTelescopePuzzle& telescope) {
             Aim(puzzles, telescope, 102.5f, 188.0f);
@@ -142,7 +142,7 @@ TEST_F(TelescopeTest, AfterThePaperIsSeenAPressOnTheTargetSolvesAtOnceAndTheNext
         PaperSeen);
 }
 
-TEST_F(TelescopeTest, TheTargetIsThreeDegreesWideAndTheSightsOneWholeDegreeLess) {
+TEST_F(TelescopePlayTest, TheTargetIsThreeDegreesWideAndTheSightsOneWholeDegreeLess) {
     struct TCase {
         float x, y;
         char const* seen;
@@ -170,7 +170,7 @@ TEST_F(TelescopeTest, TheTargetIsThreeDegreesWideAndTheSightsOneWholeDegreeLess)
         PaperSeen);
 }
 
-TEST_F(TelescopeTest, TheSkipAfterThePaperIsSeenShowsTheTargetAndSolvesAtOnce) {
+TEST_F(TelescopePlayTest, TheSkipAfterThePaperIsSeenShowsTheTargetAndSolvesAtOnce) {
     Run(
         [&](TPuzzleDriver& puzzles, TTelescopePuzzle& telescope) {
             ASSERT_LT(
@@ -188,7 +188,7 @@ TEST_F(TelescopeTest, TheSkipAfterThePaperIsSeenShowsTheTargetAndSolvesAtOnce) {
         PaperSeen);
 }
 
-TEST_F(TelescopeTest, EveryCloseStoresTheViewAndTheNextOpeningStartsThere) {
+TEST_F(TelescopePlayTest, EveryCloseStoresTheViewAndTheNextOpeningStartsThere) {
     Run([&](TPuzzleDriver& puzzles, TTelescopePuzzle& telescope) {
         EXPECT_FLOAT_EQ(180.0f, telescope.GetProvider()->GetCoord().x);
         puzzles.Click(kCloseOnScreen.x, kCloseOnScreen.y);
@@ -217,7 +217,7 @@ TEST_F(TelescopeTest, EveryCloseStoresTheViewAndTheNextOpeningStartsThere) {
     });
 }
 
-TEST_F(TelescopeTest, StoredValuesTheKnobsCannotTakeOpenWithinTheirLimits) {
+TEST_F(TelescopePlayTest, StoredValuesTheKnobsCannotTakeOpenWithinTheirLimits) {
     struct TCase {
         char const* stored;
         float expected;

@@ -32,7 +32,7 @@ void ClickObject(TPuzzleDriver& puzzles, char const* name) {
 
 }  // namespace
 
-TEST(TelescopeSampleTest, ThePuzzleRoomsPlaquesOpenBothTelescopesAndTheDreamOneLeadsToBg4) {
+TEST(TelescopeSamplePlayTest, ThePuzzleRoomsPlaquesOpenBothTelescopesAndTheDreamOneLeadsToBg4) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
@@ -79,7 +79,7 @@ TEST(TelescopeSampleTest, ThePuzzleRoomsPlaquesOpenBothTelescopesAndTheDreamOneL
     });
 }
 
-TEST(TelescopeSampleTest, WithoutTheRoomPictureAndTheClickBothOpenAndCloseWithLogLines) {
+TEST(TelescopeSamplePlayTest, WithoutTheRoomPictureAndTheClickBothOpenAndCloseWithLogLines) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         TPuzzleDriver puzzles(g);

@@ -48,7 +48,7 @@ constexpr uint32_t kComicsPlayPanelColour = 0x221C28;
 TEST(ComicsPlayTest, TheIntroPlaysThroughToTheChapter) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(ComicsPlayTurnUntilTop(g, "scripts/welcome.lua"));
+        ASSERT_TRUE(g.TurnUntilMainMenu());
         StartWithTheIntro();
         ASSERT_TRUE(ComicsPlayTurnUntilTop(g, "intro"));
         auto* player = dynamic_cast<TAnimationEngine*>(TGameManager::GetInstance()->mCurrentElementWindow);

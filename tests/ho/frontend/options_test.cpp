@@ -145,7 +145,7 @@ TEST(OptionsTest, ShowsTheSwitchesAndVersionAndDropsTheOldCursorChoice) {
         MakeProfile(g, 750, 750, 750);
         g.RunLua("ToggleSoundMute(); ToggleSystemCursor()");
         // A dialog that still carries the old cursor choice.
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua"));
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel));
         g.RunLua(R"(
             PushModal("oldoptions")
             MakeDialog({ Window({ name = "level", w = 480, h = 400,
@@ -186,7 +186,7 @@ TEST(OptionsTest, CloseMeTwiceClosesOnceAndTheGlobalsGoWithTheDialog) {
         g.RunLua("CloseMe()");
         g.RunTopModalTasks(13);
         EXPECT_EQ("1", g.EvalLua("closes"));
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua", 5));
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 5));
         g.Turns(2);  // the dialog's windows go at the start of the next event
         EXPECT_EQ(
             "nil nil nil nil nil nil",

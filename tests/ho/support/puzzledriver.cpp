@@ -74,9 +74,7 @@ TPuzzleDriver::~TPuzzleDriver() {
 }
 
 bool TPuzzleDriver::EnterChapter() {
-    for (int i = 0; i < 300 && PuzzleDriverTopName() != "scripts/welcome.lua"; ++i)
-        if (!mGame.Turn()) return false;
-    mGame.RunLua("NewGame()");
+    if (!mGame.PlayFromMainMenu()) return false;
     for (int i = 0; i < 300 && PuzzleDriverTopName() != "ch1"; ++i)
         if (!mGame.Turn()) return false;
     mWindow = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);

@@ -321,8 +321,7 @@ TEST(TutorialTasksTest, GoingToTakeItemMarksTheItemOfAGreenObjectOrOfAName) {
             TModalWindow* top = windows->GetTopModalWindow();
             return top && top->GetName() == str(name);
         };
-        for (int i = 0; i < 300 && !topIs("scripts/welcome.lua"); ++i) g.Turn();
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         for (int i = 0; i < 300 && !topIs("ch1"); ++i) g.Turn();
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);

@@ -16,6 +16,7 @@
 #include "core/widgets/slider.h"
 #include "core/widgets/text.h"
 #include "core/window/message.h"
+#include "frontend/credits.h"
 #include "frontend/settings.h"
 #include "game/resgroup.h"
 #include "game/resourcemanager.h"
@@ -193,5 +194,37 @@ TEST(OptionsTest, CloseMeTwiceClosesOnceAndTheGlobalsGoWithTheDialog) {
             g.EvalLua("tostring(CloseMe) .. ' ' .. tostring(SaveVolumes) .. ' ' .. tostring(RestoreVolumes) "
                       ".. ' ' .. tostring(ChangeOptionsAlpha) .. ' ' .. tostring(ToggleFullScreen) .. ' ' .. "
                       "tostring(Close_options)"));
+    });
+}
+
+// The options' "Credits" through the main menu: the options close first (their globals go),
+// then the credits take the display with a "CloseMe" of their own, and a press closes them
+// back onto the menu.
+TEST(OptionsPlayTest, CreditsCloseTheOptionsAndShowTheCreditsOverTheMenu) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        g.Click(750, 690);  // the menu's options entry
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/options.lua", 20));
+        g.Turns(50);
+        TWindow* credits = Find<TWindow>("credits");
+        ASSERT_NE(nullptr, credits);
+        TRect rect;
+        credits->GetWindowRect(&rect);
+        g.Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/credits.lua", 100));
+        g.Turns(2);
+        EXPECT_EQ("nil nil", g.EvalLua("tostring(SaveVolumes) .. ' ' .. tostring(Close_options)"));
+        EXPECT_EQ("function function", g.EvalLua("type(CloseMe) .. ' ' .. type(ChangeCreditsAlpha)"));
+        // Their pictures come with the menu's group.
+        TCredits* shown = Find<TCredits>("credits");
+        ASSERT_NE(nullptr, shown);
+        EXPECT_TRUE(shown->mBackground->mTexture);
+
+        g.Turns(50);
+        g.Click(512, 384);
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 200));
+        g.Turns(2);
+        EXPECT_EQ("nil nil", g.EvalLua("tostring(CloseMe) .. ' ' .. tostring(ChangeCreditsAlpha)"));
     });
 }

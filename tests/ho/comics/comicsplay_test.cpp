@@ -49,6 +49,8 @@ TEST(ComicsPlayTest, TheIntroPlaysThroughToTheChapter) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         ASSERT_TRUE(g.TurnUntilMainMenu());
+        // As a new game does, the front end's levels go first.
+        g.RunLua("QuitToMainMenu()");
         StartWithTheIntro();
         ASSERT_TRUE(ComicsPlayTurnUntilTop(g, "intro"));
         auto* player = dynamic_cast<TAnimationEngine*>(TGameManager::GetInstance()->mCurrentElementWindow);

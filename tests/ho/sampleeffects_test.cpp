@@ -32,7 +32,7 @@ std::string SampleEffectsTopName() {
 
 gamewindow* StartSampleEffectsChapter(TGameDriver& g) {
     if (!g.PlayFromMainMenu()) return nullptr;
-    for (int i = 0; i < 300 && SampleEffectsTopName() != "ch1"; ++i) g.Turn();
+    for (int i = 0; i < TGameDriver::kLoadTurns && SampleEffectsTopName() != "ch1"; ++i) g.Turn();
     if (SampleEffectsTopName() != "ch1") return nullptr;
     g.Turns(120);  // the HUD's opening fade is over
     return dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);

@@ -77,7 +77,7 @@ TEST(SampleStudyTest, TheStoryWaitsForClicksAndThePartCardChangesGroups) {
         };
         ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(SampleStudyTurnUntil(
-            g, [&] { return top() == "ch1"; }, 300));
+            g, [&] { return top() == "ch1"; }, TGameDriver::kLoadTurns));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         chapter& played = *window->GetChapter();

@@ -27,7 +27,7 @@ std::string EffectsPlayTopName() {
 // A new game from the main menu's play entry, played until its chapter is on top.
 gamewindow* StartSampleChapter(TGameDriver& g) {
     if (!g.PlayFromMainMenu()) return nullptr;
-    for (int i = 0; i < 300 && EffectsPlayTopName() != "ch1"; ++i) g.Turn();
+    for (int i = 0; i < TGameDriver::kLoadTurns && EffectsPlayTopName() != "ch1"; ++i) g.Turn();
     if (EffectsPlayTopName() != "ch1") return nullptr;
     g.Turns(150);  // the HUD's opening fade is over
     return dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);

@@ -45,7 +45,7 @@ TEST(TutorialPlayTest, HallShowsItsMessageThenItsTutorialAndOkEndsIt) {
             return top && top->GetName() == str(name);
         };
         ASSERT_TRUE(g.PlayFromMainMenu());
-        for (int i = 0; i < 300 && !topIs("ch1"); ++i) g.Turn();
+        for (int i = 0; i < TGameDriver::kLoadTurns && !topIs("ch1"); ++i) g.Turn();
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         TTaskManager* tasks = window->GetTaskManager();

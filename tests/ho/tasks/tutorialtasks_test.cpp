@@ -322,7 +322,8 @@ TEST(TutorialTasksTest, GoingToTakeItemMarksTheItemOfAGreenObjectOrOfAName) {
             return top && top->GetName() == str(name);
         };
         ASSERT_TRUE(g.PlayFromMainMenu());
-        for (int i = 0; i < 300 && !topIs("ch1"); ++i) g.Turn();
+        for (int i = 0; i < TGameDriver::kLoadTurns && !topIs("ch1"); ++i) g.Turn();
+        ASSERT_TRUE(topIs("ch1"));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         TGui* gui = window->GetGui();

@@ -75,9 +75,7 @@ TPuzzleDriver::~TPuzzleDriver() {
 }
 
 bool TPuzzleDriver::EnterChapter() {
-    for (int i = 0; i < TGameDriver::kLoadTurns && PuzzleDriverTopName() != "scripts/welcome.lua"; ++i)
-        if (!mGame.Turn()) return false;
-    mGame.RunLua("NewGame()");
+    if (!mGame.PlayFromMainMenu()) return false;
     for (int i = 0; i < TGameDriver::kLoadTurns && PuzzleDriverTopName() != "ch1"; ++i) {
         // The loading screen's steps alone, without a frame drawn for each of its assets.
         if (PuzzleDriverTopName() == "Loading Modal")

@@ -1,4 +1,4 @@
-// A puzzle played headless on the game driver: the sample chapter entered through "NewGame()",
+// A puzzle played headless on the game driver: the sample chapter entered through the main menu,
 // a puzzle opened by name through the game window's factory, the clock stepped by the puzzles'
 // 13 ms, presses given at screen points, an item put in the cursor's hand; everything the game
 // posts on the way is written down: each commander script's text, each game message, each
@@ -39,7 +39,7 @@ public:
     TPuzzleDriver(TPuzzleDriver const&) = delete;
     TPuzzleDriver& operator=(TPuzzleDriver const&) = delete;
 
-    // "NewGame()" from the welcome screen, turns until the sample chapter plays its first room
+    // The main menu's play entry pressed, turns until the sample chapter plays its first room
     // and its HUD has faded in, then the recording starts. False when the chapter does not come.
     bool EnterChapter();
     gamewindow* Window() const { return mWindow; }

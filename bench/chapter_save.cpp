@@ -1,8 +1,9 @@
 // The chapter save of a generated chapter: three rooms of three clue cards of twelve objects each,
 // ten inventory items in the bag, 200 global states. Scripts save after every find, so the full
 // save must stay small next to a frame: the budget of SaveAll is 10 ms without the write of the
-// preferences file (its temporary file, sync and rename are reported apart), and of Load 20 ms
-// (reading the stored text, parsing it and restoring every room).
+// preferences file (its temporary file, sync and rename are reported apart, in wall time), and of
+// Load 20 ms (reading the stored text, parsing it and restoring every room); both in thread cpu
+// time.
 //
 //     bench_chapter_save [runs]      (default 50; the medians are printed)
 //
@@ -40,6 +41,7 @@
 #include "save/savesystem.h"
 #include "scene/chapter.h"
 #include "support/benchplatform.h"
+#include "support/benchtiming.h"
 
 namespace {
 
@@ -66,13 +68,17 @@ std::string RoomXml(int room) {
     return xml;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
+// Thread cpu time: what the work costs, whatever else runs on the machine.
+template <class F>
+double CpuMs(F&& work) {
+    double const start = benchtiming::ThreadCpuMs();
+    work();
+    return benchtiming::ThreadCpuMs() - start;
 }
 
+// Wall time, for the file write and its sync.
 template <class F>
-double TimeMs(F&& work) {
+double WallMs(F&& work) {
     auto const start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -136,7 +142,7 @@ int main(int argc, char** argv) {
     TSaveSystem* save = played->GetSaveSystem();
     std::vector<double> tree, file, load, read, cards, rest;
     for (int i = 0; i < runs; ++i) {
-        tree.push_back(TimeMs([&] {
+        tree.push_back(CpuMs([&] {
             save->SaveLocation();
             save->SaveCards();
             save->SaveInventory();
@@ -144,14 +150,14 @@ int main(int argc, char** argv) {
             save->SaveRooms();
             save->ClearEmpties();
         }));
-        file.push_back(TimeMs([&] { save->SaveToPrefs(); }));
+        file.push_back(WallMs([&] { save->SaveToPrefs(); }));
         // Load as the chapter runs it, timed step by step on a save system made for the run.
         double readMs = 0.0, cardsMs = 0.0, restMs = 0.0;
         {
             std::unique_ptr<TSaveSystem> fresh;
-            readMs = TimeMs([&] { fresh = std::make_unique<TSaveSystem>(played); });
-            cardsMs = TimeMs([&] { fresh->LoadCards(); });
-            restMs = TimeMs([&] {
+            readMs = CpuMs([&] { fresh = std::make_unique<TSaveSystem>(played); });
+            cardsMs = CpuMs([&] { fresh->LoadCards(); });
+            restMs = CpuMs([&] {
                 fresh->LoadInventory();
                 fresh->LoadGlobalStates();
                 fresh->LoadLocation();
@@ -164,19 +170,19 @@ int main(int argc, char** argv) {
         rest.push_back(restMs);
         load.push_back(readMs + cardsMs + restMs);
     }
-    double const saveMs = Median(tree);
-    double const loadMs = Median(load);
+    double const saveMs = benchtiming::Median(tree);
+    double const loadMs = benchtiming::Median(load);
     std::printf("chapter_save: 3 rooms x 3 cards x 12 objects, 10 items, 200 states, %d runs\n", runs);
     std::printf("  SaveAll without the file  %.3f ms (budget %.0f ms, %.0f%%)\n", saveMs, kSaveBudgetMs,
                 100.0 * saveMs / kSaveBudgetMs);
-    std::printf("  preferences write + sync  %.3f ms (reported apart)\n", Median(file));
+    std::printf("  preferences write + sync  %.3f ms (reported apart)\n", benchtiming::Median(file));
     std::printf("  Load                      %.3f ms (budget %.0f ms, %.0f%%)\n", loadMs, kLoadBudgetMs,
                 100.0 * loadMs / kLoadBudgetMs);
     // The cards' share is mostly the card lines' text textures, drawn again for each object
     // restored (slow under a software rasteriser).
-    std::printf("    read and parse          %.3f ms\n", Median(read));
-    std::printf("    clue cards              %.3f ms\n", Median(cards));
-    std::printf("    bag, states, location, rooms, achievements %.3f ms\n", Median(rest));
+    std::printf("    read and parse          %.3f ms\n", benchtiming::Median(read));
+    std::printf("    clue cards              %.3f ms\n", benchtiming::Median(cards));
+    std::printf("    bag, states, location, rooms, achievements %.3f ms\n", benchtiming::Median(rest));
 
     TWindowManager::GetInstance()->PopModal(level->GetIdText());
     TEvent idle{};

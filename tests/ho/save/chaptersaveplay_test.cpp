@@ -43,7 +43,7 @@ std::string ChapterSaveTop() {
 }
 
 bool ChapterSaveUntilTop(TGameDriver& g, std::string const& name) {
-    for (int i = 0; i < 300 && ChapterSaveTop() != name; ++i) {
+    for (int i = 0; i < TGameDriver::kLoadTurns && ChapterSaveTop() != name; ++i) {
         if (!g.Turn()) return false;
     }
     return ChapterSaveTop() == name;

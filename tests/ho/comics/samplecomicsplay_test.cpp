@@ -84,7 +84,7 @@ TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapte
             player->BeginFinish();
             g.Turns(2);
         }
-        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ch1", 600));
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ch1", TGameDriver::kLoadTurns));
         EXPECT_EQ("intro", g.EvalLua("GetCurrentUserSavedLevel()"));
     });
 }
@@ -94,7 +94,7 @@ TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoes
     game.RunGame([](TGameDriver& g) {
         ASSERT_TRUE(SampleComicsTurnUntilTop(g, "scripts/welcome.lua"));
         g.RunLua("NewGame()");
-        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ch1"));
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ch1", TGameDriver::kLoadTurns));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         chapter& played = *window->GetChapter();

@@ -3,7 +3,9 @@
 #include <map>
 #include <utility>
 
+#include "puzzles/chest/chestpuzzle.h"
 #include "puzzles/codelock/warehouse_code.h"
+#include "puzzles/cube/cubepuzzle.h"
 #include "puzzles/frame/puzzlestandin.h"
 #include "puzzles/safe/mayorsafe.h"
 #include "puzzles/telescope/dreamtelescope.h"
@@ -19,6 +21,15 @@ std::map<str, TPuzzleCreator>& PuzzleWindowCreators() {
               return new TWarehouse_code(in.texts.empty() ? str() : in.texts[0]);
           },
           [](TWindow* w, TPuzzleInputs const&) { static_cast<TWarehouse_code*>(w)->CInit(); }}},
+        {"Chest",
+         {[](TPuzzleInputs const& in) -> TWindow* {
+              auto number = [&](size_t i) { return i < in.numbers.size() ? in.numbers[i] : 0; };
+              return new TChestPuzzle(number(0), number(1), number(2));
+          },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TChestPuzzle*>(w)->CInit(); }}},
+        {"Cube",
+         {[](TPuzzleInputs const&) -> TWindow* { return new TCubePuzzle(); },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TCubePuzzle*>(w)->CInit(); }}},
         {"mayor_safe",
          {[](TPuzzleInputs const& in) -> TWindow* {
               return new TMayorSafe(in.room, !in.flags.empty() && in.flags[0],

@@ -5,6 +5,7 @@
 
 #include "puzzles/codelock/warehouse_code.h"
 #include "puzzles/frame/puzzlestandin.h"
+#include "puzzles/gallery/tirpuzzle.h"
 #include "puzzles/safe/mayorsafe.h"
 
 namespace {
@@ -23,6 +24,9 @@ std::map<str, TPuzzleCreator>& PuzzleWindowCreators() {
                                     in.texts.empty() ? str() : in.texts[0]);
           },
           [](TWindow* w, TPuzzleInputs const&) { static_cast<TMayorSafe*>(w)->CInit(); }}},
+        {"Tir",
+         {[](TPuzzleInputs const&) -> TWindow* { return new TTirPuzzle(); },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TTirPuzzle*>(w)->CInit(); }}},
     };
     return creators;
 }

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "puzzles/gallery/tirpuzzle.h"
 #include "soundsystem/soundsystem.h"
 #include "support/benchplatform.h"
+#include "support/benchtiming.h"
 
 namespace {
 
@@ -35,19 +35,6 @@ int const kGalleryLevels = 100;
 uint32_t gGalleryBenchClock = 1000;
 uint32_t GalleryBenchClock() {
     return gGalleryBenchClock;
-}
-
-double GalleryBenchCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
-}
-
-double GalleryBenchMedian(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t const n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 int RunGalleryBench(int frames, char** argv) {
@@ -70,9 +57,9 @@ int RunGalleryBench(int frames, char** argv) {
         }
         std::vector<double> levelCpu;
         for (int i = 0; i < kGalleryLevels; ++i) {
-            double const cpu0 = GalleryBenchCpuMs();
+            double const cpu0 = benchtiming::ThreadCpuMs();
             gallery->GenerateLevel();
-            levelCpu.push_back(GalleryBenchCpuMs() - cpu0);
+            levelCpu.push_back(benchtiming::ThreadCpuMs() - cpu0);
         }
         if (gallery->GetTargets().size() != 60u) {
             std::fprintf(stderr, "bench_shooting_gallery: the level has %zu targets\n",
@@ -90,16 +77,16 @@ int RunGalleryBench(int frames, char** argv) {
                 status = 1;
                 break;
             }
-            double const cpu0 = GalleryBenchCpuMs();
+            double const cpu0 = benchtiming::ThreadCpuMs();
             gallery->UpdateLevel(0.013f);
             int hits = 0;
             for (TFo* target : gallery->GetTargets())
                 if (target->HitTest(miss)) ++hits;
-            double const cpuPlay = GalleryBenchCpuMs();
+            double const cpuPlay = benchtiming::ThreadCpuMs();
             gallery->Draw();
             for (TWindow* child : gallery->GetChildren()) child->Draw();
             gallery->PostDraw();
-            double const cpu1 = GalleryBenchCpuMs();
+            double const cpu1 = benchtiming::ThreadCpuMs();
             renderer->EndDraw(true);
             glFinish();
             if (f >= 0) {
@@ -110,13 +97,13 @@ int RunGalleryBench(int frames, char** argv) {
         }
         delete gallery;
         if (status == 0) {
-            double const level = GalleryBenchMedian(levelCpu);
-            double const frame = GalleryBenchMedian(frameCpu);
+            double const level = benchtiming::Median(levelCpu);
+            double const frame = benchtiming::Median(frameCpu);
             std::printf("shooting gallery: 60 targets, %d levels, %d frames; GL %s\n", kGalleryLevels, frames,
                         reinterpret_cast<char const*>(glGetString(GL_RENDERER)));
             std::printf("level (thread cpu)                median %7.3f ms\n", level);
             std::printf("frame: update, shot, draw (cpu)   median %7.3f ms (update and shot alone %.3f ms)\n",
-                        frame, GalleryBenchMedian(playCpu));
+                        frame, benchtiming::Median(playCpu));
             std::printf("budget: level at most %.2f ms: %s; frame at most %.2f ms: %s\n",
                         kGalleryLevelBudgetMs, level <= kGalleryLevelBudgetMs ? "met" : "NOT met",
                         kGalleryFrameBudgetMs, frame <= kGalleryFrameBudgetMs ? "met" : "NOT met");
@@ -134,11 +121,8 @@ int RunGalleryBench(int frames, char** argv) {
 int main(int argc, char** argv) {
     int frames = 300;
     for (int i = 1; i < argc; ++i) {
-        std::string const arg = argv[i];
-        if (!arg.empty() && arg.size() < 7 && arg.find_first_not_of("0123456789") == std::string::npos &&
-            std::atoi(arg.c_str()) > 0) {
-            frames = std::atoi(arg.c_str());
-        } else {
+        frames = benchtiming::FrameCountArg(argv[i]);
+        if (frames <= 0) {
             std::fprintf(stderr, "usage: bench_shooting_gallery [frames]\n");
             return 2;
         }

@@ -8,8 +8,8 @@ every run).
                                          the ducks (72 x 56), facing right
   images/puzzles/tir/plane1..3.png       the planes (96 x 48), facing right
   images/puzzles/tir/cloud.png           the cloud (150 x 80)
-  images/puzzles/tir/shest.png           the pole (8 x 1000): the stick fills the lower half only,
-                                         so a target sits on its top and a sign hangs from it
+  images/puzzles/tir/shest.png           the pole (8 x 500): targets and signs hang from it, so a
+                                         target that rises 200 pixels above the field is gone
   images/puzzles/tir/prize.png           the prize stand (140 x 220)
   images/puzzles/tir/handle_i.png        the handle the stand carries, also its inventory picture
                                          (56 x 76)
@@ -126,9 +126,9 @@ def cloud():
 
 
 def pole():
-    image = Image.new("RGBA", (8, 1000), (0, 0, 0, 0))
+    image = Image.new("RGBA", (8, 500), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.rectangle((1, 500, 6, 999), fill=(120, 84, 44, 255), outline=(70, 46, 20, 255))
+    draw.rectangle((1, 0, 6, 499), fill=(120, 84, 44, 255), outline=(70, 46, 20, 255))
     return image
 
 
@@ -221,7 +221,7 @@ def spark():
 
 def make_sounds():
     os.makedirs(os.path.join(ASSETS, "sounds"), exist_ok=True)
-    sox = ["sox", "-D", "-n", "-r", "22050", "-b", "16", "-c", "1"]
+    sox = ["sox", "-R", "-D", "-n", "-r", "22050", "-b", "16", "-c", "1"]
     sounds = {
         "tir_cloud": ["synth", "0.25", "pinknoise", "fade", "h", "0.02", "0.25", "0.2", "vol", "0.3"],
         "tir_wrong_duck": ["synth", "0.3", "square", "180-120", "fade", "h", "0", "0.3", "0.1", "vol", "0.35"],

@@ -20,6 +20,7 @@ void TCloud::Update(float seconds) {
     PlaceSprite(mPole, mPathPosition);
     if (HasReachedEnd(mPosition)) mRunning = false;
     PlaceSprite(mTarget, mPosition);
+    CullOffField();
 }
 
 bool TCloud::HitTest(TPoint const& point) {

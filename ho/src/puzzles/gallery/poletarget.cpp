@@ -53,6 +53,13 @@ void TPoleTarget::Init(float startDelay, TVec2 from, TVec2 to, int motion, int k
     mFallSpeedX = kFallSpeedX;
     mFallSpeedY = mLook.fallSpeedY;
     mFallTime = 0.0f;
+    CullOffField();
+}
+
+void TPoleTarget::CullOffField() {
+    // Waiting at its start or frozen at its end (or risen out), a target lies wholly outside the
+    // field: it is not drawn at all.
+    mRoot->SetVisible(mDelayClock >= mStartDelay && mRunning);
 }
 
 void TPoleTarget::PlaceSprite(boost::shared_ptr<TSprite> const& sprite, TVec2 const& at) {
@@ -97,6 +104,7 @@ void TPoleTarget::Update(float seconds) {
         }
     }
     PlaceSprite(mTarget, mPosition);
+    CullOffField();
 }
 
 bool TPoleTarget::PictureHit(TPoint const& point) {

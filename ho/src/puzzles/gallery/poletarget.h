@@ -71,6 +71,7 @@ protected:
     // The path point for this tick: the climb while going up, else the path itself.
     void AdvancePath(float seconds);
     void PlaceSprite(boost::shared_ptr<TSprite> const& sprite, TVec2 const& at);
+    void CullOffField();
     bool PictureHit(TPoint const& point);
 
     TLook mLook;

@@ -44,6 +44,34 @@ TPoleTarget* TargetAt(TTirPuzzle const& gallery, int index) {
 
 }  // namespace
 
+// Targets that are not drawn (waiting, frozen at their end or risen out) lie wholly outside the
+// field, their poles too, at every moment of an attempt.
+TEST(GalleryLevelTest, OnlyTargetsWhollyOutsideTheFieldAreLeftUndrawn) {
+    TGameDriver game;
+    RunWithGalleryPictures(game, [](TGameDriver&) {
+        auto* gallery = new TTirPuzzle();
+        gallery->GenerateLevel();
+        int undrawn = 0;
+        for (int tick = 0; tick < 5200; ++tick) {
+            if (tick == 4700)
+                for (TFo* target : gallery->GetTargets()) target->GoUp();
+            gallery->UpdateLevel(0.013f);
+            if (tick % 10) continue;
+            for (TFo* fo : gallery->GetTargets()) {
+                auto* target = dynamic_cast<TPoleTarget*>(fo);
+                if (target->GetSprite()->mVisible) continue;
+                ++undrawn;
+                TRect const r = target->GetSprite()->GetRect(TDrawSpec(), -1);
+                EXPECT_TRUE(r.right <= 0 || r.left >= 640 || r.bottom <= 0 || r.top >= 480)
+                    << "tick " << tick << ": " << r.left << "," << r.top << " - " << r.right << ","
+                    << r.bottom;
+            }
+        }
+        EXPECT_GT(undrawn, 0);
+        delete gallery;
+    });
+}
+
 TEST(GalleryLevelTest, TheSeededLayoutIsTheSameOnEveryCall) {
     TGameDriver game;
     RunWithGalleryPictures(game, [](TGameDriver&) {

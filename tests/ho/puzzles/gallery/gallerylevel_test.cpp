@@ -10,6 +10,8 @@
 #include "ho/puzzles/gallery/galleryfixture.h"
 #include "puzzles/gallery/cloud.h"
 #include "puzzles/gallery/duck.h"
+#include "puzzles/gallery/ducktabloid.h"
+#include "puzzles/gallery/ducktimer.h"
 #include "puzzles/gallery/plane.h"
 #include "puzzles/gallery/tirpuzzle.h"
 
@@ -146,6 +148,38 @@ TEST(GalleryLevelTest, TheSeededLayoutIsTheSameOnEveryCall) {
         ASSERT_EQ(60u, layer.size());
         for (TFo* target : gallery->GetTargets())
             EXPECT_EQ(1, std::count(layer.begin(), layer.end(), target->GetSprite()));
+        delete gallery;
+    });
+}
+
+// The tenth point and the end of the 60 seconds on the same tick: the win stands.
+TEST(GalleryLevelTest, ATenthPointOnTheTimeOutsTickWins) {
+    TGameDriver game;
+    RunWithGalleryPictures(game, [](TGameDriver&) {
+        auto* gallery = new TTirPuzzle();
+        for (int i = 0; i < 100 && !gallery->IsOpen(); ++i) {
+            TGameDriver::Advance(13);
+            gallery->OnTaskAnimate();
+        }
+        ASSERT_TRUE(gallery->IsOpen());
+        gallery->SetState(TTirPuzzle::kTirPlay);
+        gallery->GenerateLevel();
+        gallery->GetTimer()->Launch();
+        gallery->GetTimer()->mElapsed = 59.995f;
+        gallery->GetScoreboard()->AddRemovePoint(10);
+        TGameDriver::Advance(13);
+        gallery->OnTaskAnimate();
+        EXPECT_EQ(60.0f, gallery->GetTimer()->mElapsed);
+        EXPECT_EQ(TTirPuzzle::kTirWon, gallery->GetState());
+        EXPECT_EQ(1, gallerytest::Played("tir_victory"));
+        // Without the tenth point the same tick runs out the time.
+        gallery->SetState(TTirPuzzle::kTirPlay);
+        gallery->GetTimer()->Launch();
+        gallery->GetTimer()->mElapsed = 59.995f;
+        gallery->GetScoreboard()->AddRemovePoint(-1);
+        TGameDriver::Advance(13);
+        gallery->OnTaskAnimate();
+        EXPECT_EQ(TTirPuzzle::kTirTimeUpSign, gallery->GetState());
         delete gallery;
     });
 }

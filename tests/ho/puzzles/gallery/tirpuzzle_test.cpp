@@ -17,6 +17,7 @@
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "effects/fxsprite.h"
 #include "game/loadingscreen.h"
 #include "game/resgroup.h"
 #include "game/resourcemanager.h"
@@ -24,6 +25,7 @@
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "hud/gui.h"
+#include "hud/overlaycursor.h"
 #include "puzzles/gallery/cloud.h"
 #include "puzzles/gallery/duck.h"
 #include "puzzles/gallery/ducktabloid.h"
@@ -188,6 +190,12 @@ TEST_F(TirPlayTest, TheBulletsOpenItAndTenDucksWinTheHandle) {
                 puzzles.Click(p.x, p.y);
                 ++shots;
                 ASSERT_EQ(shots, gallery->GetScoreboard()->mScore) << "at " << at.x << "," << at.y;
+                if (shots == 1) {
+                    // The sight over the field; sparks burst where the shot went.
+                    EXPECT_EQ(OverlayCursor::kCursorAim, OverlayCursor::GetInstance()->GetCursorType());
+                    EXPECT_EQ(static_cast<float>(static_cast<int>(at.x)), gallery->GetSparks()->GetLocus().x);
+                    EXPECT_LE(20u, gallery->GetSparks()->GetSystem().GetParticleCount());
+                }
                 EXPECT_LE(1, PlayingNow("bullet_start"));
                 EXPECT_LE(1, PlayingNow("tir_right_duck"));
             }
@@ -214,6 +222,7 @@ TEST_F(TirPlayTest, TheBulletsOpenItAndTenDucksWinTheHandle) {
         puzzles.Steps(3);
         EXPECT_EQ("yes", puzzles.State("handle_taken"));
         EXPECT_TRUE(Gui(puzzles)->IsItemInInventory("handle"));
+        EXPECT_EQ(OverlayCursor::kCursorNormal, OverlayCursor::GetInstance()->GetCursorType());
         EXPECT_EQ(1, puzzles.CountMessages(kActivateGameScreen));
         EXPECT_EQ(0, puzzles.CountMessages("Action/Chapter/SetGlobalState(Blank_puzzle,yes,)"));
         EXPECT_EQ(1, puzzles.CountScripts("HintSystemActive(true);"));

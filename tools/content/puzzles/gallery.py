@@ -17,7 +17,8 @@ every run).
                                          (32 x 26), lamp 1 at the bottom
   images/puzzles/tir/timerarrow.png      the clock hand (32 x 80), turning about (16, 64)
   images/puzzles/tir/go|timeup|ready|tryagain.png
-                                         the signs (220 x 90)
+                                         the signs (220 x 60: hanging at y -52 they are out of
+                                         view)
   images/puzzles/tir/help.png            the help picture over the play field (640 x 480)
   images/puzzles/tir/bullets.png         the bullets' inventory picture (48 x 48)
   images/particles/iskra2.lua, iskra2.png
@@ -87,8 +88,15 @@ def booth():
         draw.rectangle((0, base + 10, 639, 479), fill=colour)
         for x in range(-20, 660, 40):
             draw.pieslice((x, base - 10, x + 40, base + 30), 180, 360, fill=colour)
-    # The booth's curtains and the scoreboard's strip.
+    # The booth's curtains and the scoreboard's strip with the clock's dial under the board (the
+    # hand turns about (33, 339)).
     draw.rectangle((0, 0, 49, 479), fill=(110, 30, 30, 255))
+    draw.ellipse((33 - 30, 339 - 30, 33 + 30, 339 + 30), fill=(240, 232, 206, 255), outline=(60, 40, 20, 255),
+                 width=3)
+    for tick in range(12):
+        angle = tick * math.pi / 6
+        x, y = 33 + 24 * math.sin(angle), 339 - 24 * math.cos(angle)
+        draw.ellipse((x - 2, y - 2, x + 2, y + 2), fill=(60, 40, 20, 255))
     draw.rectangle((0, 0, 639, 18), fill=(150, 40, 40, 255))
     for x in range(0, 640, 32):
         draw.pieslice((x, 4, x + 32, 32), 0, 180, fill=(150, 40, 40, 255))
@@ -172,17 +180,18 @@ def lamp(n):
 def timer_hand():
     image = Image.new("RGBA", (32, 80), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.polygon([(16, 2), (21, 64), (16, 70), (11, 64)], fill=(30, 30, 30, 255))
-    draw.ellipse((10, 58, 22, 70), fill=(200, 160, 40, 255), outline=(30, 30, 30, 255))
+    # Only the lower part is drawn: the hand fits the dial painted under the scoreboard.
+    draw.polygon([(16, 40), (20, 64), (16, 70), (12, 64)], fill=(30, 30, 30, 255))
+    draw.ellipse((11, 59, 21, 69), fill=(200, 160, 40, 255), outline=(30, 30, 30, 255))
     return image
 
 
 def sign(text, colour):
-    image = Image.new("RGBA", (220, 90), (0, 0, 0, 0))
+    image = Image.new("RGBA", (220, 60), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.rounded_rectangle((0, 0, 219, 89), radius=12, fill=colour, outline=(40, 24, 10, 255), width=4)
+    draw.rounded_rectangle((0, 0, 219, 59), radius=12, fill=colour, outline=(40, 24, 10, 255), width=4)
     width = draw.textlength(text)
-    draw.text(((220 - width) / 2, 40), text, fill=(255, 255, 255, 255))
+    draw.text(((220 - width) / 2, 25), text, fill=(255, 255, 255, 255))
     return image
 
 

@@ -30,7 +30,7 @@ inline TPictureSize const kPictures[] = {
     {"puzzle_tir.blue_duck", 72, 56},  {"puzzle_tir.green_duck", 72, 56}, {"puzzle_tir.red_duck", 72, 56},
     {"puzzle_tir.plane1.png", 96, 48}, {"puzzle_tir.plane2.png", 96, 48}, {"puzzle_tir.plane3.png", 96, 48},
     {"puzzle_tir.cloud", 150, 80},     {"puzzle_tir.shest", 8, 500},      {"puzzle_tir.prize.png", 140, 220},
-    {"bg1.handle_i.png", 56, 76},      {"puzzle_tir.go", 220, 90},        {"puzzle_tir.tryagain", 220, 90},
+    {"bg1.handle_i.png", 56, 76},      {"puzzle_tir.go", 220, 60},        {"puzzle_tir.tryagain", 220, 60},
     {"tir_puzzle_back", 640, 480},
 };
 

@@ -8,8 +8,11 @@
 #include "puzzles/gallery/tirpuzzle.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,6 +114,22 @@ bool FindCloudOverDuck(TTirPuzzle const& gallery, TVec2* shot, TPoleTarget** duc
         }
     }
     return false;
+}
+
+bool GalleryReadsFrames() {
+    char const* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && std::string(driver) == "offscreen";
+}
+
+// The X screen into the file, by "import -window root <file>" (no shell): run under Xvfb with
+// SDL_VIDEODRIVER=x11 and VELMORA_SCREENSHOT naming a picture file.
+bool GalleryScreenshot(char const* path) {
+    char const* const args[] = {"import", "-window", "root", path, nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "import", nullptr, nullptr, const_cast<char* const*>(args), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The gallery's group, loaded behind a loading screen as the chapter's groups are.
@@ -389,7 +408,19 @@ TEST_F(TirPlayTest, ThePuzzleRoomsShelfGivesTheBulletsAndItsPlaqueOpensTheGaller
         EXPECT_EQ("yes", puzzles.State("tir_armed"));
         EXPECT_FALSE(Gui(puzzles)->IsItemInInventory("Bullets"));
         ASSERT_LT(0, puzzles.StepUntil([&] { return gallery->IsOpen(); }, 60));
+        // Twenty seconds into the attempt, a few targets cross the field.
+        ASSERT_TRUE(PlayUntil(puzzles, *gallery, TTirPuzzle::kTirPlay, 300));
+        puzzles.Steps(20 * 77);
+        uint32_t const sky = g.Pixel(288 + 600, 144 + 60);
         g.DrawFrame();
+        if (GalleryReadsFrames()) {
+            // The booth's sky fills the field; the frame lies around it.
+            EXPECT_NE(sky, g.Pixel(288 + 600, 144 + 60));
+            EXPECT_NE(g.Pixel(288 + 600, 144 + 60), g.Pixel(258, 119));
+        }
+        if (char const* path = std::getenv("VELMORA_SCREENSHOT")) {
+            EXPECT_TRUE(GalleryScreenshot(path));
+        }
 
         // Won by the skip; the handle goes into the bag and the plaque is switched off.
         gallery->SetState(TTirPuzzle::kTirWon);

@@ -137,8 +137,17 @@ function NotifyItemPicked(...)
     SaveAll()
 end
 
--- The claw machine's prize: object, texture, x, y.
-function PickUpItem3(...) LogCall("PickUpItem3", ...) end
+-- An item a puzzle gives (the claw machine's prize, the shooting gallery's handle): the room
+-- object it stands for, its picture and its place on the screen. The item of that object's
+-- green object goes into the inventory.
+local puzzleItems = { ["bg1.handle.grobj"] = "handle" }
+function PickUpItem3(object, ...)
+    LogCall("PickUpItem3", object, ...)
+    local item = puzzleItems[object]
+    if item then
+        AddItemToInventory(item)
+    end
+end
 
 -- The hall, the first chapter's first room: its entry script calls this. The chapter's music
 -- and the forest outside (the wind, the birds).

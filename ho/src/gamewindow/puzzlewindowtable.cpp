@@ -7,6 +7,7 @@
 #include "puzzles/codelock/warehouse_code.h"
 #include "puzzles/cube/cubepuzzle.h"
 #include "puzzles/frame/puzzlestandin.h"
+#include "puzzles/gallery/tirpuzzle.h"
 #include "puzzles/safe/mayorsafe.h"
 #include "puzzles/telescope/dreamtelescope.h"
 #include "puzzles/telescope/telescopepuzzle.h"
@@ -36,6 +37,9 @@ std::map<str, TPuzzleCreator>& PuzzleWindowCreators() {
                                     in.texts.empty() ? str() : in.texts[0]);
           },
           [](TWindow* w, TPuzzleInputs const&) { static_cast<TMayorSafe*>(w)->CInit(); }}},
+        {"Tir",
+         {[](TPuzzleInputs const&) -> TWindow* { return new TTirPuzzle(); },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TTirPuzzle*>(w)->CInit(); }}},
         {"Telescope",
          {[](TPuzzleInputs const& in) -> TWindow* {
               float const x = in.reals.size() > 0 ? in.reals[0] : 180.0f;

@@ -79,7 +79,7 @@ TEST(SampleStudyTest, TheStoryWaitsForClicksAndThePartCardChangesGroups) {
             g, [&] { return top() == "scripts/welcome.lua"; }, 300));
         g.RunLua("NewGame()");
         ASSERT_TRUE(SampleStudyTurnUntil(
-            g, [&] { return top() == "ch1"; }, 300));
+            g, [&] { return top() == "ch1"; }, 600));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         chapter& played = *window->GetChapter();

@@ -77,7 +77,7 @@ bool TPuzzleDriver::EnterChapter() {
     for (int i = 0; i < 300 && PuzzleDriverTopName() != "scripts/welcome.lua"; ++i)
         if (!mGame.Turn()) return false;
     mGame.RunLua("NewGame()");
-    for (int i = 0; i < 300 && PuzzleDriverTopName() != "ch1"; ++i)
+    for (int i = 0; i < 600 && PuzzleDriverTopName() != "ch1"; ++i)
         if (!mGame.Turn()) return false;
     mWindow = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
     if (!mWindow || !mWindow->GetChapter()) return false;

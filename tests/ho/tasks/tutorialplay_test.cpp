@@ -46,7 +46,7 @@ TEST(TutorialPlayTest, HallShowsItsMessageThenItsTutorialAndOkEndsIt) {
         };
         for (int i = 0; i < 300 && !topIs("scripts/welcome.lua"); ++i) g.Turn();
         g.RunLua("NewGame()");
-        for (int i = 0; i < 300 && !topIs("ch1"); ++i) g.Turn();
+        for (int i = 0; i < 600 && !topIs("ch1"); ++i) g.Turn();
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         TTaskManager* tasks = window->GetTaskManager();

@@ -5,6 +5,7 @@
 
 #include "puzzles/codelock/warehouse_code.h"
 #include "puzzles/frame/puzzlestandin.h"
+#include "puzzles/redbutton/puzzle_morze.h"
 #include "puzzles/safe/mayorsafe.h"
 
 namespace {
@@ -23,6 +24,13 @@ std::map<str, TPuzzleCreator>& PuzzleWindowCreators() {
                                     in.texts.empty() ? str() : in.texts[0]);
           },
           [](TWindow* w, TPuzzleInputs const&) { static_cast<TMayorSafe*>(w)->CInit(); }}},
+        {"morze",
+         {[](TPuzzleInputs const&) -> TWindow* { return new TPuzzle_morze(); },
+          [](TWindow* w, TPuzzleInputs const& in) {
+              auto* morze = static_cast<TPuzzle_morze*>(w);
+              morze->SetChapter(in.room);
+              morze->CInit();
+          }}},
     };
     return creators;
 }

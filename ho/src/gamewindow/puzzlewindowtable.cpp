@@ -5,6 +5,7 @@
 
 #include "puzzles/codelock/warehouse_code.h"
 #include "puzzles/frame/puzzlestandin.h"
+#include "puzzles/picklock/picklock.h"
 #include "puzzles/redbutton/puzzle_morze.h"
 #include "puzzles/safe/mayorsafe.h"
 
@@ -31,6 +32,11 @@ std::map<str, TPuzzleCreator>& PuzzleWindowCreators() {
               morze->SetChapter(in.room);
               morze->CInit();
           }}},
+        {"picklock",
+         {[](TPuzzleInputs const& in) -> TWindow* {
+              return new TPicklock(in.texts.empty() ? str() : in.texts[0]);
+          },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TPicklock*>(w)->CInit(); }}},
     };
     return creators;
 }

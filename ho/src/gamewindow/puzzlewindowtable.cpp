@@ -8,6 +8,8 @@
 #include "puzzles/picklock/picklock.h"
 #include "puzzles/redbutton/puzzle_morze.h"
 #include "puzzles/safe/mayorsafe.h"
+#include "puzzles/telescope/dreamtelescope.h"
+#include "puzzles/telescope/telescopepuzzle.h"
 
 namespace {
 
@@ -37,6 +39,16 @@ std::map<str, TPuzzleCreator>& PuzzleWindowCreators() {
               return new TPicklock(in.texts.empty() ? str() : in.texts[0]);
           },
           [](TWindow* w, TPuzzleInputs const&) { static_cast<TPicklock*>(w)->CInit(); }}},
+        {"Telescope",
+         {[](TPuzzleInputs const& in) -> TWindow* {
+              float const x = in.reals.size() > 0 ? in.reals[0] : 180.0f;
+              float const y = in.reals.size() > 1 ? in.reals[1] : 180.0f;
+              return new TTelescopePuzzle(x, y, !in.flags.empty() && in.flags[0]);
+          },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TTelescopePuzzle*>(w)->CInit(); }}},
+        {"Dream_Telescope",
+         {[](TPuzzleInputs const&) -> TWindow* { return new TDreamTelescope(); },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TDreamTelescope*>(w)->CInit(); }}},
     };
     return creators;
 }

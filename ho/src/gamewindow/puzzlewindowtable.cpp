@@ -8,6 +8,8 @@
 #include "puzzles/cube/cubepuzzle.h"
 #include "puzzles/frame/puzzlestandin.h"
 #include "puzzles/gallery/tirpuzzle.h"
+#include "puzzles/picklock/picklock.h"
+#include "puzzles/redbutton/puzzle_morze.h"
 #include "puzzles/safe/mayorsafe.h"
 #include "puzzles/telescope/dreamtelescope.h"
 #include "puzzles/telescope/telescopepuzzle.h"
@@ -40,6 +42,18 @@ std::map<str, TPuzzleCreator>& PuzzleWindowCreators() {
         {"Tir",
          {[](TPuzzleInputs const&) -> TWindow* { return new TTirPuzzle(); },
           [](TWindow* w, TPuzzleInputs const&) { static_cast<TTirPuzzle*>(w)->CInit(); }}},
+        {"morze",
+         {[](TPuzzleInputs const&) -> TWindow* { return new TPuzzle_morze(); },
+          [](TWindow* w, TPuzzleInputs const& in) {
+              auto* morze = static_cast<TPuzzle_morze*>(w);
+              morze->SetChapter(in.room);
+              morze->CInit();
+          }}},
+        {"picklock",
+         {[](TPuzzleInputs const& in) -> TWindow* {
+              return new TPicklock(in.texts.empty() ? str() : in.texts[0]);
+          },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TPicklock*>(w)->CInit(); }}},
         {"Telescope",
          {[](TPuzzleInputs const& in) -> TWindow* {
               float const x = in.reals.size() > 0 ? in.reals[0] : 180.0f;

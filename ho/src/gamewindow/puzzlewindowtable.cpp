@@ -6,6 +6,7 @@
 #include "puzzles/codelock/warehouse_code.h"
 #include "puzzles/frame/puzzlestandin.h"
 #include "puzzles/safe/mayorsafe.h"
+#include "puzzles/table/puzzle_table_2_1.h"
 
 namespace {
 
@@ -23,6 +24,15 @@ std::map<str, TPuzzleCreator>& PuzzleWindowCreators() {
                                     in.texts.empty() ? str() : in.texts[0]);
           },
           [](TWindow* w, TPuzzleInputs const&) { static_cast<TMayorSafe*>(w)->CInit(); }}},
+        {"table_2_1",
+         {[](TPuzzleInputs const& in) -> TWindow* { return new TPuzzle_table_2_1(in.room); },
+          [](TWindow* w, TPuzzleInputs const& in) {
+              auto* table = static_cast<TPuzzle_table_2_1*>(w);
+              for (int n = 1; n <= static_cast<int>(in.pieces.size()); ++n)
+                  table->SetPieceState(n, in.pieces[n - 1]);
+              table->SetSecondStage(in.secondStage);
+              table->CInit();
+          }}},
     };
     return creators;
 }

@@ -39,6 +39,7 @@
 #include "effects/texttexture.h"
 #include "gl/glheaders.h"
 #include "support/benchplatform.h"
+#include "support/benchtiming.h"
 
 namespace {
 
@@ -54,8 +55,6 @@ char const kComicsBenchScene[] =
     "  Comics_SpriteCreate({layer = 'cart', name = 'wheel', texture = 'comics.cart_wheel'});"
     "  Comics_Wait(1000, true); coroutine.yield() "
     "end";
-
-double ComicsBenchMedian(std::vector<double> values);
 
 // The median ms of a scene switch of a started player.
 double ComicsBenchSceneSwitch() {
@@ -73,25 +72,12 @@ double ComicsBenchSceneSwitch() {
         times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     delete player;
-    return ComicsBenchMedian(times);
+    return benchtiming::Median(times);
 }
 
 uint32_t gComicsBenchClock = 1000;
 uint32_t ComicsBenchClock() {
     return gComicsBenchClock;
-}
-
-double ComicsBenchThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
-}
-
-double ComicsBenchMedian(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t const n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 boost::shared_ptr<TTexture> ComicsBenchPicture(unsigned w, unsigned h, TColor colour) {
@@ -161,11 +147,11 @@ int main(int argc, char** argv) {
                 break;
             }
             auto const t0 = std::chrono::steady_clock::now();
-            double const c0 = ComicsBenchThreadCpuMs();
+            double const c0 = benchtiming::ThreadCpuMs();
             renderer->Begin2d();
             scene.Draw();
             renderer->End2d();
-            double const c1 = ComicsBenchThreadCpuMs();
+            double const c1 = benchtiming::ThreadCpuMs();
             auto const t1 = std::chrono::steady_clock::now();
             renderer->EndDraw(true);
             glFinish();
@@ -176,10 +162,10 @@ int main(int argc, char** argv) {
                 raster.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
             }
         }
-        double const cpuMedian = ComicsBenchMedian(cpu);
-        std::printf("scene draw (wall)            median %7.3f ms\n", ComicsBenchMedian(wall));
+        double const cpuMedian = benchtiming::Median(cpu);
+        std::printf("scene draw (wall)            median %7.3f ms\n", benchtiming::Median(wall));
         std::printf("scene draw (thread cpu)      median %7.3f ms\n", cpuMedian);
-        std::printf("rasteriser (present, finish) median %7.3f ms\n", ComicsBenchMedian(raster));
+        std::printf("rasteriser (present, finish) median %7.3f ms\n", benchtiming::Median(raster));
         std::printf("texture memory of the named sprites and texts: %.1f MB\n",
                     static_cast<double>(scene.GetTextureBytes()) / (1024.0 * 1024.0));
         std::printf("budget: at most %.1f ms main-thread time per frame: median %.3f ms, %s\n",

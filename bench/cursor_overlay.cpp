@@ -30,6 +30,7 @@
 #include "hud/overlaycursor.h"
 #include "sdl/platformdata.h"
 #include "support/benchplatform.h"
+#include "support/benchtiming.h"
 
 namespace {
 
@@ -38,12 +39,6 @@ double const kBudgetMs = 0.5;
 uint32_t gCursorBenchClock = 1000;
 uint32_t CursorBenchClock() {
     return gCursorBenchClock;
-}
-
-double CursorBenchThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
 }
 
 double CursorBenchMs(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
@@ -100,9 +95,9 @@ int RunCursorBench(int frames, std::string const& text, char** argv) {
                 break;
             }
             auto const t0 = std::chrono::steady_clock::now();
-            double const cpu0 = CursorBenchThreadCpuMs();
+            double const cpu0 = benchtiming::ThreadCpuMs();
             cursor->Draw();
-            double const cpu1 = CursorBenchThreadCpuMs();
+            double const cpu1 = benchtiming::ThreadCpuMs();
             auto const t1 = std::chrono::steady_clock::now();
             renderer->EndDraw(true);
             glFinish();
@@ -137,9 +132,8 @@ int main(int argc, char** argv) {
         std::string const arg = argv[i];
         if (arg.rfind("--text=", 0) == 0 && arg.size() > 7) {
             text = arg.substr(7);
-        } else if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos &&
-                   arg.size() < 7 && std::atoi(arg.c_str()) > 0) {
-            frames = std::atoi(arg.c_str());
+        } else if (benchtiming::FrameCountArg(arg) > 0) {
+            frames = benchtiming::FrameCountArg(arg);
         } else {
             std::fprintf(stderr, "usage: bench_cursor_overlay [frames] [--text=TEXT]\n");
             return 2;

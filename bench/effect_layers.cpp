@@ -29,6 +29,7 @@
 #include "gl/glheaders.h"
 #include "support/allocationcounter.h"
 #include "support/benchplatform.h"
+#include "support/benchtiming.h"
 
 namespace {
 
@@ -41,19 +42,6 @@ int const kFxTexts = 4;
 uint32_t gFxBenchClock = 1000;
 uint32_t FxBenchClock() {
     return gFxBenchClock;
-}
-
-double FxBenchThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
-}
-
-double FxBenchMedian(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t const n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // A glow kept at its capacity: particles live two seconds and the expired ones are replaced at
@@ -122,14 +110,14 @@ int RunFxBench(int frames, char** argv) {
                 break;
             }
             long const allocations0 = gAllocations.load();
-            double const cpu0 = FxBenchThreadCpuMs();
+            double const cpu0 = benchtiming::ThreadCpuMs();
             task->Animate();
-            double const cpuTask = FxBenchThreadCpuMs();
+            double const cpuTask = benchtiming::ThreadCpuMs();
             {
                 TBegin2d block;
                 room->Draw(TDrawSpec(), -1);
             }
-            double const cpu1 = FxBenchThreadCpuMs();
+            double const cpu1 = benchtiming::ThreadCpuMs();
             long const allocations1 = gAllocations.load();
             renderer->EndDraw(true);
             glFinish();
@@ -149,7 +137,7 @@ int RunFxBench(int frames, char** argv) {
             status = 1;
         }
         if (status == 0) {
-            double const median = FxBenchMedian(frameCpu);
+            double const median = benchtiming::Median(frameCpu);
             double const perFrame = frames > 0 ? static_cast<double>(allocationsRunning) / frames : 0.0;
             std::printf(
                 "room layer: %d particle sprites (%u live particles), %d sprites, %d texts, %d frames; GL "
@@ -157,7 +145,7 @@ int RunFxBench(int frames, char** argv) {
                 kFxParticleSprites, live, kFxSprites, kFxTexts, frames,
                 reinterpret_cast<char const*>(glGetString(GL_RENDERER)));
             std::printf("task + draw (thread cpu)   median %7.3f ms (task alone %.3f ms)\n", median,
-                        FxBenchMedian(taskCpu));
+                        benchtiming::Median(taskCpu));
             std::printf("heap allocations per frame once running: %.2f\n", perFrame);
             std::printf("budget: task + draw at most %.2f ms: %s; no allocation per frame: %s\n",
                         kFxFrameBudgetMs, median <= kFxFrameBudgetMs ? "met" : "NOT met",
@@ -175,9 +163,8 @@ int main(int argc, char** argv) {
     int frames = 300;
     for (int i = 1; i < argc; ++i) {
         std::string const arg = argv[i];
-        if (!arg.empty() && arg.size() < 7 && arg.find_first_not_of("0123456789") == std::string::npos &&
-            std::atoi(arg.c_str()) > 0) {
-            frames = std::atoi(arg.c_str());
+        if (benchtiming::FrameCountArg(arg) > 0) {
+            frames = benchtiming::FrameCountArg(arg);
         } else {
             std::fprintf(stderr, "usage: bench_effect_layers [frames]\n");
             return 2;

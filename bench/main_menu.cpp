@@ -34,6 +34,7 @@
 #include "soundsystem/soundsystem.h"
 #include "support/allocationcounter.h"
 #include "support/benchplatform.h"
+#include "support/benchtiming.h"
 
 namespace {
 
@@ -45,23 +46,10 @@ uint32_t MenuBenchClock() {
     return gMenuBenchClock;
 }
 
-double MenuBenchThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
-}
-
 double MenuBenchWallMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
-}
-
-double MenuBenchMedian(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t const n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // One step of the top level's tasks after 13 ms of the clock.
@@ -114,15 +102,15 @@ int RunMenuBench(int frames, char** argv) {
                     break;
                 }
                 long const allocations0 = gAllocations.load();
-                double const cpu0 = MenuBenchThreadCpuMs();
+                double const cpu0 = benchtiming::ThreadCpuMs();
                 menu->OnTaskAnimate();
                 menu->Draw();
                 menu->PostDraw();
-                double const cpu1 = MenuBenchThreadCpuMs();
+                double const cpu1 = benchtiming::ThreadCpuMs();
                 long const allocations1 = gAllocations.load();
                 renderer->EndDraw(true);
                 glFinish();
-                double const cpu2 = MenuBenchThreadCpuMs();
+                double const cpu2 = benchtiming::ThreadCpuMs();
                 if (f >= 0) {
                     frameCpu.push_back(cpu1 - cpu0);
                     raster.push_back(cpu2 - cpu1);
@@ -135,10 +123,10 @@ int RunMenuBench(int frames, char** argv) {
                     total += a;
                     if (a) ++framesWith;
                 }
-                double const median = MenuBenchMedian(frameCpu);
+                double const median = benchtiming::Median(frameCpu);
                 double const start = startWork + startClock;
                 std::printf("animation + draw (thread cpu)  median %7.3f ms\n", median);
-                std::printf("present + finish (thread cpu)  median %7.3f ms\n", MenuBenchMedian(raster));
+                std::printf("present + finish (thread cpu)  median %7.3f ms\n", benchtiming::Median(raster));
                 std::printf("heap allocations in %d frames: %ld, in %ld frames (the moth's new flights)\n",
                             frames, total, framesWith);
                 std::printf(
@@ -164,9 +152,8 @@ int main(int argc, char** argv) {
     int frames = 600;
     for (int i = 1; i < argc; ++i) {
         std::string const arg = argv[i];
-        if (!arg.empty() && arg.size() < 7 && arg.find_first_not_of("0123456789") == std::string::npos &&
-            std::atoi(arg.c_str()) > 0) {
-            frames = std::atoi(arg.c_str());
+        if (benchtiming::FrameCountArg(arg) > 0) {
+            frames = benchtiming::FrameCountArg(arg);
         } else {
             std::fprintf(stderr, "usage: bench_main_menu [frames]\n");
             return 2;

@@ -36,6 +36,7 @@
 #include "scene/zoom.h"
 #include "sdl/platformdata.h"
 #include "support/benchplatform.h"
+#include "support/benchtiming.h"
 
 namespace {
 
@@ -45,26 +46,6 @@ double const kHoverBudgetMs = 0.2;
 uint32_t gRoomBenchClock = 1000;
 uint32_t RoomBenchClock() {
     return gRoomBenchClock;
-}
-
-double RoomBenchThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
-}
-
-double RoomBenchMedian(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t const n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double RoomBenchP95(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t const at = static_cast<size_t>(std::ceil(0.95 * static_cast<double>(values.size()))) - 1;
-    return values[std::min(values.size() - 1, at)];
 }
 
 // A picture: a disc of the colour on a transparent square.
@@ -166,16 +147,16 @@ int RunRoomBench(int frames, char** argv) {
                 status = 1;
                 break;
             }
-            double const cpu0 = RoomBenchThreadCpuMs();
+            double const cpu0 = benchtiming::ThreadCpuMs();
             room.Update(1.0f / 60.0f);
             {
                 TBegin2d block;
                 room.Draw();
             }
-            double const cpu1 = RoomBenchThreadCpuMs();
+            double const cpu1 = benchtiming::ThreadCpuMs();
             renderer->EndDraw(true);
             glFinish();
-            double const cpu2 = RoomBenchThreadCpuMs();
+            double const cpu2 = benchtiming::ThreadCpuMs();
             if (f >= 0) {
                 frameCpu.push_back(cpu1 - cpu0);
                 raster.push_back(cpu2 - cpu1);
@@ -185,18 +166,19 @@ int RunRoomBench(int frames, char** argv) {
         // the point lies on none of them, so every zone is tried.
         room.SetZoom("zoom1", false);
         for (int f = -10; f < frames; ++f) {
-            double const hover0 = RoomBenchThreadCpuMs();
+            double const hover0 = benchtiming::ThreadCpuMs();
             room.OnMouseMove(TPoint(1023, 767));
-            double const hover1 = RoomBenchThreadCpuMs();
+            double const hover1 = benchtiming::ThreadCpuMs();
             if (f >= 0) hoverCpu.push_back(hover1 - hover0);
         }
         if (status == 0) {
-            double const frameMedian = RoomBenchMedian(frameCpu), hoverMedian = RoomBenchMedian(hoverCpu);
+            double const frameMedian = benchtiming::Median(frameCpu),
+                         hoverMedian = benchtiming::Median(hoverCpu);
             std::printf("update + draw (thread cpu)   median %7.3f ms  p95 %7.3f ms\n", frameMedian,
-                        RoomBenchP95(frameCpu));
+                        benchtiming::P95(frameCpu));
             std::printf("hover pass (thread cpu)      median %7.3f ms  p95 %7.3f ms\n", hoverMedian,
-                        RoomBenchP95(hoverCpu));
-            std::printf("present + finish (thread cpu) median %7.3f ms\n", RoomBenchMedian(raster));
+                        benchtiming::P95(hoverCpu));
+            std::printf("present + finish (thread cpu) median %7.3f ms\n", benchtiming::Median(raster));
             std::printf("budget: update + draw at most %.2f ms: %s; hover pass at most %.2f ms: %s\n",
                         kFrameBudgetMs, frameMedian <= kFrameBudgetMs ? "met" : "NOT met", kHoverBudgetMs,
                         hoverMedian <= kHoverBudgetMs ? "met" : "NOT met");
@@ -214,9 +196,8 @@ int main(int argc, char** argv) {
     int frames = 300;
     for (int i = 1; i < argc; ++i) {
         std::string const arg = argv[i];
-        if (!arg.empty() && arg.size() < 7 && arg.find_first_not_of("0123456789") == std::string::npos &&
-            std::atoi(arg.c_str()) > 0) {
-            frames = std::atoi(arg.c_str());
+        if (benchtiming::FrameCountArg(arg) > 0) {
+            frames = benchtiming::FrameCountArg(arg);
         } else {
             std::fprintf(stderr, "usage: bench_room_frame [frames]\n");
             return 2;

@@ -32,6 +32,7 @@
 #include "spritetasks/spritetremor.h"
 #include "spritetasks/spritetwopointoscillation.h"
 #include "support/allocationcounter.h"
+#include "support/benchtiming.h"
 #include "tasks/taskmanager.h"
 
 namespace {
@@ -39,12 +40,6 @@ namespace {
 uint32_t gBenchNow = 1000;
 uint32_t BenchClock() {
     return gBenchNow;
-}
-
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The i-th task of the mix, on its own sprite; long enough to outlast the run.
@@ -111,9 +106,9 @@ int main(int argc, char** argv) {
         for (int frame = 0; frame < warmUp + frames; ++frame) {
             gBenchNow += 16;
             long const allocationsBefore = gAllocations.load();
-            double const start = ThreadCpuMs();
+            double const start = benchtiming::ThreadCpuMs();
             level.DoModalProcess(TTask::kIdlePass);
-            double const spent = ThreadCpuMs() - start;
+            double const spent = benchtiming::ThreadCpuMs() - start;
             long const allocated = gAllocations.load() - allocationsBefore;
             if (frame < warmUp) continue;
             times.push_back(spent);

@@ -24,6 +24,7 @@
 #include "core/texture/texture.h"
 #include "effects/texttexture.h"
 #include "support/benchplatform.h"
+#include "support/benchtiming.h"
 
 namespace {
 
@@ -33,13 +34,6 @@ int const kSetUpLabels = 10;
 int const kSetUpCards = 9;
 
 char const* const kFont = "fonts/georgia.mvec";
-
-double TextTextureBenchMedian(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t const n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 template <class Make>
 double TextTextureBenchTime(char const* what, int calls, Make make) {
@@ -55,7 +49,7 @@ double TextTextureBenchTime(char const* what, int calls, Make make) {
         }
         if (i >= 0) times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
-    double const median = TextTextureBenchMedian(times);
+    double const median = benchtiming::Median(times);
     std::printf("%-34s %4u x %-4u median %8.3f ms  min %8.3f ms\n", what, width, height, median,
                 *std::min_element(times.begin(), times.end()));
     return median;

@@ -1,5 +1,6 @@
 #include "core/script/script.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -109,8 +110,13 @@ TEST_F(ScriptTest, RunScriptFailures) {
 
     str syntax = Fixture("syntax_error.lua");
     EXPECT_FALSE(script.RunScript(syntax));
-    std::string file = syntax.c_str();
-    EXPECT_EQ((Lines{"Lua error: " + file + ":1: unexpected symbol near '='"}), mLog);
+    // Lua shortens a long chunk name to "..." and its tail, so only the file's own name is certain.
+    using ::testing::AllOf;
+    using ::testing::ElementsAre;
+    using ::testing::EndsWith;
+    using ::testing::StartsWith;
+    EXPECT_THAT(mLog, ElementsAre(AllOf(StartsWith("Lua error: "),
+                                        EndsWith("/syntax_error.lua:1: unexpected symbol near '='"))));
     // Nothing usable was kept: the next run compiles again and fails the same way.
     mLog.clear();
     EXPECT_FALSE(script.RunScript(syntax));
@@ -119,10 +125,11 @@ TEST_F(ScriptTest, RunScriptFailures) {
     mLog.clear();
     str failing = Fixture("run_error.lua");
     EXPECT_FALSE(script.RunScript(failing));
-    file = failing.c_str();
-    EXPECT_EQ((Lines{"Lua error: " + file + ":2: attempt to index local 'settings' (a nil value)",
-                     "Failed to run script " + std::string(failing.c_str()) + ": 2"}),
-              mLog);
+    EXPECT_THAT(
+        mLog,
+        ElementsAre(AllOf(StartsWith("Lua error: "),
+                          EndsWith("/run_error.lua:2: attempt to index local 'settings' (a nil value)")),
+                    "Failed to run script " + std::string(failing.c_str()) + ": 2"));
     EXPECT_EQ(0, lua_gettop(script.GetState()));
 }
 

@@ -29,7 +29,7 @@ std::string SampleChapterTopName() {
     return top ? top->GetName().c_str() : "";
 }
 
-bool SampleChapterTurnUntilTop(TGameDriver& g, std::string const& name, int turns = 300) {
+bool SampleChapterTurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
     for (int i = 0; i < turns; ++i) {
         if (SampleChapterTopName() == name) return true;
         if (!g.Turn()) return false;

@@ -26,7 +26,7 @@ std::string TopName() {
     return top ? top->GetName().c_str() : "";
 }
 
-bool TurnUntilTop(TGameDriver& g, std::string const& name, int turns = 300) {
+bool TurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
     for (int i = 0; i < turns; ++i) {
         if (TopName() == name) return true;
         if (!g.Turn()) return false;

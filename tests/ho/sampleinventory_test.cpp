@@ -29,7 +29,7 @@ std::string SampleInventoryTop() {
 }
 
 bool SampleInventoryTurnUntilTop(TGameDriver& g, std::string const& name) {
-    for (int i = 0; i < 300 && SampleInventoryTop() != name; ++i) {
+    for (int i = 0; i < TGameDriver::kLoadTurns && SampleInventoryTop() != name; ++i) {
         if (!g.Turn()) return false;
     }
     return SampleInventoryTop() == name;

@@ -27,7 +27,7 @@ std::string TopName() {
 }
 
 // Turns until the named level is on top; false when it never comes.
-bool TurnUntilTop(TGameDriver& g, std::string const& name, int turns = 300) {
+bool TurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
     for (int i = 0; i < turns; ++i) {
         if (TopName() == name) return true;
         if (!g.Turn()) return false;

@@ -76,10 +76,10 @@ TEST(SampleStudyTest, TheStoryWaitsForClicksAndThePartCardChangesGroups) {
             return level ? std::string(level->GetName().c_str()) : std::string();
         };
         ASSERT_TRUE(SampleStudyTurnUntil(
-            g, [&] { return top() == "scripts/welcome.lua"; }, 300));
+            g, [&] { return top() == "scripts/welcome.lua"; }, TGameDriver::kLoadTurns));
         g.RunLua("NewGame()");
         ASSERT_TRUE(SampleStudyTurnUntil(
-            g, [&] { return top() == "ch1"; }, 300));
+            g, [&] { return top() == "ch1"; }, TGameDriver::kLoadTurns));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         chapter& played = *window->GetChapter();

@@ -7,6 +7,8 @@
 #include "puzzles/frame/puzzlestandin.h"
 #include "puzzles/safe/mayorsafe.h"
 #include "puzzles/table/puzzle_table_2_1.h"
+#include "puzzles/telescope/dreamtelescope.h"
+#include "puzzles/telescope/telescopepuzzle.h"
 
 namespace {
 
@@ -33,6 +35,16 @@ std::map<str, TPuzzleCreator>& PuzzleWindowCreators() {
               table->SetSecondStage(in.secondStage);
               table->CInit();
           }}},
+        {"Telescope",
+         {[](TPuzzleInputs const& in) -> TWindow* {
+              float const x = in.reals.size() > 0 ? in.reals[0] : 180.0f;
+              float const y = in.reals.size() > 1 ? in.reals[1] : 180.0f;
+              return new TTelescopePuzzle(x, y, !in.flags.empty() && in.flags[0]);
+          },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TTelescopePuzzle*>(w)->CInit(); }}},
+        {"Dream_Telescope",
+         {[](TPuzzleInputs const&) -> TWindow* { return new TDreamTelescope(); },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TDreamTelescope*>(w)->CInit(); }}},
     };
     return creators;
 }

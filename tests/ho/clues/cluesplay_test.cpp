@@ -27,7 +27,7 @@
 
 namespace {
 
-bool CluesPlayTurnUntilTop(TGameDriver& g, std::string const& name, int turns = 300) {
+bool CluesPlayTurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
     for (int i = 0; i < turns; ++i) {
         TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
         if (top && top->GetName() == name.c_str()) return true;

@@ -22,7 +22,7 @@ std::string ComicsPlayTopName() {
     return top ? top->GetName().c_str() : "";
 }
 
-bool ComicsPlayTurnUntilTop(TGameDriver& g, std::string const& name, int turns = 300) {
+bool ComicsPlayTurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
     for (int i = 0; i < turns; ++i) {
         if (ComicsPlayTopName() == name) return true;
         if (!g.Turn()) return false;
@@ -75,7 +75,7 @@ TEST(ComicsPlayTest, TheIntroPlaysThroughToTheChapter) {
         EXPECT_LE(fade, 1060u);
 
         EXPECT_EQ("intro", g.EvalLua("GetCurrentUserSavedLevel()"));
-        ASSERT_TRUE(ComicsPlayTurnUntilTop(g, "ch1", 600));
+        ASSERT_TRUE(ComicsPlayTurnUntilTop(g, "ch1"));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         for (int i = 0; i < 300 && !window->GetTaskManager()->FindTasks("GuiFade").empty(); ++i) g.Turn();

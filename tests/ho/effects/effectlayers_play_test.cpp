@@ -26,9 +26,10 @@ std::string EffectsPlayTopName() {
 
 // A new game from the welcome dialog, played until its chapter is on top.
 gamewindow* StartSampleChapter(TGameDriver& g) {
-    for (int i = 0; i < 300 && EffectsPlayTopName() != "scripts/welcome.lua"; ++i) g.Turn();
+    for (int i = 0; i < TGameDriver::kLoadTurns && EffectsPlayTopName() != "scripts/welcome.lua"; ++i)
+        g.Turn();
     g.RunLua("NewGame()");
-    for (int i = 0; i < 300 && EffectsPlayTopName() != "ch1"; ++i) g.Turn();
+    for (int i = 0; i < TGameDriver::kLoadTurns && EffectsPlayTopName() != "ch1"; ++i) g.Turn();
     if (EffectsPlayTopName() != "ch1") return nullptr;
     g.Turns(150);  // the HUD's opening fade is over
     return dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);

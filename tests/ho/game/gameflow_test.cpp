@@ -75,7 +75,8 @@ protected:
     }
     // Steps the loading screen until it closes; false when it never does.
     static bool FinishLoading(TGameDriver& g, TGameManager* manager) {
-        for (int i = 0; i < 500 && manager->mLoading; ++i) g.RunTopModalTasks(TLoadingScreen::kStepMs);
+        for (int i = 0; i < TGameDriver::kLoadTurns && manager->mLoading; ++i)
+            g.RunTopModalTasks(TLoadingScreen::kStepMs);
         g.Turns(1);
         return !manager->mLoading;
     }

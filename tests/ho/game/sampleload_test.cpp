@@ -45,13 +45,15 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         ASSERT_LE(1u, chapter.mResources.size());
         EXPECT_EQ(str("ch1"), chapter.mResources.front().mName);
         for (auto const& group : chapter.mResources) EXPECT_TRUE(group.mUnload) << group.mName.c_str();
-        ASSERT_EQ(3u, chapter.mLevels.size());
+        ASSERT_EQ(4u, chapter.mLevels.size());
         EXPECT_EQ(str("rooms/hall.xml"), chapter.mLevels.front().mFile);
         EXPECT_TRUE(chapter.mLevels.front().mOpen);
         EXPECT_EQ(str("study"), std::next(chapter.mLevels.begin())->mName);
         EXPECT_FALSE(std::next(chapter.mLevels.begin())->mOpen);
-        EXPECT_EQ(str("puzzles"), chapter.mLevels.back().mName);
-        EXPECT_TRUE(chapter.mLevels.back().mOpen);
+        EXPECT_EQ(str("puzzles"), std::next(chapter.mLevels.begin(), 2)->mName);
+        EXPECT_TRUE(std::next(chapter.mLevels.begin(), 2)->mOpen);
+        EXPECT_EQ(str("bg4"), chapter.mLevels.back().mName);
+        EXPECT_FALSE(chapter.mLevels.back().mOpen);
         ASSERT_EQ(1u, manager->mQueue.size());
         EXPECT_EQ(manager->mElements.front().get(), manager->mQueue.front());
 

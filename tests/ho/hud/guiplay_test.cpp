@@ -32,7 +32,7 @@ std::string GuiPlayTopName() {
     return top ? top->GetName().c_str() : "";
 }
 
-bool GuiPlayTurnUntilTop(TGameDriver& g, std::string const& name, int turns = 300) {
+bool GuiPlayTurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
     for (int i = 0; i < turns; ++i) {
         if (GuiPlayTopName() == name) return true;
         if (!g.Turn()) return false;

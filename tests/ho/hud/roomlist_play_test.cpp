@@ -33,7 +33,8 @@ std::string RoomListTopName() {
     return top ? top->GetName().c_str() : "";
 }
 
-bool RoomListTurnUntil(TGameDriver& g, std::function<bool()> const& done, int turns = 300) {
+bool RoomListTurnUntil(TGameDriver& g, std::function<bool()> const& done,
+                       int turns = TGameDriver::kLoadTurns) {
     for (int i = 0; i < turns; ++i) {
         if (done()) return true;
         if (!g.Turn()) return false;

@@ -34,6 +34,11 @@ public:
 
     // Milliseconds the virtual clock moves on before each turn.
     static constexpr uint32_t kTurnMs = 10;
+    // The most turns a test waits for a level to come on top (the welcome dialog, the chapter
+    // after its loading screen). The loading screen loads one asset per 13 ms tick, and the
+    // sample chapter loads its own group and one group per puzzle, several hundred assets in
+    // all; a wait ends as soon as its level comes, so the limit only bounds a run gone wrong.
+    static constexpr int kLoadTurns = 1500;
 
     TGameDriver();
     ~TGameDriver();

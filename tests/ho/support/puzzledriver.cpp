@@ -9,6 +9,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
+#include "game/loadingscreen.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "gamewindow/gamewindowmessage.h"
@@ -75,11 +76,16 @@ TPuzzleDriver::~TPuzzleDriver() {
 }
 
 bool TPuzzleDriver::EnterChapter() {
-    for (int i = 0; i < 300 && PuzzleDriverTopName() != "scripts/welcome.lua"; ++i)
+    for (int i = 0; i < TGameDriver::kLoadTurns && PuzzleDriverTopName() != "scripts/welcome.lua"; ++i)
         if (!mGame.Turn()) return false;
     mGame.RunLua("NewGame()");
-    for (int i = 0; i < 300 && PuzzleDriverTopName() != "ch1"; ++i)
-        if (!mGame.Turn()) return false;
+    for (int i = 0; i < TGameDriver::kLoadTurns && PuzzleDriverTopName() != "ch1"; ++i) {
+        // The loading screen's steps alone, without a frame drawn for each of its assets.
+        if (PuzzleDriverTopName() == "Loading Modal")
+            mGame.RunTopModalTasks(TLoadingScreen::kStepMs);
+        else if (!mGame.Turn())
+            return false;
+    }
     mWindow = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
     if (!mWindow || !mWindow->GetChapter()) return false;
     mGame.Turns(150);  // the HUD's fade-in is over

@@ -44,9 +44,9 @@ TEST(TutorialPlayTest, HallShowsItsMessageThenItsTutorialAndOkEndsIt) {
             TModalWindow* top = windows->GetTopModalWindow();
             return top && top->GetName() == str(name);
         };
-        for (int i = 0; i < 300 && !topIs("scripts/welcome.lua"); ++i) g.Turn();
+        for (int i = 0; i < TGameDriver::kLoadTurns && !topIs("scripts/welcome.lua"); ++i) g.Turn();
         g.RunLua("NewGame()");
-        for (int i = 0; i < 300 && !topIs("ch1"); ++i) g.Turn();
+        for (int i = 0; i < TGameDriver::kLoadTurns && !topIs("ch1"); ++i) g.Turn();
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         TTaskManager* tasks = window->GetTaskManager();

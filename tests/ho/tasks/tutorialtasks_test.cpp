@@ -321,9 +321,10 @@ TEST(TutorialTasksTest, GoingToTakeItemMarksTheItemOfAGreenObjectOrOfAName) {
             TModalWindow* top = windows->GetTopModalWindow();
             return top && top->GetName() == str(name);
         };
-        for (int i = 0; i < 300 && !topIs("scripts/welcome.lua"); ++i) g.Turn();
+        for (int i = 0; i < TGameDriver::kLoadTurns && !topIs("scripts/welcome.lua"); ++i) g.Turn();
         g.RunLua("NewGame()");
-        for (int i = 0; i < 300 && !topIs("ch1"); ++i) g.Turn();
+        for (int i = 0; i < TGameDriver::kLoadTurns && !topIs("ch1"); ++i) g.Turn();
+        ASSERT_TRUE(topIs("ch1"));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         TGui* gui = window->GetGui();

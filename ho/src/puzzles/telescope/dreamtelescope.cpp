@@ -1,0 +1,305 @@
+#include "puzzles/telescope/dreamtelescope.h"
+
+#include <cmath>
+
+#include "core/math/vec3.h"
+#include "core/render/begin2d.h"
+#include "core/sprite/sprite.h"
+#include "core/widgets/image.h"
+#include "core/window/windowanim.h"
+#include "core/window/windowmanager.h"
+#include "gamewindow/supercommanderscript.h"
+#include "puzzles/frame/binocular.h"
+#include "puzzles/frame/coordprovider.h"
+#include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/telescope/telescopeart.h"
+#include "soundsystem/soundsystem.h"
+
+namespace {
+
+char const* const kDreamTelescopeName = "Dream_Telescope";
+
+// Where the room and the crosshair sit: the field seen through a 1.6 zoom anchored at (188, 0).
+TVec2 const kDreamRoomPlace(323.33f, 240.0f);
+TVec2 const kDreamRoomCentre(423.33f, 384.0f);
+TVec2 const kDreamCrosshairPlace(323.33f, 240.0f);
+
+// Scale s on both axes about the sprite's centre, at its place.
+void DreamTelescopeScale(TSprite& sprite, float s, TVec2 const& place) {
+    sprite.mDrawSpec.mMatrix = TMat3();
+    sprite.mDrawSpec.mMatrix.Scale(s);
+    sprite.mDrawSpec.mMatrix[2] = TVec3(place.x, place.y, 1.0f);
+}
+
+}  // namespace
+
+TDreamTelescope::TDreamTelescope() : mFrameOffset(34.0f, 29.0f), mFieldPlace(288.0f, 144.0f) {
+    SuperCommanderScript::Send("HintSystemActive(false);", "");
+    SetName(kDreamTelescopeName);
+    SetWindowPos(0, 0);
+    SetWindowSize(1024, 768);
+
+    mRoot = TSprite::Create(0);
+    mRoot->mDrawSpec.mMatrix[2] = TVec3(mFieldPlace.x, mFieldPlace.y, 1.0f);
+    mBinocular = std::make_unique<TBinocular>();
+    mBinocular->AddWrong(TRect(0, 0, 360, 360),
+                         TSprite::Create(0, TTelescopeArt::Picture(kDreamTelescopeName, "puzzle.eye.jpg")));
+    mBinocular->AddSight(
+        TRect(-4, 176, 4, 184),
+        TSprite::Create(0, TTelescopeArt::Picture(kDreamTelescopeName, "puzzle.crystal.jpg")));
+    mProvider = std::make_unique<TCoordProvider>(TVec2(100.0f, 0.0f));
+    mFractions = TTelescopeArt::Fractions(mProvider->GetCoord());
+
+    mRoom = TTelescopeArt::Corner(665, TTelescopeArt::Picture(kDreamTelescopeName, "puzzle.room.jpg"),
+                                  kDreamRoomPlace);
+    mRoom->mDrawSpec.mCenter = kDreamRoomCentre;
+    DreamTelescopeScale(*mRoom, mRoomScale, kDreamRoomPlace);
+    mRoom->SetVisible(false);
+    mView = TTelescopeArt::Window(0, TTelescopeArt::Picture(kDreamTelescopeName, "telescope.bg.jpg"),
+                                  TVec2(0, 0));
+    mSmallView = TTelescopeArt::Window(
+        0, TTelescopeArt::Picture(kDreamTelescopeName, "telescope.falsebg.jpg"), TVec2(275, 142));
+    mTelescope = TTelescopeArt::Corner(
+        0, TTelescopeArt::Picture(kDreamTelescopeName, "telescope.telescope.png"), TVec2(141, 100));
+    mCover = TTelescopeArt::Corner(0, TTelescopeArt::Picture(kDreamTelescopeName, "telescope.cover3.png"),
+                                   TVec2(0, 0));
+    for (auto const& sprite : {mRoom, mView, mSmallView, mTelescope, mProvider->GetRoot(), mCover})
+        mRoot->AddChild(sprite);
+    mCrosshair = TTelescopeArt::Corner(666, TTelescopeArt::Picture(kDreamTelescopeName, "puzzle.pricel.png"),
+                                       kDreamCrosshairPlace);
+    mCrosshair->mDrawSpec.mCenter = kDreamCrosshairPlace;
+
+    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), true, 30.0f, "telescope.help", 0);
+    mFrameHolder = TSprite::Create(999);
+    mFrame->AddToSpriteHolder(&mFrameHolder);
+    mRoot->AddChild(mFrameHolder);
+    Aim();
+}
+
+TDreamTelescope::~TDreamTelescope() {
+    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
+    mFrame.reset();
+    SuperCommanderScript::Send("HintSystemActive(true);", "");
+    if (mRoot) mRoot->RemoveChildren();
+    mBinocular.reset();
+    mProvider.reset();
+}
+
+uint32_t TDreamTelescope::Now() {
+    TWindowAnim* anim = GetWindowAnim();
+    return anim ? anim->GetTime() : TPlatform::Timer();
+}
+
+void TDreamTelescope::Init(TWindowStyle& style) {
+    TWindow::Init(style);
+    StartWindowAnimation(13, true, true, false);
+    mLastTick = Now();
+}
+
+void TDreamTelescope::CInit() {
+    StartWindowAnimation(13, true, true, false);
+    mLastTick = Now();
+    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+}
+
+void TDreamTelescope::Aim() {
+    mFractions = TTelescopeArt::Fractions(mProvider->GetCoord());
+    TTelescopeArt::AimView(*mView, mFractions);
+    TTelescopeArt::AimFinder(*mSmallView, mFractions);
+}
+
+TPoint TDreamTelescope::ToField(TPoint const& point) const {
+    return TPoint(static_cast<int>(static_cast<float>(point.x) - mFieldPlace.x),
+                  static_cast<int>(static_cast<float>(point.y) - mFieldPlace.y));
+}
+
+void TDreamTelescope::Solve() {
+    mRoom->SetVisible(true);
+    mSolved = true;
+}
+
+bool TDreamTelescope::OnMouseDown(TPoint const& point) {
+    if (mFadingIn || mFadingOut || mFrameFading || mSolved) return true;
+    TPoint const q = ToField(point);
+    int const press = mFrame->OnMouseDown(q);
+    if (press == TPuzzle_Gui::kClose) {
+        mOpening = false;
+        mFadingIn = false;
+        mClosing = false;
+        mFadingOut = true;
+        return true;
+    }
+    if (press == TPuzzle_Gui::kSkip) {
+        if (mPictureShown && mShownPicture) mRoot->RemoveChild(mShownPicture);
+        Solve();
+        mRoot->AddChild(mCrosshair);
+        return true;
+    }
+    if (press == TPuzzle_Gui::kUsedByFrame) return true;
+    if (mPictureShown) {
+        if (mShownPicture) mRoot->RemoveChild(mShownPicture);
+        mRoot->RemoveChild(mCrosshair);
+        mPictureShown = false;
+        return true;
+    }
+    if (mProvider->OnMouseDown(q)) return true;
+    if (!mView->mTexture || !mView->HitTest(q, TDrawSpec(), 10, -1)) return true;
+    TVec2 const c = mProvider->GetCoord();
+    mShownPicture = mBinocular->GetPicture(c);
+    if (!mShownPicture) return true;
+    float const dx = c.x - kTargetX;
+    float const dy = c.y - kTargetY;
+    if (std::sqrt(dx * dx + dy * dy) >= kTargetRadius) {
+        DreamTelescopeScale(*mShownPicture, 1.0f, TVec2(0, 0));
+        mShownPicture->mDrawSpec.mCenter = TVec2(0, 0);
+        mShownPicture->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+        mRoot->AddChild(mShownPicture);
+    } else {
+        mShownPicture.reset();
+        Solve();
+    }
+    mRoot->AddChild(mCrosshair);
+    mPictureShown = true;
+    return true;
+}
+
+bool TDreamTelescope::OnMouseUp(TPoint const& point) {
+    TPoint const q = ToField(point);
+    mFrame->OnMouseUp(q);
+    mProvider->OnMouseUp(q);
+    return true;
+}
+
+bool TDreamTelescope::OnMouseMove(TPoint const& point) {
+    TPoint const q = ToField(point);
+    mFrame->OnMouseMove(q);
+    mProvider->OnMouseMove(q);
+    Aim();
+    return false;
+}
+
+bool TDreamTelescope::OnMouseHover(TPoint const&) {
+    mProvider->StopTheRock();
+    return false;
+}
+
+void TDreamTelescope::Teleport() {
+    if (mTeleported) return;
+    mTeleported = true;
+    SuperCommanderScript::Send("FadeAndSetScene('bg4');", "");
+}
+
+void TDreamTelescope::Zoom(float seconds) {
+    if (mWaitTimer < 2.0f || mBackdropLevel < 1.0f) {
+        mWaitTimer += seconds;
+        mBackdropLevel += seconds;
+        return;
+    }
+    mWaitTimer = 4.0f;
+    mRoomScale += seconds * mZoomSpeed;
+    mCrosshairBase += seconds * mZoomSpeed;
+    if (mRoomScale >= 0.8f) Teleport();
+    if (mRoomScale >= 1.0f) {
+        mRoomScale = 1.0f;
+        mCrosshairAlpha -= seconds;
+    }
+    if (mCrosshairScale < 2.0f) mCrosshairScale = mCrosshairBase / 0.625f;
+    if (mCrosshairAlpha <= 0.0f) {
+        mCrosshairAlpha = 0.0f;
+        mRoomScale = 1.0f;
+        mFade = 0.0f;
+        mZooming = false;
+        mClosing = true;
+        if (mBackdrop) mBackdrop->SetAlpha(0.0f);
+    }
+}
+
+bool TDreamTelescope::OnTaskAnimate() {
+    TWindowManager::InvalidateCurrentScreen();
+    uint32_t const now = Now();
+    float const seconds = static_cast<float>(now - mLastTick) / 1000.0f;
+    mLastTick = now;
+    if (!mFrame->Update(seconds)) return true;
+    mProvider->OnSoundControl(seconds);
+    if (mOpening) {
+        mOpening = false;
+        mFadingIn = true;
+    }
+    if (mFadingIn) {
+        mFade += seconds * mFadeSpeed;
+        if (mFade >= 1.0f) {
+            mFade = 1.0f;
+            mFadingIn = false;
+            TTelescopeArt::PlaceScaled(*mRoot, 1.0f, mFieldPlace);
+            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
+        }
+    }
+    if (mFadingOut) {
+        mFade -= seconds * mFadeSpeed;
+        if (mFade <= 0.0f) {
+            mFade = 0.0f;
+            mFadingOut = false;
+            mClosing = true;
+            TTelescopeArt::PlaceScaled(*mRoot, 0.0f, TVec2(593.0f, 310.0f));
+            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
+        }
+    }
+    // Closing ends the ticks: a solved puzzle would otherwise start its frame fade again.
+    if (mClosing) {
+        Close();
+        return true;
+    }
+    if (mFrameFading) {
+        mFrameAlpha -= seconds * mFadeSpeed;
+        if (mFrameAlpha <= 0.0f) {
+            mFrameAlpha = 0.0f;
+            mFrameHolder->mDrawSpec.mAlpha = 0.0f;
+            mFrameFading = false;
+            mZooming = true;
+            if (TSoundSystem* sounds = TSoundSystem::GetInstance())
+                sounds->PlaySoundA("teleport_to_location", false);
+        }
+    }
+    if (!mZooming) {
+        if (mSolved && !mFrameFading) {
+            mOpening = false;
+            mFadingIn = false;
+            mFadingOut = false;
+            mClosing = false;
+            mFrameFading = true;
+        }
+        return true;
+    }
+    Zoom(seconds);
+    return true;
+}
+
+void TDreamTelescope::Close() {
+    if (mClosed) return;
+    mClosed = true;
+    StopWindowAnimation();
+    if (mSolved) TPuzzleClosing::ReportState("Telescope_puzzle_solved", "solved");
+    TPuzzleClosing::Finish(this);
+}
+
+void TDreamTelescope::Draw() {
+    if (mOpening) return;
+    if (mFadingIn || mFadingOut) {
+        float const f = mFade;
+        TTelescopeArt::PlaceScaled(*mRoot, f, TVec2(593.0f - 305.0f * f, 310.0f - 166.0f * f));
+        if (mBackdrop) mBackdrop->SetAlpha(0.7f * f);
+    }
+    if (mFrameFading) mFrameHolder->mDrawSpec.mAlpha = mFrameAlpha;
+    if (mZooming) {
+        DreamTelescopeScale(*mRoom, mRoomScale, kDreamRoomPlace);
+        mCrosshair->mDrawSpec.mAlpha = mCrosshairAlpha;
+        DreamTelescopeScale(*mCrosshair, mCrosshairScale, kDreamCrosshairPlace);
+        mRoot->mDrawSpec.mAlpha = mFade;
+        if (mBackdrop) mBackdrop->SetAlpha(mBackdropLevel);
+    }
+    TBegin2d scope;
+    TTelescopeArt::AimView(*mView, mFractions);
+    mFrame->Draw();
+    mRoot->Draw(TDrawSpec(), -1);
+}

@@ -1,0 +1,115 @@
+// The dream telescope ("Dream_Telescope"): the telescope's view and knobs over a panorama in
+// which every direction shows an eye, except the target, the view's top-left corner (the knobs
+// at 90 and 270 degrees). A press there, within 4 degrees, or the skip, solves it: the room
+// "bg4" shows up behind the crosshair, the frame fades away, and after a 2 s wait the room
+// zooms towards the player; on the way the game is sent to "bg4" ("FadeAndSetScene('bg4');"),
+// and the window closes reporting "Telescope_puzzle_solved" = "solved". The close button
+// closes it without a report.
+//
+// The window fills the screen; its play field sits at (288, 144) and grows from and shrinks to
+// the screen point (593, 310) in half a second, fading its black backdrop (its parent).
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <memory>
+
+#include "core/math/vec2.h"
+#include "core/window/window.h"
+
+class TBinocular;
+class TCoordProvider;
+class TImage;
+class TPuzzle_Gui;
+class TSprite;
+
+class TDreamTelescope : public TWindow {
+    VELMORA_IDENTITY(TDreamTelescope, TWindow)
+
+public:
+    TDreamTelescope();
+    ~TDreamTelescope() override;
+
+    void CInit();
+    void Init(TWindowStyle& style) override;
+    // The report when solved, then the room back and the window gone; once.
+    void Close();
+    // Sends the game to the room seen; once.
+    void Teleport();
+
+    void Draw() override;
+    bool OnTaskAnimate() override;
+    bool OnMouseDown(TPoint const& point) override;
+    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
+    bool OnMouseUp(TPoint const& point) override;
+    bool OnMouseMove(TPoint const& point) override;
+    bool OnMouseHover(TPoint const& point) override;
+
+    static constexpr float kTargetX = 90.0f;
+    static constexpr float kTargetY = 270.0f;
+    static constexpr float kTargetRadius = 4.0f;
+
+    // What tests look at.
+    TCoordProvider* GetProvider() const { return mProvider.get(); }
+    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
+    boost::shared_ptr<TSprite> const& GetRoot() const { return mRoot; }
+    boost::shared_ptr<TSprite> const& GetRoom() const { return mRoom; }
+    boost::shared_ptr<TSprite> const& GetCrosshair() const { return mCrosshair; }
+    boost::shared_ptr<TSprite> const& GetShownPicture() const { return mShownPicture; }
+    bool IsPictureShown() const { return mPictureShown; }
+    bool IsSolved() const { return mSolved; }
+    bool IsOpen() const {
+        return !mOpening && !mFadingIn && !mFadingOut && !mClosing && !mFrameFading && !mZooming;
+    }
+    bool IsFrameFading() const { return mFrameFading; }
+    bool IsZooming() const { return mZooming; }
+    bool IsFadingOut() const { return mFadingOut; }
+    float GetRoomScale() const { return mRoomScale; }
+    float GetCrosshairAlpha() const { return mCrosshairAlpha; }
+    float GetWaitTimer() const { return mWaitTimer; }
+
+private:
+    uint32_t Now();
+    TPoint ToField(TPoint const& point) const;
+    void Aim();
+    void Solve();
+    void Zoom(float seconds);
+
+    boost::shared_ptr<TSprite> mFrameHolder;
+    std::unique_ptr<TPuzzle_Gui> mFrame;
+    TVec2 mFrameOffset;
+    bool mSolved = false;
+    boost::shared_ptr<TSprite> mSmallView;
+    uint32_t mLastTick = 0;
+    boost::shared_ptr<TSprite> mRoot;
+    bool mOpening = true;
+    bool mFadingIn = false;
+    bool mFadingOut = false;
+    bool mClosing = false;
+    bool mClosed = false;
+    float mFade = 0.0f;
+    float mFadeSpeed = 2.0f;
+    TImage* mBackdrop = nullptr;
+    boost::shared_ptr<TSprite> mRoom;
+    bool mZooming = false;
+    bool mFrameFading = false;
+    float mFrameAlpha = 1.0f;
+    bool mTeleported = false;
+    float mCrosshairAlpha = 1.0f;
+    float mWaitTimer = 0.0f;
+    float mBackdropLevel = 0.7f;
+    float mCrosshairScale = 1.0f;
+    float mCrosshairBase = 0.625f;
+    float mRoomScale = 0.625f;
+    float mZoomSpeed = 0.2f;
+    TVec2 mFieldPlace;
+    std::unique_ptr<TBinocular> mBinocular;
+    std::unique_ptr<TCoordProvider> mProvider;
+    boost::shared_ptr<TSprite> mView;
+    boost::shared_ptr<TSprite> mCrosshair;
+    boost::shared_ptr<TSprite> mShownPicture;
+    bool mPictureShown = false;
+    TVec2 mFractions;
+    boost::shared_ptr<TSprite> mTelescope;
+    boost::shared_ptr<TSprite> mCover;
+};

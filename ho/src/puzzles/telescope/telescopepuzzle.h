@@ -1,0 +1,99 @@
+// The telescope ("Telescope"): a 640 x 480 view into a larger panorama, aimed by the two knobs
+// of a TCoordProvider, with a finder view in the telescope picture that moves with it. A press
+// on the view shows what the telescope is aimed at: one of four sights or one of four wide
+// wrong areas. Aimed within 3 degrees of the target (100, 190) on both axes, and once the
+// chapter allows it (the skip is allowed under the same condition), the press solves it:
+// "Telescope_puzzle_solved" = "solved" goes out at once, and the next press hides the picture
+// and closes the window. Every close stores the view in "bg4.telescope.x" and
+// "bg4.telescope.y" (two decimals), from which the next opening starts.
+//
+// The window is 714 x 552 at (254, 115) with its play field at (34, 29); it zooms in and out in
+// half a second from the field's point (305, 166), fading its black backdrop (its parent).
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <memory>
+
+#include "core/math/vec2.h"
+#include "core/window/window.h"
+
+class TBinocular;
+class TCoordProvider;
+class TImage;
+class TPuzzle_Gui;
+class TSprite;
+
+class TTelescopePuzzle : public TWindow {
+    VELMORA_IDENTITY(TTelescopePuzzle, TWindow)
+
+public:
+    // The stored view (degrees). A value that is not a number starts at 180; others are kept
+    // within the knobs' limits.
+    TTelescopePuzzle(float x, float y, bool skipAllowed);
+    ~TTelescopePuzzle() override;
+
+    void CInit();
+    void Init(TWindowStyle& style) override;
+    // Stores the view, then the room back and the window gone; once.
+    void Close();
+
+    void Draw() override;
+    bool OnTaskAnimate() override;
+    bool OnMouseDown(TPoint const& point) override;
+    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
+    bool OnMouseUp(TPoint const& point) override;
+    bool OnMouseMove(TPoint const& point) override;
+    bool OnMouseHover(TPoint const& point) override;
+
+    // What tests look at.
+    TCoordProvider* GetProvider() const { return mProvider.get(); }
+    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
+    boost::shared_ptr<TSprite> const& GetRoot() const { return mRoot; }
+    boost::shared_ptr<TSprite> const& GetView() const { return mView; }
+    boost::shared_ptr<TSprite> const& GetFinder() const { return mSmallView; }
+    boost::shared_ptr<TSprite> const& GetShownPicture() const { return mShownPicture; }
+    boost::shared_ptr<TSprite> const& GetCrosshair() const { return mCrosshair; }
+    bool IsPictureShown() const { return mPictureShown; }
+    bool IsSolved() const { return mSolved; }
+    bool IsOpen() const { return !mOpening && !mFadingIn && !mFadingOut && !mClosing; }
+    bool IsFadingOut() const { return mFadingOut; }
+
+    static constexpr float kTargetX = 100.0f;
+    static constexpr float kTargetY = 190.0f;
+
+private:
+    uint32_t Now();
+    TPoint ToField(TPoint const& point) const;
+    void Aim();
+    void StartFadeOut();
+    void ShowPicture(boost::shared_ptr<TSprite> picture);
+    void HidePicture();
+    void ReportSolved();
+
+    boost::shared_ptr<TSprite> mFrameHolder;
+    std::unique_ptr<TPuzzle_Gui> mFrame;
+    TVec2 mFieldOffset;
+    bool mSolved = false;
+    bool mSkipAllowed;
+    boost::shared_ptr<TSprite> mSmallView;
+    uint32_t mLastTick = 0;
+    boost::shared_ptr<TSprite> mRoot;
+    bool mOpening = true;
+    bool mFadingIn = false;
+    bool mFadingOut = false;
+    bool mClosing = false;
+    bool mClosed = false;
+    float mFade = 0.0f;
+    float mFadeSpeed = 2.0f;
+    TImage* mBackdrop = nullptr;
+    std::unique_ptr<TBinocular> mBinocular;
+    std::unique_ptr<TCoordProvider> mProvider;
+    boost::shared_ptr<TSprite> mView;
+    boost::shared_ptr<TSprite> mCrosshair;
+    boost::shared_ptr<TSprite> mShownPicture;
+    bool mPictureShown = false;
+    TVec2 mFractions;
+    boost::shared_ptr<TSprite> mTelescope;
+    boost::shared_ptr<TSprite> mCover;
+};

@@ -11,6 +11,7 @@
 #include "puzzles/picklock/picklock.h"
 #include "puzzles/redbutton/puzzle_morze.h"
 #include "puzzles/safe/mayorsafe.h"
+#include "puzzles/table/puzzle_table_2_1.h"
 #include "puzzles/telescope/dreamtelescope.h"
 #include "puzzles/telescope/telescopepuzzle.h"
 
@@ -54,6 +55,15 @@ std::map<str, TPuzzleCreator>& PuzzleWindowCreators() {
               return new TPicklock(in.texts.empty() ? str() : in.texts[0]);
           },
           [](TWindow* w, TPuzzleInputs const&) { static_cast<TPicklock*>(w)->CInit(); }}},
+        {"table_2_1",
+         {[](TPuzzleInputs const& in) -> TWindow* { return new TPuzzle_table_2_1(in.room); },
+          [](TWindow* w, TPuzzleInputs const& in) {
+              auto* table = static_cast<TPuzzle_table_2_1*>(w);
+              for (int n = 1; n <= static_cast<int>(in.pieces.size()); ++n)
+                  table->SetPieceState(n, in.pieces[n - 1]);
+              table->SetSecondStage(in.secondStage);
+              table->CInit();
+          }}},
         {"Telescope",
          {[](TPuzzleInputs const& in) -> TWindow* {
               float const x = in.reals.size() > 0 ? in.reals[0] : 180.0f;

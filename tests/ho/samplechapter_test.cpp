@@ -1,4 +1,4 @@
-// The sample chapter played headless after "NewGame()" through the command script's bodies: the
+// The sample chapter played headless from the main menu's play entry through the command script's bodies: the
 // card taken, then the candle found and gone from the screen, the key in the inventory after its
 // pick-up window; the study's box opening the cube puzzle over the black underlay and its close
 // button giving the room back; and after the pause dialog's "Main menu" the chapter's
@@ -47,8 +47,7 @@ TPoint SampleChapterMiddle(chapter& played, char const* object) {
 TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(SampleChapterTurnUntilTop(g, "scripts/welcome.lua"));
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(SampleChapterTurnUntilTop(g, "ch1"));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
@@ -124,7 +123,7 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         ASSERT_TRUE(SampleChapterTurnUntilTop(g, "scripts/pause.lua", 10));
         g.Turns(60);  // the dialog has slid in
         g.Click(272 + 260 + 80, 224 + 240 + 22);
-        ASSERT_TRUE(SampleChapterTurnUntilTop(g, "scripts/welcome.lua", 20));
+        ASSERT_TRUE(SampleChapterTurnUntilTop(g, TGameDriver::kMainMenuLevel, 20));
         g.ClearLog();
         g.RunLua("PauseAllSound(true)");
         EXPECT_NE(std::string::npos, g.Log().find("PauseAllSound called after")) << g.Log();

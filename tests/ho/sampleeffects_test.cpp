@@ -31,9 +31,7 @@ std::string SampleEffectsTopName() {
 }
 
 gamewindow* StartSampleEffectsChapter(TGameDriver& g) {
-    for (int i = 0; i < TGameDriver::kLoadTurns && SampleEffectsTopName() != "scripts/welcome.lua"; ++i)
-        g.Turn();
-    g.RunLua("NewGame()");
+    if (!g.PlayFromMainMenu()) return nullptr;
     for (int i = 0; i < TGameDriver::kLoadTurns && SampleEffectsTopName() != "ch1"; ++i) g.Turn();
     if (SampleEffectsTopName() != "ch1") return nullptr;
     g.Turns(120);  // the HUD's opening fade is over

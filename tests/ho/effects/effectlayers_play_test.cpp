@@ -24,11 +24,9 @@ std::string EffectsPlayTopName() {
     return top ? top->GetName().c_str() : "";
 }
 
-// A new game from the welcome dialog, played until its chapter is on top.
+// A new game from the main menu's play entry, played until its chapter is on top.
 gamewindow* StartSampleChapter(TGameDriver& g) {
-    for (int i = 0; i < TGameDriver::kLoadTurns && EffectsPlayTopName() != "scripts/welcome.lua"; ++i)
-        g.Turn();
-    g.RunLua("NewGame()");
+    if (!g.PlayFromMainMenu()) return nullptr;
     for (int i = 0; i < TGameDriver::kLoadTurns && EffectsPlayTopName() != "ch1"; ++i) g.Turn();
     if (EffectsPlayTopName() != "ch1") return nullptr;
     g.Turns(150);  // the HUD's opening fade is over

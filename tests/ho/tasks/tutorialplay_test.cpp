@@ -44,8 +44,7 @@ TEST(TutorialPlayTest, HallShowsItsMessageThenItsTutorialAndOkEndsIt) {
             TModalWindow* top = windows->GetTopModalWindow();
             return top && top->GetName() == str(name);
         };
-        for (int i = 0; i < TGameDriver::kLoadTurns && !topIs("scripts/welcome.lua"); ++i) g.Turn();
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         for (int i = 0; i < TGameDriver::kLoadTurns && !topIs("ch1"); ++i) g.Turn();
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);

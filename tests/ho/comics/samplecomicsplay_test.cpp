@@ -59,7 +59,9 @@ constexpr uint32_t kStripDaySky = 0x82B4E6;
 TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapter) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "scripts/welcome.lua"));
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        // As a new game does, the front end's levels go first.
+        g.RunLua("QuitToMainMenu()");
         uint32_t const start = TGameDriver::Now();
         SampleComicsStartWithTheOpening();
         ASSERT_EQ("opening", SampleComicsTopName());
@@ -92,8 +94,8 @@ TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapte
 TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoesOn) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "scripts/welcome.lua"));
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ch1", TGameDriver::kLoadTurns));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
@@ -128,7 +130,7 @@ TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoes
 TEST(SampleComicsPlayTest, TheSampleDialogPlaysTheStripAndAClickClosesIt) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "scripts/welcome.lua"));
+        ASSERT_TRUE(g.TurnUntilMainMenu());
         g.RunLua("DisplayDialog({ 'scripts/strip.lua' })");
         ASSERT_TRUE(SampleComicsTurnUntilTop(g, "scripts/strip.lua", 5));
         TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
@@ -144,6 +146,6 @@ TEST(SampleComicsPlayTest, TheSampleDialogPlaysTheStripAndAClickClosesIt) {
         EXPECT_EQ(0x000000u, g.Pixel(700, 600));
 
         g.Click(700, 600);
-        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "scripts/welcome.lua", 10));
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, TGameDriver::kMainMenuLevel, 10));
     });
 }

@@ -92,8 +92,8 @@ std::string ChapterSaveStored() {
 TEST(ChapterSavePlayTest, SampleProgressComesBackAfterARestart) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(ChapterSaveUntilTop(g, "scripts/welcome.lua"));
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(ChapterSaveUntilTop(g, "ch1"));
         gamewindow* window = ChapterSaveWindow();
         ASSERT_NE(nullptr, window);
@@ -129,7 +129,7 @@ TEST(ChapterSavePlayTest, SampleProgressComesBackAfterARestart) {
     });
 
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(ChapterSaveUntilTop(g, "scripts/welcome.lua"));
+        ASSERT_TRUE(g.TurnUntilMainMenu());
         std::string const stored = ChapterSaveStored();
         std::ifstream in(VELMORA_TEST_DATA "/ho/save/sample_chapter.xml");
         std::string const golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -140,8 +140,8 @@ TEST(ChapterSavePlayTest, SampleProgressComesBackAfterARestart) {
             ADD_FAILURE() << "the text stored is in " << actual;
         }
 
-        // The sample's game map starts with the chapter: starting the game again enters it.
-        g.RunLua("NewGame()");
+        // The menu's play entry with a saved chapter enters it again.
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(ChapterSaveUntilTop(g, "ch1"));
         gamewindow* window = ChapterSaveWindow();
         ASSERT_NE(nullptr, window);

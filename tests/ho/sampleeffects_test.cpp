@@ -25,17 +25,11 @@
 
 namespace {
 
-std::string SampleEffectsTopName() {
-    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
-    return top ? top->GetName().c_str() : "";
-}
-
 gamewindow* StartSampleEffectsChapter(TGameDriver& g) {
-    for (int i = 0; i < TGameDriver::kLoadTurns && SampleEffectsTopName() != "scripts/welcome.lua"; ++i)
-        g.Turn();
+    g.TurnUntilTop("scripts/welcome.lua");
     g.RunLua("NewGame()");
-    for (int i = 0; i < TGameDriver::kLoadTurns && SampleEffectsTopName() != "ch1"; ++i) g.Turn();
-    if (SampleEffectsTopName() != "ch1") return nullptr;
+    g.TurnUntilTop("ch1");
+    if (TGameDriver::TopName() != "ch1") return nullptr;
     g.Turns(120);  // the HUD's opening fade is over
     return dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
 }

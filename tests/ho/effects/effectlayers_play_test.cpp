@@ -19,18 +19,12 @@
 
 namespace {
 
-std::string EffectsPlayTopName() {
-    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
-    return top ? top->GetName().c_str() : "";
-}
-
 // A new game from the welcome dialog, played until its chapter is on top.
 gamewindow* StartSampleChapter(TGameDriver& g) {
-    for (int i = 0; i < TGameDriver::kLoadTurns && EffectsPlayTopName() != "scripts/welcome.lua"; ++i)
-        g.Turn();
+    g.TurnUntilTop("scripts/welcome.lua");
     g.RunLua("NewGame()");
-    for (int i = 0; i < TGameDriver::kLoadTurns && EffectsPlayTopName() != "ch1"; ++i) g.Turn();
-    if (EffectsPlayTopName() != "ch1") return nullptr;
+    g.TurnUntilTop("ch1");
+    if (TGameDriver::TopName() != "ch1") return nullptr;
     g.Turns(150);  // the HUD's opening fade is over
     return dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
 }

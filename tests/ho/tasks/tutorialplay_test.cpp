@@ -39,14 +39,9 @@ T* TutorialPlayFind(TTaskManager* tasks, char const* type) {
 TEST(TutorialPlayTest, HallShowsItsMessageThenItsTutorialAndOkEndsIt) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        TWindowManager* windows = TWindowManager::GetInstance();
-        auto topIs = [windows](char const* name) {
-            TModalWindow* top = windows->GetTopModalWindow();
-            return top && top->GetName() == str(name);
-        };
-        for (int i = 0; i < TGameDriver::kLoadTurns && !topIs("scripts/welcome.lua"); ++i) g.Turn();
+        g.TurnUntilTop("scripts/welcome.lua");
         g.RunLua("NewGame()");
-        for (int i = 0; i < TGameDriver::kLoadTurns && !topIs("ch1"); ++i) g.Turn();
+        g.TurnUntilTop("ch1");
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         TTaskManager* tasks = window->GetTaskManager();

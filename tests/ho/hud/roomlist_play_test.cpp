@@ -28,9 +28,18 @@
 
 namespace {
 
+std::string RoomListTopName() {
+    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
+    return top ? top->GetName().c_str() : "";
+}
+
 bool RoomListTurnUntil(TGameDriver& g, std::function<bool()> const& done,
                        int turns = TGameDriver::kLoadTurns) {
-    return g.TurnUntil(done, turns);
+    for (int i = 0; i < turns; ++i) {
+        if (done()) return true;
+        if (!g.Turn()) return false;
+    }
+    return done();
 }
 
 // The label's text picture, read back.
@@ -53,9 +62,9 @@ std::vector<uint32_t> RoomListLabelPixels(TGuiLocation const& label) {
 TEST(RoomListPlayTest, TheLockedStudyOpensForAScriptAndAPressTakesThePlayerThere) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(RoomListTurnUntil(g, [] { return TGameDriver::TopName() == "scripts/welcome.lua"; }));
+        ASSERT_TRUE(RoomListTurnUntil(g, [] { return RoomListTopName() == "scripts/welcome.lua"; }));
         g.RunLua("NewGame()");
-        ASSERT_TRUE(RoomListTurnUntil(g, [] { return TGameDriver::TopName() == "ch1"; }));
+        ASSERT_TRUE(RoomListTurnUntil(g, [] { return RoomListTopName() == "ch1"; }));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         ASSERT_NE(nullptr, window->GetChapter());

@@ -1,11 +1,13 @@
-// The cost of the idle game: the sample starts as "velmora" does (its welcome dialog waiting
-// for the player), nothing happens for a while, and the program reports how often the event
-// pump woke and how much processor time the whole process used in that time.
+// The cost of the idle game: the sample starts as "velmora" does (its main menu waiting for
+// the player, without the start-up splash), nothing happens for a while, and the program
+// reports how often the event pump woke and how much processor time the whole process used in
+// that time.
 //
 //   bench_idle [seconds]      (default 5, after one second to settle)
 //
-// The target is at most 1% of one core. Without a display the offscreen video driver is used,
-// whose event wait polls every millisecond inside SDL: run under a real or virtual X display
+// The menu animates its landscape on a 13 ms step, so the pump wakes for each step and each
+// frame is drawn; the menu's own cost per frame is bench/main_menu's. Without a display the offscreen video
+// driver is used, whose event wait polls every millisecond inside SDL: run under a real or virtual X display
 // (xvfb-run -a build/bench/bench_idle) for the figure a player sees.
 #include <sys/resource.h>
 
@@ -71,8 +73,10 @@ private:
 };
 
 void IdleMain(TPlatform* platform, char const* commandLine) {
-    // The welcome dialog of a returning player, without the first start's profile question.
+    // The main menu of a returning player, without the first start's profile question and
+    // without the splash.
     TPlatform::SetConfig("askprofile", "0");
+    TPlatform::SetConfig("splash", "0");
     TPlatformData* data = TPlatformData::Of(platform);
     gSoundNotifications = data->mHooks.soundNotifications;
     data->mHooks.soundNotifications = &CountWakeup;

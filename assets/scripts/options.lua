@@ -1,14 +1,15 @@
 -- The options dialog: the effects, music and ambience levels (heard at once while a slider
 -- moves), full screen, mute, the system cursor and the game's version. "OK" stores the levels
--- in the current profile; "Cancel" puts the playing sounds back to their own volumes.
+-- in the current profile; "Cancel" puts the playing sounds back to their own volumes;
+-- "Credits" stores them too and asks for the credits once the options have closed.
 local light = { "__DEFAULT", 28, { 1, 0.93, 0.8, 1 } }
 local small = { "__DEFAULT", 18, { 1, 0.93, 0.8, 1 } }
 local dark = { "__DEFAULT", 18, { 0.2, 0.12, 0.05, 1 } }
 local push = { "ui/button_normal.png", "ui/button_pressed.png", "ui/button_over.png" }
 local check = { "ui/check_off.png", "ui/check_on.png", "ui/check_off_over.png", "ui/check_on_over.png" }
 
-local function OptionsButton(name, x, text, command)
-    return Button({ name = name, x = x, y = 340, graphics = push, mask = "ui/button_mask.png",
+local function OptionsButton(name, x, text, command, y)
+    return Button({ name = name, x = x, y = y or 340, graphics = push, mask = "ui/button_mask.png",
                     sound = "sounds/click.ogg", rolloversound = "sounds/rollover.ogg", command = command,
                     Text({ name = "label", x = 0, y = 0, w = 160, h = 44, label = text, font = dark,
                            flags = kHAlignCenter + kVAlignCenter }) })
@@ -51,6 +52,13 @@ MakeDialog({
             Switch("systemcursor", 40, 250, "#System cursor", function()
                 ToggleSystemCursor()
             end),
+            -- The credits take the whole display and bind a "CloseMe" of their own: the
+            -- options close first, and the entry that opened them shows the credits.
+            OptionsButton("credits", 260, "#Credits", function()
+                SaveVolumes()
+                ModalReturn("credits")
+                CloseMe()
+            end, 246),
             Text({ name = "versiontext", x = 24, y = 300, w = 432, h = 28, font = small, label = "",
                    flags = kHAlignCenter + kVAlignCenter }),
             OptionsButton("ok", 60, "#OK", function()

@@ -1,7 +1,7 @@
 -- The pause dialog over a running chapter. The game's sounds and ambience pause as it opens;
 -- its body slides down, the pause bar fades in, and the effects and music volumes, full screen
 -- and mute can be changed. "Resume" slides it away (the sounds come back once it has gone);
--- "Main menu" leaves the chapter (its progress is saved) for the welcome dialog.
+-- "Main menu" leaves the chapter (its progress is saved) for the main menu.
 if PauseAllSound ~= nil then
     PauseAllSound(true)
 end

@@ -105,6 +105,10 @@ MakeDialog({
                 end
                 SetCurrentUser(GetCurrentSelectedUser())
                 gPlayerName = GetSelectedPlayerName()
+                -- The main menu below greets the player chosen.
+                if SetWelcomeName ~= nil then
+                    SetWelcomeName()
+                end
                 Finish("ok")
             end, { default = true }),
             ActionButton("close", 280, 320, "#Close", function()

@@ -1,6 +1,7 @@
-// The sample game at rest: its welcome dialog waits for the player, and the event pump waits
-// for input up to the next frame or task instead of waking every millisecond. The clock is
-// the test's: each wait for a platform event moves it on by the time the pump asked for.
+// The sample game at rest: its main menu waits for the player, and the event pump waits for
+// input up to the next frame or task (the menu's 13 ms animation) instead of waking every
+// millisecond. The clock is the test's: each wait for a platform event moves it on by the time
+// the pump asked for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +32,10 @@ struct IdleSeen {
 };
 IdleSeen gIdleSeen;
 
-// Ends the run ten seconds of the test's clock after the start-up settled.
+// Three seconds at rest: every step of the menu's animation draws a frame.
+constexpr uint32_t kIdleRestMs = 3000;
+
+// Ends the run kIdleRestMs of the test's clock after the start-up settled.
 class IdleStopTask : public TAnimTask {
 public:
     IdleStopTask() { SetDelay(500, false, true, false); }
@@ -41,7 +45,7 @@ public:
             gIdleSeen.waits.clear();
             if (TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow())
                 gIdleSeen.topName = top->GetName().c_str();
-            SetDelay(10000, false, true, false);
+            SetDelay(kIdleRestMs, false, true, false);
             return true;
         }
         TPlatform::GetInstance()->Exit(0);
@@ -50,8 +54,10 @@ public:
 };
 
 void IdleProbeMain(TPlatform* platform, char const* commandLine) {
-    // A returning player's start: the welcome dialog, without the first start's profile question.
+    // A returning player's start: the main menu, without the first start's profile question
+    // and without the start-up splash.
     TPlatform::SetConfig("askprofile", "0");
+    TPlatform::SetConfig("splash", "0");
     TPlatformData::Of(platform)->GetEventPump()->SetWaitFunction(
         [](uint32_t timeoutMs, std::vector<TRawEvent>*) {
             gIdleSeen.waits.push_back(timeoutMs);
@@ -62,7 +68,7 @@ void IdleProbeMain(TPlatform* platform, char const* commandLine) {
     Main(platform, commandLine);
 }
 
-TEST(IdleGame, TheWaitingWelcomeDialogWakesThePumpAFewTimesASecond) {
+TEST(IdleGame, TheWaitingMainMenuWakesThePumpOnlyForItsAnimation) {
     gIdleSeen = IdleSeen();
     gIdleNow = 1000;
     TPlatform::SetTimerSource(IdleSteppedTimer);
@@ -73,14 +79,16 @@ TEST(IdleGame, TheWaitingWelcomeDialogWakesThePumpAFewTimesASecond) {
     TPlatform::SetTimerSource(nullptr);
     EXPECT_EQ(0, status);
     ASSERT_TRUE(gIdleSeen.settled);
-    EXPECT_EQ("scripts/welcome.lua", gIdleSeen.topName);
-    // Ten seconds at rest: the pump waits the longest it may (50 ms) nearly every time, where
-    // it once woke every millisecond.
-    EXPECT_LE(gIdleSeen.waits.size(), 10000u / TEventPump::kMaxIdleWaitMs + 10);
-    std::vector<uint32_t> sorted = gIdleSeen.waits;
-    std::sort(sorted.begin(), sorted.end());
-    ASSERT_FALSE(sorted.empty());
-    EXPECT_EQ(TEventPump::kMaxIdleWaitMs, sorted[sorted.size() / 2]);
+    EXPECT_EQ("scripts/mainmenu.lua", gIdleSeen.topName);
+    // At rest the pump sleeps until the menu's next 13 ms animation step or its next frame,
+    // at most twice a step, where it once woke every millisecond: waits of the shortest kind
+    // are rare, and the longest is a whole step.
+    uint32_t const kMenuStepMs = 13;
+    EXPECT_LE(gIdleSeen.waits.size(), 2 * kIdleRestMs / kMenuStepMs + 10);
+    ASSERT_FALSE(gIdleSeen.waits.empty());
+    EXPECT_EQ(kMenuStepMs, *std::max_element(gIdleSeen.waits.begin(), gIdleSeen.waits.end()));
+    auto const shortest = std::count(gIdleSeen.waits.begin(), gIdleSeen.waits.end(), 1u);
+    EXPECT_LE(static_cast<size_t>(shortest), gIdleSeen.waits.size() / 10);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// The sample chapter played headless after "NewGame()" through the command script's bodies: the
+// The sample chapter played headless from the main menu's play entry through the command script's bodies: the
 // card taken, then the candle found and gone from the screen, the key in the inventory after its
-// pick-up window; the study's box opening the cube's stand-in puzzle over the black underlay and
-// its "Close" giving the room back; and after the pause dialog's "Main menu" the chapter's
+// pick-up window; the study's box opening the cube puzzle over the black underlay and its close
+// button giving the room back; and after the pause dialog's "Main menu" the chapter's
 // window-script function only logs.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
-#include "puzzles/frame/puzzlestandin.h"
+#include "puzzles/cube/cubepuzzle.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/object.h"
@@ -38,8 +38,7 @@ TPoint SampleChapterMiddle(chapter& played, char const* object) {
 TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(SampleChapterTurnUntilTop(g, "scripts/welcome.lua"));
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(SampleChapterTurnUntilTop(g, "ch1"));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
@@ -75,7 +74,7 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         g.Click(900, 100);  // closes the hall's tutorial pop-up, which came up meanwhile
         g.Turns(60);
 
-        // The study: its box opens the cube's stand-in over the black underlay (its story told
+        // The study: its box opens the cube puzzle over the black underlay (its story told
         // before, so that the room takes clicks at once).
         g.RunCommander("SetGlobalState('story.study', 'told')");
         g.RunCommander("FadeAndSetScene('study')");
@@ -83,7 +82,8 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());
         EXPECT_EQ("0", g.EvalCommander("GetBlockCount(kSceneChanging)"));
         TPoint const box = SampleChapterMiddle(played, "box");
-        // A point of the room clear of the HUD, the hall's tutorial board and the butterflies.
+        // A point of the room clear of the HUD, the hall's tutorial board, the butterflies and
+        // the cube's table.
         uint32_t const roomPixel = g.Pixel(1010, 650);
         ASSERT_NE(0u, roomPixel);
         g.Click(box.x, box.y);
@@ -93,15 +93,17 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         ASSERT_FALSE(screen->GetChildren().empty());
         TWindow* underlay = screen->GetChildren().front();
         ASSERT_EQ(1u, underlay->GetChildren().size());
-        auto* standIn = TWindow::GetCast<TPuzzleStandIn>(underlay->GetChildren().front());
-        ASSERT_NE(nullptr, standIn);
-        EXPECT_STREQ("Cube", standIn->GetPuzzleName().c_str());
+        auto* cube = TWindow::GetCast<TCubePuzzle>(underlay->GetChildren().front());
+        ASSERT_NE(nullptr, cube);
+        g.Turns(60);
+        ASSERT_TRUE(cube->IsOpen());
         g.DrawFrame();
-        EXPECT_EQ(0u, g.Pixel(1010, 650));
+        EXPECT_NE(roomPixel, g.Pixel(1010, 650));
 
-        TRect const close = TPuzzleStandIn::kCloseButton;
-        g.Click((close.left + close.right) / 2, (close.top + close.bottom) / 2);
-        g.Turns(5);
+        // Its own close button, flush with the table's top-right corner.
+        TRect const close = cube->GetCloseButton()->GetRect(TDrawSpec(), -1);
+        g.Click(176 + (close.left + close.right) / 2, (close.top + close.bottom) / 2);
+        g.Turns(60);
         EXPECT_TRUE(screen->IsActive());
         EXPECT_TRUE(gui.GetRoomButtonsActive());
         g.DrawFrame();
@@ -112,7 +114,7 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         ASSERT_TRUE(SampleChapterTurnUntilTop(g, "scripts/pause.lua", 10));
         g.Turns(60);  // the dialog has slid in
         g.Click(272 + 260 + 80, 224 + 240 + 22);
-        ASSERT_TRUE(SampleChapterTurnUntilTop(g, "scripts/welcome.lua", 20));
+        ASSERT_TRUE(SampleChapterTurnUntilTop(g, TGameDriver::kMainMenuLevel, 20));
         g.ClearLog();
         g.RunLua("PauseAllSound(true)");
         EXPECT_NE(std::string::npos, g.Log().find("PauseAllSound called after")) << g.Log();

@@ -1,5 +1,5 @@
 // The sample game's start-up under the headless context: the game's main routine runs
-// "scripts/mainloop.lua" in the window script's state, which puts up the welcome dialog.
+// "scripts/mainloop.lua" in the window script's state, which puts up the main menu.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,17 +24,17 @@ struct Seen {
 
 }  // namespace
 
-TEST(SampleDialogTest, MainLoopScriptPutsUpTheWelcomeDialog) {
+TEST(SampleDialogTest, MainLoopScriptPutsUpTheMainMenu) {
     Seen seen;
     TGameDriver game;
     // Looks at the window stack after some idle turns of the running game, then asks it to quit.
     game.RunMain([&seen](TGameDriver& g) {
-        if (++seen.turns != 40) return;
+        if (++seen.turns != 100) return;
         TWindowManager* windows = TWindowManager::GetInstance();
         if (TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr) {
             seen.topName = top->GetName().c_str();
             for (TWindow* w = top; w; w = w->GetParent()) ++seen.depth;
-            if (TWindow* panel = top->GetChildWindow("welcome", -1)) {
+            if (TWindow* panel = top->GetChildWindow("mainmenu", -1)) {
                 seen.hasPanel = true;
                 panel->GetWindowRect(&seen.panel);
             }
@@ -44,13 +44,13 @@ TEST(SampleDialogTest, MainLoopScriptPutsUpTheWelcomeDialog) {
         seen.centre = g.Pixel(512, 384);
         g.Platform()->Exit(0);
     });
-    ASSERT_GE(seen.turns, 40);
-    EXPECT_EQ("scripts/welcome.lua", seen.topName);
-    EXPECT_EQ(2, seen.depth);  // the dialog over the screen root
+    ASSERT_GE(seen.turns, 100);
+    EXPECT_EQ("scripts/mainmenu.lua", seen.topName);
+    EXPECT_EQ(2, seen.depth);  // the menu's level over the screen root
     ASSERT_TRUE(seen.hasPanel);
-    // The 480 x 320 panel is centred on the 1024 x 768 display.
-    EXPECT_EQ(TRect(272, 224, 752, 544), seen.panel);
+    // The menu covers the whole 1024 x 768 display.
+    EXPECT_EQ(TRect(0, 0, 1024, 768), seen.panel);
     EXPECT_TRUE(seen.dialogWaits);
-    // The frame was drawn: the dialog's picture covers the middle of the screen.
+    // The frame was drawn: the menu's landscape covers the middle of the screen.
     EXPECT_NE(0u, seen.centre);
 }

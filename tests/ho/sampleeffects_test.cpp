@@ -26,10 +26,8 @@
 namespace {
 
 gamewindow* StartSampleEffectsChapter(TGameDriver& g) {
-    g.TurnUntilTop("scripts/welcome.lua");
-    g.RunLua("NewGame()");
-    g.TurnUntilTop("ch1");
-    if (TGameDriver::TopName() != "ch1") return nullptr;
+    if (!g.PlayFromMainMenu()) return nullptr;
+    if (!g.TurnUntilTop("ch1")) return nullptr;
     g.Turns(120);  // the HUD's opening fade is over
     return dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
 }

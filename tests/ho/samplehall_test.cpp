@@ -1,4 +1,4 @@
-// The sample game's first room played headless after "NewGame()": the hall is on screen, a
+// The sample game's first room played headless from the main menu's play entry: the hall is on screen, a
 // click on the candle before its card is taken is a miss, a click on the card runs the card's
 // pick-up in the command script, and the drawer's zone opens the drawer.
 #include <gtest/gtest.h>
@@ -36,8 +36,7 @@ TPoint Middle(chapter& played, char const* object) {
 TEST(SampleHallTest, NewGameShowsTheHallAndItsClicksReachTheCommandScript) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua"));
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(TurnUntilTop(g, "ch1"));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);

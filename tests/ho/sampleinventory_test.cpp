@@ -40,8 +40,7 @@ uint32_t const kPanel = 0x2E241E;    // the pick-up window's panel
 TEST(SampleInventoryTest, KeyPickedUpIntoTheBagTakenIntoTheHandAndUsedOnTheDoor) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(SampleInventoryTurnUntilTop(g, "scripts/welcome.lua"));
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(SampleInventoryTurnUntilTop(g, "ch1"));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);

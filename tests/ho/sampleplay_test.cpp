@@ -1,6 +1,6 @@
-// The sample game played headless from its welcome dialog: "New game" shows the loading
+// The sample game played headless from its main menu: the play entry shows the loading
 // screen, then the chapter's game window; Escape opens the pause dialog and its "Main menu"
-// brings the welcome dialog back; a new game or a continued last chapter while a chapter runs
+// brings the main menu back; a new game or a continued last chapter while a chapter runs
 // leaves the game in order; a close request during play saves the chapter once and Main
 // returns.
 #include <gtest/gtest.h>
@@ -30,21 +30,16 @@ gamewindow* CurrentGameWindow() {
     return dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
 }
 
-// The welcome dialog's "New game" button, on the panel centred on the display.
-void ClickNewGame(TGameDriver& g) {
-    g.Click(272 + 60 + 80, 224 + 200 + 22);
-}
-
 }  // namespace
 
 TEST(SamplePlayTest, NewGameLoadsTheChapterAndEscapePausesIt) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua"));
+        ASSERT_TRUE(g.TurnUntilMainMenu());
         EXPECT_EQ("false", g.EvalLua("CurrentUserHasSave()"));
         EXPECT_EQ("nosavedlevel", g.EvalLua("GetCurrentUserSavedLevel()"));
 
-        ClickNewGame(g);
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(TurnUntilTop(g, "Loading Modal", 20));
         ASSERT_TRUE(TurnUntilTop(g, "ch1"));
         gamewindow* window = CurrentGameWindow();
@@ -59,13 +54,13 @@ TEST(SamplePlayTest, NewGameLoadsTheChapterAndEscapePausesIt) {
         g.Click(272 + 60 + 80, 224 + 240 + 22);
         ASSERT_TRUE(TurnUntilTop(g, "ch1", 100));
 
-        // "Main menu": the chapter is saved and the welcome dialog comes back.
+        // "Main menu": the chapter is saved and the main menu comes back.
         TSaveSystem::TCallCount const before = TSaveSystem::GetAllCalls();
         g.PressKey(TEvent::kEscape);
         ASSERT_TRUE(TurnUntilTop(g, "scripts/pause.lua", 10));
         g.Turns(60);
         g.Click(272 + 260 + 80, 224 + 240 + 22);
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua", 20));
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 20));
         EXPECT_EQ(1, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
         EXPECT_EQ(0, TSaveSystem::GetAllCalls().flushAll - before.flushAll);
         EXPECT_EQ(nullptr, TGameManager::GetInstance()->mCurrentElementWindow);
@@ -75,8 +70,7 @@ TEST(SamplePlayTest, NewGameLoadsTheChapterAndEscapePausesIt) {
 TEST(SamplePlayTest, NewGameOrContinuingTheLastChapterDuringPlayLeavesInOrder) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua"));
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(TurnUntilTop(g, "ch1"));
         gamewindow* first = CurrentGameWindow();
         ASSERT_NE(nullptr, first);
@@ -95,9 +89,9 @@ TEST(SamplePlayTest, NewGameOrContinuingTheLastChapterDuringPlayLeavesInOrder) {
         EXPECT_TRUE(TResourceManager::GetInstance()->GetResGroup("ch1")->mLoaded);
         EXPECT_EQ(1, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
 
-        // Continuing after the sample's only chapter ends the game: back to the welcome dialog.
+        // Continuing after the sample's only chapter ends the game: back to the main menu.
         g.RunLua("LoadGame('ch1')");
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua", 20));
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 20));
         EXPECT_EQ(nullptr, TGameManager::GetInstance()->mCurrentElementWindow);
         EXPECT_EQ(2, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
         EXPECT_EQ("false", g.EvalLua("CurrentUserHasSave()"));

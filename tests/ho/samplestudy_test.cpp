@@ -1,4 +1,4 @@
-// The study played headless from "NewGame()": its first visit tells the story on the message
+// The study played headless from the main menu's play entry: its first visit tells the story on the message
 // panel (the bands slide in, each line waits for a click, the last click ends the story and the
 // panel slides out), then its part-picture card is taken and a click on another cell of the
 // card's chooser changes the part group the card shows.
@@ -71,9 +71,7 @@ TEST(SampleStudyTest, TheStoryWaitsForClicksAndThePartCardChangesGroups) {
             TModalWindow* level = TWindowManager::GetInstance()->GetTopModalWindow();
             return level ? std::string(level->GetName().c_str()) : std::string();
         };
-        ASSERT_TRUE(SampleStudyTurnUntil(
-            g, [&] { return top() == "scripts/welcome.lua"; }, TGameDriver::kLoadTurns));
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(SampleStudyTurnUntil(
             g, [&] { return top() == "ch1"; }, TGameDriver::kLoadTurns));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);

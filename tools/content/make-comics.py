@@ -9,7 +9,9 @@ on every run):
 - cart_body.png, cart_wheel.png, cart_sign.png: a small cart drawn in parts for the vehicle
   tasks (the wheels turn, the sign swings);
 - blackbg.png: the player's 1024 x 768 black fade-out picture;
-- button_up.png, button_over.png: the player's 120 x 36 "Skip" button, plain and lit.
+- button_up.png, button_over.png: the player's 120 x 36 "Skip" button, plain and lit;
+- strip1.png, strip2.png, strip3.png: the three 300 x 220 panels of the XML comic strip
+  (comics/strip.xml): day, dusk and night over the same hill.
 
 Run from the repository root: tools/content/make-comics.py
 """
@@ -107,6 +109,14 @@ def skip_button(fill, edge):
     return image
 
 
+def strip_panel(sky, ground, sun):
+    image = Image.new("RGBA", (300, 220), PAPER)
+    draw = ImageDraw.Draw(image)
+    panel(draw, (0, 0, 299, 219), sky, ground, sun)
+    draw.ellipse([60, 120, 240, 200], fill=ground, outline=INK, width=3)
+    return image
+
+
 def main():
     save(page([((24, 24, 500, 360), (130, 180, 230, 255), (90, 150, 80, 255), (400, 90)),
                ((524, 24, 1000, 360), (120, 160, 220, 255), (120, 140, 70, 255), None),
@@ -122,6 +132,9 @@ def main():
     save(blackbg(), "blackbg.png")
     save(skip_button((38, 52, 70, 230), (120, 150, 190, 255)), "button_up.png")
     save(skip_button((62, 86, 120, 240), (190, 220, 250, 255)), "button_over.png")
+    save(strip_panel((130, 180, 230, 255), (90, 150, 80, 255), (230, 60)), "strip1.png")
+    save(strip_panel((240, 150, 90, 255), (110, 110, 60, 255), (150, 130)), "strip2.png")
+    save(strip_panel((30, 36, 80, 255), (40, 60, 50, 255), None), "strip3.png")
 
 
 if __name__ == "__main__":

@@ -71,6 +71,7 @@ end
 function GrObjectPickUp(card, object, ...)
     LogCall("GrObjectPickUp", card, object, ...)
     TakeFoundObject(card, object)
+    SaveAll()
 end
 
 -- A green object found: card, object, texture name, inventory name, object x, y, card x, y.
@@ -80,6 +81,7 @@ function GreenObjectPickUp(card, object, texture, item, ...)
     LogCall("GreenObjectPickUp", card, object, texture, item, ...)
     TakeFoundObject(card, object)
     GoingToTakeItem(object)
+    SaveAll()
     PickUpWindow(object, true)
     coroutine.yield()
 end
@@ -92,6 +94,7 @@ function RedObjectPickUp(card, ...)
     HideObjectAndDisableClickZone(card)
     SetActiveClue(card, true)
     SetActiveClueHint(card, true)
+    SaveAll()
 end
 
 -- A sparkle on the room screen at (x, y); the effect ends by itself after about one and a half
@@ -128,11 +131,23 @@ function PickUpWindowScript(count, names, ...)
     table.insert(pickUpWindowCalls, { count = count, names = names })
 end
 
--- The pick-up window: an item went into the inventory.
-function NotifyItemPicked(...) LogCall("NotifyItemPicked", ...) end
+-- The pick-up window: an item went into the inventory, which is saved at once.
+function NotifyItemPicked(...)
+    LogCall("NotifyItemPicked", ...)
+    SaveAll()
+end
 
--- The claw machine's prize: object, texture, x, y.
-function PickUpItem3(...) LogCall("PickUpItem3", ...) end
+-- An item a puzzle gives (the claw machine's prize, the shooting gallery's handle): the room
+-- object it stands for, its picture and its place on the screen. The item of that object's
+-- green object goes into the inventory.
+local puzzleItems = { ["bg1.handle.grobj"] = "handle" }
+function PickUpItem3(object, ...)
+    LogCall("PickUpItem3", object, ...)
+    local item = puzzleItems[object]
+    if item then
+        AddItemToInventory(item)
+    end
+end
 
 -- The hall, the first chapter's first room: its entry script calls this. The chapter's music
 -- and the forest outside (the wind, the birds).

@@ -25,6 +25,7 @@ public:
     bool FoundClue(str object, bool silent) override;
     bool IsDone() override { return mDone; }
     std::unique_ptr<std::list<str>> GetGreenItemList() override;
+    bool IsFoundAnimating() const override { return mStriking; }
     void DisappearNow() override;
     void Appear() override;
     bool InList(str object) override;

@@ -22,6 +22,7 @@ public:
     bool FoundClue(str object, bool silent) override;
     bool IsDone() override { return mRecord && mRecord->mFound; }
     std::unique_ptr<std::list<str>> GetGreenItemList() override;
+    bool IsFoundAnimating() const override { return mFadingOut; }
     void DisappearNow() override;
     void Appear() override;
     bool InList(str object) override { return mRecord && mRecord->mName == object; }

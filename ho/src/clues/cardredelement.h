@@ -23,6 +23,7 @@ public:
     bool FoundClue(str object, bool silent) override;
     bool IsDone() override { return mDone; }
     std::unique_ptr<std::list<str>> GetGreenItemList() override;
+    bool IsFoundAnimating() const override { return mPartsFading; }
     void DisappearNow() override;
     void DisappearAndNotify() override;
     void Appear() override;

@@ -48,6 +48,8 @@ public:
     virtual void SetType(str type) { mType = type; }
     virtual str GetType() { return mType; }
     virtual bool IsSilentMode() { return mSilent; }
+    // The entry is still playing the animation of an object found (the save records it).
+    virtual bool IsFoundAnimating() const { return false; }
 
 protected:
     // One answer of GetGreenItemList: null when silent, after the first answer, or without names.

@@ -5,6 +5,7 @@
 
 #include "comics/ataskmanager.h"
 #include "comics/comics_dialog.h"
+#include "comics/comicstask.h"
 #include "comics/fx_layered_scene.h"
 #include "comics/spritebutton.h"
 #include "commander/supercommander.h"
@@ -45,6 +46,9 @@ TAnimationEngine::TAnimationEngine() {
 }
 
 TAnimationEngine::~TAnimationEngine() {
+    // Gone without finishing (its level popped from outside): the waiting task ends too.
+    if (mComicsTask) mComicsTask->NotifyComicsFinish();
+    mComicsTask = nullptr;
     // The scene first (its dialog strips and bars tasks let go of it), then the manager, which
     // ends the tasks still running; their last messages find no player and are dropped.
     mScene.reset();
@@ -272,6 +276,8 @@ void TAnimationEngine::Finish() {
     mFinishing = false;
     if (TSoundSystem* sound = TSoundSystem::PeekInstance()) sound->KillAllPlayingSound();
     SaveLevel();
+    if (mComicsTask) mComicsTask->NotifyComicsFinish();
+    mComicsTask = nullptr;
     TWindowManager* windows = TWindowManager::GetInstance();
     TModalWindow* modal = FindParentModal();
     if (TWindow* parent = GetParent()) parent->OrphanChild(this);

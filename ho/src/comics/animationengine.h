@@ -19,6 +19,7 @@
 #include "game/gameelementinterface.h"
 
 class TATaskManager;
+class TComicsTask;
 class TComics_dialog;
 class TFX_Layered_Scene;
 class TScript;
@@ -71,6 +72,9 @@ public:
 
     // An in-game cut-scene: it records no progress and marks the chapter's state at the end.
     void SetInGame(bool inGame) { mInGame = inGame; }
+    // The in-game cut-scene's task, told when the player finishes or goes (not owned).
+    void SetComicsTask(TComicsTask* task) { mComicsTask = task; }
+    TComicsTask* GetComicsTask() const { return mComicsTask; }
 
     int GetSceneCounter() const { return mSceneCounter; }
     str const& GetElementName() const { return mElementName; }
@@ -107,6 +111,7 @@ private:
     bool mFinished = false;
     str mFile = "nocomics.lua";
     bool mInGame = false;
+    TComicsTask* mComicsTask = nullptr;
     TTextGraphic* mContinueLabel = nullptr;
     bool mLabelVisible = false;
     float mLabelAlpha = 1.0f;

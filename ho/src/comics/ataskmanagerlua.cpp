@@ -7,6 +7,7 @@
 #include "comics/ataskmanager.h"
 #include "comics/blackbarstask.h"
 #include "comics/comics_dialog.h"
+#include "comics/creditstask.h"
 #include "comics/ct_carbraking.h"
 #include "comics/ct_intro1.h"
 #include "comics/fx_layered_scene.h"
@@ -407,7 +408,5 @@ void TATaskManager::KeyPressed() {
 }
 
 void TATaskManager::ShowCredits(bool wait) {
-    // The credits roll is not part of this player yet: the task ends at once.
-    WriteDbg("ShowCredits: no credits roll in this build; the task ends at once");
-    PushEndsAtOnce("TCreditsTask", wait);
+    PushTask("TCreditsTask", new TCreditsTask, wait);
 }

@@ -1,8 +1,13 @@
 #include "comics/flashcomics.h"
 
+#include "comics/flashmoviehost.h"
+#include "comics/moviehostinterface.h"
+#include "core/base/debug.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
+#include "game/playerprogress.h"
+#include "game/telement.h"
 
 TFlashComics::TFlashComics() {
     SetName("flash");
@@ -10,19 +15,68 @@ TFlashComics::TFlashComics() {
     SetWindowSize(1024, 768);
 }
 
-TFlashComics::~TFlashComics() = default;
+TFlashComics::~TFlashComics() {
+    if (mHost) mHost->Stop();
+}
+
+TFlashComics::THostMaker& TFlashComics::HostMaker() {
+    static THostMaker maker;
+    return maker;
+}
+
+void TFlashComics::SetHostMaker(THostMaker maker) {
+    HostMaker() = std::move(maker);
+}
+
+void TFlashComics::SendChapterData(tElement* element) {
+    mElementName = element ? element->mName : str();
+}
+
+void TFlashComics::CInit() {
+    mHost.reset();
+    if (HostMaker()) {
+        mHost = HostMaker()(mFile);
+    } else {
+        mHost = std::make_unique<TFlashMovieHost>(mFile.c_str());
+    }
+}
 
 void TFlashComics::Start() {
+    StartWindowAnimation(kPollMs, true, true, false);
+    if (mHost && mHost->Start(false, false, true)) {
+        mPlaying = true;
+        return;
+    }
+    WriteDbg("Flash element \"%s\": the movie \"%s\" cannot be played; going on", mElementName.c_str(),
+             mFile.c_str());
     Finish();
+}
+
+bool TFlashComics::OnTaskAnimate() {
+    if (mPlaying && !mHost->IsPlaying()) {
+        mHost->Stop();
+        mPlaying = false;
+        Finish();
+    }
+    return true;
 }
 
 void TFlashComics::Finish() {
     if (mFinished) return;
     mFinished = true;
-    if (TModalWindow* modal = FindParentModal()) {
-        if (TWindowManager* windows = TWindowManager::GetInstance()) windows->PopModal(modal->GetIdText());
+    if (!mElementName.empty()) TPlayerProgress::SetSavedLevel(mElementName);
+    // The engine draws again at once, not only when the window goes.
+    if (mPlaying && mHost) mHost->Stop();
+    mPlaying = false;
+
+    TWindowManager* windows = TWindowManager::GetInstance();
+    TModalWindow* modal = FindParentModal();
+    if (TWindow* parent = GetParent()) parent->OrphanChild(this);
+    if (windows) {
+        windows->SafeDestroyWindow(this);
+        if (modal) windows->PopModal(modal->GetIdText());
     }
     // At quit nothing further is played.
-    TGameManager* manager = TGameManager::PeekInstance();
-    if (manager && !manager->mQuitting) manager->NotifyElementFinished(false);
+    TGameManager* manager = TGameManager::GetInstance();
+    if (!manager->mQuitting) manager->NotifyElementFinished(true);
 }

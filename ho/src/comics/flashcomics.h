@@ -1,37 +1,64 @@
-// The Flash player element: plays a Flash movie of the game map on a modal level of its own
-// (window name "flash") and tells the game manager when the movie has ended. A close request
-// finishes it in an orderly way before the program quits.
-//
-// Until the movie host is wired to it it plays nothing: started, it finishes at once, so a
-// game map with movies plays through.
+// The movie element: plays a Flash movie of the game map on a modal level of its own (window
+// name "flash") through the engine's movie host, polling the host every 13 ms. When the movie
+// has ended, or cannot start at all, Finish records the element as the player's saved level,
+// leaves the modal level and lets the game flow load the next element. A close request
+// finishes it the same way before the program quits.
 #pragma once
 
+#include <functional>
+#include <memory>
+
+#include "core/base/str.h"
 #include "core/window/window.h"
 #include "game/gameelementinterface.h"
+
+class TMovieHostInterface;
 
 class TFlashComics : public TWindow, public TGameElementInterface {
     VELMORA_IDENTITY(TFlashComics, TWindow)
 
 public:
+    using THostMaker = std::function<std::unique_ptr<TMovieHostInterface>(str const& file)>;
+
+    static constexpr int kPollMs = 13;
+
     TFlashComics();
     ~TFlashComics() override;
 
+    // The host every movie element makes from now on; an empty maker restores the engine's.
+    static void SetHostMaker(THostMaker maker);
+
+    void Draw() override {}
+    bool OnTaskAnimate() override;
+    bool OnMessage(TMessage*) override { return false; }
+    bool OnMouseDown(TPoint const&) override { return false; }
+    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
+    bool OnMouseUp(TPoint const&) override { return false; }
+    bool OnMouseMove(TPoint const&) override { return false; }
+
     void AddResGroup(ResGroup*) override {}
-    void SendChapterData(tElement* element) override { mElement = element; }
-    void CInit() override {}
+    void SendChapterData(tElement* element) override;
+    // Makes the host for the movie file (again, when one was made before).
+    void CInit() override;
+    // Plays the movie; a host that cannot start finishes the element at once.
     void Start() override;
     void SendString(str file) override { mFile = file; }
-    void Suicide() override { Finish(); }
+    void Suicide() override {}
 
-    // Ends the movie, leaves its modal level and tells the game manager; once only.
+    // Records the saved level, leaves the modal level and tells the game flow; once only.
     void Finish();
 
-    tElement* GetElement() const { return mElement; }
+    str const& GetElementName() const { return mElementName; }
     str const& GetFile() const { return mFile; }
+    bool IsPlaying() const { return mPlaying; }
     bool IsFinished() const { return mFinished; }
 
 private:
-    tElement* mElement = nullptr;
+    static THostMaker& HostMaker();
+
+    str mElementName;
+    std::unique_ptr<TMovieHostInterface> mHost;
+    bool mPlaying = false;
     str mFile;
     bool mFinished = false;
 };

@@ -63,6 +63,8 @@ public:
     str const& GetFile() const { return mFile; }
     TLuaParticleSystem& GetSystem() { return mSystem; }
     TVec2 GetLocus() const { return mLocus.mValue; }
+    // Where the next particles start, before the next draw takes it from the sprite's place.
+    void SetLocus(TVec2 locus) { mLocus.mValue = locus; }
     TVec2 GetUp() const { return mUp.mValue; }
 
     // The effect works in screen coordinates: emitted at the sprite's screen position, drawn

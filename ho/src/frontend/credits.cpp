@@ -127,12 +127,23 @@ bool TCredits::OnTaskAnimate() {
             mFading = false;
             if (mCloseWhenFaded) {
                 mCloseWhenFaded = false;
-                TDialogGlobals::Run("CloseWindow()");
+                FinishClosing();
             }
         }
         SetAlpha(alpha);
     }
     return true;
+}
+
+void TCredits::FinishClosing() {
+    if (!mFromTask) {
+        TDialogGlobals::Run("CloseWindow()");
+        return;
+    }
+    // Inside a cut-scene the dialog's close would pop the cut-scene's level with the player on
+    // it: the credits window goes alone and the scene goes on.
+    if (TWindow* parent = GetParent()) parent->OrphanChild(this);
+    if (TWindowManager* windows = TWindowManager::GetInstance()) windows->SafeDestroyWindow(this);
 }
 
 void TCredits::Draw() {

@@ -64,6 +64,8 @@ public:
 
 private:
     uint32_t AnimationTime();
+    // Black at last: the window made by name asks its dialog to close; the cut-scene's goes.
+    void FinishClosing();
     std::function<void()> mFinishNotice;
     TDialogGlobals mGlobals;
 };

@@ -3,9 +3,15 @@
 #include <map>
 #include <utility>
 
+#include "puzzles/chest/chestpuzzle.h"
 #include "puzzles/codelock/warehouse_code.h"
+#include "puzzles/cube/cubepuzzle.h"
 #include "puzzles/frame/puzzlestandin.h"
+#include "puzzles/gallery/tirpuzzle.h"
+#include "puzzles/picklock/picklock.h"
+#include "puzzles/redbutton/puzzle_morze.h"
 #include "puzzles/safe/mayorsafe.h"
+#include "puzzles/table/puzzle_table_2_1.h"
 #include "puzzles/telescope/dreamtelescope.h"
 #include "puzzles/telescope/telescopepuzzle.h"
 
@@ -19,12 +25,45 @@ std::map<str, TPuzzleCreator>& PuzzleWindowCreators() {
               return new TWarehouse_code(in.texts.empty() ? str() : in.texts[0]);
           },
           [](TWindow* w, TPuzzleInputs const&) { static_cast<TWarehouse_code*>(w)->CInit(); }}},
+        {"Chest",
+         {[](TPuzzleInputs const& in) -> TWindow* {
+              auto number = [&](size_t i) { return i < in.numbers.size() ? in.numbers[i] : 0; };
+              return new TChestPuzzle(number(0), number(1), number(2));
+          },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TChestPuzzle*>(w)->CInit(); }}},
+        {"Cube",
+         {[](TPuzzleInputs const&) -> TWindow* { return new TCubePuzzle(); },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TCubePuzzle*>(w)->CInit(); }}},
         {"mayor_safe",
          {[](TPuzzleInputs const& in) -> TWindow* {
               return new TMayorSafe(in.room, !in.flags.empty() && in.flags[0],
                                     in.texts.empty() ? str() : in.texts[0]);
           },
           [](TWindow* w, TPuzzleInputs const&) { static_cast<TMayorSafe*>(w)->CInit(); }}},
+        {"Tir",
+         {[](TPuzzleInputs const&) -> TWindow* { return new TTirPuzzle(); },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TTirPuzzle*>(w)->CInit(); }}},
+        {"morze",
+         {[](TPuzzleInputs const&) -> TWindow* { return new TPuzzle_morze(); },
+          [](TWindow* w, TPuzzleInputs const& in) {
+              auto* morze = static_cast<TPuzzle_morze*>(w);
+              morze->SetChapter(in.room);
+              morze->CInit();
+          }}},
+        {"picklock",
+         {[](TPuzzleInputs const& in) -> TWindow* {
+              return new TPicklock(in.texts.empty() ? str() : in.texts[0]);
+          },
+          [](TWindow* w, TPuzzleInputs const&) { static_cast<TPicklock*>(w)->CInit(); }}},
+        {"table_2_1",
+         {[](TPuzzleInputs const& in) -> TWindow* { return new TPuzzle_table_2_1(in.room); },
+          [](TWindow* w, TPuzzleInputs const& in) {
+              auto* table = static_cast<TPuzzle_table_2_1*>(w);
+              for (int n = 1; n <= static_cast<int>(in.pieces.size()); ++n)
+                  table->SetPieceState(n, in.pieces[n - 1]);
+              table->SetSecondStage(in.secondStage);
+              table->CInit();
+          }}},
         {"Telescope",
          {[](TPuzzleInputs const& in) -> TWindow* {
               float const x = in.reals.size() > 0 ? in.reals[0] : 180.0f;

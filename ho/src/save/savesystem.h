@@ -1,15 +1,32 @@
-// The chapter's save system: the progress of one chapter for the current player. The chapter
-// makes and owns it.
+// The chapter's save system: the progress of one chapter for the current player profile, kept
+// as an XML tree in memory and stored as the text of its "chapter" element in the preferences,
+// under the chapter's name followed by ".save", in the current user's slot. The chapter makes
+// and owns it: the stored text is read when it is made, each room's clue cards are corrected
+// from it before the HUD gets them, and the whole chapter is restored once every room is built.
+// Scripts save through four Lua functions; the game window's close saves or erases.
 //
-// Until the chapter save arrives it keeps nothing: it counts the calls made to it, per
-// instance and for the whole run, so that the game's flow can be followed.
+// The stored text is the player's file: names from it reach Lua only as quoted strings, a
+// compressed text goes through the capped inflater, and a damaged text is restored up to the
+// damage and kept once under ".save.bak" before anything replaces it.
+//
+// What it reaches of the HUD is the HUD its chapter was built with (the registry's HUD when it
+// is made): the game window saves in its destructor, when the registry may already hold the
+// next chapter's, and deletes its HUD only after its chapter.
 #pragma once
 
+#include <memory>
+
+#include "core/base/str.h"
+
 class chapter;
+class TGui;
 class TScene;
+class TXmlNode;
 
 class TSaveSystem {
 public:
+    // How often each entry point was called, per instance and over the whole run: the game's
+    // flow tests follow saves and erasures through them.
     struct TCallCount {
         int registerScripts = 0;
         int load = 0;
@@ -18,27 +35,86 @@ public:
         int correctScene = 0;
     };
 
-    explicit TSaveSystem(chapter* owner) : mOwner(owner) {}
-    ~TSaveSystem() = default;
+    // The Lua functions bound on the script commander, in the order they are bound.
+    static char const* const kLuaFunctionNames[4];
+
+    // Reads the stored save at once.
+    explicit TSaveSystem(chapter* owner);
+    ~TSaveSystem();
     TSaveSystem(TSaveSystem const&) = delete;
     TSaveSystem& operator=(TSaveSystem const&) = delete;
 
-    void RegisterScripts();
-    // Restores the chapter from the save.
-    void Load();
+    // True when a non-empty text was stored; it is then parsed below the root "save".
+    bool ReadFromPrefs();
+    // Stores the "chapter" element as text and writes the preferences file; false (logged) when
+    // the write fails, and false with nothing stored when there is no "chapter" element.
+    bool SaveToPrefs();
+    // The full save: location, cards, inventory, global states, room list, then the file.
     void SaveAll();
-    // Erases the stored save.
+    // The full restore: cards, inventory, global states, location, room list, achievements.
+    void Load();
+    // Stores the empty text and empties the tree.
     void FlushAll();
+    // Records an achievement of a room (once per name); stored by the next full save.
+    void SetAchievement(str room, str achievement);
+    void RegisterScripts();
     // Before the HUD gets the room's clue cards: the saved lists replace the room's.
     void CorrectSceneBeforeSendingToGui(TScene* room);
+    TScene* GetScene(str room);
 
+    // The save steps.
+    void SaveLocation();
+    void SaveCards();
+    void SaveInventory();
+    void SaveGlobalStates();
+    void SaveRooms();
+    void ClearEmpties();
+    // The load steps.
+    void LoadCards();
+    void LoadInventory();
+    void LoadGlobalStates();
+    void LoadLocation();
+    void LoadRooms();
+    void LoadAchievements();
+    void CorrectSceneCardsBeforeSendingToGui(TScene* room);
+
+    // Look-ups in the tree; each appends what it names when missing, except GetCardNode and
+    // GetAchiNode, which give null.
+    TXmlNode* GetChapterNode();
+    TXmlNode* GetSceneNode(str room);
+    TXmlNode* GetCardNode(str room, str card, TXmlNode* scene);
+    TXmlNode* GetAchisNode(str room, TXmlNode* scene);
+    TXmlNode* GetAchiNode(str room, str achievement, TXmlNode* achievements);
+    TXmlNode* GetInventoryNode();
+    TXmlNode* GetGlobalStatesNode();
+    TXmlNode* GetRoomsNode();
+
+    // The preferences key: the chapter's name and ".save".
+    str GetKey() const;
     chapter* GetOwner() const { return mOwner; }
+    TXmlNode* GetTree() const { return mTree.get(); }
     TCallCount const& GetCalls() const { return mCalls; }
     // Every call since the program started, over all save systems.
     static TCallCount const& GetAllCalls() { return sAllCalls; }
 
 private:
+    // The global preference "curuser"; -1 (the global slot) without one.
+    static int UserSlot();
+    // A stored text that did not read whole: what was read to its end before the damage is
+    // restored, the rest dropped, one log line.
+    void RestoreDamaged(str const& text);
+    // The damaged text goes under ".save.bak" before the first write replaces it.
+    void KeepDamagedText();
+    // Stores the text under the key and writes the file and its checksum record.
+    bool Store(str const& text);
+    void UnbindScripts();
+
     chapter* mOwner;
+    TGui* mGui;
+    std::unique_ptr<TXmlNode> mTree;
+    // A damaged stored text not yet kept under ".save.bak"; empty otherwise.
+    str mDamagedText;
+    bool mScriptsBound = false;
     TCallCount mCalls;
     static TCallCount sAllCalls;
 };

@@ -112,6 +112,8 @@ public:
     str const& GetElementName() const { return mElementName; }
     void SetElementName(str name) { mElementName = name; }
     str const& GetLocation() const { return mLocation; }
+    // The room Init shows once the save is restored (the save's location replaces the start room).
+    void SetLocation(str room) { mLocation = room; }
     TSaveSystem* GetSaveSystem() const { return mSaveSystem.get(); }
     // The seconds played since the chapter was made.
     double GetPlayedTime() const { return mPlayedTime; }

@@ -2,6 +2,7 @@
 // pictures, cut-scenes and pick-ups that scripts start between them.
 #include <boost/shared_ptr.hpp>
 
+#include "comics/comicstask.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/script/script.h"
@@ -55,8 +56,7 @@ void TTaskManager::SAA(str name, bool resumable) {
 }
 
 void TTaskManager::Comics(str script, bool resumable) {
-    WriteDbg("Comics: in-game cut-scenes are not available yet; \"%s\" is skipped", script.c_str());
-    PushStandIn("Comics", resumable);
+    PushTask("Comics", new TComicsTask(script), resumable);
 }
 
 void TTaskManager::Quit() {

@@ -1,4 +1,4 @@
-// The hall's text card played headless from "NewGame()": an object of the closed card is a
+// The hall's text card played headless from the main menu's play entry: an object of the closed card is a
 // miss; once the card is open each object clicked in the room goes through the game window's
 // object test to the command script, which strikes it off (the card's row changes on screen);
 // the last one completes the card, sets "card_state.card1" and sends the pick-up text once.
@@ -53,8 +53,7 @@ std::string CluesPlayRow(TGameDriver& g, int row) {
 TEST(CluesPlayTest, TheHallsTextCardIsStruckOffAndCompleted) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(CluesPlayTurnUntilTop(g, "scripts/welcome.lua"));
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(CluesPlayTurnUntilTop(g, "ch1"));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);

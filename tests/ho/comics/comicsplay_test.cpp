@@ -39,7 +39,9 @@ constexpr uint32_t kComicsPlayPanelColour = 0x221C28;
 TEST(ComicsPlayTest, TheIntroPlaysThroughToTheChapter) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(ComicsPlayTurnUntilTop(g, "scripts/welcome.lua"));
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        // As a new game does, the front end's levels go first.
+        g.RunLua("QuitToMainMenu()");
         StartWithTheIntro();
         ASSERT_TRUE(ComicsPlayTurnUntilTop(g, "intro"));
         auto* player = dynamic_cast<TAnimationEngine*>(TGameManager::GetInstance()->mCurrentElementWindow);

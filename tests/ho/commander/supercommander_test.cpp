@@ -128,7 +128,8 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
     Run("",
         "taken = 0; function HideClueImage() taken = taken + 1 end; "
         "function RemoveClueHint() taken = taken + 1 end; "
-        "function HideObjectAndDisableClickZone() taken = taken + 1 end");
+        "function HideObjectAndDisableClickZone() taken = taken + 1 end; "
+        "saved = 0; function SaveAll() saved = saved + 1 end");
     Run("candle", "GrObjectPickUp('card1','candle','candle',120.00,210.00,19.00,27.50);");
     Run("", "grtable = { 'a', 'b' }; PickUpWindowScript(3,grtable);");
     Run("", "QuitGame();");
@@ -139,6 +140,7 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
     };
     EXPECT_EQ(expected, mLog);
     EXPECT_EQ("3", Global("taken"));
+    EXPECT_EQ("1", Global("saved"));  // each find is saved
     // The pick-up window's calls are kept.
     Run("", "keptCount = pickUpWindowCalls[1].count; keptFirst = pickUpWindowCalls[1].names[1]");
     EXPECT_EQ("3", Global("keptCount"));

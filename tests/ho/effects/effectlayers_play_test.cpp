@@ -19,12 +19,10 @@
 
 namespace {
 
-// A new game from the welcome dialog, played until its chapter is on top.
+// A new game from the main menu's play entry, played until its chapter is on top.
 gamewindow* StartSampleChapter(TGameDriver& g) {
-    g.TurnUntilTop("scripts/welcome.lua");
-    g.RunLua("NewGame()");
-    g.TurnUntilTop("ch1");
-    if (TGameDriver::TopName() != "ch1") return nullptr;
+    if (!g.PlayFromMainMenu()) return nullptr;
+    if (!g.TurnUntilTop("ch1")) return nullptr;
     g.Turns(150);  // the HUD's opening fade is over
     return dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
 }

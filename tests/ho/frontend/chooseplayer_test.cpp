@@ -55,7 +55,7 @@ MakeDialog({ Window({ name = "level", w = 480, h = 400,
 )";
 
 TChoosePlayer* OpenChooser(TGameDriver& g) {
-    if (!TurnUntilTop(g, "scripts/welcome.lua")) return nullptr;
+    if (!TurnUntilTop(g, TGameDriver::kMainMenuLevel)) return nullptr;
     g.RunLua(kChooserDialog);
     if (!TurnUntilTop(g, "chooserlevel", 5)) ADD_FAILURE() << "no chooser level";
     TChoosePlayer* chooser = Find<TChoosePlayer>("chooser");
@@ -181,7 +181,7 @@ TEST(ChoosePlayerTest, FadesInAndClosesOnceAfterFadingOut) {
         EXPECT_EQ("1", g.EvalLua("closes"));
         g.RunTopModalTasks(13);
         EXPECT_EQ("1", g.EvalLua("closes"));
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua", 5));
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 5));
         g.Turns(2);  // the dialog's windows go at the start of the next event
         EXPECT_EQ("nil nil nil nil nil",
                   g.EvalLua("tostring(SetPlayerChoices) .. ' ' .. tostring(GetCurrentSelectedUser) .. ' ' .. "

@@ -1,7 +1,7 @@
-// The front end played headless on the sample: the first start asks for a name, the welcome
-// dialog greets the new player, the options store the levels, and in a chapter the HUD's menu
-// button brings the pause dialog, whose "Resume" brings the sounds back. Every dialog's globals
-// are gone once it has closed.
+// The front end played headless on the sample: the first start asks for a name over the main
+// menu, which then greets the new player, the options store the levels, the menu's play entry
+// starts a chapter, and there the HUD's menu button brings the pause dialog, whose "Resume"
+// brings the sounds back. Every dialog's globals are gone once it has closed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,12 +9,14 @@
 #include "core/platform/event.h"
 #include "core/prefs/prefs.h"
 #include "core/sound/soundinstance.h"
+#include "core/text/textgraphic.h"
+#include "core/text/textsprite.h"
 #include "core/widgets/slider.h"
-#include "core/widgets/text.h"
 #include "frontend/pausemenu.h"
 #include "frontend/settings.h"
 #include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
+#include "mainmenu/mainmenu.h"
 #include "soundsystem/soundsystem.h"
 
 using namespace frontendtest;
@@ -56,11 +58,12 @@ TEST(FrontEndPlayTest, FirstStartOptionsAndPauseThroughTheSample) {
         g.Turns(3);
         EXPECT_EQ("1", g.EvalLua("GetNumUsers()"));
         ClickOn(g, "choose");
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua", 100));
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100));
         g.Turns(2);
-        TText* player = Find<TText>("player");
-        ASSERT_NE(nullptr, player);
-        EXPECT_EQ(str("Welcome, Ann"), player->GetText());
+        TMainMenu* mainMenu = Find<TMainMenu>("mainmenu");
+        ASSERT_NE(nullptr, mainMenu);
+        ASSERT_NE(nullptr, mainMenu->mWelcomeText->mTextGraphic);
+        EXPECT_STREQ("Welcome, Ann!", mainMenu->mWelcomeText->mTextGraphic->mText.c_str());
         EXPECT_EQ(0, gSettings->GetCurrentUser());
         EXPECT_EQ("nil nil", g.EvalLua("tostring(SetPlayerChoices) .. ' ' .. tostring(Close_chooser)"));
 
@@ -69,13 +72,13 @@ TEST(FrontEndPlayTest, FirstStartOptionsAndPauseThroughTheSample) {
         g.Turns(50);
         g.RunLua("SetSliderValue('sfxlevelslider', 0.3)");
         ClickOn(g, "ok");
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua", 100));
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100));
         g.Turns(2);
         EXPECT_EQ(300, gSettings->mPrefs->GetInt("soundlevel", -1, 0));
         EXPECT_EQ("nil nil", g.EvalLua("tostring(SaveVolumes) .. ' ' .. tostring(Close_options)"));
 
         // A chapter: the HUD's menu button slides the pause dialog in over it.
-        ClickOn(g, "newgame");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(TurnUntilTop(g, "ch1"));
         g.Turns(20);
         TSoundSystem* sounds = TSoundSystem::GetInstance();

@@ -16,6 +16,7 @@
 #include "core/widgets/slider.h"
 #include "core/widgets/text.h"
 #include "core/window/message.h"
+#include "frontend/credits.h"
 #include "frontend/settings.h"
 #include "game/resgroup.h"
 #include "game/resourcemanager.h"
@@ -145,7 +146,7 @@ TEST(OptionsTest, ShowsTheSwitchesAndVersionAndDropsTheOldCursorChoice) {
         MakeProfile(g, 750, 750, 750);
         g.RunLua("ToggleSoundMute(); ToggleSystemCursor()");
         // A dialog that still carries the old cursor choice.
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua"));
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel));
         g.RunLua(R"(
             PushModal("oldoptions")
             MakeDialog({ Window({ name = "level", w = 480, h = 400,
@@ -186,12 +187,44 @@ TEST(OptionsTest, CloseMeTwiceClosesOnceAndTheGlobalsGoWithTheDialog) {
         g.RunLua("CloseMe()");
         g.RunTopModalTasks(13);
         EXPECT_EQ("1", g.EvalLua("closes"));
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua", 5));
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 5));
         g.Turns(2);  // the dialog's windows go at the start of the next event
         EXPECT_EQ(
             "nil nil nil nil nil nil",
             g.EvalLua("tostring(CloseMe) .. ' ' .. tostring(SaveVolumes) .. ' ' .. tostring(RestoreVolumes) "
                       ".. ' ' .. tostring(ChangeOptionsAlpha) .. ' ' .. tostring(ToggleFullScreen) .. ' ' .. "
                       "tostring(Close_options)"));
+    });
+}
+
+// The options' "Credits" through the main menu: the options close first (their globals go),
+// then the credits take the display with a "CloseMe" of their own, and a press closes them
+// back onto the menu.
+TEST(OptionsPlayTest, CreditsCloseTheOptionsAndShowTheCreditsOverTheMenu) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        g.Click(750, 690);  // the menu's options entry
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/options.lua", 20));
+        g.Turns(50);
+        TWindow* credits = Find<TWindow>("credits");
+        ASSERT_NE(nullptr, credits);
+        TRect rect;
+        credits->GetWindowRect(&rect);
+        g.Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/credits.lua", 100));
+        g.Turns(2);
+        EXPECT_EQ("nil nil", g.EvalLua("tostring(SaveVolumes) .. ' ' .. tostring(Close_options)"));
+        EXPECT_EQ("function function", g.EvalLua("type(CloseMe) .. ' ' .. type(ChangeCreditsAlpha)"));
+        // Their pictures come with the menu's group.
+        TCredits* shown = Find<TCredits>("credits");
+        ASSERT_NE(nullptr, shown);
+        EXPECT_TRUE(shown->mBackground->mTexture);
+
+        g.Turns(50);
+        g.Click(512, 384);
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 200));
+        g.Turns(2);
+        EXPECT_EQ("nil nil", g.EvalLua("tostring(CloseMe) .. ' ' .. tostring(ChangeCreditsAlpha)"));
     });
 }

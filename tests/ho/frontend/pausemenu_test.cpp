@@ -110,7 +110,7 @@ TEST(PauseMenuTest, EscapeWhileSlidingInReversesAndClosesAtZero) {
         g.RunTopModalTasks(13);
         g.RunTopModalTasks(13);
         EXPECT_EQ("1", g.EvalLua("closes"));
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua", 5));
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 5));
         g.Turns(2);  // the dialog's windows go at the start of the next event
         EXPECT_EQ("nil nil nil nil nil",
                   g.EvalLua("tostring(CloseMe) .. ' ' .. tostring(SaveVolumes) .. ' ' .. "

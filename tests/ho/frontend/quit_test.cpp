@@ -55,7 +55,7 @@ TEST(QuitDialogTest, FadesInToWhatTheScriptAsksAndClosesOnce) {
         g.RunLua("CloseMe()");
         g.RunTopModalTasks(13);
         EXPECT_EQ("1", g.EvalLua("closes"));
-        ASSERT_TRUE(TurnUntilTop(g, "scripts/welcome.lua", 5));
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 5));
         g.Turns(2);
         EXPECT_EQ("1", g.EvalLua("closes"));
         // Every global the dialog bound went with it.
@@ -95,7 +95,7 @@ TEST(QuitDialogTest, YesEndsTheGameInOrder) {
     bool opened = false;
     game.RunMain([&](TGameDriver& g) {
         ++turns;
-        if (!opened && TopName() == "scripts/welcome.lua") {
+        if (!opened && TopName() == TGameDriver::kMainMenuLevel) {
             opened = true;
             g.RunLua("CreateNewUser('Ann')");
             g.RunLua("DisplayDialog({ 'scripts/quit.lua' })");

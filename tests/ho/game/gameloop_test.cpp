@@ -88,12 +88,16 @@ TEST(GameLoopTest, StartupRunsItsStepsInOrder) {
         EXPECT_EQ(str("1"), renderer->GetOption("texture_rectangle"));
         ASSERT_NE(nullptr, OverlayCursor::overlayCursor);
         EXPECT_NE(nullptr, gSettings);
-        EXPECT_TRUE(__mMainMenuFirst);
         TWiseGuy* registry = TWiseGuy::GetInstance();
         EXPECT_EQ(nullptr, registry->mChapter);
         EXPECT_EQ(nullptr, registry->mGui);
-        // The front end's first script put up its dialog.
-        EXPECT_EQ(str("scripts/welcome.lua"), TopModal()->GetName());
+        // The front end's first script put up the main menu, which took Main's first-menu flag:
+        // it plays the opening move.
+        for (int i = 0; i < 100 && TopModal()->GetName() != str(TGameDriver::kMainMenuLevel); ++i) g.Turn();
+        ASSERT_EQ(str(TGameDriver::kMainMenuLevel), TopModal()->GetName());
+        EXPECT_FALSE(__mMainMenuFirst);
+        auto* menu = TWindow::GetCast<TMainMenu>(TopModal()->GetChildWindow("mainmenu", -1));
+        ASSERT_NE(nullptr, menu);
 
         // The cursor overlay sees the events before the window manager does.
         g.MoveMouse(300, 200);

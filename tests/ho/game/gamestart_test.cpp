@@ -30,7 +30,8 @@ void WriteFileBytes(std::string const& path, std::vector<unsigned char> const& b
     out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// What a start found, read in the first turns of the game.
+// What a start found, read in the first turns of the game: corrupted preferences are the
+// settings' flag, which the main menu the game starts on takes and answers with its dialog.
 struct StartSeen {
     bool corrupted = true;
     int users = -1;
@@ -42,6 +43,8 @@ TGameDriver::TBody LookAtStart(StartSeen* seen) {
     return [seen](TGameDriver& game) {
         game.Turns(3);
         seen->corrupted = __bPrefsDatCorrupted;
+        for (TModalWindow* level : TWindowManager::GetInstance()->GetModalStack())
+            if (level->GetName() == str("prefs.dat corrupted")) seen->corrupted = true;
         ASSERT_NE(nullptr, gSettings);
         seen->users = gSettings->GetNumUsers();
         seen->current = gSettings->GetCurrentUser();
@@ -163,10 +166,10 @@ TEST(GameStartTest, FullScreenNoticeShowsItsTextsAndClosesWithOk) {
         ASSERT_NE(nullptr, label);
         EXPECT_EQ(str("OK"), label->GetText());
 
-        // Drawn: the panel covers the middle of the screen, which is black around it.
+        // Drawn: the panel covers the middle of the screen; the main menu shows around it.
         uint32_t const middle = g.Pixel(300, 260);
         EXPECT_NE(0u, middle);
-        EXPECT_EQ(0u, g.Pixel(5, 5));
+        EXPECT_NE(middle, g.Pixel(5, 5));
 
         // The OK button closes it; the dialog below is on top again.
         g.Click(512, 486);

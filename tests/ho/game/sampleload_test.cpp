@@ -34,9 +34,10 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         g.Turns(3);
-        // The game map: the chapter, its group and rooms, queued; then the sample cut-scene.
+        // The game map: the chapter, its group and rooms, queued; then the sample cut-scene and
+        // the opening movie.
         TGameManager* manager = TGameManager::GetInstance();
-        ASSERT_EQ(2u, manager->mElements.size());
+        ASSERT_EQ(3u, manager->mElements.size());
         tElement const& chapter = *manager->mElements.front();
         EXPECT_EQ(str("ch1"), chapter.mName);
         EXPECT_EQ(str("chapter"), chapter.mType);

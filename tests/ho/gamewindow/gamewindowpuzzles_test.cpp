@@ -278,13 +278,13 @@ TEST_F(GameWindowPuzzlesTest, NamesOutsideTheTableOpenNothing) {
 
 TEST_F(GameWindowPuzzlesTest, TheStandInShowsTheNameAndCloses) {
     Run([&](TGameDriver& g, gamewindow& window) {
-        window.CreatePuzzleWindow("Chest");
+        window.CreatePuzzleWindow("morze");
         std::vector<TImage*> const underlays = Underlays(window);
         ASSERT_EQ(1u, underlays.size());
         ASSERT_EQ(1u, underlays[0]->GetChildren().size());
         auto* standIn = TWindow::GetCast<TPuzzleStandIn>(underlays[0]->GetChildren().front());
         ASSERT_NE(nullptr, standIn);
-        EXPECT_EQ(str("Chest"), standIn->GetPuzzleName());
+        EXPECT_EQ(str("morze"), standIn->GetPuzzleName());
         EXPECT_EQ(1.0f, underlays[0]->GetAlpha());
         EXPECT_TRUE(HasQueued("script HintSystemActive(false);"));
 
@@ -307,11 +307,11 @@ TEST_F(GameWindowPuzzlesTest, TheStandInShowsTheNameAndCloses) {
 
         // Closing gives the room back through the game window's messages, and the hints come
         // back as the puzzle goes.
-        window.CreatePuzzleWindow("Cube");
+        window.CreatePuzzleWindow("morze");
         ASSERT_EQ(1u, Underlays(window).size());
-        auto* cube = TWindow::GetCast<TPuzzleStandIn>(Underlays(window)[0]->GetChildren().front());
-        ASSERT_NE(nullptr, cube);
-        cube->Close();
+        auto* morse = TWindow::GetCast<TPuzzleStandIn>(Underlays(window)[0]->GetChildren().front());
+        ASSERT_NE(nullptr, morse);
+        morse->Close();
         EXPECT_TRUE(HasQueued("Action/GameWindow/ActivateGameScreen(,)"));
         EXPECT_TRUE(HasQueued("Action/Gui/SetRoomButtonsActive(true,)"));
         TWindowManager::GetInstance()->ClearDestroyedWindows();

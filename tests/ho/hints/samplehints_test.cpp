@@ -56,8 +56,7 @@ size_t SampleHintsCount(std::string const& log, std::string const& what) {
 TEST(SampleHintsTest, ButtonAfterFortySecondsHintsTheOpenCardAndShinesEveryTwelve) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(SampleHintsTurnUntilTop(g, "scripts/welcome.lua"));
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(SampleHintsTurnUntilTop(g, "ch1"));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);

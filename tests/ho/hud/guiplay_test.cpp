@@ -39,8 +39,7 @@ constexpr uint32_t kPanelColour = 0x221C28;
 TEST(GuiPlayTest, ThePanelLiesOverTheRoomAndLetsPressesThrough) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(GuiPlayTurnUntilTop(g, "scripts/welcome.lua"));
-        g.Click(272 + 60 + 80, 224 + 200 + 22);  // "New game"
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(GuiPlayTurnUntilTop(g, "ch1"));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);

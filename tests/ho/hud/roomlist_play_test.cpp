@@ -62,8 +62,7 @@ std::vector<uint32_t> RoomListLabelPixels(TGuiLocation const& label) {
 TEST(RoomListPlayTest, TheLockedStudyOpensForAScriptAndAPressTakesThePlayerThere) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(RoomListTurnUntil(g, [] { return RoomListTopName() == "scripts/welcome.lua"; }));
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(RoomListTurnUntil(g, [] { return RoomListTopName() == "ch1"; }));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);

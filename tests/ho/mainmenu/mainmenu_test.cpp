@@ -1,5 +1,7 @@
-// The main menu through the running game: the levels it opens, its five hot rectangles, Escape,
-// the play entry with and without a save, its Lua functions and what it leaves behind.
+// The main menu through the running game: the game starts on it, it opens its levels, its five
+// hot rectangles, Escape, the play entry with and without a save, its Lua functions and what
+// it leaves behind. Most cases make a menu of their own over the game's, as a later menu of
+// the run.
 #include "mainmenu/mainmenu.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +37,12 @@ PushModal("menu level")
 MakeDialog({ MainMenu({ x = 0, y = 0, w = 1024, h = 768 }) })
 )";
 
-TMainMenu* FindMenu() {
-    TWindowManager* windows = TWindowManager::GetInstance();
-    TWindow* screen = windows ? windows->GetScreen() : nullptr;
-    return screen ? TWindow::GetCast<TMainMenu>(screen->GetChildWindow("mainmenu", -1)) : nullptr;
+// The menu in the named level (the game's own is in the main-loop script's level).
+TMainMenu* FindMenu(char const* level = "menu level") {
+    for (TModalWindow* modal : TWindowManager::GetInstance()->GetModalStack())
+        if (modal->GetName() == str(level))
+            return TWindow::GetCast<TMainMenu>(modal->GetChildWindow("mainmenu", -1));
+    return nullptr;
 }
 
 std::string TopModalName() {
@@ -51,6 +55,13 @@ void TurnPastLoading(TGameDriver& g) {
     for (int i = 0; i < 300 && TopModalName() == "Loading Modal"; ++i) g.Turn();
 }
 
+// A menu of the test's own in "menu level", over the game's menu once that has loaded.
+void MakeTestMenu(TGameDriver& g) {
+    for (int i = 0; i < 300 && TopModalName() != TGameDriver::kMainMenuLevel; ++i) g.Turn();
+    ASSERT_EQ(TGameDriver::kMainMenuLevel, TopModalName());
+    g.RunLua(kMakeMenu);
+}
+
 class MainMenuTest : public ::testing::Test {
 protected:
     // A menu of a run that has shown one already (no opening move), past its loading level.
@@ -58,7 +69,7 @@ protected:
         game.RunGame([&](TGameDriver& g) {
             __mMainMenuFirst = false;
             g.RunLua(kMenuProbe);
-            g.RunLua(kMakeMenu);
+            MakeTestMenu(g);
             TurnPastLoading(g);
             g.Turns(3);  // the first frame runs check_user.lua
             TMainMenu* menu = FindMenu();
@@ -71,12 +82,11 @@ protected:
     TGameDriver game;
 };
 
-TEST_F(MainMenuTest, TheFirstMenuLoadsRunsCheckUserOnceAndPlaysItsOpeningMove) {
+TEST_F(MainMenuTest, TheGameStartsOnTheFirstMenuWhichLoadsRunsCheckUserOnceAndPlaysItsOpeningMove) {
+    game.Configure("askprofile", "1");
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(__mMainMenuFirst);
         g.RunLua(kMenuProbe);
-        g.RunLua(kMakeMenu);
-        TMainMenu* menu = FindMenu();
+        TMainMenu* menu = FindMenu(TGameDriver::kMainMenuLevel);
         ASSERT_NE(nullptr, menu);
         EXPECT_STREQ("TMainMenu", menu->GetTypeName());
         EXPECT_FALSE(__mMainMenuFirst);
@@ -89,7 +99,7 @@ TEST_F(MainMenuTest, TheFirstMenuLoadsRunsCheckUserOnceAndPlaysItsOpeningMove) {
 
         TurnPastLoading(g);
         g.Turns(3);
-        EXPECT_EQ("menu level", TopModalName());
+        EXPECT_EQ(TGameDriver::kMainMenuLevel, TopModalName());
         // No profile yet: check_user.lua asks for one, on the first frame only.
         EXPECT_EQ("modal scripts/profiles.lua;", g.EvalLua("calls"));
         g.Click(850, 600);  // play, while the opening move holds input
@@ -213,7 +223,7 @@ TEST_F(MainMenuTest, TheLuaFunctionsGoWithTheMenuThatBoundThem) {
     game.RunGame([](TGameDriver& g) {
         __mMainMenuFirst = false;
         g.RunLua(kMenuProbe);
-        g.RunLua(kMakeMenu);
+        MakeTestMenu(g);
         TurnPastLoading(g);
         char const* const functions[] = {
             "ChangeMainMenuAlpha", "MainMenuFadeAndScript", "MainMenuPause",
@@ -253,7 +263,7 @@ TEST_F(MainMenuTest, CorruptedPreferencesShowTheirDialogOnce) {
         __mMainMenuFirst = false;
         __bPrefsDatCorrupted = true;
         g.RunLua(kMenuProbe);
-        g.RunLua(kMakeMenu);
+        MakeTestMenu(g);
         EXPECT_FALSE(__bPrefsDatCorrupted);
         auto corruptedLevels = [] {
             int count = 0;
@@ -278,7 +288,7 @@ TEST_F(MainMenuTest, TheWelcomeTextShowsThePlayersNameAsTyped) {
         __mMainMenuFirst = false;
         g.RunLua("CreateNewUser('<b>Ann\\\\')");
         g.RunLua(kMenuProbe);
-        g.RunLua(kMakeMenu);
+        MakeTestMenu(g);
         TMainMenu* menu = FindMenu();
         ASSERT_NE(nullptr, menu);
         ASSERT_NE(nullptr, menu->mWelcomeText->mTextGraphic);
@@ -303,10 +313,9 @@ namespace {
 TEST_F(MainMenuTest, AfterTheOpeningMoveTheFrameShowsTheLandscapeAndTheTitle) {
     game.RunGame([](TGameDriver& g) {
         g.RunLua(kMenuProbe);
-        g.RunLua(kMakeMenu);
         TurnPastLoading(g);
         g.Turns(330);
-        TMainMenu* menu = FindMenu();
+        TMainMenu* menu = FindMenu(TGameDriver::kMainMenuLevel);
         ASSERT_NE(nullptr, menu);
         ASSERT_FALSE(menu->IsIntroRunning());
         g.DrawFrame();

@@ -29,9 +29,12 @@ PushModal("menu level")
 MakeDialog({ MainMenu({ x = 0, y = 0, w = 1024, h = 768 }) })
 )";
 
+// The test's menu, in its own level over the game's menu.
 TMainMenu* FindAnimatedMenu() {
-    TWindow* screen = TWindowManager::GetInstance()->GetScreen();
-    return TWindow::GetCast<TMainMenu>(screen->GetChildWindow("mainmenu", -1));
+    for (TModalWindow* modal : TWindowManager::GetInstance()->GetModalStack())
+        if (modal->GetName() == str("menu level"))
+            return TWindow::GetCast<TMainMenu>(modal->GetChildWindow("mainmenu", -1));
+    return nullptr;
 }
 
 class MainMenuAnimateTest : public ::testing::Test {
@@ -39,6 +42,11 @@ protected:
     // The menu with its loading level gone and its first frame (check_user) run.
     void Run(bool first, std::function<void(TGameDriver&, TMainMenu*)> const& body) {
         game.RunGame([&](TGameDriver& g) {
+            // The game's own menu has loaded; the test's goes over it.
+            for (int i = 0; i < 300 && TWindowManager::GetInstance()->GetTopModalWindow()->GetName() !=
+                                           str(TGameDriver::kMainMenuLevel);
+                 ++i)
+                g.Turn();
             __mMainMenuFirst = first;
             g.RunLua(kAnimateMenuProbe);
             TMainMenu* menu = FindAnimatedMenu();
@@ -60,6 +68,7 @@ protected:
 };
 
 TEST_F(MainMenuAnimateTest, TheOpeningMoveEndsOneFrameAfterItsTasksReachTheirEnds) {
+    game.Configure("askprofile", "1");
     Run(true, [](TGameDriver& g, TMainMenu* menu) {
         ASSERT_FALSE(menu->GetIntroTasks().empty());
         float const elapsed = menu->GetIntroTasks()[0].mElapsed;

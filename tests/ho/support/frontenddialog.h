@@ -1,5 +1,5 @@
-// Front-end dialogs opened from their script files in the running sample game (the welcome
-// dialog waits below them), and looked at by the names of their windows.
+// Front-end dialogs opened from their script files in the running sample game (the main
+// menu waits below them), and looked at by the names of their windows.
 #pragma once
 
 #include <string>
@@ -20,9 +20,9 @@ inline bool TurnUntilTop(TGameDriver& g, std::string const& name, int turns = TG
     return g.TurnUntilTop(name, turns);
 }
 
-// Opens the dialog file over the welcome dialog; false when it does not come up.
+// Opens the dialog file over the main menu; false when it does not come up.
 inline bool OpenDialog(TGameDriver& g, std::string const& script) {
-    if (!TurnUntilTop(g, "scripts/welcome.lua")) return false;
+    if (!TurnUntilTop(g, TGameDriver::kMainMenuLevel)) return false;
     g.RunLua("DisplayDialog({ '" + script + "' })");
     return TurnUntilTop(g, script, 5);
 }

@@ -25,6 +25,7 @@
 #include "game/wiseguy.h"
 #include "gl/glheaders.h"
 #include "ho/support/commanderwait.h"
+#include "mainmenu/mainmenu.h"
 #include "sdl/letterbox.h"
 #include "sdl/platformdata.h"
 #include "sdl/quazelexec.h"
@@ -60,6 +61,9 @@ class TDriverIdleTask : public TTask {
 public:
     TDriverIdleTask(TGameDriver* driver, TGameDriver::TBody const* onIdle)
         : mDriver(driver), mOnIdle(onIdle) {}
+    // The window manager's frames run the platform's tasks too: the look-around runs once a
+    // turn, in the pump's idle pass, however often the screen is drawn.
+    bool Ready(ETaskContext context) override { return context == kIdlePass; }
     bool DoTask() override {
         TGameDriver::Advance(TGameDriver::kTurnMs);
         (*mOnIdle)(*mDriver);
@@ -83,9 +87,11 @@ TGameDriver::TGameDriver() {
     }
     setenv("XDG_DATA_HOME", mDataHome.c_str(), 1);
     TPlatform::SetTimerSource(&DriverClock);
-    // The game starts at its welcome dialog, as for a returning player; a test of the first
-    // start turns the profile question back on with Configure("askprofile", "1").
+    // The game starts at its main menu, as for a returning player: a test of the first start
+    // turns the profile question back on with Configure("askprofile", "1"), a test of the
+    // start-up splash with Configure("splash", "1").
     mConfig.emplace_back("askprofile", "0");
+    mConfig.emplace_back("splash", "0");
     SetDbgSink([this](char const* line) {
         mLog += line;
         if (mLog.empty() || mLog.back() != '\n') mLog += '\n';
@@ -256,6 +262,52 @@ void TGameDriver::RunTopModalTasks(uint32_t ms) {
     TWindowManager* windows = mPlatform ? mPlatform->GetWindowManager() : nullptr;
     if (TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr)
         top->DoModalProcess(TTask::kIdlePass);
+}
+
+char const* const TGameDriver::kMainMenuLevel = "scripts/mainmenu.lua";
+
+namespace {
+
+TMainMenu* DriverTopMainMenu() {
+    TWindowManager* windows = TWindowManager::GetInstance();
+    TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr;
+    if (!top || top->GetName() != str(TGameDriver::kMainMenuLevel)) return nullptr;
+    return TWindow::GetCast<TMainMenu>(top->GetChildWindow("mainmenu", -1));
+}
+
+}  // namespace
+
+bool TGameDriver::TurnUntilMainMenu(int turns) {
+    int taken = 0;
+    while (!DriverTopMainMenu()) {
+        if (taken++ >= turns || !Turn()) return false;
+    }
+    // The opening move: the menu's own 13 ms steps, without events or frames.
+    while (!DriverTopMainMenu()->IsInputEnabled()) {
+        if (taken++ >= turns) return false;
+        RunTopModalTasks(13);
+        if (!DriverTopMainMenu()) return false;
+    }
+    return true;
+}
+
+bool TGameDriver::PlayFromMainMenu() {
+    if (!TurnUntilMainMenu()) return false;
+    TMainMenu* menu = DriverTopMainMenu();
+    // The play entry's stone.
+    Click(850, 600);
+    if (!Turn()) return false;
+    for (int i = 0; i < 2000; ++i) {
+        if (DriverTopMainMenu() != menu) return true;
+        // While the play sound runs, whole turns (its end comes through the sound layer); the
+        // rest of a new game's curtain and red on the menu's own steps, without frames.
+        if (menu->IsNewGameRunning() && menu->IsPlaySoundFinished()) {
+            RunTopModalTasks(13);
+        } else if (!Turn()) {
+            return false;
+        }
+    }
+    return false;
 }
 
 void TGameDriver::DrawFrame() {

@@ -13,7 +13,9 @@
 //         g.RunCommander("Wait(100); found = true", "obj1");
 //     });
 //
-// Runs may follow one another on the same data folder: that is the game started again.
+// Runs may follow one another on the same data folder: that is the game started again. The
+// game starts on its main menu (the start-up splash is off unless a test configures "splash"
+// 1); PlayFromMainMenu() presses its play entry.
 #pragma once
 
 #include <cstdint>
@@ -98,6 +100,18 @@ public:
     void Click(int x, int y);
     void PressKey(int code, int modifiers = 0);
     void RequestClose();
+
+    // ----- The game's front end (RunGame and RunMain).
+    // The level the main menu opens in, as scripts/mainloop.lua names it.
+    static char const* const kMainMenuLevel;
+    // Turns until the main menu's level is on top and the menu takes clicks: the first menu
+    // of a run holds them through its 3 s opening move, which runs on the menu's animation
+    // steps alone (no frames drawn). False when the menu never comes.
+    bool TurnUntilMainMenu(int turns = 600);
+    // The main menu's play entry pressed (a new game without a save, the saved chapter with
+    // one); turns until the menu has started it and left the top (a new game plays its curtain
+    // and the play sound first). False when the menu never takes the click or never leaves.
+    bool PlayFromMainMenu();
 
     // Lua text run in the window script's state.
     void RunLua(std::string const& text);

@@ -16,6 +16,7 @@
 #include "ho/support/gamedriver.h"
 #include "hud/overlaycursor.h"
 #include "scene/chapter.h"
+#include "soundsystem/soundsystem.h"
 
 namespace {
 
@@ -69,8 +70,7 @@ TPuzzleDriver::~TPuzzleDriver() {
 }
 
 bool TPuzzleDriver::EnterChapter() {
-    if (!mGame.TurnUntilTop("scripts/welcome.lua")) return false;
-    mGame.RunLua("NewGame()");
+    if (!mGame.PlayFromMainMenu()) return false;
     mGame.TurnUntilTop("ch1");
     mWindow = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
     if (!mWindow || !mWindow->GetChapter()) return false;
@@ -93,6 +93,7 @@ TWindow* TPuzzleDriver::Open(str const& name) {
     Deliver();
     mWindow->CreatePuzzleWindow(name);
     Deliver();
+    NoteEffects();
     return Puzzle();
 }
 
@@ -134,6 +135,7 @@ void TPuzzleDriver::Step() {
     windows->ClearDestroyedWindows();
     mGame.RunTopModalTasks(kStepMs);
     Deliver();
+    NoteEffects();
 }
 
 void TPuzzleDriver::Steps(int n) {
@@ -156,6 +158,28 @@ void TPuzzleDriver::SendMouse(int32_t type, int x, int y) {
     event.y = y;
     TWindowManager::GetInstance()->HandleEvent(&event);
     Deliver();
+    NoteEffects();
+}
+
+void TPuzzleDriver::NoteEffects() {
+    TSoundSystem* sounds = TSoundSystem::PeekInstance();
+    if (!sounds) return;
+    // An instance that went may leave its address to a new one: only live ones count as seen.
+    mEffectsSeen.erase(
+        std::remove_if(mEffectsSeen.begin(), mEffectsSeen.end(),
+                       [](boost::weak_ptr<TSoundInstance> const& seen) { return seen.expired(); }),
+        mEffectsSeen.end());
+    for (auto const& entry : sounds->GetPlayingSounds()) {
+        TSoundInstance* instance = entry.second.mInstance.get();
+        if (!instance) continue;
+        bool const known = std::any_of(mEffectsSeen.begin(), mEffectsSeen.end(),
+                                       [instance](boost::weak_ptr<TSoundInstance> const& seen) {
+                                           return seen.lock().get() == instance;
+                                       });
+        if (known) continue;
+        mEffectsSeen.push_back(entry.second.mInstance);
+        mEffects.push_back(entry.second.mSoundId.c_str());
+    }
 }
 
 void TPuzzleDriver::Click(int x, int y) {
@@ -200,6 +224,9 @@ int TPuzzleDriver::CountMessages(std::string const& line) const {
 void TPuzzleDriver::Forget() {
     mScripts.clear();
     mMessages.clear();
+    mEffects.clear();
+    NoteEffects();
+    mEffects.clear();
     mGame.RunCommander("if __puzzleDriverSounds then __puzzleDriverSounds = {} end");
 }
 

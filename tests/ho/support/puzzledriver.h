@@ -1,4 +1,4 @@
-// A puzzle played headless on the game driver: the sample chapter entered through "NewGame()",
+// A puzzle played headless on the game driver: the sample chapter entered through the main menu,
 // a puzzle opened by name through the game window's factory, the clock stepped by the puzzles'
 // 13 ms, presses given at screen points, an item put in the cursor's hand; everything the game
 // posts on the way is written down: each commander script's text, each game message, each
@@ -17,6 +17,7 @@
 //     });
 #pragma once
 
+#include <boost/weak_ptr.hpp>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,6 +30,7 @@ class chapter;
 class gamewindow;
 class TGameDriver;
 class TImage;
+class TSoundInstance;
 
 class TPuzzleDriver {
 public:
@@ -39,7 +41,7 @@ public:
     TPuzzleDriver(TPuzzleDriver const&) = delete;
     TPuzzleDriver& operator=(TPuzzleDriver const&) = delete;
 
-    // "NewGame()" from the welcome screen, turns until the sample chapter plays its first room
+    // The main menu's play entry pressed, turns until the sample chapter plays its first room
     // and its HUD has faded in, then the recording starts. False when the chapter does not come.
     bool EnterChapter();
     gamewindow* Window() const { return mWindow; }
@@ -81,6 +83,9 @@ public:
     std::vector<std::string> const& Messages() const { return mMessages; }
     // The sound ids asked for with "PlaySound", in order.
     std::vector<std::string> Sounds() const;
+    // The effects the sound system started (by "PlaySound" or by a puzzle directly), in order,
+    // as seen after each event and each step.
+    std::vector<std::string> const& Effects() const { return mEffects; }
     int CountScripts(std::string const& text) const;
     int CountMessages(std::string const& line) const;
     void Forget();
@@ -96,10 +101,14 @@ public:
 private:
     void Deliver();
     void SendMouse(int32_t type, int x, int y);
+    // Writes down the effects started since the last look.
+    void NoteEffects();
 
     TGameDriver& mGame;
     gamewindow* mWindow = nullptr;
     TWindowRef mRecorder;
     std::vector<std::string> mScripts;
     std::vector<std::string> mMessages;
+    std::vector<std::string> mEffects;
+    std::vector<boost::weak_ptr<TSoundInstance>> mEffectsSeen;
 };

@@ -274,15 +274,12 @@ TEST(FlowTasksTest, LuaWaitQuitAndMissingLabels) {
     });
 }
 
-TEST(FlowTasksTest, StandInsLetAWaitingScriptGoOn) {
+TEST(FlowTasksTest, SAAWithoutItsPictureLetsAWaitingScriptGoOn) {
     RunOnStage([](TGameDriver& g, TFlowStage& s) {
         g.ClearLog();
-        g.RunCommander(
-            "Comics('scripts/comics/none.lua', true); coroutine.yield(); "
-            "SAA('no_such_picture', true); coroutine.yield(); done = true");
+        g.RunCommander("SAA('no_such_picture', true); coroutine.yield(); done = true");
         for (int i = 0; i < 6; ++i) s.Step();
         EXPECT_EQ("true", g.EvalCommander("done"));
-        EXPECT_NE(std::string::npos, g.Log().find("Comics: in-game cut-scenes are not available"));
         EXPECT_NE(std::string::npos, g.Log().find("SAA: no room has the picture \"no_such_picture\""));
     });
 }

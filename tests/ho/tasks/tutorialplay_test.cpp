@@ -39,8 +39,7 @@ T* TutorialPlayFind(TTaskManager* tasks, char const* type) {
 TEST(TutorialPlayTest, HallShowsItsMessageThenItsTutorialAndOkEndsIt) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        g.TurnUntilTop("scripts/welcome.lua");
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         g.TurnUntilTop("ch1");
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);

@@ -316,8 +316,7 @@ TEST(TutorialTasksTest, LevelDestroyedWithEveryKindOfBoardRunningIsClean) {
 TEST(TutorialTasksTest, GoingToTakeItemMarksTheItemOfAGreenObjectOrOfAName) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        g.TurnUntilTop("scripts/welcome.lua");
-        g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(g.TurnUntilTop("ch1"));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);

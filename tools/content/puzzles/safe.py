@@ -11,6 +11,8 @@ digits "num0".."num9" are the code lock's (codelock.py).
                                      flickers it with the key's press
   images/puzzles/safe/num10.png      the empty display place (18 x 28, dark)
   images/puzzles/safe/help.png       the help picture over the play field (640 x 480)
+  images/puzzles/safe/powder_box.png the fingerprint powder's tin, as the bag shows it (64 x 48,
+                                     alpha)
   sounds/mayorsafe_puzzle_input.ogg, mayorsafe_puzzle_rightcombination.ogg,
   mayorsafe_puzzle_wrongcombination.ogg
                                      a key's click, the bolt's chime, the wrong code's buzz
@@ -126,12 +128,27 @@ def make_sounds():
                             os.path.join(ASSETS, "sounds", name + ".ogg"), wav], check=True)
 
 
+def powder_box():
+    image = Image.new("RGBA", (64, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((6, 30, 58, 46), fill=(70, 74, 82, 255), outline=(30, 32, 36, 255), width=2)
+    draw.rectangle((6, 14, 58, 38), fill=(96, 102, 112, 255))
+    draw.line((6, 14, 6, 38), fill=(30, 32, 36, 255), width=2)
+    draw.line((57, 14, 57, 38), fill=(30, 32, 36, 255), width=2)
+    draw.ellipse((6, 6, 58, 22), fill=(150, 156, 166, 255), outline=(30, 32, 36, 255), width=2)
+    draw.ellipse((20, 10, 44, 18), fill=(226, 222, 210, 255))
+    draw.rectangle((14, 24, 50, 34), fill=(220, 200, 120, 255))
+    draw.text((18, 24), "DUST", fill=(50, 36, 10, 255))
+    return image
+
+
 def main():
     for key in range(12):
         write_anim(f"button_{key}", key_strip(key), KEY_SIZE)
     write_anim("f_prints", prints_strip(), PRINT_SIZE)
     codelock.save(Image.new("RGBA", (18, 28), (16, 30, 18, 255)), "images/puzzles/safe/num10.png")
     codelock.save(help_picture(), "images/puzzles/safe/help.png")
+    codelock.save(powder_box(), "images/puzzles/safe/powder_box.png")
     make_sounds()
 
 

@@ -1,0 +1,81 @@
+// The chest's combination lock ("Chest"): three number drums that turn one digit per click.
+// The lock opens at 3-4-9, left to right: the open sound plays, the picture stays a second, and
+// the chest zooms out reporting "sundukpuzzle" as "solved". The drums keep their places between
+// openings through "bg4.chest.a", "bg4.chest.b" and "bg4.chest.c", written whenever it closes.
+//
+// The window is 714 x 552 at (254, 115) with its 640 x 480 play field at (34, 29); it zooms in
+// and out in half a second from the field's point (227, 407), fading its black backdrop with it.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <memory>
+
+#include "core/math/vec2.h"
+#include "core/window/window.h"
+
+class TBaraban;
+class TImage;
+class TPuzzle_Gui;
+class TSprite;
+
+class TChestPuzzle : public TWindow {
+    VELMORA_IDENTITY(TChestPuzzle, TWindow)
+
+public:
+    static constexpr int kDrums = 3;
+
+    // The stored drum numbers, left to right. They come from editable states, so each is
+    // brought into 0 to 9 (a negative number counts down from 10).
+    TChestPuzzle(int a, int b, int c);
+    ~TChestPuzzle() override;
+
+    static int DrumNumber(int stored);
+
+    // Starts the 13 ms animation and takes the parent as its backdrop.
+    void CInit();
+    void Init(TWindowStyle& style) override;
+    // The drums at the combination: solved, and the open sound.
+    void Check();
+    // The drums, the result when solved, the room back, the backdrop and the window gone; once.
+    void Close();
+
+    void Draw() override;
+    bool OnTaskAnimate() override;
+    bool OnMouseDown(TPoint const& point) override;
+    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
+    bool OnMouseUp(TPoint const& point) override;
+    bool OnMouseMove(TPoint const& point) override;
+
+    // What tests look at.
+    TBaraban* GetDrum(int drum) const { return mDrums[drum - 1].get(); }
+    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
+    bool IsSolved() const { return mSolved; }
+    bool IsClosing() const { return mClosing; }
+    bool IsOpening() const { return mPendingStart || mOpening; }
+    bool IsOpen() const { return !mPendingStart && !mOpening && !mClosing && !mClosed; }
+
+private:
+    uint32_t Now();
+    void StartClosing();
+    TPoint ToField(TPoint const& point) const;
+
+    boost::shared_ptr<TSprite> mFrameHolder;
+    TVec2 mFieldOffset;
+    std::unique_ptr<TPuzzle_Gui> mFrame;
+    bool mSolved = false;
+    uint32_t mLastTick = 0;
+    boost::shared_ptr<TSprite> mRoot;
+    boost::shared_ptr<TSprite> mBackground;
+    bool mPendingStart = true;
+    bool mOpening = false;
+    bool mClosing = false;
+    bool mClosed = false;
+    bool mCloseDone = false;
+    float mZoomScale = 0.0f;
+    float mZoomSpeed = 2.0f;
+    TImage* mBackdrop = nullptr;
+    std::unique_ptr<TBaraban> mDrums[kDrums];
+    int mCombination[kDrums] = {3, 4, 9};
+    float mSolveDelay = 1.0f;
+};

@@ -1,0 +1,295 @@
+#include "puzzles/cube/cubepuzzle.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/base/debug.h"
+#include "core/math/vec3.h"
+#include "core/platform/platform.h"
+#include "core/render/begin2d.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "core/widgets/image.h"
+#include "core/window/windowanim.h"
+#include "core/window/windowmanager.h"
+#include "game/resourcemanager.h"
+#include "gamewindow/supercommanderscript.h"
+#include "puzzles/frame/puzzleclosing.h"
+
+namespace {
+
+boost::shared_ptr<TTexture> CubePicture(str const& name) {
+    TResourceManager* resources = TResourceManager::GetInstance();
+    boost::shared_ptr<TTexture> picture =
+        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
+    if (!picture) WriteDbg("Cube: no picture \"%s\" in the loaded resource groups", name.c_str());
+    return picture;
+}
+
+// A sprite placed by its top-left corner.
+boost::shared_ptr<TSprite> CubeCornerSprite(boost::shared_ptr<TTexture> picture, float x, float y) {
+    boost::shared_ptr<TSprite> sprite = TSprite::Create(0, picture);
+    sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+    sprite->mDrawSpec.mCenter = TVec2(0, 0);
+    sprite->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+    return sprite;
+}
+
+void SetCubeRootSpec(TSprite& root, float s, float x, float y) {
+    root.mDrawSpec.mMatrix = TMat3();
+    root.mDrawSpec.mMatrix.Scale(s);
+    root.mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+}
+
+int CubeSpriteX(TSprite const& sprite) {
+    return static_cast<int>(sprite.mDrawSpec.mMatrix[2].x);
+}
+int CubeSpriteY(TSprite const& sprite) {
+    return static_cast<int>(sprite.mDrawSpec.mMatrix[2].y);
+}
+
+}  // namespace
+
+bool estporti(TCubePuzzle::figure* a, TCubePuzzle::figure* b) {
+    for (int port : a->ports)
+        if (std::find(b->ports.begin(), b->ports.end(), port) != b->ports.end()) return true;
+    return false;
+}
+
+TCubePuzzle::TCubePuzzle() {
+    SuperCommanderScript::Send("Overlay_Message(\"Final Puzzle Text Here.\",3000,true);coroutine.yield();",
+                               "");
+    SuperCommanderScript::Send("HintSystemActive(false);", "");
+    SetName("Cube");
+    SetWindowPos(176, 0);
+    SetWindowSize(1024, 768);
+
+    mBackground = CubeCornerSprite(CubePicture("cube_bg"), 0.0f, 0.0f);
+    boost::shared_ptr<TTexture> close = CubePicture("zoom_close_button");
+    float const right = mBackground->mTexture ? static_cast<float>(mBackground->mTexture->GetWidth()) : 0.0f;
+    float const closeWidth = close ? static_cast<float>(close->GetWidth()) : 0.0f;
+    mCloseButton = CubeCornerSprite(close, right - closeWidth, 0.0f);
+    mRoot = TSprite::Create(0);
+    mRoot->AddChild(mBackground);
+    mRoot->AddChild(mCloseButton);
+    createallfigs();
+    for (figure const& f : mFigures) mRoot->AddChild(f.sprite);
+}
+
+TCubePuzzle::~TCubePuzzle() {
+    SuperCommanderScript::Send("HintSystemActive(true);", "");
+    mHeld = nullptr;
+    mFigures.clear();
+}
+
+uint32_t TCubePuzzle::Now() {
+    TWindowAnim* anim = GetWindowAnim();
+    return anim ? anim->GetTime() : TPlatform::Timer();
+}
+
+void TCubePuzzle::Init(TWindowStyle& style) {
+    TWindow::Init(style);
+    StartWindowAnimation(13, true, true, false);
+    mLastTick = Now();
+}
+
+void TCubePuzzle::CInit() {
+    StartWindowAnimation(13, true, true, false);
+    mLastTick = Now();
+    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+}
+
+void TCubePuzzle::createallfigs() {
+    // The seams around each piece of the finished 4 x 4 picture, piece 1 top left.
+    static int const ports[kFigures][4] = {{1, 2},      {1, 3, 4},        {4, 5, 6},        {6, 7},  //
+                                           {2, 8, 9},   {3, 8, 10, 11},   {5, 11, 12, 13},  {7, 13, 14},
+                                           {9, 15, 16}, {10, 16, 17, 18}, {12, 18, 19, 20}, {14, 20, 21},
+                                           {15, 22},    {17, 22, 23},     {19, 23, 24},     {21, 24}};
+    static int const counts[kFigures] = {2, 3, 3, 2, 3, 4, 4, 3, 3, 4, 4, 3, 2, 3, 3, 2};
+    mHeld = nullptr;
+    mFigures.clear();
+    for (int i = 0; i < kFigures; ++i)
+        CreateFig(i + 1, str::getFormatted("fig%d", i + 1), counts[i], ports[i]);
+}
+
+void TCubePuzzle::CreateFig(int id, str name, int portCount, int const* ports) {
+    TPlatform* platform = TPlatform::GetInstance();
+    uint32_t const y = (platform ? platform->Rand() : 0u) % 100u;
+    uint32_t const x = (platform ? platform->Rand() : 0u) % 500u;
+    figure f;
+    f.id = id;
+    f.sprite = CubeCornerSprite(CubePicture(name), static_cast<float>(x), static_cast<float>(y));
+    f.ports.assign(ports, ports + portCount);
+    mFigures.push_back(f);
+}
+
+TCubePuzzle::figure* TCubePuzzle::gethit(TPoint const& point) {
+    for (figure& f : mFigures)
+        if (f.sprite->HitTest(point, TDrawSpec(), 10, -1)) return &f;
+    return nullptr;
+}
+
+void TCubePuzzle::eatit(figure* eater, figure* eaten) {
+    std::vector<int> ports = eaten->ports;
+    ports.insert(ports.end(), eater->ports.begin(), eater->ports.end());
+    ports.erase(std::unique(ports.begin(), ports.end()), ports.end());
+    eater->ports = ports;
+    eaten->sprite->mDrawSpec.mMatrix[2] = TVec3(0.0f, 0.0f, 1.0f);
+    eater->sprite->AddChild(eaten->sprite);
+    if (mHeld == eaten) mHeld = nullptr;
+    int const eatenId = eaten->id;
+    mFigures.remove_if([eatenId](figure const& f) { return f.id == eatenId; });
+}
+
+void TCubePuzzle::fallit(figure* dropped) {
+    for (;;) {
+        dropped->sprite->mDrawSpec.mAlpha = 1.0f;
+        if (mFigures.size() < 2) return;
+        int const x = CubeSpriteX(*dropped->sprite);
+        int const y = CubeSpriteY(*dropped->sprite);
+        figure* fitting = nullptr;
+        for (figure& other : mFigures) {
+            if (other == *dropped || !estporti(dropped, &other)) continue;
+            if (std::abs(CubeSpriteX(*other.sprite) - x) > kJoinDistance) continue;
+            if (std::abs(CubeSpriteY(*other.sprite) - y) > kJoinDistance) continue;
+            fitting = &other;
+            break;
+        }
+        if (!fitting) return;
+        eatit(dropped, fitting);
+    }
+}
+
+bool TCubePuzzle::OnCloseButton(TPoint const& point) const {
+    if (mCloseButton->mTexture) return mCloseButton->HitTest(point, mBackground->mDrawSpec, 10, -1);
+    // Without its picture the button still answers on a square of its size in the table's
+    // top-right corner (the window's visible edge when the table has no picture either), so
+    // that the player is never shut in.
+    int const right =
+        mBackground->mTexture ? static_cast<int>(mBackground->mTexture->GetWidth()) : kVisibleWidth;
+    return point.x >= right - kFallbackCloseSize && point.x < right && point.y >= 0 &&
+           point.y < kFallbackCloseSize;
+}
+
+void TCubePuzzle::StartClosing() {
+    mPendingStart = false;
+    mOpening = false;
+    mClosing = true;
+    mClosed = false;
+}
+
+bool TCubePuzzle::OnTaskAnimate() {
+    TWindowManager::InvalidateCurrentScreen();
+    uint32_t const now = Now();
+    float const seconds = static_cast<float>(now - mLastTick) / 1000.0f;
+    mLastTick = now;
+    if (mPendingStart) {
+        mPendingStart = false;
+        mOpening = true;
+    }
+    if (mOpening) {
+        mZoomScale += seconds * mZoomSpeed;
+        if (mZoomScale >= 1.0f) {
+            mZoomScale = 1.0f;
+            mOpening = false;
+            SetCubeRootSpec(*mRoot, 1.0f, 0.0f, 0.0f);
+            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
+        }
+    } else if (mClosing) {
+        mZoomScale -= seconds * mZoomSpeed;
+        if (mZoomScale <= 0.0f) {
+            mZoomScale = 0.0f;
+            mClosing = false;
+            mClosed = true;
+            SetCubeRootSpec(*mRoot, 0.0f, 0.0f, 0.0f);
+            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
+        }
+    } else if (mClosed) {
+        Close();
+    }
+    return true;
+}
+
+void TCubePuzzle::Close() {
+    if (mCloseDone) return;
+    mCloseDone = true;
+    StopWindowAnimation();
+    if (mSolved) TPuzzleClosing::ReportState("Cube_puzzle_solved", "yes");
+    TPuzzleClosing::Finish(this);
+}
+
+void TCubePuzzle::Draw() {
+    if (mPendingStart) return;
+    if (mOpening || mClosing) {
+        float const s = mZoomScale;
+        SetCubeRootSpec(*mRoot, s, 287.0f - 287.0f * s, 669.0f - 669.0f * s);
+        if (mBackdrop) mBackdrop->SetAlpha(0.7f * s);
+    }
+    TBegin2d scope;
+    mRoot->Draw(TDrawSpec(), -1);
+}
+
+bool TCubePuzzle::OnMouseDown(TPoint const& point) {
+    // The pointer may not have moved over the window before the press (or a tutorial board
+    // over it took the moves), so the press also sets where a drag starts from: the piece
+    // follows the pointer instead of jumping by the distance to the last move seen.
+    mLastX = point.x;
+    mLastY = point.y;
+    if (!mClosing && OnCloseButton(point)) {
+        StartClosing();
+        return true;
+    }
+    if (mHeld) {
+        fallit(mHeld);
+        mHeld = nullptr;
+    }
+    if (!mDragging) {
+        mHeld = gethit(point);
+        mDragging = mHeld != nullptr;
+    } else {
+        // A press without the release before it: the drag ends, nothing is picked up.
+        mDragging = false;
+    }
+    return true;
+}
+
+bool TCubePuzzle::OnMouseUp(TPoint const&) {
+    if (mHeld) fallit(mHeld);
+    mDragging = false;
+    mHeld = nullptr;
+    if (mFigures.size() == 1 && !mSolved) {
+        mSolved = true;
+        StartClosing();
+    }
+    return true;
+}
+
+bool TCubePuzzle::OnMouseMove(TPoint const& point) {
+    if (mDragging && mHeld) {
+        TVec3& place = mHeld->sprite->mDrawSpec.mMatrix[2];
+        place.x += static_cast<float>(point.x - mLastX);
+        place.y += static_cast<float>(point.y - mLastY);
+        mHeld->sprite->mDrawSpec.mAlpha = 0.5f;
+    }
+    mLastX = point.x;
+    mLastY = point.y;
+    return false;
+}
+
+TCubePuzzle::figure const* TCubePuzzle::GetFigure(int id) const {
+    for (figure const& f : mFigures)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+TPoint TCubePuzzle::GetFigurePosition(int id) const {
+    for (figure const& f : mFigures) {
+        if (f.id == id) return TPoint(CubeSpriteX(*f.sprite), CubeSpriteY(*f.sprite));
+    }
+    return TPoint(0, 0);
+}
+
+void TCubePuzzle::SetFigurePosition(int id, float x, float y) {
+    for (figure& f : mFigures)
+        if (f.id == id) f.sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+}

@@ -1,0 +1,105 @@
+// The cube puzzle ("Cube"): sixteen pieces of a 4 x 4 picture lie scattered over a background;
+// the player drags them together. A dropped piece (or group) absorbs every neighbour of the
+// finished picture lying at most 9 pixels off on both axes, in a chain; when one group holds all
+// sixteen the puzzle reports "Cube_puzzle_solved" as "yes" and closes. It has no frame: its own
+// close button sits in the background's top-right corner, and nothing of the arrangement is kept.
+//
+// The window is 1024 x 768 at (176, 0), reaching past the screen's right edge; the mouse points
+// are used as they come. It zooms in and out in half a second from the window point (287, 669).
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "core/base/str.h"
+#include "core/window/window.h"
+
+class TImage;
+class TSprite;
+
+class TCubePuzzle : public TWindow {
+    VELMORA_IDENTITY(TCubePuzzle, TWindow)
+
+public:
+    static constexpr int kFigures = 16;
+    // Positions at most this far apart on both axes join.
+    static constexpr int kJoinDistance = 9;
+    // The close button's square when its picture is missing, and the part of the window the
+    // screen shows (it sits at x = 176).
+    static constexpr int kFallbackCloseSize = 48;
+    static constexpr int kVisibleWidth = 1024 - 176;
+
+    // One piece, or a group of joined pieces under the sprite of the piece that absorbed them.
+    struct figure {
+        std::vector<int> ports;  // the seams it shares with its neighbours in the finished picture
+        boost::shared_ptr<TSprite> sprite;
+        int id = 0;
+        bool operator==(figure const& other) const { return id == other.id; }
+    };
+
+    TCubePuzzle();
+    ~TCubePuzzle() override;
+
+    // Starts the 13 ms animation and takes the parent as its backdrop.
+    void CInit();
+    void Init(TWindowStyle& style) override;
+    // The result when solved, the room back, the backdrop and the window gone; once.
+    void Close();
+
+    void createallfigs();
+    void CreateFig(int id, str name, int portCount, int const* ports);
+    // The first figure in list order under the point; null when none.
+    figure* gethit(TPoint const& point);
+    // The first figure absorbs the second, which snaps onto its place.
+    void eatit(figure* eater, figure* eaten);
+    // Drops the figure: it absorbs fitting neighbours until none is left.
+    void fallit(figure* dropped);
+
+    void Draw() override;
+    bool OnTaskAnimate() override;
+    bool OnMouseDown(TPoint const& point) override;
+    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
+    bool OnMouseUp(TPoint const& point) override;
+    bool OnMouseMove(TPoint const& point) override;
+
+    // What tests look at: the groups apart, a figure's place (the group holding it when it was
+    // absorbed), and a place set directly to lay pieces out.
+    std::list<figure> const& GetFigures() const { return mFigures; }
+    figure const* GetFigure(int id) const;
+    TPoint GetFigurePosition(int id) const;
+    void SetFigurePosition(int id, float x, float y);
+    figure const* GetHeld() const { return mHeld; }
+    boost::shared_ptr<TSprite> const& GetCloseButton() const { return mCloseButton; }
+    bool IsSolved() const { return mSolved; }
+    bool IsClosing() const { return mClosing; }
+    bool IsOpen() const { return !mPendingStart && !mOpening && !mClosing && !mClosed; }
+
+private:
+    uint32_t Now();
+    void StartClosing();
+    bool OnCloseButton(TPoint const& point) const;
+
+    int mLastX = 0;
+    int mLastY = 0;
+    std::list<figure> mFigures;
+    figure* mHeld = nullptr;
+    bool mDragging = false;
+    bool mSolved = false;
+    boost::shared_ptr<TSprite> mBackground;
+    uint32_t mLastTick = 0;
+    boost::shared_ptr<TSprite> mCloseButton;
+    boost::shared_ptr<TSprite> mRoot;
+    bool mPendingStart = true;
+    bool mOpening = false;
+    bool mClosing = false;
+    bool mClosed = false;
+    bool mCloseDone = false;
+    float mZoomScale = 0.0f;
+    float mZoomSpeed = 2.0f;
+    TImage* mBackdrop = nullptr;
+};
+
+// True when the two figures share a seam.
+bool estporti(TCubePuzzle::figure* a, TCubePuzzle::figure* b);

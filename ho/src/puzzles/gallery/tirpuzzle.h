@@ -1,0 +1,138 @@
+// The shooting gallery ("Tir"): ducks, planes and clouds ride across a 640 x 480 field on poles
+// and the player shoots by clicking. A duck adds a point, a plane takes two away, a cloud
+// swallows the shot. Ten points within 60 seconds win: the targets withdraw, a prize stand comes
+// down with a handle, and a shot on the handle gives the item and closes the gallery. When the
+// time runs out a try-again sign shows and a new attempt starts with the same targets (the
+// layout comes from a generator with a fixed seed).
+//
+// The window is 714 x 552 at (254, 115) with the field at (34, 29) inside; it grows out of the
+// window's point (337, 630) in half a second, the music "tir_begin" starting once it is in and
+// fading out with it.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "core/base/str.h"
+#include "core/math/vec2.h"
+#include "core/window/window.h"
+
+class TDuckTabloid;
+class TDuckTimer;
+class TDuck_Holder;
+class TFo;
+class TFxSprite;
+class TImage;
+class TPrize;
+class TPuzzle_Gui;
+class TSprite;
+class TTablet;
+
+TWindow* TTirPuzzleDynamicCreate();
+
+class TTirPuzzle : public TWindow {
+    VELMORA_IDENTITY_WITH_FACTORY(TTirPuzzle, TWindow)
+
+public:
+    enum STATES {
+        kTirNewAttempt = 0,
+        kTirPlay = 1,
+        kTirRestart = 2,
+        kTirWon = 4,
+        kTirWonDone = 6,
+        kTirLeave = 7,
+        kTirGoSign = 9,
+        kTirTimeUpSign = 10,
+        kTirReadySign = 11,
+        kTirTryAgainSign = 12,
+    };
+    static constexpr int kStateCount = 13;
+    // The signs by kind.
+    enum ESign { kGo = 0, kTimeUp = 1, kReady = 2, kTryAgain = 3 };
+    static constexpr int kTargetCount = 60;
+    static constexpr float kAttemptSeconds = 60.0f;
+    static constexpr int kWinningScore = 10;
+
+    TTirPuzzle();
+    ~TTirPuzzle() override;
+
+    // Starts the 13 ms animation and takes the parent as its backdrop.
+    void CInit();
+    void Init(TWindowStyle& style) override;
+
+    void Draw() override;
+    void PostDraw() override;
+    bool OnTaskAnimate() override;
+    bool OnMouseDown(TPoint const& point) override;
+    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
+    bool OnMouseUp(TPoint const& point) override;
+    bool OnMouseMove(TPoint const& point) override;
+    bool OnMouseLeave() override { return true; }
+
+    // The 60 targets of an attempt, the same every time; the last attempt's go first.
+    void GenerateLevel();
+    void UpdateLevel(float seconds);
+    // Every target goes up; true when none is still active (always, as no kind is).
+    bool AllGoUp(float seconds);
+    // A shot at the field point: its sound and a burst of sparks there.
+    void Fire(TVec2 point);
+    // One sign state: the sign drops in, hangs its time, rises out; then the state moves on.
+    void ProcessTablet(STATES state, STATES next, float seconds);
+    void StartClosing();
+    void Close();
+
+    // What tests and the benchmark look at.
+    int GetState() const { return mState; }
+    void SetState(int state) { mState = state; }
+    float GetStateTimer(int state) const { return mStateTimers[state]; }
+    std::list<TFo*> const& GetTargets() const { return mTargets; }
+    TDuckTabloid* GetScoreboard() const { return mScoreboard.get(); }
+    TDuckTimer* GetTimer() const { return mTimer.get(); }
+    TTablet* GetSign(int kind) const { return mSigns[kind].get(); }
+    TPrize* GetPrize() const { return mPrize.get(); }
+    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
+    boost::shared_ptr<TSprite> const& GetTargetsLayer() const { return mTargetsLayer; }
+    boost::shared_ptr<TFxSprite> const& GetSparks() const { return mSparks; }
+    str const& GetMusicName() const { return mMusicName; }
+    float GetMusicVolume() const { return mMusicVolume; }
+    bool IsOpen() const { return !mOpening && !mFadingIn && !mClosing && !mClosed; }
+    bool IsClosing() const { return mClosing; }
+    bool IsClosed() const { return mClosed; }
+
+private:
+    uint32_t Now();
+    TPoint ToField(TPoint const& point) const;
+    void SetFieldSpecs(float scale, float x, float y);
+    void ClearTargets();
+
+    std::unique_ptr<TTablet> mSigns[4];
+    str mMusicName;
+    float mMusicVolume = 1.0f;
+    boost::shared_ptr<TSprite> mFrameHolder;
+    TVec2 mOffset;
+    std::unique_ptr<TPuzzle_Gui> mFrame;
+    boost::shared_ptr<TSprite> mTopSprite;
+    TDuck_Holder* mHolder = nullptr;
+    boost::shared_ptr<TSprite> mBackground;
+    uint32_t mLastTick = 0;
+    TVec2 mFieldOrigin;
+    int mState = kTirReadySign;
+    float mStateTimers[kStateCount];
+    boost::shared_ptr<TSprite> mTargetsLayer;
+    boost::shared_ptr<TSprite> mFieldSprite;
+    bool mOpening = true;
+    bool mFadingIn = false;
+    bool mClosing = false;
+    bool mClosed = false;
+    bool mCloseDone = false;
+    float mFade = 0.0f;
+    float mFadeSpeed = 2.0f;
+    TImage* mBackdrop = nullptr;
+    std::list<TFo*> mTargets;
+    std::unique_ptr<TDuckTimer> mTimer;
+    std::unique_ptr<TDuckTabloid> mScoreboard;
+    boost::shared_ptr<TFxSprite> mSparks;
+    std::unique_ptr<TPrize> mPrize;
+};

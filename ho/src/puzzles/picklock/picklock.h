@@ -1,0 +1,161 @@
+// The lock pick ("picklock"): the player takes the pick that sits in a lock by its upper part
+// and works it with the mouse; moving the pointer sideways turns the pick, moving it down or up
+// slides the pick through the frames of its animation. Each move that drives the pick against
+// one of four stops (turned left or right to the limit, slid all the way in or out) is a
+// click. The lock opens when the clicks come in the order the scripts stored in
+// "puzzle.picklock.click", one digit per click; a right click straightens the pick and lets it
+// go 10 pixels deeper, a wrong one shakes it, starts the sequence over and sends it back to
+// its rest place. Opened (or skipped), the puzzle reports
+// "SetGlobalState('puzzle.picklock.condition','solved')" and closes with "Blank_puzzle".
+//
+// The window covers the screen; the play field's origin is the screen point (280, 150), and
+// every pointer point is turned into a field point before any use. The lock grows out of a
+// point below its place in half a second, fading its black backdrop (its parent) with it.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/base/str.h"
+#include "core/math/point.h"
+#include "core/math/vec2.h"
+#include "core/window/window.h"
+
+class TAnimatedSprite;
+class TImage;
+class TPuzzle_Gui;
+class TSprite;
+
+class TPicklock : public TWindow {
+    VELMORA_IDENTITY(TPicklock, TWindow)
+
+public:
+    // Play states.
+    static constexpr int kPlaying = 9;
+    static constexpr int kWon = 4;
+    static constexpr int kReporting = 6;
+    // Pick animations.
+    static constexpr int kShake = 1;
+    static constexpr int kReturn = 2;
+    static constexpr int kSlide = 3;
+    static constexpr int kFinished = 4;
+    // The pick's rest place in field coordinates.
+    static constexpr float kPickX = 316.0f;
+    static constexpr float kPickRestY = 373.0f;
+
+    // The click sequence as stored, one digit per click.
+    explicit TPicklock(str clicks);
+    ~TPicklock() override;
+
+    // Starts the 13 ms animation, takes the parent as its backdrop, builds the pick and the lock
+    // cover and starts the creaking loop paused.
+    void CInit();
+    void Init(TWindowStyle& style) override;
+    // The sequence: one click per character, each read as a number and kept within 1 to 4.
+    void GenerateLevel(str clicks);
+    // The result when solved, the room back, the backdrop and the window gone; once.
+    void Close();
+
+    void Draw() override;
+    bool OnTaskAnimate() override;
+    bool OnMouseDown(TPoint const& point) override;
+    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
+    bool OnMouseUp(TPoint const& point) override;
+    bool OnMouseMove(TPoint const& point) override;
+
+    // What tests look at.
+    int GetState() const { return mState; }
+    int GetClickCount() const { return mClickCount; }
+    int GetClickIndex() const { return mClickIndex; }
+    int GetClickKind(int index) const;
+    float GetTurnLimit() const { return mTurnLimitBase - static_cast<float>(mClickIndex) * mTurnLimitStep; }
+    float GetAngle() const { return mAngle; }
+    float GetExtension() const { return mExtension; }
+    float GetPickY() const;
+    bool IsHeld() const { return mHeld; }
+    bool IsAnimating() const { return mAnimating; }
+    int GetAnimationKind() const { return mAnimationKind; }
+    bool IsStopFlagSet(int kind) const { return mStopFlags[kind - 1]; }
+    bool IsStopHit() const { return mStopHit; }
+    bool IsOpened() const { return mOpened; }
+    bool IsSolved() const { return mSolved; }
+    bool IsOpen() const {
+        return !mFadeInRequested && !mFadingIn && !mFadingOut && !mCloseNow && !mCloseDone;
+    }
+    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
+    boost::shared_ptr<TAnimatedSprite> GetPick() const { return mPick; }
+    boost::shared_ptr<TSprite> GetRoot() const { return mRoot; }
+    boost::shared_ptr<TSprite> GetLockCover() const { return mLockCover; }
+    str const& GetSoundName() const { return mSoundName; }
+
+private:
+    uint32_t Now();
+    TPoint ToField(TPoint const& point) const;
+    void StartFadeOut();
+    void ResetPick();
+    // The overlay cursor's show flag.
+    void ShowCursor(bool shown);
+
+    void Grab_Picklock();
+    void Release_Picklock();
+    void Picklock_move();
+    void Picklock_Control();
+    void Picklock_Move_Control(float dt);
+    void Click();
+    void NextClick();
+    void BeginAnimation(int kind, float slideDistance);
+    void Begin_Right_Animation();
+    void Begin_Error_Animation();
+    float ShakeOffset(float t) const;
+    void SetPickY(float y);
+
+    boost::shared_ptr<TSprite> mFrameHolder;
+    std::unique_ptr<TPuzzle_Gui> mFrame;
+    TVec2 mFrameOffset;
+    int mState = 0;
+    // The pick's animation.
+    int mAnimationKind = kFinished;
+    float mAnimationT = 0.0f;
+    float mStartAngle = 0.0f;
+    float mExtensionOffset = 0.0f;
+    float mReturnAngle = 0.0f;
+    float mSlideDistance = 0.0f;
+    float mSlideStartY = 0.0f;
+    bool mSolved = false;
+    boost::shared_ptr<TSprite> mBackground;
+    uint32_t mLastTick = 0;
+    boost::shared_ptr<TSprite> mRoot;
+    bool mFadeInRequested = true;
+    bool mFadingIn = false;
+    bool mFadingOut = false;
+    bool mCloseNow = false;
+    bool mCloseDone = false;
+    float mFadeProgress = 0.0f;
+    float mFadeSpeed = 2.0f;
+    TImage* mBackdrop = nullptr;
+    boost::shared_ptr<TAnimatedSprite> mPick;
+    boost::shared_ptr<TSprite> mLockCover;
+    bool mOpened = false;
+    bool mStopFlags[4] = {false, false, false, false};
+    bool mStopHit = false;
+    bool mAnimating = false;
+    bool mAnimationActive = false;
+    int mClickIndex = 0;
+    int mClickCount = 0;
+    float mTurnLimitBase = 0.35f;
+    float mTurnLimitStep = 0.2f;
+    TPoint mLastPointer;
+    TPoint mGrabPoint;
+    float mAngle = 0.0f;
+    float mExtension = 0.5f;
+    std::vector<int> mSequence;
+    bool mHeld = false;
+    str mSoundName;
+    // Shake keyframes: angle offset (radians) and time.
+    TVec2 mShakeKeys[9];
+    // The pick's frames were found missing (logged once).
+    bool mMissingPickLogged = false;
+    bool mCursorHidden = false;
+};

@@ -1,0 +1,508 @@
+#include "puzzles/table/puzzle_table_2_1.h"
+
+#include "core/base/debug.h"
+#include "core/math/vec3.h"
+#include "core/render/begin2d.h"
+#include "core/render/renderer.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "core/widgets/image.h"
+#include "core/window/windowanim.h"
+#include "core/window/windowmanager.h"
+#include "game/resourcemanager.h"
+#include "gamewindow/supercommanderscript.h"
+#include "hud/overlaycursor.h"
+#include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/table/jigsawpieces.h"
+#include "puzzles/table/slidingboard.h"
+#include "scene/chapter.h"
+#include "soundsystem/soundsystem.h"
+
+namespace {
+
+// Board coordinates of each piece's image on the table and in its place in the picture.
+TJigsawLayout::TSpot const kTableSpots[TPuzzle_table_2_1::kPieces] = {
+    {TVec2(423, 58), TVec2(78, 22)},    {TVec2(275, 11), TVec2(146, 22)},  {TVec2(391, 178), TVec2(228, 22)},
+    {TVec2(7, 245), TVec2(349, 22)},    {TVec2(145, 303), TVec2(428, 22)}, {TVec2(109, 137), TVec2(78, 93)},
+    {TVec2(365, 246), TVec2(152, 132)}, {TVec2(226, 75), TVec2(278, 129)}, {TVec2(27, 45), TVec2(419, 89)},
+    {TVec2(312, 191), TVec2(195, 244)}, {TVec2(467, 78), TVec2(78, 248)},  {TVec2(248, 318), TVec2(210, 323)},
+    {TVec2(55, 212), TVec2(390, 256)},
+};
+
+char const* const kTableStage2Text =
+    "SetGlobalState('gs_puzzle_table_1','solved');SetGlobalState('bg3.t_puzzle_progress.state','second');";
+
+TJigsawLayout TableJigsawLayout() {
+    TJigsawLayout layout;
+    layout.puzzleName = "Table puzzle";
+    layout.board = TRect(286, 144, 286 + 640, 144 + 480);
+    layout.anchorOffset = TVec2(78, 22);
+    layout.spots.assign(kTableSpots, kTableSpots + TPuzzle_table_2_1::kPieces);
+    layout.handItems = {{"puzzle1", 3}, {"puzzle2", 8}, {"puzzle3", 13}};
+    layout.topLayer = TPuzzle_table_2_1::kTopLayer;
+    layout.handPieceToTop = true;
+    layout.statePrefix = "bg3.puzzle.piece.";
+    layout.snapDistance = 10;
+    return layout;
+}
+
+void TableSound(char const* id) {
+    TSoundSystem::GetInstance()->PlaySoundA(id, false);
+}
+
+void TablePlace(TSprite& sprite, float x, float y) {
+    sprite.mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+}
+
+// A sprite placed by its top-left corner.
+void TableCornerSpec(TSprite& sprite) {
+    sprite.mDrawSpec.mCenter = TVec2(0, 0);
+    sprite.mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+}
+
+}  // namespace
+
+TPuzzle_table_2_1::TPuzzle_table_2_1(chapter* room)
+    : mFrameOffset(34.0f, 29.0f),
+      mBoardRect(286, 144, 640, 480),
+      mPictureSize(484.0f, 436.0f),
+      mBoardOrigin(364.0f, 166.0f),
+      mPieceStates(kPieces, 0) {
+    Init_standart();
+    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
+                                                  mBoardRect.top - static_cast<int>(mFrameOffset.y)),
+                                           false, 30.0f, "table.help", 0);
+    mFrameHolder = TSprite::Create(3000);
+    mFrame->AddToSpriteHolder(&mFrameHolder);
+    mRoot->AddChild(mFrameHolder);
+
+    mFirstEnterText = "Overlay_Message(\"chapter2_level1_scene1_table_puzzle_first_enter\",6000,false);";
+    mNotAllPartsText =
+        "Overlay_Message(\"chapter2_level1_scene1_table_puzzle_if_not_all_parts\",6000,false);";
+    mChapter = room;
+    mFirstEnterPending = !room || room->GetGlobalState("bg2.table_puzzle.firstdialog", "") != str("spoken");
+    mNotAllPartsPending = true;
+}
+
+TPuzzle_table_2_1::~TPuzzle_table_2_1() {
+    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
+    mFrame.reset();
+    SuperCommanderScript::Send("HintSystemActive(true);", "");
+}
+
+void TPuzzle_table_2_1::Init_standart() {
+    mSolved = false;
+    SuperCommanderScript::Send("HintSystemActive(false);", "");
+    SetName("table_2_1");
+    SetWindowPos(0, 0);
+    SetWindowSize(1024, 768);
+    mBoardRect = TRect(286, 144, 640, 480);
+    mRoot = TSprite::Create(0);
+    mWaitingToOpen = true;
+    mOpening = false;
+    mClosing = false;
+    mClosed = false;
+    mOpenScale = 0.0f;
+    mOpenSpeed = 2.0f;
+}
+
+void TPuzzle_table_2_1::SetPieceState(int n, int state) {
+    if (n >= 1 && n <= kPieces) mPieceStates[n - 1] = state;
+}
+
+int TPuzzle_table_2_1::GetPieceState(int n) const {
+    return mPieces ? mPieces->State(n) : mPieceStates[n - 1];
+}
+
+uint32_t TPuzzle_table_2_1::Now() {
+    TWindowAnim* anim = GetWindowAnim();
+    return anim ? anim->GetTime() : TPlatform::Timer();
+}
+
+boost::shared_ptr<TTexture> TPuzzle_table_2_1::Picture(str const& name) const {
+    TResourceManager* resources = TResourceManager::GetInstance();
+    boost::shared_ptr<TTexture> picture =
+        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
+    if (!picture) WriteDbg("Table puzzle: no picture \"%s\" in the loaded resource groups", name.c_str());
+    return picture;
+}
+
+void TPuzzle_table_2_1::Init(TWindowStyle& style) {
+    TWindow::Init(style);
+    StartWindowAnimation(13, true, true, false);
+    mLastTime = Now();
+}
+
+void TPuzzle_table_2_1::CInit() {
+    StartWindowAnimation(13, true, true, false);
+    mLastTime = Now();
+    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    Init_CollectPicture();
+    Init_CollectPicture_outro();
+    Init_ExtractKey();
+    mStage = mSecondStage ? 1 : 0;
+    NextPart();
+    if (mPieces->AllPlaced()) NextPart();
+}
+
+void TPuzzle_table_2_1::NextPart() {
+    ++mStage;
+    switch (mStage) {
+        case 1:
+            mStageName = "picture_collect";
+            mBusy = false;
+            mRoot->AddChild(mJigsawGroup);
+            break;
+        case 2:
+            mStageName = "picture_collect_outro";
+            mBusy = true;
+            mRoot->RemoveChild(mJigsawGroup);
+            mRoot->AddChild(mOutroGroup);
+            mRoot->AddChild(mBoardGroup);
+            SuperCommanderScript::Send(kTableStage2Text, "");
+            TableSound("table_move");
+            break;
+        case 3:
+            mStageName = "extract_key";
+            mBusy = false;
+            mRoot->RemoveChild(mOutroGroup);
+            mFrame->NewHelpTexture("slider.help");
+            break;
+        case 4:
+            mStageName = "extract_key_outro";
+            mBusy = true;
+            TableSound("table_move");
+            Init_EKO();
+            Init_reward();
+            mRoot->RemoveChild(mBoardGroup);
+            mRoot->AddChild(mKeyOutroGroup);
+            break;
+        case 5:
+            mStageName = "reward";
+            mBusy = true;
+            break;
+        default:
+            mStageName = "end";
+            mSolved = true;
+            StartClosing();
+            break;
+    }
+}
+
+void TPuzzle_table_2_1::StartClosing() {
+    mWaitingToOpen = false;
+    mOpening = false;
+    mClosed = false;
+    mClosing = true;
+}
+
+// ----- The jigsaw and the picture outro.
+
+void TPuzzle_table_2_1::Init_CollectPicture() {
+    mStage = 0;
+    mLeftHalf = TSprite::Create(0, Picture("puzzle0"));
+    mRightHalf = TSprite::Create(0, mLeftHalf->mTexture);
+    mBoardRect = TRect(286, 144, 640, 480);
+    mPictureSize = TVec2(484.0f, 436.0f);
+
+    float const middleX = static_cast<float>(mBoardRect.left) + 640.0f / 2.0f;
+    float const middleY = static_cast<float>(mBoardRect.top) + 480.0f / 2.0f;
+    mBorder = TSprite::Create(3, Picture("border"));
+    TablePlace(*mBorder, middleX, middleY);
+    mRoot->AddChild(mBorder);
+    mFloor = TSprite::Create(-1, Picture("bottom"));
+    TablePlace(*mFloor, middleX, middleY);
+    mRoot->AddChild(mFloor);
+
+    mJigsawGroup = TSprite::Create(4);
+    mTable = TSprite::Create(0, Picture("table_bg"));
+    TablePlace(*mTable, middleX, middleY);
+    mJigsawGroup->AddChild(mTable);
+
+    mPieces = std::make_unique<TJigsawPieces>(TableJigsawLayout());
+    mPieces->Build(mPieceStates, mJigsawGroup);
+}
+
+void TPuzzle_table_2_1::Init_CollectPicture_outro() {
+    mOutroGroup = TSprite::Create(1);
+    mOutroProgress = 0.0f;
+    mOutroDuration = 3.0f;
+    int const w = 640 - 156;
+    int const h = 480 - 44;
+    TablePlace(*mLeftHalf, 364.0f, 166.0f);
+    mLeftHalf->mDrawSpec.mSourceRect = TURect(0, 0, w / 2, h);
+    TablePlace(*mRightHalf, static_cast<float>(364 + w / 2), 166.0f);
+    mRightHalf->mDrawSpec.mSourceRect = TURect(w / 2, 0, w, h);
+    for (auto const& half : {mLeftHalf, mRightHalf}) {
+        half->mDrawSpec.mCenter = TVec2(0, 0);
+        half->mDrawSpec.mFlags = TDrawSpec::kUseSourceRect | TDrawSpec::kUseCenter;
+        mOutroGroup->AddChild(half);
+    }
+}
+
+void TPuzzle_table_2_1::Process_CollectPicture_outro(float dt) {
+    mOutroProgress += dt / mOutroDuration;
+    if (mOutroProgress < 1.0f) {
+        float const a = mOutroProgress * 484.0f * 0.5f;
+        mLeftHalf->mDrawSpec.mSourceRect = TURect(static_cast<uint32_t>(a), 0, 242, 436);
+        mRightHalf->mDrawSpec.mSourceRect =
+            TURect(242, 0, static_cast<uint32_t>(484.0f * (1.0f - 0.5f * mOutroProgress)), 436);
+        TablePlace(*mRightHalf, 606.0f + a, 166.0f);
+        return;
+    }
+    mBusy = false;
+    NextPart();
+}
+
+void TPuzzle_table_2_1::CheckForNotAllPartsDialog() {
+    if (!mNotAllPartsPending) return;
+    if (mPieces->AnyMissing() && !mPieces->AnyOnTable()) {
+        mNotAllPartsPending = false;
+        SuperCommanderScript::Send(mNotAllPartsText, "");
+    }
+}
+
+// ----- The sliding board, the key outro and the disk.
+
+void TPuzzle_table_2_1::Init_ExtractKey() {
+    mBoardGroup = TSprite::Create(0);
+    mBoard = std::make_unique<TSlidingBoard>();
+    mBoardBackground = TSprite::Create(0, Picture("ek_bg.tex"));
+    TablePlace(*mBoardBackground, 606.0f, 384.0f);
+    mBoardGroup->AddChild(mBoardBackground);
+    mBoardOrigin = TVec2(364.0f, 166.0f);
+    for (int k = 0; k < TSlidingBoard::kBlocks; ++k) {
+        str const name =
+            str::getFormatted("slider%d", mBoard->Length(k)) + (mBoard->IsHorizontal(k) ? "_h" : "_v");
+        mBlockSprites[k] = TSprite::Create(0, Picture(name));
+        TableCornerSpec(*mBlockSprites[k]);
+        TRect const& block = mBoard->Block(k);
+        TablePlace(*mBlockSprites[k], static_cast<float>(block.left) + mBoardOrigin.x,
+                   static_cast<float>(block.top) + mBoardOrigin.y);
+        mBoardGroup->AddChild(mBlockSprites[k]);
+    }
+    mExit = TSprite::Create(0, Picture("ek_exit.tex"));
+    TablePlace(*mExit, 834.0f, 379.0f);
+    mBoardGroup->AddChild(mExit);
+    mLastPointer = TPoint(0, 0);
+    mBlockDragging = false;
+    mDraggedBlock = 0;
+}
+
+void TPuzzle_table_2_1::EK_FigMaxShift(int* dx, int* dy, int k) {
+    mBoard->EK_FigMaxShift(dx, dy, k);
+}
+
+void TPuzzle_table_2_1::EK_OnMouseMove(TPoint const& point) {
+    TPoint const r(static_cast<int>(static_cast<float>(point.x) - mBoardOrigin.x),
+                   static_cast<int>(static_cast<float>(point.y) - mBoardOrigin.y));
+    if (mBlockDragging) {
+        int const k = mDraggedBlock;
+        TPoint const moved = mBoard->Move(k, r.x - mLastPointer.x, r.y - mLastPointer.y);
+        TSprite& sprite = *mBlockSprites[k];
+        TablePlace(sprite, sprite.mDrawSpec.mMatrix[2].x + static_cast<float>(moved.x),
+                   sprite.mDrawSpec.mMatrix[2].y + static_cast<float>(moved.y));
+    }
+    if (mBoard->IsKeyOut()) NextPart();
+    mLastPointer = r;
+}
+
+void TPuzzle_table_2_1::DrawRootInto(boost::shared_ptr<TTexture> const& target, int mode, bool clear) {
+    TRenderer* renderer = TRenderer::GetInstance();
+    if (!renderer->BeginRenderTarget(target, static_cast<TRenderer::ERenderTargetMode>(mode))) {
+        WriteDbg("Table puzzle: the board's snapshot pass %d could not begin", mode);
+        return;
+    }
+    if (clear)
+        renderer->FillRect(TURect(0, 0, target->GetWidth(), target->GetHeight()), TColor(0, 0, 0, 0),
+                           boost::shared_ptr<TTexture>());
+    TBegin2d scope;
+    TablePlace(*mRoot, -mBoardOrigin.x, -mBoardOrigin.y);
+    mRoot->Draw(TDrawSpec(), -1);
+    scope.Done();
+    renderer->EndRenderTarget();
+}
+
+void TPuzzle_table_2_1::Init_EKO() {
+    mKeyOutroGroup = TSprite::Create(0);
+    TableCornerSpec(*mKeyOutroGroup);
+    TablePlace(*mKeyOutroGroup, 286.0f + 640.0f / 2.0f, 144.0f + 480.0f / 2.0f);
+
+    mSnapshot = TTexture::Create(484, 436, true);
+    if (mSnapshot) {
+        DrawRootInto(mSnapshot, TRenderer::kTargetWithAlpha, true);
+        DrawRootInto(mSnapshot, TRenderer::kTargetAlphaOnly, false);
+    } else {
+        WriteDbg("Table puzzle: no texture for the board's snapshot");
+    }
+    TablePlace(*mRoot, 0.0f, 0.0f);
+
+    mSnapshotSprite = TSprite::Create(1, mSnapshot);
+    TableCornerSpec(*mSnapshotSprite);
+    mSnapshotSprite->mDrawSpec.mSourceRect = TURect(0, 0, 484, 436);
+    mSnapshotSprite->mDrawSpec.mFlags = TDrawSpec::kUseSourceRect | TDrawSpec::kUseCenter;
+    TablePlace(*mSnapshotSprite, -242.0f, -218.0f);
+    mKeyOutroGroup->AddChild(mSnapshotSprite);
+    mKeyOutroProgress = 0.0f;
+    mKeyOutroDuration = 6.0f;
+}
+
+void TPuzzle_table_2_1::Init_reward() {
+    mDisk = TSprite::Create(0, Picture("disk"));
+    mKeyOutroGroup->AddChild(mDisk);
+}
+
+void TPuzzle_table_2_1::Process_EKO(float dt) {
+    mKeyOutroProgress += dt / mKeyOutroDuration;
+    if (mKeyOutroProgress >= 1.0f) {
+        mBusy = false;
+        NextPart();
+        return;
+    }
+    mSnapshotSprite->mDrawSpec.mSourceRect =
+        TURect(0, static_cast<uint32_t>(mKeyOutroProgress * 436.0f), 484, 436);
+}
+
+// ----- The window.
+
+void TPuzzle_table_2_1::SetRootZoom(float s) {
+    mRoot->mDrawSpec.mMatrix = TMat3();
+    mRoot->mDrawSpec.mMatrix.Scale(s);
+    mRoot->mDrawSpec.mMatrix[2] = TVec3(512.0f - 512.0f * s, 384.0f - 384.0f * s, 1.0f);
+    mRoot->mDrawSpec.mAlpha = s;
+}
+
+bool TPuzzle_table_2_1::OnTaskAnimate() {
+    TWindowManager::InvalidateCurrentScreen();
+    uint32_t const now = Now();
+    float const dt = static_cast<float>(now - mLastTime) / 1000.0f;
+    mLastTime = now;
+
+    if (!mPieces->AnyMissing()) mFrame->GetSkipButton()->mSkipAllowed = true;
+    if (!mFrame->Update(dt)) return true;
+
+    if (mWaitingToOpen) {
+        mWaitingToOpen = false;
+        mOpening = true;
+    }
+    if (mOpening) {
+        mOpenScale += dt * mOpenSpeed;
+        if (mOpenScale >= 1.0f) {
+            mOpenScale = 1.0f;
+            mOpening = false;
+            mRoot->mDrawSpec = TDrawSpec();
+            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
+            if (mFirstEnterPending) {
+                mFirstEnterPending = false;
+                SuperCommanderScript::Send(mFirstEnterText, "");
+                if (mChapter) mChapter->SetGlobalState("bg2.table_puzzle.firstdialog", "spoken");
+            }
+        }
+    } else if (mClosing) {
+        mOpenScale -= dt * mOpenSpeed;
+        if (mOpenScale <= 0.0f) {
+            mOpenScale = 0.0f;
+            mClosing = false;
+            mClosed = true;
+            SetRootZoom(0.0f);
+            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
+        }
+    } else if (mClosed) {
+        Close();
+    } else if (mStageName == "picture_collect_outro") {
+        Process_CollectPicture_outro(dt);
+    } else if (mStageName == "extract_key_outro") {
+        Process_EKO(dt);
+    }
+    return true;
+}
+
+void TPuzzle_table_2_1::Close() {
+    if (mCloseDone) return;
+    mCloseDone = true;
+    StopWindowAnimation();
+    if (mSolved) TPuzzleClosing::ReportState("gs_puzzle_table_2", "solved");
+    TPuzzleClosing::Finish(this);
+}
+
+void TPuzzle_table_2_1::Draw() {
+    if (mWaitingToOpen) return;
+    if (mOpening || mClosing) {
+        SetRootZoom(mOpenScale);
+        if (mBackdrop) mBackdrop->SetAlpha(0.7f * mOpenScale);
+    }
+    TBegin2d scope;
+    mFrame->Draw();
+    mRoot->Draw(TDrawSpec(), -1);
+}
+
+bool TPuzzle_table_2_1::OnMouseDown(TPoint const& point) {
+    if (!mClosing) {
+        int const press = mFrame->OnMouseDown(point);
+        if (press == TPuzzle_Gui::kClose && !mBusy) {
+            StartClosing();
+        } else if (press == TPuzzle_Gui::kSkip) {
+            mSolved = true;
+            StartClosing();
+            return true;
+        } else if (press == TPuzzle_Gui::kUsedByFrame) {
+            return true;
+        }
+    }
+    if (mStageName == "picture_collect") {
+        if (mPieces->Check_PuzzleInHand(OverlayCursor::GetInstance()->GetItemInHand()) == 0)
+            mPieces->Lift(point);
+        else
+            mPieces->HandCheck();
+    } else if (mStageName == "extract_key") {
+        mBlockDragging = false;
+        TPoint const r(static_cast<int>(static_cast<float>(point.x) - mBoardOrigin.x),
+                       static_cast<int>(static_cast<float>(point.y) - mBoardOrigin.y));
+        int const k = mBoard->BlockAt(r);
+        if (k >= 0) {
+            mBlockDragging = true;
+            mDraggedBlock = k;
+        }
+    } else if (mStageName == "reward") {
+        if (mDisk && mKeyOutroGroup && mDisk->mParent &&
+            mDisk->HitTest(point, mKeyOutroGroup->mDrawSpec, 10, -1)) {
+            mKeyOutroGroup->RemoveChild(mDisk);
+            NextPart();
+        }
+    }
+    return false;
+}
+
+bool TPuzzle_table_2_1::OnMouseUp(TPoint const& point) {
+    mFrame->OnMouseUp(point);
+    if (mStageName == "picture_collect") {
+        if (mPieces->SetDown() != 0) {
+            CheckForNotAllPartsDialog();
+            if (mPieces->AllPlaced()) NextPart();
+        }
+        mPieces->StopDragging();
+        if (mStageName == "picture_collect") mPieces->HandCheck();
+    } else if (mStageName == "extract_key") {
+        mBlockDragging = false;
+    }
+    return false;
+}
+
+bool TPuzzle_table_2_1::OnMouseMove(TPoint const& point) {
+    mFrame->OnMouseMove(point);
+    if (mStageName == "picture_collect")
+        mPieces->Drag(point);
+    else if (mStageName == "extract_key")
+        EK_OnMouseMove(point);
+    return false;
+}
+
+bool TPuzzle_table_2_1::OnKeyDown(char key, unsigned) {
+    return key == 'G' || key == 'C';
+}
+
+bool TPuzzle_table_2_1::OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents event) {
+    return event == TPlatform::kWheelAway || event == TPlatform::kWheelToward;
+}

@@ -1,0 +1,245 @@
+// The cube puzzle played in the sample chapter through the puzzle driver, with the pieces laid
+// out by the test: dragged neighbours join within 9 pixels and not at 10, non-neighbours never;
+// a drop next to two fitting groups joins all three; the last join reports
+// "Cube_puzzle_solved" and closes; the close button closes with nothing stored while pieces can
+// still be picked up; a cube without one piece's picture or its close button's still opens,
+// joins and closes.
+#include "puzzles/cube/cubepuzzle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "core/sprite/sprite.h"
+#include "core/widgets/image.h"
+#include "game/resourcemanager.h"
+#include "ho/support/gamedriver.h"
+#include "ho/support/halltutorial.h"
+#include "ho/support/puzzledriver.h"
+
+namespace {
+
+char const* const kSolved = "Action/Chapter/SetGlobalState(Cube_puzzle_solved,yes,)";
+char const* const kActivateGameScreen = "Action/GameWindow/ActivateGameScreen(,,)";
+int const kWindowX = 176;
+int const kCell = 100;
+
+// Where piece n's own cell lies in the frame of its picture.
+TPoint CellOffset(int n) {
+    return TPoint(((n - 1) % 4) * kCell, ((n - 1) / 4) * kCell);
+}
+
+// Two rows of eight spots at the top of the table, each piece's cell on its own spot, the
+// pieces in reverse order: the pictures' corners then lie at least 100 pixels apart, so that
+// a drop joins only the piece it is aimed at.
+TPoint Spot(int n) {
+    int const slot = TCubePuzzle::kFigures - n;
+    return TPoint(10 + (slot % 8) * 104, 60 + (slot / 8) * 130);
+}
+
+void LayOut(TCubePuzzle& cube) {
+    for (int n = 1; n <= TCubePuzzle::kFigures; ++n) {
+        TPoint const spot = Spot(n);
+        TPoint const cell = CellOffset(n);
+        cube.SetFigurePosition(n, static_cast<float>(spot.x - cell.x), static_cast<float>(spot.y - cell.y));
+    }
+}
+
+// A drag of piece n by its cell's middle so that the piece's place becomes target.
+void Drag(TPuzzleDriver& puzzles, TCubePuzzle& cube, int n, TPoint target) {
+    TPoint const place = cube.GetFigurePosition(n);
+    TPoint const cell = CellOffset(n);
+    TPoint const grab(kWindowX + place.x + cell.x + 50, place.y + cell.y + 50);
+    puzzles.Move(grab.x, grab.y);
+    puzzles.Press(grab.x, grab.y);
+    puzzles.Move(grab.x + target.x - place.x, grab.y + target.y - place.y);
+    puzzles.Release(grab.x + target.x - place.x, grab.y + target.y - place.y);
+}
+
+class CubePlayTest : public ::testing::Test {
+protected:
+    static TCubePuzzle* OpenCube(TPuzzleDriver& puzzles) {
+        auto* cube = puzzles.Open<TCubePuzzle>("Cube");
+        if (!cube || puzzles.StepUntil([&] { return cube->IsOpen(); }, 60) <= 0) return nullptr;
+        LayOut(*cube);
+        return cube;
+    }
+    static TPoint CloseOnScreen(TCubePuzzle const& cube) {
+        TRect const r = cube.GetCloseButton()->GetRect(TDrawSpec(), -1);
+        return TPoint(kWindowX + (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    static bool Closed(TPuzzleDriver& puzzles) {
+        if (puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 80) <= 0) return false;
+        puzzles.Steps(2);
+        return true;
+    }
+    TGameDriver game;
+};
+
+}  // namespace
+
+TEST_F(CubePlayTest, NeighboursJoinWithinNinePixelsAndNonNeighboursNever) {
+    struct Case {
+        int still;
+        int dragged;
+        int dx;
+        int dy;
+        bool joins;
+    };
+    Case const cases[] = {
+        {1, 2, 9, 9, true},    {1, 5, -9, 9, true},   {6, 7, 0, -9, true}, {1, 2, 10, 0, false},
+        {1, 2, 0, -10, false}, {1, 5, -10, 9, false}, {1, 6, 0, 0, false}, {1, 16, 3, 3, false},
+    };
+    game.RunGame([&](TGameDriver& g) {
+        TPuzzleDriver puzzles(g);
+        ASSERT_TRUE(puzzles.EnterChapter());
+        ASSERT_TRUE(DismissHallTutorial(g, puzzles.Window()));
+        for (Case const& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.dragged << " onto " << c.still << " by " << c.dx << "," << c.dy);
+            TCubePuzzle* cube = OpenCube(puzzles);
+            ASSERT_NE(nullptr, cube);
+            EXPECT_EQ(16u, cube->GetFigures().size());
+            // The still piece lies where the dragged one comes to rest mid-table, well away
+            // from the others.
+            TPoint const still(400 - CellOffset(c.dragged).x, 430 - CellOffset(c.dragged).y);
+            cube->SetFigurePosition(c.still, static_cast<float>(still.x), static_cast<float>(still.y));
+            Drag(puzzles, *cube, c.dragged, TPoint(still.x + c.dx, still.y + c.dy));
+            EXPECT_EQ(nullptr, cube->GetHeld());
+            if (c.joins) {
+                // The dragged piece absorbed the other, which snapped onto its place.
+                ASSERT_EQ(15u, cube->GetFigures().size());
+                EXPECT_EQ(nullptr, cube->GetFigure(c.still));
+                TCubePuzzle::figure const* group = cube->GetFigure(c.dragged);
+                ASSERT_NE(nullptr, group);
+                ASSERT_EQ(1u, group->sprite->mChildren.size());
+                EXPECT_EQ(0.0f, group->sprite->mChildren[0]->mDrawSpec.mMatrix[2].x);
+                EXPECT_EQ(TPoint(still.x + c.dx, still.y + c.dy), cube->GetFigurePosition(c.dragged));
+                EXPECT_EQ(1.0f, group->sprite->mDrawSpec.mAlpha);
+            } else {
+                EXPECT_EQ(16u, cube->GetFigures().size());
+            }
+            puzzles.Click(CloseOnScreen(*cube).x, CloseOnScreen(*cube).y);
+            ASSERT_TRUE(Closed(puzzles));
+        }
+        EXPECT_EQ(0, puzzles.CountMessages(kSolved));
+    });
+}
+
+TEST_F(CubePlayTest, ADropNextToTwoFittingGroupsJoinsAllThreeAndTheLastJoinSolves) {
+    game.RunGame([&](TGameDriver& g) {
+        TPuzzleDriver puzzles(g);
+        ASSERT_TRUE(puzzles.EnterChapter());
+        ASSERT_TRUE(DismissHallTutorial(g, puzzles.Window()));
+        TCubePuzzle* cube = OpenCube(puzzles);
+        ASSERT_NE(nullptr, cube);
+        // Pieces 1 and 3 lie a few pixels apart low on the table; piece 2 between them fits both.
+        cube->SetFigurePosition(1, 200.0f, 330.0f);
+        cube->SetFigurePosition(3, 206.0f, 336.0f);
+        Drag(puzzles, *cube, 2, TPoint(203, 333));
+        ASSERT_EQ(14u, cube->GetFigures().size());
+        TCubePuzzle::figure const* group = cube->GetFigure(2);
+        ASSERT_NE(nullptr, group);
+        EXPECT_EQ(2u, group->sprite->mChildren.size());
+        for (int port : {1, 2, 3, 4, 5, 6})
+            EXPECT_NE(group->ports.end(), std::find(group->ports.begin(), group->ports.end(), port)) << port;
+
+        // The rest, row by row, each dropped onto the group's place: the group moves under it.
+        TPoint const place = cube->GetFigurePosition(2);
+        for (int n : {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) {
+            Drag(puzzles, *cube, n, place);
+            ASSERT_EQ(static_cast<size_t>(17 - n), cube->GetFigures().size()) << n;
+        }
+        EXPECT_FALSE(cube->IsSolved());
+        Drag(puzzles, *cube, 16, place);
+        EXPECT_EQ(1u, cube->GetFigures().size());
+        EXPECT_TRUE(cube->IsSolved());
+        EXPECT_TRUE(cube->IsClosing());
+        ASSERT_TRUE(Closed(puzzles));
+        EXPECT_EQ(1, puzzles.CountMessages(kSolved));
+        EXPECT_EQ("yes", puzzles.State("Cube_puzzle_solved"));
+        EXPECT_EQ(0, puzzles.CountMessages("Action/Chapter/SetGlobalState(Blank_puzzle,yes,)"));
+    });
+}
+
+TEST_F(CubePlayTest, TheCloseButtonStoresNothingAndPiecesCanStillBePickedUpWhileItCloses) {
+    game.RunGame([&](TGameDriver& g) {
+        TPuzzleDriver puzzles(g);
+        ASSERT_TRUE(puzzles.EnterChapter());
+        ASSERT_TRUE(DismissHallTutorial(g, puzzles.Window()));
+        TCubePuzzle* cube = OpenCube(puzzles);
+        ASSERT_NE(nullptr, cube);
+        EXPECT_EQ(1, puzzles.CountScripts("HintSystemActive(false);"));
+        EXPECT_EQ(1, puzzles.CountScripts(
+                         "Overlay_Message(\"Final Puzzle Text Here.\",3000,true);coroutine.yield();"));
+        EXPECT_FLOAT_EQ(0.7f, puzzles.Backdrop()->GetAlpha());
+        // A press with no move over the window before it: the piece follows the pointer from
+        // the press.
+        TPoint const from = cube->GetFigurePosition(12);
+        TPoint const grab = Spot(12);
+        puzzles.Press(kWindowX + grab.x + 50, grab.y + 50);
+        puzzles.Move(kWindowX + grab.x + 80, grab.y + 70);
+        puzzles.Release(kWindowX + grab.x + 80, grab.y + 70);
+        EXPECT_EQ(TPoint(from.x + 30, from.y + 20), cube->GetFigurePosition(12));
+
+        TPoint const close = CloseOnScreen(*cube);
+        puzzles.Click(close.x, close.y);
+        EXPECT_TRUE(cube->IsClosing());
+        puzzles.Step();
+        // A piece is picked up while it closes; the close button does nothing more.
+        TPoint const spot = Spot(9);
+        puzzles.Press(kWindowX + spot.x + 50, spot.y + 50);
+        ASSERT_NE(nullptr, cube->GetHeld());
+        EXPECT_EQ(9, cube->GetHeld()->id);
+        puzzles.Release(kWindowX + spot.x + 50, spot.y + 50);
+        puzzles.Click(close.x, close.y);
+        ASSERT_TRUE(Closed(puzzles));
+        EXPECT_EQ(0, puzzles.CountMessages(kSolved));
+        EXPECT_EQ(1, puzzles.CountMessages(kActivateGameScreen));
+        EXPECT_EQ("", puzzles.State("Cube_puzzle_solved"));
+        EXPECT_EQ(1, puzzles.CountScripts("HintSystemActive(true);"));
+
+        // The next opening scatters all sixteen again.
+        cube = puzzles.Open<TCubePuzzle>("Cube");
+        ASSERT_NE(nullptr, cube);
+        EXPECT_EQ(16u, cube->GetFigures().size());
+        for (int n = 1; n <= 16; ++n) {
+            TPoint const p = cube->GetFigurePosition(n);
+            EXPECT_TRUE(p.x >= 0 && p.x < 500 && p.y >= 0 && p.y < 100) << n;
+        }
+    });
+}
+
+TEST_F(CubePlayTest, ACubeWithoutAPiecesOrItsCloseButtonsPictureOpensJoinsAndCloses) {
+    game.RunGame([&](TGameDriver& g) {
+        TPuzzleDriver puzzles(g);
+        ASSERT_TRUE(puzzles.EnterChapter());
+        ASSERT_TRUE(DismissHallTutorial(g, puzzles.Window()));
+        ResGroup* group = TResourceManager::GetInstance()->GetResGroup("Cube");
+        ASSERT_NE(nullptr, group);
+        group->mResources.erase("fig7");
+        group->mResources.erase("zoom_close_button");
+        TCubePuzzle* cube = OpenCube(puzzles);
+        ASSERT_NE(nullptr, cube);
+        EXPECT_NE(std::string::npos, g.Log().find("no picture \"fig7\"")) << g.Log();
+        EXPECT_NE(std::string::npos, g.Log().find("no picture \"zoom_close_button\"")) << g.Log();
+        // Nothing picks the invisible piece up, but a neighbour dropped by it joins it.
+        TPoint const spot = Spot(7);
+        puzzles.Press(kWindowX + spot.x + 50, spot.y + 50);
+        EXPECT_EQ(nullptr, cube->GetHeld());
+        puzzles.Release(kWindowX + spot.x + 50, spot.y + 50);
+        Drag(puzzles, *cube, 6, cube->GetFigurePosition(7));
+        EXPECT_EQ(15u, cube->GetFigures().size());
+        EXPECT_EQ(nullptr, cube->GetFigure(7));
+        // The close button without its picture still answers in the table's top-right corner
+        // (the table is 840 pixels wide), and only there.
+        puzzles.Click(kWindowX + 840 - 60, 24);
+        EXPECT_FALSE(cube->IsClosing());
+        puzzles.Click(kWindowX + 840 - 24, 24);
+        EXPECT_TRUE(cube->IsClosing());
+        ASSERT_TRUE(Closed(puzzles));
+        EXPECT_EQ(1, puzzles.CountMessages(kActivateGameScreen));
+    });
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""Draws the cube puzzle: its background, its close button and the sixteen pieces of its picture
+(deterministic: the same files on every run).
+
+  images/puzzles/cube/cube_bg.png        the table the pieces lie on (840 x 560): the close button
+                                         goes in its top-right corner
+  images/puzzles/cube/close.png          "zoom_close_button", 48 x 48
+  images/puzzles/cube/fig1..fig16.png    the pieces: frames of 400 x 400, each opaque only on its
+                                         own 100 x 100 cell of the 4 x 4 picture (piece 1 top left,
+                                         row by row), so joined pieces share one top-left corner
+
+Run from the repository root: tools/content/puzzles/cube.py
+"""
+import math
+import os
+import sys
+
+from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import codelock  # noqa: E402
+
+PICTURES = "images/puzzles/cube/"
+CELL = 100
+SIZE = 4 * CELL
+
+
+def whole_picture():
+    """A sunburst over a gradient with a cross of bands: every cell differs from its neighbours."""
+    image = Image.new("RGBA", (SIZE, SIZE), (0, 0, 0, 255))
+    pixels = image.load()
+    for y in range(SIZE):
+        for x in range(SIZE):
+            angle = math.atan2(y - SIZE / 2, x - SIZE / 2)
+            ray = 40 if int((angle + math.pi) * 8 / math.pi) % 2 else 0
+            pixels[x, y] = (90 + x * 120 // SIZE + ray, 60 + y * 120 // SIZE, 150 - x * 60 // SIZE + ray // 2, 255)
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((SIZE // 2 - 90, SIZE // 2 - 90, SIZE // 2 + 90, SIZE // 2 + 90), outline=(250, 230, 120, 255),
+                 width=10)
+    draw.line((0, 0, SIZE, SIZE), fill=(30, 30, 60, 255), width=8)
+    draw.line((0, SIZE, SIZE, 0), fill=(30, 30, 60, 255), width=8)
+    return image
+
+
+def piece(whole, index):
+    row, col = divmod(index, 4)
+    frame = Image.new("RGBA", (SIZE, SIZE), (0, 0, 0, 0))
+    box = (col * CELL, row * CELL, (col + 1) * CELL, (row + 1) * CELL)
+    cell = whole.crop(box)
+    ImageDraw.Draw(cell).rectangle((0, 0, CELL - 1, CELL - 1), outline=(20, 20, 20, 120), width=1)
+    frame.paste(cell, box[:2])
+    return frame
+
+
+def background():
+    image = Image.new("RGBA", (840, 560), (62, 44, 30, 255))
+    draw = ImageDraw.Draw(image)
+    for x in range(0, 840, 40):
+        draw.line((x, 0, x, 559), fill=(70, 50, 34, 255), width=2)
+    draw.rectangle((0, 0, 839, 559), outline=(30, 20, 12, 255), width=8)
+    return image
+
+
+def close_button():
+    image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((2, 2, 45, 45), fill=(150, 40, 30, 255), outline=(40, 10, 8, 255), width=3)
+    draw.line((15, 15, 33, 33), fill=(250, 240, 230, 255), width=5)
+    draw.line((15, 33, 33, 15), fill=(250, 240, 230, 255), width=5)
+    return image
+
+
+def main():
+    codelock.save(background(), PICTURES + "cube_bg.png")
+    codelock.save(close_button(), PICTURES + "close.png")
+    whole = whole_picture()
+    for index in range(16):
+        codelock.save(piece(whole, index), PICTURES + f"fig{index + 1}.png")
+
+
+if __name__ == "__main__":
+    main()

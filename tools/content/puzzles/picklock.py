@@ -1,0 +1,150 @@
+#!/usr/bin/python3
+"""Draws the lock pick's door, pick, lock cover, help picture and sounds (deterministic: the
+same files on every run).
+
+  images/puzzles/picklock/back.png      the door round the lock (640 x 480): planks, a brass
+                                        escutcheon whose keyhole lies at (316, 373)
+  images/puzzles/picklock/cover.png     the lock's front (130 x 107), placed by its top-left
+                                        corner at (251, 373): it hides the pick's lower half
+  anims/picklock/picklock.png/.xml      the pick (ten 48 x 300 frames, registration point in the
+                                        middle, so the pick's place is its middle): a ring-shaped
+                                        grip on top (opaque, with a clear hole) and a thin shaft
+                                        with a hook; each frame shows the pick 3 pixels deeper in
+                                        the lock than the one before
+  images/puzzles/picklock/help.png      the help picture over the play field (640 x 480)
+  sounds/creaking.ogg                   the pick scraping in the lock (a seamless loop)
+  sounds/picklock_success.ogg, picklock_fail.ogg
+                                        a pin clicking into place, the pick slipping
+
+Run from the repository root: tools/content/puzzles/picklock.py
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import codelock  # noqa: E402
+
+ASSETS = codelock.ASSETS
+PICTURES = "images/puzzles/picklock/"
+FIELD = (640, 480)
+KEYHOLE = (316, 373)
+COVER_PLACE = (251, 373)
+COVER_SIZE = (130, 107)
+PICK_SIZE = (48, 300)
+PICK_FRAMES = 10
+PICK_STEP = 3
+
+ANIM_XML = """<?xml version="1.0" encoding="UTF-8"?>
+<sequence name="picklock" source="tools/content/puzzles/picklock.py">
+  <img name="picklock.png" regx="{rx}" regy="{ry}" w="{w}" h="{h}"/>
+  <framelist>
+{frames}
+  </framelist>
+  <script>
+    function DoAnim() delay(60); frames{{1,2,3,4,5,6,7,8,9,10}}; end
+  </script>
+</sequence>
+"""
+
+
+def door():
+    image = Image.new("RGBA", FIELD, (92, 60, 36, 255))
+    draw = ImageDraw.Draw(image)
+    for x in range(0, FIELD[0], 80):
+        draw.rectangle((x, 0, x + 77, FIELD[1] - 1), fill=(104 + (x // 80) % 2 * 8, 68, 40, 255))
+        draw.line((x + 78, 0, x + 78, FIELD[1] - 1), fill=(60, 38, 22, 255), width=3)
+    # The escutcheon round the keyhole.
+    cx, cy = KEYHOLE
+    draw.rounded_rectangle((cx - 90, cy - 150, cx + 90, FIELD[1] - 1), radius=24, fill=(176, 140, 64, 255),
+                           outline=(110, 84, 34, 255), width=4)
+    for dx, dy in ((-70, -130), (70, -130)):
+        draw.ellipse((cx + dx - 6, cy + dy - 6, cx + dx + 6, cy + dy + 6), fill=(120, 94, 40, 255))
+    draw.ellipse((cx - 14, cy - 28, cx + 14, cy), fill=(20, 14, 8, 255))
+    return image
+
+
+def cover():
+    w, h = COVER_SIZE
+    image = Image.new("RGBA", COVER_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((0, 0, w - 1, h - 1), radius=14, fill=(196, 160, 78, 255), outline=(110, 84, 34, 255),
+                           width=4)
+    # The keyhole's slot the shaft enters at the top middle.
+    draw.rectangle((w // 2 - 5, 0, w // 2 + 5, 40), fill=(20, 14, 8, 255))
+    draw.ellipse((w // 2 - 12, 34, w // 2 + 12, 58), fill=(20, 14, 8, 255))
+    draw.line((12, h - 20, w - 12, h - 20), fill=(150, 118, 50, 255), width=2)
+    return image
+
+
+def pick_frame(shift):
+    w, h = PICK_SIZE
+    frame = Image.new("RGBA", PICK_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(frame)
+    steel, edge = (176, 182, 190, 255), (70, 74, 82, 255)
+    # The ring-shaped grip and its clear hole.
+    draw.ellipse((4, 8 + shift, w - 5, 70 + shift), fill=steel, outline=edge, width=2)
+    draw.ellipse((16, 22 + shift, w - 17, 44 + shift), fill=(0, 0, 0, 0))
+    # The shaft and the hook at its tip.
+    draw.rectangle((w // 2 - 3, 68 + shift, w // 2 + 3, h - 20), fill=steel, outline=edge)
+    draw.rectangle((w // 2 - 3, h - 26, w // 2 + 9, h - 20), fill=steel, outline=edge)
+    return frame
+
+
+def write_pick():
+    w, h = PICK_SIZE
+    strip = Image.new("RGBA", (w * PICK_FRAMES, h), (0, 0, 0, 0))
+    for k in range(PICK_FRAMES):
+        strip.paste(pick_frame(k * PICK_STEP), (k * w, 0))
+    codelock.save(strip, "anims/picklock/picklock.png")
+    frames = "\n".join(
+        f'    <frame name="f{k}" x="{k * w}" y="0" w="{w}" h="{h}" regx="{w // 2}" regy="{h // 2}"/>'
+        for k in range(PICK_FRAMES))
+    with open(os.path.join(ASSETS, "anims/picklock/picklock.xml"), "w", encoding="utf-8") as out:
+        out.write(ANIM_XML.format(rx=w // 2, ry=h // 2, w=w, h=h, frames=frames))
+
+
+def help_picture():
+    image = Image.new("RGBA", FIELD, (226, 214, 186, 255))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((8, 8, 631, 471), outline=(110, 80, 46, 255), width=4)
+    lines = ["THE LOCK", "", "Take the pick by its grip and hold the button.",
+             "Move the mouse left or right to turn the pick to a stop,",
+             "down or up to push it in or pull it out to a stop.",
+             "The pins give way only to the right stops in the right order;",
+             "a wrong stop makes the pick slip back to the start."]
+    for i, line in enumerate(lines):
+        draw.text((60, 130 + 26 * i), line, fill=(60, 40, 20, 255))
+    return image
+
+
+def make_sounds():
+    os.makedirs(os.path.join(ASSETS, "sounds"), exist_ok=True)
+    sox = ["sox", "-D", "-R", "-n", "-r", "22050", "-b", "16", "-c", "1"]
+    sounds = {
+        "creaking": ["synth", "1.0", "brownnoise", "synth", "1.0", "sine", "amod", "7", "bandpass", "900", "300",
+                     "vol", "0.5"],
+        "picklock_success": ["synth", "0.06", "square", "2400", "fade", "h", "0", "0.06", "0.05", "vol", "0.4"],
+        "picklock_fail": ["synth", "0.35", "sawtooth", "180-90", "fade", "h", "0.01", "0.35", "0.2", "vol", "0.4"],
+    }
+    with tempfile.TemporaryDirectory() as scratch:
+        for name, effect in sounds.items():
+            wav = os.path.join(scratch, name + ".wav")
+            subprocess.run(sox + [wav] + effect, check=True)
+            subprocess.run(["oggenc", "-Q", "-s", "1", "-q", "3", "-o",
+                            os.path.join(ASSETS, "sounds", name + ".ogg"), wav], check=True)
+
+
+def main():
+    codelock.save(door(), PICTURES + "back.png")
+    codelock.save(cover(), PICTURES + "cover.png")
+    codelock.save(help_picture(), PICTURES + "help.png")
+    write_pick()
+    make_sounds()
+
+
+if __name__ == "__main__":
+    main()

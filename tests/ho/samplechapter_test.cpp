@@ -24,17 +24,8 @@
 
 namespace {
 
-std::string SampleChapterTopName() {
-    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
-    return top ? top->GetName().c_str() : "";
-}
-
 bool SampleChapterTurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
-    for (int i = 0; i < turns; ++i) {
-        if (SampleChapterTopName() == name) return true;
-        if (!g.Turn()) return false;
-    }
-    return SampleChapterTopName() == name;
+    return g.TurnUntilTop(name, turns);
 }
 
 TPoint SampleChapterMiddle(chapter& played, char const* object) {

@@ -25,15 +25,9 @@
 
 namespace {
 
-std::string SampleEffectsTopName() {
-    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
-    return top ? top->GetName().c_str() : "";
-}
-
 gamewindow* StartSampleEffectsChapter(TGameDriver& g) {
     if (!g.PlayFromMainMenu()) return nullptr;
-    for (int i = 0; i < TGameDriver::kLoadTurns && SampleEffectsTopName() != "ch1"; ++i) g.Turn();
-    if (SampleEffectsTopName() != "ch1") return nullptr;
+    if (!g.TurnUntilTop("ch1")) return nullptr;
     g.Turns(120);  // the HUD's opening fade is over
     return dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
 }

@@ -21,17 +21,8 @@
 
 namespace {
 
-std::string TopName() {
-    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
-    return top ? top->GetName().c_str() : "";
-}
-
 bool TurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
-    for (int i = 0; i < turns; ++i) {
-        if (TopName() == name) return true;
-        if (!g.Turn()) return false;
-    }
-    return TopName() == name;
+    return g.TurnUntilTop(name, turns);
 }
 
 // The middle of the object's picture on screen.

@@ -23,16 +23,8 @@
 
 namespace {
 
-std::string SampleInventoryTop() {
-    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
-    return top ? top->GetName().c_str() : "";
-}
-
 bool SampleInventoryTurnUntilTop(TGameDriver& g, std::string const& name) {
-    for (int i = 0; i < TGameDriver::kLoadTurns && SampleInventoryTop() != name; ++i) {
-        if (!g.Turn()) return false;
-    }
-    return SampleInventoryTop() == name;
+    return g.TurnUntilTop(name);
 }
 
 TPoint SampleInventoryMiddle(chapter& played, char const* object) {

@@ -21,18 +21,9 @@
 
 namespace {
 
-std::string TopName() {
-    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
-    return top ? top->GetName().c_str() : "";
-}
-
 // Turns until the named level is on top; false when it never comes.
 bool TurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
-    for (int i = 0; i < turns; ++i) {
-        if (TopName() == name) return true;
-        if (!g.Turn()) return false;
-    }
-    return TopName() == name;
+    return g.TurnUntilTop(name, turns);
 }
 
 gamewindow* CurrentGameWindow() {
@@ -115,7 +106,7 @@ TEST(SamplePlayTest, CloseRequestDuringPlaySavesOnceAndMainReturns) {
     game.RunMain([&](TGameDriver& g) {
         ++turns;
         if (turns == 20) g.RunLua("NewGame()");
-        if (!started && turns > 20 && TopName() == "ch1") {
+        if (!started && turns > 20 && TGameDriver::TopName() == "ch1") {
             started = true;
             before = TSaveSystem::GetAllCalls();
             g.RequestClose();

@@ -31,11 +31,7 @@
 namespace {
 
 bool SampleStudyTurnUntil(TGameDriver& g, std::function<bool()> const& done, int turns) {
-    for (int i = 0; i < turns; ++i) {
-        if (done()) return true;
-        if (!g.Turn()) return false;
-    }
-    return done();
+    return g.TurnUntil(done, turns);
 }
 
 // The bright (text) pixels of the middle rows of the bottom band, as "x,y" points.

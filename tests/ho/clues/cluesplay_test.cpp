@@ -28,12 +28,7 @@
 namespace {
 
 bool CluesPlayTurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
-    for (int i = 0; i < turns; ++i) {
-        TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
-        if (top && top->GetName() == name.c_str()) return true;
-        if (!g.Turn()) return false;
-    }
-    return false;
+    return g.TurnUntilTop(name, turns);
 }
 
 void CluesPlayClickObject(TGameDriver& g, chapter& played, char const* object) {

@@ -17,17 +17,8 @@
 
 namespace {
 
-std::string ComicsPlayTopName() {
-    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
-    return top ? top->GetName().c_str() : "";
-}
-
 bool ComicsPlayTurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
-    for (int i = 0; i < turns; ++i) {
-        if (ComicsPlayTopName() == name) return true;
-        if (!g.Turn()) return false;
-    }
-    return ComicsPlayTopName() == name;
+    return g.TurnUntilTop(name, turns);
 }
 
 // What "New game" does, with the sample cut-scene (listed in the game map, not yet in its

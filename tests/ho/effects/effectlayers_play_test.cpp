@@ -19,16 +19,10 @@
 
 namespace {
 
-std::string EffectsPlayTopName() {
-    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
-    return top ? top->GetName().c_str() : "";
-}
-
 // A new game from the main menu's play entry, played until its chapter is on top.
 gamewindow* StartSampleChapter(TGameDriver& g) {
     if (!g.PlayFromMainMenu()) return nullptr;
-    for (int i = 0; i < TGameDriver::kLoadTurns && EffectsPlayTopName() != "ch1"; ++i) g.Turn();
-    if (EffectsPlayTopName() != "ch1") return nullptr;
+    if (!g.TurnUntilTop("ch1")) return nullptr;
     g.Turns(150);  // the HUD's opening fade is over
     return dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
 }

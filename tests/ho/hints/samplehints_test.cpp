@@ -21,12 +21,7 @@
 namespace {
 
 bool SampleHintsTurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
-    for (int i = 0; i < turns; ++i) {
-        TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
-        if (top && top->GetName() == name.c_str()) return true;
-        if (!g.Turn()) return false;
-    }
-    return false;
+    return g.TurnUntilTop(name, turns);
 }
 
 // Plays on in half-second steps.

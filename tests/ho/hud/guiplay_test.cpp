@@ -27,17 +27,8 @@ void GuiPlayClick(TGameDriver& g, int x, int y) {
     g.Turns(60);
 }
 
-std::string GuiPlayTopName() {
-    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
-    return top ? top->GetName().c_str() : "";
-}
-
 bool GuiPlayTurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
-    for (int i = 0; i < turns; ++i) {
-        if (GuiPlayTopName() == name) return true;
-        if (!g.Turn()) return false;
-    }
-    return GuiPlayTopName() == name;
+    return g.TurnUntilTop(name, turns);
 }
 
 // The panel's dark fill (tools/content/make-hud.py).

@@ -17,11 +17,7 @@ inline std::string TopName() {
 
 // Turns until the named level is on top; false when it never comes.
 inline bool TurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
-    for (int i = 0; i < turns; ++i) {
-        if (TopName() == name) return true;
-        if (!g.Turn()) return false;
-    }
-    return TopName() == name;
+    return g.TurnUntilTop(name, turns);
 }
 
 // Opens the dialog file over the main menu; false when it does not come up.

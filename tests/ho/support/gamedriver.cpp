@@ -19,6 +19,7 @@
 #include "game/gameloop.h"
 #include "game/gamemain.h"
 #include "game/gamemanager.h"
+#include "game/loadingscreen.h"
 #include "game/resourcemanager.h"
 #include "game/velmorainit.h"
 #include "game/wiseguy.h"
@@ -224,6 +225,36 @@ bool TGameDriver::Turns(int n) {
         if (!Turn()) return false;
     }
     return !mEnded;
+}
+
+bool TGameDriver::WaitTurn() {
+    if (mEnded || !mPlatform) return false;
+    TWindowManager* windows = mPlatform->GetWindowManager();
+    TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr;
+    bool const loading =
+        top && !top->GetChildren().empty() && TWindow::GetCast<TLoadingScreen>(top->GetChildren().front());
+    if (!loading) return Turn();
+    // The loading screen takes no input; its steps are what the game's own turns would run.
+    RunTopModalTasks(TLoadingScreen::kStepMs);
+    return true;
+}
+
+bool TGameDriver::TurnUntilTop(std::string const& name, int turns) {
+    return TurnUntil([&name] { return TopName() == name; }, turns);
+}
+
+bool TGameDriver::TurnUntil(std::function<bool()> const& done, int turns) {
+    for (int i = 0; i < turns; ++i) {
+        if (done()) return true;
+        if (!WaitTurn()) return false;
+    }
+    return done();
+}
+
+std::string TGameDriver::TopName() {
+    TWindowManager* windows = TWindowManager::GetInstance();
+    TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr;
+    return top ? top->GetName().c_str() : "";
 }
 
 void TGameDriver::RunTopModalTasks(uint32_t ms) {

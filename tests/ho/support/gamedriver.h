@@ -73,6 +73,16 @@ public:
     bool Turn();
     // n turns, fewer when the loop ends; false when it ended.
     bool Turns(int n);
+    // One turn of a wait on a level to come: while a loading screen is on top, its loading step
+    // runs alone (the clock moves on one step), without a frame drawn for every asset; other
+    // levels take a Turn(). False once the loop has ended.
+    bool WaitTurn();
+    // WaitTurn() until the named level is on top; false when it does not come within turns.
+    bool TurnUntilTop(std::string const& name, int turns = kLoadTurns);
+    // WaitTurn() until done holds; false when it does not within turns.
+    bool TurnUntil(std::function<bool()> const& done, int turns = kLoadTurns);
+    // The name of the top modal level ("" without one).
+    static std::string TopName();
     // The clock moves on ms, then the top modal level's tasks run once, as on an idle turn
     // but without messages or a frame: animation steps can be counted one by one.
     void RunTopModalTasks(uint32_t ms);

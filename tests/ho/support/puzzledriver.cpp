@@ -9,7 +9,6 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
-#include "game/loadingscreen.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "gamewindow/gamewindowmessage.h"
@@ -20,11 +19,6 @@
 #include "soundsystem/soundsystem.h"
 
 namespace {
-
-std::string PuzzleDriverTopName() {
-    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
-    return top ? top->GetName().c_str() : "";
-}
 
 // The commander's "PlaySound" writes each id down before it plays.
 char const* const kPuzzleDriverSoundTap =
@@ -77,13 +71,7 @@ TPuzzleDriver::~TPuzzleDriver() {
 
 bool TPuzzleDriver::EnterChapter() {
     if (!mGame.PlayFromMainMenu()) return false;
-    for (int i = 0; i < TGameDriver::kLoadTurns && PuzzleDriverTopName() != "ch1"; ++i) {
-        // The loading screen's steps alone, without a frame drawn for each of its assets.
-        if (PuzzleDriverTopName() == "Loading Modal")
-            mGame.RunTopModalTasks(TLoadingScreen::kStepMs);
-        else if (!mGame.Turn())
-            return false;
-    }
+    mGame.TurnUntilTop("ch1");
     mWindow = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
     if (!mWindow || !mWindow->GetChapter()) return false;
     mGame.Turns(150);  // the HUD's fade-in is over

@@ -39,13 +39,8 @@ T* TutorialPlayFind(TTaskManager* tasks, char const* type) {
 TEST(TutorialPlayTest, HallShowsItsMessageThenItsTutorialAndOkEndsIt) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        TWindowManager* windows = TWindowManager::GetInstance();
-        auto topIs = [windows](char const* name) {
-            TModalWindow* top = windows->GetTopModalWindow();
-            return top && top->GetName() == str(name);
-        };
         ASSERT_TRUE(g.PlayFromMainMenu());
-        for (int i = 0; i < TGameDriver::kLoadTurns && !topIs("ch1"); ++i) g.Turn();
+        g.TurnUntilTop("ch1");
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         TTaskManager* tasks = window->GetTaskManager();

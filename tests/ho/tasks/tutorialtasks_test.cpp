@@ -316,14 +316,8 @@ TEST(TutorialTasksTest, LevelDestroyedWithEveryKindOfBoardRunningIsClean) {
 TEST(TutorialTasksTest, GoingToTakeItemMarksTheItemOfAGreenObjectOrOfAName) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        TWindowManager* windows = TWindowManager::GetInstance();
-        auto topIs = [windows](char const* name) {
-            TModalWindow* top = windows->GetTopModalWindow();
-            return top && top->GetName() == str(name);
-        };
         ASSERT_TRUE(g.PlayFromMainMenu());
-        for (int i = 0; i < TGameDriver::kLoadTurns && !topIs("ch1"); ++i) g.Turn();
-        ASSERT_TRUE(topIs("ch1"));
+        ASSERT_TRUE(g.TurnUntilTop("ch1"));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, window);
         TGui* gui = window->GetGui();

@@ -44,7 +44,7 @@ std::string RoomNow(TPuzzleDriver& puzzles) {
 
 }  // namespace
 
-TEST(PuzzleRoomTest, TheHallsDoorLeadsToThePuzzleRoomWhoseCodeLockPlaqueOpensTheLock) {
+TEST(PuzzleRoomPlayTest, TheHallsDoorLeadsToThePuzzleRoomWhoseCodeLockPlaqueOpensTheLock) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         TPuzzleDriver puzzles(g);

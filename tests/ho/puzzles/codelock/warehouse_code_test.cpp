@@ -42,7 +42,7 @@ std::vector<int> Display(TWarehouse_code const& lock) {
     return {lock.GetEntered(1), lock.GetEntered(2), lock.GetEntered(3), lock.GetEntered(4)};
 }
 
-class WarehouseCodeTest : public ::testing::Test {
+class WarehouseCodePlayTest : public ::testing::Test {
 protected:
     // The sample chapter with the lock's code stored, the lock opened and zoomed in.
     void Run(char const* code, std::function<void(TPuzzleDriver&, TWarehouse_code&)> const& body,
@@ -69,7 +69,7 @@ protected:
 
 }  // namespace
 
-TEST_F(WarehouseCodeTest, TheRightCodeBlinksGreenReportsOnceAndGivesTheRoomBack) {
+TEST_F(WarehouseCodePlayTest, TheRightCodeBlinksGreenReportsOnceAndGivesTheRoomBack) {
     Run("1234", [&](TPuzzleDriver& puzzles, TWarehouse_code& lock) {
         gamewindow& window = *puzzles.Window();
         EXPECT_EQ(1, puzzles.CountScripts("HintSystemActive(false);"));
@@ -123,7 +123,7 @@ TEST_F(WarehouseCodeTest, TheRightCodeBlinksGreenReportsOnceAndGivesTheRoomBack)
     });
 }
 
-TEST_F(WarehouseCodeTest, AWrongCodeBlinksRedForTwoSecondsIgnoresKeysThenEmpties) {
+TEST_F(WarehouseCodePlayTest, AWrongCodeBlinksRedForTwoSecondsIgnoresKeysThenEmpties) {
     Run("1234", [&](TPuzzleDriver& puzzles, TWarehouse_code& lock) {
         // Five presses before a tick: the fifth finds the display full.
         Type(puzzles, lock, {5, 6, 7, 8, 9});
@@ -158,7 +158,7 @@ TEST_F(WarehouseCodeTest, AWrongCodeBlinksRedForTwoSecondsIgnoresKeysThenEmpties
     });
 }
 
-TEST_F(WarehouseCodeTest, TheSkipSolvesAfterHalfASecondWithoutABlink) {
+TEST_F(WarehouseCodePlayTest, TheSkipSolvesAfterHalfASecondWithoutABlink) {
     Run("1234", [&](TPuzzleDriver& puzzles, TWarehouse_code& lock) {
         TPuzzle_Skip_Button* skip = lock.GetFrame()->GetSkipButton();
         // Not charged yet: the press is used up.
@@ -180,7 +180,7 @@ TEST_F(WarehouseCodeTest, TheSkipSolvesAfterHalfASecondWithoutABlink) {
     });
 }
 
-TEST_F(WarehouseCodeTest, TheCloseButtonDuringABlinkWaitsForItAndReportsNothing) {
+TEST_F(WarehouseCodePlayTest, TheCloseButtonDuringABlinkWaitsForItAndReportsNothing) {
     Run("1234", [&](TPuzzleDriver& puzzles, TWarehouse_code& lock) {
         Type(puzzles, lock, {9, 9, 9, 9});
         puzzles.Steps(10);
@@ -199,7 +199,7 @@ TEST_F(WarehouseCodeTest, TheCloseButtonDuringABlinkWaitsForItAndReportsNothing)
     });
 }
 
-TEST_F(WarehouseCodeTest, ALockWithoutAKeysAnimationOrItsSoundsOpensAndCloses) {
+TEST_F(WarehouseCodePlayTest, ALockWithoutAKeysAnimationOrItsSoundsOpensAndCloses) {
     Run(
         "3",
         [&](TPuzzleDriver& puzzles, TWarehouse_code& lock) {

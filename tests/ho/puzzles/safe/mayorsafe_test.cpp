@@ -47,7 +47,7 @@ std::vector<int> Display(TMayorSafe const& safe) {
     return {safe.GetEntered(1), safe.GetEntered(2), safe.GetEntered(3)};
 }
 
-class MayorSafeTest : public ::testing::Test {
+class MayorSafePlayTest : public ::testing::Test {
 protected:
     // The sample chapter with the code (and the prints' state) stored; the safe opened and
     // zoomed in.
@@ -86,7 +86,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MayorSafeTest, WithoutPrintsTheRightCodeIsWrongUntilThePowderBoxRevealsThem) {
+TEST_F(MayorSafePlayTest, WithoutPrintsTheRightCodeIsWrongUntilThePowderBoxRevealsThem) {
     Run("729", false, [&](TPuzzleDriver& puzzles, TMayorSafe& safe) {
         EXPECT_EQ(7, safe.GetCodeDigit(0));
         EXPECT_EQ(2, safe.GetCodeDigit(1));
@@ -146,7 +146,7 @@ TEST_F(MayorSafeTest, WithoutPrintsTheRightCodeIsWrongUntilThePowderBoxRevealsTh
     });
 }
 
-TEST_F(MayorSafeTest, ThePowderBoxDroppedOntoTheSafeRevealsThePrints) {
+TEST_F(MayorSafePlayTest, ThePowderBoxDroppedOntoTheSafeRevealsThePrints) {
     Run("729", false, [&](TPuzzleDriver& puzzles, TMayorSafe& safe) {
         puzzles.PutInHand("powder_box");
         puzzles.Release(kPanelOnScreen.x, kPanelOnScreen.y);
@@ -157,7 +157,7 @@ TEST_F(MayorSafeTest, ThePowderBoxDroppedOntoTheSafeRevealsThePrints) {
     });
 }
 
-TEST_F(MayorSafeTest, AnotherItemInHandRevealsNothing) {
+TEST_F(MayorSafePlayTest, AnotherItemInHandRevealsNothing) {
     Run("729", false, [&](TPuzzleDriver& puzzles, TMayorSafe& safe) {
         puzzles.PutInHand("key");
         puzzles.Release(kPanelOnScreen.x, kPanelOnScreen.y);
@@ -169,7 +169,7 @@ TEST_F(MayorSafeTest, AnotherItemInHandRevealsNothing) {
     });
 }
 
-TEST_F(MayorSafeTest, KeysTenAndElevenAreInertAndAWrongEntryStaysUntilTheNextKey) {
+TEST_F(MayorSafePlayTest, KeysTenAndElevenAreInertAndAWrongEntryStaysUntilTheNextKey) {
     Run("729", true, [&](TPuzzleDriver& puzzles, TMayorSafe& safe) {
         EXPECT_TRUE(PrintsShown(safe));
         EXPECT_TRUE(safe.GetFrame()->GetSkipButton()->mSkipAllowed);
@@ -196,7 +196,7 @@ TEST_F(MayorSafeTest, KeysTenAndElevenAreInertAndAWrongEntryStaysUntilTheNextKey
     });
 }
 
-TEST_F(MayorSafeTest, TheSkipSolvesWithoutTheRightCombinationSound) {
+TEST_F(MayorSafePlayTest, TheSkipSolvesWithoutTheRightCombinationSound) {
     Run("729", true, [&](TPuzzleDriver& puzzles, TMayorSafe& safe) {
         TPuzzle_Skip_Button* skip = safe.GetFrame()->GetSkipButton();
         ASSERT_LT(0, puzzles.StepUntil([&] { return skip->mCharged; }, 2400));
@@ -210,7 +210,7 @@ TEST_F(MayorSafeTest, TheSkipSolvesWithoutTheRightCombinationSound) {
     });
 }
 
-TEST_F(MayorSafeTest, TheCloseButtonBeforeASolveReportsNothing) {
+TEST_F(MayorSafePlayTest, TheCloseButtonBeforeASolveReportsNothing) {
     Run("729", true, [&](TPuzzleDriver& puzzles, TMayorSafe& safe) {
         Type(puzzles, safe, {7, 2});
         puzzles.Click(kCloseOnScreen.x, kCloseOnScreen.y);
@@ -224,7 +224,7 @@ TEST_F(MayorSafeTest, TheCloseButtonBeforeASolveReportsNothing) {
     });
 }
 
-TEST_F(MayorSafeTest, OddCodesReadAsZeroWhereADigitIsMissingAndARepeatedDigitKeepsOnePrint) {
+TEST_F(MayorSafePlayTest, OddCodesReadAsZeroWhereADigitIsMissingAndARepeatedDigitKeepsOnePrint) {
     struct Case {
         char const* code;
         std::vector<int> digits;
@@ -265,7 +265,7 @@ TEST_F(MayorSafeTest, OddCodesReadAsZeroWhereADigitIsMissingAndARepeatedDigitKee
     });
 }
 
-TEST_F(MayorSafeTest, ASafeWithoutItsPrintsPictureOpensAndCloses) {
+TEST_F(MayorSafePlayTest, ASafeWithoutItsPrintsPictureOpensAndCloses) {
     Run(
         "729", false,
         [&](TPuzzleDriver& puzzles, TMayorSafe& safe) {

@@ -893,6 +893,14 @@ bool TGLDisplayHandler::QueueQuad(TRenderer::EDrawType type, TVertexSet const& v
         vertices.GetKind() != TVertexSet::kTransformedLit || mRenderTarget || m3dMode || mProjectionStale ||
         !mOrthoLoaded)
         return false;
+    auto const* v = static_cast<TTransformedLitVert const*>(vertices.GetVertices());
+    // Under the blends that weigh the source by its alpha, a quad transparent at every corner
+    // leaves every pixel as it was (its fragments' alpha is the texel's times zero): it is left
+    // out. A fader at rest is such a quad over the whole screen.
+    if ((mBlendMode == TRenderer::kBlendNormal || mBlendMode == TRenderer::kBlendAdditiveAlpha) &&
+        v[0].diffuse.Alpha() == 0 && v[1].diffuse.Alpha() == 0 && v[2].diffuse.Alpha() == 0 &&
+        v[3].diffuse.Alpha() == 0)
+        return true;
     TBatchKey key;
     key.texture = mCurrentSurface ? texturelink::GLName(*mCurrentSurface) : 0;
     key.mipmapped = key.texture && texturelink::IsMipmapped(*mCurrentSurface);
@@ -909,7 +917,6 @@ bool TGLDisplayHandler::QueueQuad(TRenderer::EDrawType type, TVertexSet const& v
         mBatch.reserve(4 * kMaxBatchQuads);
     }
     mBatchKey = key;
-    auto const* v = static_cast<TTransformedLitVert const*>(vertices.GetVertices());
     mBatch.insert(mBatch.end(), v, v + 4);
     return true;
 }

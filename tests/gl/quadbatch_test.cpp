@@ -195,4 +195,52 @@ TEST_F(QuadBatchTest, QuadsOutsideABatchDrawAtOnce) {
     EXPECT_EQ(0u, H()->GetQueuedQuadVertices());
 }
 
+// A quad transparent at every corner changes no pixel under the normal and the additive blend,
+// so a batch leaves it out; under the blends that do not weigh the source by its alpha it still
+// draws. The pixels are those of the same quads drawn one by one.
+TEST_F(QuadBatchTest, TransparentQuadsAreLeftOutOnlyWhereTheyChangeNoPixel) {
+    TColor32 const clear(90, 160, 220, 0);
+    struct Case {
+        char const* what;
+        TRenderer::EBlendMode blend;
+        boost::shared_ptr<TTexture> texture;
+        bool leftOut;
+    };
+    Case const cases[] = {
+        {"normal, textured", TRenderer::kBlendNormal, mStripes, true},
+        {"normal, untextured", TRenderer::kBlendNormal, nullptr, true},
+        {"additive", TRenderer::kBlendAdditiveAlpha, mDot, true},
+        {"opaque", TRenderer::kBlendOpaque, mStripes, false},
+        {"subtractive", TRenderer::kBlendSubtractive, mStripes, false},
+        {"multiplicative", TRenderer::kBlendMultiplicative, mStripes, false},
+    };
+    for (Case const& c : cases) {
+        auto drawOver = [&](bool batched) {
+            mGL.ClearTo(0.1f, 0.2f, 0.3f, 1);
+            TBegin2d block;
+            DrawQuad(0, 0, 1, 1, TColor32(0, 0, 0, 0));
+            if (batched) R()->BeginQuadBatch();
+            DrawScene();
+            size_t const queued = H()->GetQueuedQuadVertices();
+            R()->SetTexture(c.texture);
+            R()->SetBlendMode(c.blend);
+            DrawQuad(20, 20, 220, 180, clear);
+            if (batched) {
+                EXPECT_EQ(c.leftOut ? queued : 4u, H()->GetQueuedQuadVertices()) << c.what;
+                R()->EndQuadBatch();
+            }
+        };
+        R()->BeginDraw(false);
+        drawOver(false);
+        std::vector<unsigned char> const drawn = Read();
+        drawOver(true);
+        std::vector<unsigned char> const batched = Read();
+        R()->EndDraw(true);
+        ASSERT_EQ(drawn.size(), batched.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != batched[i];
+        EXPECT_EQ(0u, differing) << c.what << ": bytes that differ from the quad drawn";
+    }
+}
+
 }  // namespace

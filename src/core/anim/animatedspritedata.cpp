@@ -62,4 +62,10 @@ void TAnimatedSpriteData::DeleteRetired() {
     scripts.swap(mRetiredScripts);
     for (TScript* thread : threads) delete thread;
     for (TScript* script : scripts) delete script;
+    // The lists' buffers come back for the next retirements (an animation restarted on every
+    // new move retires a thread each time).
+    threads.clear();
+    scripts.clear();
+    if (mRetiredThreads.empty()) mRetiredThreads.swap(threads);
+    if (mRetiredScripts.empty()) mRetiredScripts.swap(scripts);
 }

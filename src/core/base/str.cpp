@@ -177,6 +177,10 @@ signed char str::compare(str const& other) const {
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+bool str::operator==(char const* text) const {
+    return std::strcmp(mData ? mData->buffer : "", text ? text : "") == 0;
+}
+
 unsigned int str::find(char c, unsigned int flags, unsigned int start) const {
     unsigned int len = length();
     if (!mData || start >= len) return npos;

@@ -45,6 +45,10 @@ public:
     bool operator<(str const& other) const { return compare(other) < 0; }
     bool operator==(str const& other) const { return compare(other) == 0; }
     bool operator!=(str const& other) const { return compare(other) != 0; }
+    // The same answers as comparing with str(text), without making a body for the text (null
+    // is the empty text): a state compared with a name every frame allocates nothing.
+    bool operator==(char const* text) const;
+    bool operator!=(char const* text) const { return !(*this == text); }
 
     unsigned int find(char c, unsigned int flags = 0, unsigned int start = 0) const;
     unsigned int find(str s, unsigned int flags = 0, unsigned int start = 0) const;

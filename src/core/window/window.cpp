@@ -15,6 +15,7 @@
 #include "core/window/windowmanager.h"
 #include "core/window/windowrenderer.h"
 #include "core/window/windowscriptmessage.h"
+#include "core/window/windowsnapshotpool.h"
 #include "core/window/windowstyle.h"
 
 bool gIgnoreNextChar = false;
@@ -224,7 +225,8 @@ TWindow* TWindow::GetChildWindow(str name, int depth) {
 }
 
 void TWindow::ForEachChild(TWindowSpider* spider, bool lastFirst) {
-    std::vector<TWindowRef> children = SnapshotWindows(mChildren);
+    TWindowSnapshotLease snapshot(mChildren);
+    std::vector<TWindowRef>& children = snapshot.Refs();
     if (lastFirst) std::reverse(children.begin(), children.end());
     TWindowRef self(this);
     for (TWindowRef const& ref : children) {
@@ -447,7 +449,8 @@ bool TWindow::DoDraw() {
                                            static_cast<uint32_t>(clip.bottom)));
     Draw();
     if (self.Alive()) {
-        std::vector<TWindowRef> children = SnapshotWindows(mChildren);
+        TWindowSnapshotLease snapshot(mChildren);
+        std::vector<TWindowRef> const& children = snapshot.Refs();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             if (!it->Alive() || it->window->mParent != this || it->window->HasFlag(kModal)) continue;
             it->window->DoDraw();

@@ -1,5 +1,6 @@
 // The window manager's modal stack, frame drawing and teardown.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "core/base/debug.h"
@@ -14,6 +15,7 @@
 #include "core/window/windowmanager.h"
 #include "core/window/windowrenderer.h"
 #include "core/window/windowscriptlink.h"
+#include "core/window/windowsnapshotpool.h"
 
 TWindowManager::~TWindowManager() {
     mMouseListeners.clear();
@@ -168,8 +170,11 @@ void TWindowManager::DrawStack() {
     if (!mRenderer || !mRenderer->BeginDraw(false)) return;
     mScreenInvalid = false;
     DrawLayer();
-    for (TWindowRef const& ref : SnapshotWindows(mOverlayWindows)) {
-        if (ref.Alive()) ref.window->DoDraw();
+    {
+        TWindowSnapshotLease overlays(mOverlayWindows);
+        for (TWindowRef const& ref : overlays.Refs()) {
+            if (ref.Alive()) ref.window->DoDraw();
+        }
     }
     mRenderer->EndDraw(true);
 }
@@ -198,21 +203,23 @@ void TWindowManager::DrawLayer() {
         }
         return;
     }
-    std::vector<TModalWindow*> levels(mModalStack.begin(), mModalStack.end());  // top first
-    size_t lowest = levels.size() - 1;
+    // The levels from the top down to the first that covers the screen opaquely (or the bottom
+    // one) are drawn, bottom first.
+    auto lowest = std::prev(mModalStack.end());
     int32_t const width = mScreen ? mScreen->GetWindowWidth() : -1;
     int32_t const height = mScreen ? mScreen->GetWindowHeight() : -1;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        TModalWindow* modal = levels[i];
+    for (auto it = mModalStack.begin(); it != mModalStack.end(); ++it) {
+        TModalWindow* modal = *it;
         if (modal && modal->HasFlag(TWindow::kOpaque) && modal->GetWindowWidth() == width &&
             modal->GetWindowHeight() == height) {
-            lowest = i;
+            lowest = it;
             break;
         }
     }
-    if (!CoversDisplay(levels[lowest])) ClearFrame();
-    std::vector<TWindowRef> order;
-    for (size_t i = lowest + 1; i-- > 0;) order.emplace_back(levels[i]);
+    if (!CoversDisplay(*lowest)) ClearFrame();
+    TWindowSnapshotLease snapshot;
+    std::vector<TWindowRef>& order = snapshot.Refs();
+    for (auto it = std::next(lowest); it != mModalStack.begin();) order.emplace_back(*--it);
     for (TWindowRef const& ref : order) {
         if (ref.Alive()) ref.window->DoDraw();
         if (mStackChanged) return;

@@ -124,6 +124,22 @@ TEST(Str, OrderIsUnsignedBytewise) {
     EXPECT_EQ(1, str("a").compare(str()));
 }
 
+TEST(Str, EqualityWithATextAnswersAsWithAString) {
+    char const* const texts[] = {nullptr, "", "a", "ab", "abc", "\xC3\xA9"};
+    str const shared("ab");
+    str const copy = shared;
+    str const strings[] = {str(), str(""), str("a"), shared, copy, str("abc"), str("\xC3\xA9")};
+    for (str const& s : strings) {
+        for (char const* text : texts) {
+            EXPECT_EQ(s == str(text), s == text) << "\"" << s.c_str() << "\" == " << (text ? text : "null");
+            EXPECT_EQ(s != str(text), s != text) << "\"" << s.c_str() << "\" != " << (text ? text : "null");
+        }
+    }
+    EXPECT_TRUE(str("Going_ON") == "Going_ON");
+    EXPECT_TRUE(str("Going_ON") != "Going_OFF");
+    EXPECT_TRUE(str() == "");
+}
+
 TEST(Str, LongFormattingKeepsEveryByte) {
     std::string big(5000, 'q');
     str s = str::getFormatted("%s", big.c_str());

@@ -36,14 +36,7 @@ TChoosePlayer::TChoosePlayer() : mBackground(TSprite::Create(0)), mGlobals(this)
 
 TChoosePlayer::~TChoosePlayer() {
     mGlobals.Release();
-    if (mCaptured) {
-        if (TWindowManager* windows = TWindowManager::GetInstance()) windows->RemoveMouseListener(this);
-    }
-}
-
-uint32_t TChoosePlayer::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    dialogmotion::ReleaseTitle(this, mCaptured);
 }
 
 void TChoosePlayer::Init(TWindowStyle& style) {
@@ -57,7 +50,7 @@ void TChoosePlayer::Init(TWindowStyle& style) {
 void TChoosePlayer::PostChildrenInit(TWindowStyle& style) {
     TWindow::PostChildrenInit(style);
     SetPlayerChoices();
-    mLastTime = AnimationTime();
+    mLastTime = dialogmotion::AnimationTime(this);
 }
 
 void TChoosePlayer::SetPlayerChoices() {
@@ -121,10 +114,7 @@ void TChoosePlayer::Close() {
 }
 
 bool TChoosePlayer::OnTaskAnimate() {
-    uint32_t const now = AnimationTime();
-    float const dt =
-        static_cast<float>(now - mLastTime) / 1000.0f;  // unsigned: a wrapped clock still gives the step
-    mLastTime = now;
+    float const dt = dialogmotion::TickSeconds(this, mLastTime);
     TWindowManager::InvalidateCurrentScreen();
     if (mOpening) {
         mAlpha += dt * mFadeSpeed;
@@ -157,10 +147,7 @@ void TChoosePlayer::Draw() {
 }
 
 bool TChoosePlayer::OnMouseDown(TPoint const& point) {
-    if (!dialogmotion::InTitleArea(point)) return false;
-    mCaptured = true;
-    if (TWindowManager* windows = TWindowManager::GetInstance()) windows->AddMouseListener(this);
-    return true;
+    return dialogmotion::CaptureTitle(this, point, mCaptured);
 }
 
 bool TChoosePlayer::OnMouseUp(TPoint const&) {
@@ -173,8 +160,5 @@ bool TChoosePlayer::OnMouseMove(TPoint const&) {
 }
 
 bool TChoosePlayer::OnMouseLeave() {
-    if (!mCaptured) return false;
-    mCaptured = false;
-    if (TWindowManager* windows = TWindowManager::GetInstance()) windows->RemoveMouseListener(this);
-    return true;
+    return dialogmotion::ReleaseTitle(this, mCaptured);
 }

@@ -62,6 +62,5 @@ public:
     SetAlphaSpider mAlphaSpider;
 
 private:
-    uint32_t AnimationTime();
     TDialogGlobals mGlobals;
 };

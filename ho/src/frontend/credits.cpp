@@ -77,25 +77,19 @@ TCredits::~TCredits() {
     mText = nullptr;
 }
 
-uint32_t TCredits::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
-}
-
 void TCredits::Init(TWindowStyle&) {
     StartWindowAnimation(13, true, true, false);
-    mLastTime = AnimationTime();
+    mLastTime = dialogmotion::AnimationTime(this);
 }
 
 void TCredits::CInit() {
     SetWindowSize(1024, 768);
     StartWindowAnimation(13, true, true, false);
-    mLastTime = AnimationTime();
+    mLastTime = dialogmotion::AnimationTime(this);
 }
 
 void TCredits::ChangeAlpha(float alpha) {
-    mFading = true;
-    mTargetAlpha = alpha;
+    dialogmotion::FadeTo(*this, alpha);
 }
 
 void TCredits::CloseMe() {
@@ -110,10 +104,7 @@ void TCredits::SetAlpha(float alpha) {
 }
 
 bool TCredits::OnTaskAnimate() {
-    uint32_t const now = AnimationTime();
-    float const dt =
-        static_cast<float>(now - mLastTime) / 1000.0f;  // unsigned: a wrapped clock still gives the step
-    mLastTime = now;
+    float const dt = dialogmotion::TickSeconds(this, mLastTime);
     TWindowManager::InvalidateCurrentScreen();
 
     mProgress += dt * kScrollSpeed;
@@ -122,14 +113,8 @@ bool TCredits::OnTaskAnimate() {
     mLogo->mDrawSpec.mMatrix[2].y = mTextY + 15.0f;
 
     if (mFading) {
-        float alpha = dialogmotion::MoveTowards(mCoverAlpha, mTargetAlpha, dt * kFadeSpeed);
-        if (alpha == mTargetAlpha) {
-            mFading = false;
-            if (mCloseWhenFaded) {
-                mCloseWhenFaded = false;
-                FinishClosing();
-            }
-        }
+        float const alpha = dialogmotion::MoveTowards(mCoverAlpha, mTargetAlpha, dt * kFadeSpeed);
+        if (dialogmotion::CoverFadeEnds(alpha, mTargetAlpha, mFading, mCloseWhenFaded)) FinishClosing();
         SetAlpha(alpha);
     }
     return true;

@@ -63,7 +63,6 @@ public:
     bool mFromTask = false;
 
 private:
-    uint32_t AnimationTime();
     // Black at last: the window made by name asks its dialog to close; the cut-scene's goes.
     void FinishClosing();
     std::function<void()> mFinishNotice;

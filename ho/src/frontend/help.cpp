@@ -153,14 +153,9 @@ THelp::~THelp() {
     mRefreshTask.reset();
 }
 
-uint32_t THelp::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
-}
-
 void THelp::Init(TWindowStyle&) {
     StartWindowAnimation(13, true, true, false);
-    mLastTime = AnimationTime();
+    mLastTime = dialogmotion::AnimationTime(this);
 }
 
 void THelp::ChangeAlpha(float alpha) {
@@ -184,10 +179,7 @@ void THelp::PlayButtonSound() {
 }
 
 bool THelp::OnTaskAnimate() {
-    uint32_t const now = AnimationTime();
-    float const dt =
-        static_cast<float>(now - mLastTime) / 1000.0f;  // unsigned: a wrapped clock still gives the step
-    mLastTime = now;
+    float const dt = dialogmotion::TickSeconds(this, mLastTime);
     TWindowManager::InvalidateCurrentScreen();
 
     for (int i = 0; i < kPageCount; ++i) mPages[i]->SetVisible(i + 1 == mPage);
@@ -196,13 +188,8 @@ bool THelp::OnTaskAnimate() {
 
     if (mFading) {
         float const alpha = dialogmotion::MoveTowards(mCoverAlpha, mTargetAlpha, dt * kFadeSpeed);
-        if (alpha == mTargetAlpha) {
-            mFading = false;
-            if (mCloseWhenFaded) {
-                mCloseWhenFaded = false;
-                TDialogGlobals::Run("CloseWindow()");
-            }
-        }
+        if (dialogmotion::CoverFadeEnds(alpha, mTargetAlpha, mFading, mCloseWhenFaded))
+            TDialogGlobals::Run("CloseWindow()");
         SetAlpha(alpha);
     }
     return true;

@@ -76,7 +76,6 @@ public:
     std::list<sHelpText> const& GetTexts() const { return mTexts; }
 
 private:
-    uint32_t AnimationTime();
     static void PlayButtonSound();
 
     std::unique_ptr<TTextureRefreshTask> mRefreshTask;

@@ -20,7 +20,6 @@
 #include "frontend/settings.h"
 #include "game/resourcemanager.h"
 #include "soundsystem/soundsystem.h"
-#include "ui/windowfader.h"
 
 VELMORA_WINDOW_FACTORY(TOptions)
 
@@ -43,14 +42,7 @@ TOptions::TOptions() : mBackground(TSprite::Create(0)), mGlobals(this) {
 
 TOptions::~TOptions() {
     mGlobals.Release();
-    if (mCaptured) {
-        if (TWindowManager* windows = TWindowManager::GetInstance()) windows->RemoveMouseListener(this);
-    }
-}
-
-uint32_t TOptions::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    dialogmotion::ReleaseTitle(this, mCaptured);
 }
 
 void TOptions::Init(TWindowStyle& style) {
@@ -71,7 +63,7 @@ void TOptions::RemoveChildNamed(char const* name) {
 void TOptions::PostChildrenInit(TWindowStyle& style) {
     TWindow::PostChildrenInit(style);
     SetAlpha(0.0f);
-    mLastTime = AnimationTime();
+    mLastTime = dialogmotion::AnimationTime(this);
     if (TSettings::IsFullScreen()) TDialogVolumes::SetButtonOn(this, "fullscreen", true);
     if (TDialogVolumes::UserInt("soundoff", 0) == 1) TDialogVolumes::SetButtonOn(this, "muteall", true);
     // The dialog's own cursor switch (scripts/options.lua) stands for the profile's choice.
@@ -97,24 +89,15 @@ void TOptions::PostChildrenInit(TWindowStyle& style) {
 }
 
 void TOptions::SetAlpha(float alpha) {
-    mAlpha = alpha;
-    mBackground->mDrawSpec.mAlpha = alpha;
-    TWindowFader fader;
-    fader.mAlpha = alpha;
-    ForEachChild(&fader, false);
-    if (mParentImage) mParentImage->SetAlpha(alpha);
+    dialogmotion::SetBodyAlpha(*this, alpha);
 }
 
 void TOptions::ChangeAlpha(float alpha) {
-    mFading = true;
-    mTargetAlpha = alpha;
+    dialogmotion::FadeTo(*this, alpha);
 }
 
 void TOptions::CloseMe() {
-    if (mCloseSent) return;
-    mFading = true;
-    mTargetAlpha = 0.0f;
-    mCloseWhenFaded = true;
+    dialogmotion::FadeToClose(*this);
 }
 
 int TOptions::ToggleFullScreen() {
@@ -183,23 +166,9 @@ bool TOptions::OnMessage(TMessage* message) {
 }
 
 bool TOptions::OnTaskAnimate() {
-    uint32_t const now = AnimationTime();
-    float const dt =
-        static_cast<float>(now - mLastTime) / 1000.0f;  // unsigned: a wrapped clock still gives the step
-    mLastTime = now;
+    float const dt = dialogmotion::TickSeconds(this, mLastTime);
     TWindowManager::InvalidateCurrentScreen();
-    if (mFading) {
-        if (mAlpha != mTargetAlpha) {
-            SetAlpha(dialogmotion::MoveTowards(mAlpha, mTargetAlpha, dt * kFadeSpeed));
-        } else {
-            mFading = false;
-            if (mCloseWhenFaded && !mCloseSent) {
-                mCloseSent = true;
-                TDialogGlobals::Run("CloseWindow()");
-            }
-            SetAlpha(mAlpha);
-        }
-    }
+    dialogmotion::FadeStep(*this, dt * kFadeSpeed);
     if (mMusicGliding) TDialogVolumes::GlideMusic(&mMusicVolume, mMusicTarget, &mMusicGliding, dt);
     return true;
 }
@@ -210,10 +179,7 @@ void TOptions::Draw() {
 }
 
 bool TOptions::OnMouseDown(TPoint const& point) {
-    if (!dialogmotion::InTitleArea(point)) return false;
-    mCaptured = true;
-    if (TWindowManager* windows = TWindowManager::GetInstance()) windows->AddMouseListener(this);
-    return true;
+    return dialogmotion::CaptureTitle(this, point, mCaptured);
 }
 
 bool TOptions::OnMouseUp(TPoint const&) {
@@ -226,8 +192,5 @@ bool TOptions::OnMouseMove(TPoint const&) {
 }
 
 bool TOptions::OnMouseLeave() {
-    if (!mCaptured) return false;
-    mCaptured = false;
-    if (TWindowManager* windows = TWindowManager::GetInstance()) windows->RemoveMouseListener(this);
-    return true;
+    return dialogmotion::ReleaseTitle(this, mCaptured);
 }

@@ -63,7 +63,6 @@ public:
     bool mMusicGliding = false;
 
 private:
-    uint32_t AnimationTime();
     void RemoveChildNamed(char const* name);
     void SliderReleased(TSlider* slider);
     TDialogGlobals mGlobals;

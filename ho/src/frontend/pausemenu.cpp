@@ -52,14 +52,7 @@ TPauseMenu::TPauseMenu() : mBackground(TSprite::Create(0)), mGlobals(this) {
 
 TPauseMenu::~TPauseMenu() {
     mGlobals.Release();
-    if (mCaptured) {
-        if (TWindowManager* windows = TWindowManager::GetInstance()) windows->RemoveMouseListener(this);
-    }
-}
-
-uint32_t TPauseMenu::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    dialogmotion::ReleaseTitle(this, mCaptured);
 }
 
 void TPauseMenu::Init(TWindowStyle& style) {
@@ -78,7 +71,7 @@ void TPauseMenu::PostChildrenInit(TWindowStyle& style) {
     TWindow::PostChildrenInit(style);
     mAlpha = 0.0f;
     if (mParentImage) mParentImage->SetAlpha(0.0f);
-    mLastTime = AnimationTime();
+    mLastTime = dialogmotion::AnimationTime(this);
     if (TSettings::IsFullScreen()) TDialogVolumes::SetButtonOn(this, "fullscreen", true);
     if (TDialogVolumes::UserInt("soundoff", 0) == 1) TDialogVolumes::SetButtonOn(this, "muteall", true);
     if (TSlider* sfx = TDialogVolumes::FindSlider(this, "sfxlevelslider")) {
@@ -99,8 +92,7 @@ void TPauseMenu::SetPauseAlpha(float alpha) {
 }
 
 void TPauseMenu::ChangeAlpha(float alpha) {
-    mFading = true;
-    mTargetAlpha = alpha;
+    dialogmotion::FadeTo(*this, alpha);
 }
 
 void TPauseMenu::CloseMe() {
@@ -203,10 +195,7 @@ void TPauseMenu::BarStep(float dt) {
 }
 
 bool TPauseMenu::OnTaskAnimate() {
-    uint32_t const now = AnimationTime();
-    float const dt =
-        static_cast<float>(now - mLastTime) / 1000.0f;  // unsigned: a wrapped clock still gives the step
-    mLastTime = now;
+    float const dt = dialogmotion::TickSeconds(this, mLastTime);
     TWindowManager::InvalidateCurrentScreen();
     SlideStep(dt);
     BarStep(dt);
@@ -219,10 +208,8 @@ void TPauseMenu::Draw() {
 }
 
 bool TPauseMenu::OnMouseDown(TPoint const& point) {
-    if (!dialogmotion::InTitleArea(point)) return false;
+    if (!dialogmotion::CaptureTitle(this, point, mCaptured)) return false;
     mPressPoint = point;
-    mCaptured = true;
-    if (TWindowManager* windows = TWindowManager::GetInstance()) windows->AddMouseListener(this);
     return true;
 }
 
@@ -239,8 +226,5 @@ bool TPauseMenu::OnMouseUp(TPoint const&) {
 }
 
 bool TPauseMenu::OnMouseLeave() {
-    if (!mCaptured) return false;
-    mCaptured = false;
-    if (TWindowManager* windows = TWindowManager::GetInstance()) windows->RemoveMouseListener(this);
-    return true;
+    return dialogmotion::ReleaseTitle(this, mCaptured);
 }

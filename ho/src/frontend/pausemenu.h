@@ -70,7 +70,6 @@ public:
     bool mMusicGliding = false;
 
 private:
-    uint32_t AnimationTime();
     void SlideStep(float dt);
     void BarStep(float dt);
     void MusicStep(float dt);

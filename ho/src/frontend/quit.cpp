@@ -11,7 +11,6 @@
 #include "core/window/windowstyle.h"
 #include "frontend/dialogmotion.h"
 #include "hud/overlaycursor.h"
-#include "ui/windowfader.h"
 
 VELMORA_WINDOW_FACTORY(TQuit)
 
@@ -38,19 +37,12 @@ TQuit::TQuit() : mBackground(TSprite::Create(0)), mGlobals(this) {
 
 TQuit::~TQuit() {
     mGlobals.Release();
-    if (mCaptured) {
-        if (TWindowManager* windows = TWindowManager::GetInstance()) windows->RemoveMouseListener(this);
-    }
-}
-
-uint32_t TQuit::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    dialogmotion::ReleaseTitle(this, mCaptured);
 }
 
 void TQuit::Init(TWindowStyle&) {
     StartWindowAnimation(13, true, true, false);
-    mLastTime = AnimationTime();
+    mLastTime = dialogmotion::AnimationTime(this);
     mParentImage = TWindow::GetCast<TImage>(GetParent());
     if (mParentImage) mParentImage->SetAlpha(0.0f);
 }
@@ -61,24 +53,15 @@ void TQuit::PostChildrenInit(TWindowStyle& style) {
 }
 
 void TQuit::SetAlpha(float alpha) {
-    mAlpha = alpha;
-    mBackground->mDrawSpec.mAlpha = alpha;
-    TWindowFader fader;
-    fader.mAlpha = alpha;
-    ForEachChild(&fader, false);
-    if (mParentImage) mParentImage->SetAlpha(alpha);
+    dialogmotion::SetBodyAlpha(*this, alpha);
 }
 
 void TQuit::ChangeAlpha(float alpha) {
-    mFading = true;
-    mTargetAlpha = alpha;
+    dialogmotion::FadeTo(*this, alpha);
 }
 
 void TQuit::CloseMe() {
-    if (mCloseSent) return;
-    mFading = true;
-    mTargetAlpha = 0.0f;
-    mCloseWhenFaded = true;
+    dialogmotion::FadeToClose(*this);
 }
 
 void TQuit::CloseEverything() {
@@ -86,23 +69,9 @@ void TQuit::CloseEverything() {
 }
 
 bool TQuit::OnTaskAnimate() {
-    uint32_t const now = AnimationTime();
-    float const dt =
-        static_cast<float>(now - mLastTime) / 1000.0f;  // unsigned: a wrapped clock still gives the step
-    mLastTime = now;
+    float const dt = dialogmotion::TickSeconds(this, mLastTime);
     TWindowManager::InvalidateCurrentScreen();
-    if (mFading) {
-        if (mAlpha != mTargetAlpha) {
-            SetAlpha(dialogmotion::MoveTowards(mAlpha, mTargetAlpha, dt * kFadeSpeed));
-        } else {
-            mFading = false;
-            if (mCloseWhenFaded && !mCloseSent) {
-                mCloseSent = true;
-                TDialogGlobals::Run("CloseWindow()");
-            }
-            SetAlpha(mAlpha);
-        }
-    }
+    dialogmotion::FadeStep(*this, dt * kFadeSpeed);
     return true;
 }
 
@@ -112,10 +81,8 @@ void TQuit::Draw() {
 }
 
 bool TQuit::OnMouseDown(TPoint const& point) {
-    if (!dialogmotion::InTitleArea(point)) return false;
+    if (!dialogmotion::CaptureTitle(this, point, mCaptured)) return false;
     mPressPoint = point;
-    mCaptured = true;
-    if (TWindowManager* windows = TWindowManager::GetInstance()) windows->AddMouseListener(this);
     return true;
 }
 
@@ -129,8 +96,5 @@ bool TQuit::OnMouseMove(TPoint const&) {
 }
 
 bool TQuit::OnMouseLeave() {
-    if (!mCaptured) return false;
-    mCaptured = false;
-    if (TWindowManager* windows = TWindowManager::GetInstance()) windows->RemoveMouseListener(this);
-    return true;
+    return dialogmotion::ReleaseTitle(this, mCaptured);
 }

@@ -55,6 +55,5 @@ public:
     TImage* mParentImage = nullptr;
 
 private:
-    uint32_t AnimationTime();
     TDialogGlobals mGlobals;
 };

@@ -21,28 +21,6 @@
 
 using namespace frontendtest;
 
-namespace {
-
-// The centre of a window of the top level, in screen coordinates.
-void ClickOn(TGameDriver& g, char const* name) {
-    TWindow* window = Find<TWindow>(name);
-    ASSERT_NE(nullptr, window) << name;
-    TRect rect;
-    window->GetWindowRect(&rect);
-    g.Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-}
-
-void Type(TGameDriver& g, std::string const& text) {
-    for (char c : text) {
-        TEvent event;
-        event.type = TEvent::kChar;
-        event.code = static_cast<unsigned char>(c);
-        g.Post(event);
-    }
-}
-
-}  // namespace
-
 TEST(FrontEndPlayTest, FirstStartOptionsAndPauseThroughTheSample) {
     TGameDriver game;
     game.Configure("askprofile", "1");
@@ -50,14 +28,14 @@ TEST(FrontEndPlayTest, FirstStartOptionsAndPauseThroughTheSample) {
         // The first start: the profile dialog, a name typed, "New", then "OK".
         ASSERT_TRUE(TurnUntilTop(g, "scripts/profiles.lua"));
         g.Turns(50);
-        ClickOn(g, "nameedit");
-        Type(g, "Ann");
+        ASSERT_TRUE(ClickOn(g, "nameedit"));
+        TypeText(g, "Ann");
         g.Turns(10);
         EXPECT_EQ("Ann", g.EvalLua("GetEditText('nameedit')"));
-        ClickOn(g, "new");
+        ASSERT_TRUE(ClickOn(g, "new"));
         g.Turns(3);
         EXPECT_EQ("1", g.EvalLua("GetNumUsers()"));
-        ClickOn(g, "choose");
+        ASSERT_TRUE(ClickOn(g, "choose"));
         ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100));
         g.Turns(2);
         TMainMenu* mainMenu = Find<TMainMenu>("mainmenu");
@@ -71,7 +49,7 @@ TEST(FrontEndPlayTest, FirstStartOptionsAndPauseThroughTheSample) {
         ASSERT_TRUE(OpenDialog(g, "scripts/options.lua"));
         g.Turns(50);
         g.RunLua("SetSliderValue('sfxlevelslider', 0.3)");
-        ClickOn(g, "ok");
+        ASSERT_TRUE(ClickOn(g, "ok"));
         ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100));
         g.Turns(2);
         EXPECT_EQ(300, gSettings->mPrefs->GetInt("soundlevel", -1, 0));
@@ -94,7 +72,7 @@ TEST(FrontEndPlayTest, FirstStartOptionsAndPauseThroughTheSample) {
         EXPECT_GT(menu->GetRect().top, 0);
         g.Turns(60);
         EXPECT_EQ(0, menu->GetRect().top);
-        ClickOn(g, "resume");
+        ASSERT_TRUE(ClickOn(g, "resume"));
         ASSERT_TRUE(TurnUntilTop(g, "ch1", 100));
         g.Turns(2);
         EXPECT_FALSE(probe->IsPaused());

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/platform/event.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "ho/support/gamedriver.h"
@@ -32,6 +33,26 @@ template <class T>
 T* Find(char const* name) {
     TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
     return top ? TWindow::GetCast<T>(top->GetChildWindow(name, -1)) : nullptr;
+}
+
+// A click on the middle of the named window of the top level; false when there is none.
+inline bool ClickOn(TGameDriver& g, char const* name) {
+    TWindow* window = Find<TWindow>(name);
+    if (!window) return false;
+    TRect rect;
+    window->GetWindowRect(&rect);
+    g.Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    return true;
+}
+
+// The text typed as the player types it, one character event each.
+inline void TypeText(TGameDriver& g, std::string const& text) {
+    for (char c : text) {
+        TEvent event;
+        event.type = TEvent::kChar;
+        event.code = static_cast<unsigned char>(c);
+        g.Post(event);
+    }
 }
 
 // Counts the dialog framework's "CloseWindow()" calls in the Lua global "closes".

@@ -21,6 +21,7 @@
 #include "game/wiseguy.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
+#include "ho/tasks/taskstage.h"
 #include "hud/overlaycursor.h"
 #include "tasks/idtask.h"
 #include "tasks/keypressedtask.h"
@@ -31,90 +32,15 @@
 
 namespace {
 
-// The game's window under the tasks: counts the presses that reach it.
-class TPressCounter : public TWindow {
-public:
-    bool OnMouseDown(TPoint const&) override {
-        ++presses;
-        return true;
-    }
-    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override {
-        ++presses;
-        return true;
-    }
-    int presses = 0;
-};
-
-// A game modal level pushed on the running window manager, a press counter covering it, and
-// a task manager on its clock with its functions bound in the script commander's state.
-class TFlowStage {
-public:
-    explicit TFlowStage(TGameDriver& driver) : g(driver) {
-        level = new TModalWindow;
-        level->SetName("Game Modal");
-        level->SetWindowSize(1024, 768);
-        below = new TPressCounter;
-        below->SetWindowSize(1024, 768);
-        level->AdoptChild(below, false);
-        TWindowManager::GetInstance()->PushModal(level);
-        tasks = std::make_unique<TTaskManager>();
-        tasks->mClock = level->GetClock();
-        tasks->mModal = level;
-        SuperCommander::GetInstance();
-        tasks->RegisterLuaScripts();
-    }
-    ~TFlowStage() {
-        tasks.reset();
-        if (level) TWindowManager::GetInstance()->PopModal(level->GetIdText());
-        g.Turns(2);
-        SuperCommander::Shutdown();
-    }
-
-    // The clock moves on ms, then one pass of the level's task list.
-    void Step(uint32_t ms = 13) { g.RunTopModalTasks(ms); }
-    // Steps until the predicate holds, at most limit steps; the number of steps taken, or -1.
-    template <class Predicate>
-    int StepUntil(Predicate done, uint32_t ms, int limit) {
-        for (int i = 1; i <= limit; ++i) {
-            Step(ms);
-            if (done()) return i;
-        }
-        return -1;
-    }
-    // One event through the window manager, as a turn takes it.
-    void Send(int32_t type, int32_t code, int x, int y) {
-        TEvent event{};
-        event.type = type;
-        event.code = code;
-        event.x = x;
-        event.y = y;
-        TWindowManager::GetInstance()->HandleEvent(&event);
-    }
-    bool Registered(TIDTask* task) const {
-        for (auto const& entry : tasks->GetTasks())
-            if (entry.second == task) return true;
-        return false;
-    }
-
-    TGameDriver& g;
-    TModalWindow* level = nullptr;
-    TPressCounter* below = nullptr;
-    std::unique_ptr<TTaskManager> tasks;
-};
-
-void RunOnStage(void (*body)(TGameDriver&, TFlowStage&)) {
-    TGameDriver game;
-    game.RunEngine([body](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
-        TFlowStage stage(g);
-        body(g, stage);
-    });
+// The stage with 13 ms steps.
+void RunOnStage(void (*body)(TGameDriver&, TTaskStage&)) {
+    RunOnTaskStage(13, body);
 }
 
 }  // namespace
 
 TEST(FlowTasksTest, WaitEndsOnTheStepAfterTheOneThatReachedItsDuration) {
-    RunOnStage([](TGameDriver&, TFlowStage& s) {
+    RunOnStage([](TGameDriver&, TTaskStage& s) {
         struct Case {
             unsigned int ms;
             int steps;  // steps of 13 ms the task lives, counting the first
@@ -137,7 +63,7 @@ TEST(FlowTasksTest, WaitEndsOnTheStepAfterTheOneThatReachedItsDuration) {
 }
 
 TEST(FlowTasksTest, KeyPressTaskEndsOnlyOnAPrimaryPressThatNoWindowSees) {
-    RunOnStage([](TGameDriver&, TFlowStage& s) {
+    RunOnStage([](TGameDriver&, TTaskStage& s) {
         auto* press = new TKeypressedTask;
         ASSERT_TRUE(s.tasks->PushTask("Scene_KeyPressed", press, false));
         s.Step();
@@ -161,7 +87,7 @@ TEST(FlowTasksTest, KeyPressTaskEndsOnlyOnAPrimaryPressThatNoWindowSees) {
 }
 
 TEST(FlowTasksTest, KeyPressBeforeTheFirstStepStillCounts) {
-    RunOnStage([](TGameDriver&, TFlowStage& s) {
+    RunOnStage([](TGameDriver&, TTaskStage& s) {
         auto* press = new TKeypressedTask;
         s.tasks->PushTask("Scene_KeyPressed", press, false);
         s.Send(TEvent::kMouseDown, 0, 5, 5);
@@ -173,7 +99,7 @@ TEST(FlowTasksTest, KeyPressBeforeTheFirstStepStillCounts) {
 }
 
 TEST(FlowTasksTest, QuitTaskWaitsWhileTheClockStandsStillAndEndsOnTheFirstStepAfterItMoved) {
-    RunOnStage([](TGameDriver&, TFlowStage& s) {
+    RunOnStage([](TGameDriver&, TTaskStage& s) {
         // No game window: the step that would quit ends the task all the same.
         auto* quit = new TQuitTask(nullptr);
         s.tasks->PushTask("QuitTask", quit, false);
@@ -191,7 +117,7 @@ TEST(FlowTasksTest, QuitTaskWaitsWhileTheClockStandsStillAndEndsOnTheFirstStepAf
 }
 
 TEST(FlowTasksTest, MessageBoardSlidesInStaysItsTimeAndSlidesOut) {
-    RunOnStage([](TGameDriver&, TFlowStage& s) {
+    RunOnStage([](TGameDriver&, TTaskStage& s) {
         auto* board = new TMessageTask("Hello", 3000);
         ASSERT_TRUE(s.tasks->PushTask("Overlay_Message", board, false));
         EXPECT_EQ(s.level, board->GetParent());
@@ -214,7 +140,7 @@ TEST(FlowTasksTest, MessageBoardSlidesInStaysItsTimeAndSlidesOut) {
 }
 
 TEST(FlowTasksTest, ClickOnTheShownBoardMakesItLeaveASecondLaterAndReachesTheWindowBelow) {
-    RunOnStage([](TGameDriver&, TFlowStage& s) {
+    RunOnStage([](TGameDriver&, TTaskStage& s) {
         auto* board = new TMessageTask("Hello", 60000);
         s.tasks->PushTask("Overlay_Message", board, false);
         s.Step();
@@ -233,7 +159,7 @@ TEST(FlowTasksTest, ClickOnTheShownBoardMakesItLeaveASecondLaterAndReachesTheWin
 }
 
 TEST(FlowTasksTest, FastKillTurnsASlidingBoardBackFromWhereItIs) {
-    RunOnStage([](TGameDriver&, TFlowStage& s) {
+    RunOnStage([](TGameDriver&, TTaskStage& s) {
         auto* board = new TMessageTask("Hello", 3000);
         s.tasks->PushTask("Overlay_Message", board, false);
         s.Step();
@@ -250,7 +176,7 @@ TEST(FlowTasksTest, FastKillTurnsASlidingBoardBackFromWhereItIs) {
 }
 
 TEST(FlowTasksTest, LuaWaitQuitAndMissingLabels) {
-    RunOnStage([](TGameDriver& g, TFlowStage& s) {
+    RunOnStage([](TGameDriver& g, TTaskStage& s) {
         // "Wait" 0 ends on the task's second step, not at once.
         g.RunCommander("Wait(0, true); coroutine.yield(); waited = true");
         s.Step();
@@ -275,7 +201,7 @@ TEST(FlowTasksTest, LuaWaitQuitAndMissingLabels) {
 }
 
 TEST(FlowTasksTest, SAAWithoutItsPictureLetsAWaitingScriptGoOn) {
-    RunOnStage([](TGameDriver& g, TFlowStage& s) {
+    RunOnStage([](TGameDriver& g, TTaskStage& s) {
         g.ClearLog();
         g.RunCommander("SAA('no_such_picture', true); coroutine.yield(); done = true");
         for (int i = 0; i < 6; ++i) s.Step();
@@ -285,7 +211,7 @@ TEST(FlowTasksTest, SAAWithoutItsPictureLetsAWaitingScriptGoOn) {
 }
 
 TEST(FlowTasksTest, TwoMessagesOverlapTheOlderSlidingOut) {
-    RunOnStage([](TGameDriver& g, TFlowStage& s) {
+    RunOnStage([](TGameDriver& g, TTaskStage& s) {
         g.RunCommander("Overlay_Message('first', 5000, false)");
         s.Step();
         for (int i = 0; i < 40; ++i) s.Step(10);
@@ -306,7 +232,7 @@ TEST(FlowTasksTest, TwoMessagesOverlapTheOlderSlidingOut) {
 }
 
 TEST(FlowTasksTest, QuitGameScriptPostsTheQuitNowMessage) {
-    RunOnStage([](TGameDriver& g, TFlowStage&) {
+    RunOnStage([](TGameDriver& g, TTaskStage&) {
         g.RunLua(
             "function CreateNamedMessage(kind, name) quitKind = kind; return nil end "
             "function PostMessage(m) quitPosted = true end");
@@ -320,7 +246,7 @@ TEST(FlowTasksTest, LevelDestroyedWithABoardAndAKeyPressTaskRunningIsClean) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
         g.Platform()->SetDisplay(1024, 768, false);
-        TFlowStage s(g);
+        TTaskStage s(g, 13);
         s.tasks->PushTask("Overlay_Message", new TMessageTask("a", 1000), true);
         s.tasks->PushTask("Scene_KeyPressed", new TKeypressedTask, true);
         s.Step();

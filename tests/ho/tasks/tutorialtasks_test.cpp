@@ -20,6 +20,7 @@
 #include "gamewindow/gamewindow.h"
 #include "hints/hintobjectuse.h"
 #include "ho/support/gamedriver.h"
+#include "ho/tasks/taskstage.h"
 #include "hud/gui.h"
 #include "tasks/idtask.h"
 #include "tasks/keypressedtask.h"
@@ -29,60 +30,6 @@
 #include "tasks/taskmanager.h"
 
 namespace {
-
-class TTutorialPressCounter : public TWindow {
-public:
-    bool OnMouseDown(TPoint const&) override {
-        ++presses;
-        return true;
-    }
-    int presses = 0;
-};
-
-class TTutorialStage {
-public:
-    explicit TTutorialStage(TGameDriver& driver) : g(driver) {
-        level = new TModalWindow;
-        level->SetName("Game Modal");
-        level->SetWindowSize(1024, 768);
-        below = new TTutorialPressCounter;
-        below->SetWindowSize(1024, 768);
-        level->AdoptChild(below, false);
-        TWindowManager::GetInstance()->PushModal(level);
-        tasks = std::make_unique<TTaskManager>();
-        tasks->mClock = level->GetClock();
-        tasks->mModal = level;
-        SuperCommander::GetInstance();
-        tasks->RegisterLuaScripts();
-    }
-    ~TTutorialStage() {
-        tasks.reset();
-        if (level) TWindowManager::GetInstance()->PopModal(level->GetIdText());
-        g.Turns(2);
-        SuperCommander::Shutdown();
-    }
-    void Step(uint32_t ms = 10) { g.RunTopModalTasks(ms); }
-    void Steps(int n, uint32_t ms = 10) {
-        for (int i = 0; i < n; ++i) Step(ms);
-    }
-    void Press(int x, int y) {
-        TEvent event{};
-        event.type = TEvent::kMouseDown;
-        event.x = x;
-        event.y = y;
-        TWindowManager::GetInstance()->HandleEvent(&event);
-    }
-    bool Registered(TIDTask* task) const {
-        for (auto const& entry : tasks->GetTasks())
-            if (entry.second == task) return true;
-        return false;
-    }
-
-    TGameDriver& g;
-    TModalWindow* level = nullptr;
-    TTutorialPressCounter* below = nullptr;
-    std::unique_ptr<TTaskManager> tasks;
-};
 
 boost::shared_ptr<TTexture> OpaquePicture(unsigned int width, unsigned int height) {
     boost::shared_ptr<TTexture> texture = TTexture::Create(width, height, true);
@@ -97,13 +44,9 @@ boost::shared_ptr<TTexture> OpaquePicture(unsigned int width, unsigned int heigh
     return texture;
 }
 
-void RunOnTutorialStage(void (*body)(TGameDriver&, TTutorialStage&)) {
-    TGameDriver game;
-    game.RunEngine([body](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
-        TTutorialStage stage(g);
-        body(g, stage);
-    });
+// The stage with 10 ms steps.
+void RunOnTutorialStage(void (*body)(TGameDriver&, TTaskStage&)) {
+    RunOnTaskStage(10, body);
 }
 
 }  // namespace
@@ -121,7 +64,7 @@ TEST(TutorialTasksTest, TargetChoosesWhereTheBoardGoes) {
 }
 
 TEST(TutorialTasksTest, BoardWithoutArrowSitsAtTheTargetWithOkBelowIt) {
-    RunOnTutorialStage([](TGameDriver&, TTutorialStage& s) {
+    RunOnTutorialStage([](TGameDriver&, TTaskStage& s) {
         auto* tip = new TPopUpTutorial("Read me", TVec2(200.0f, 150.0f), TPopUpTutorial::kNoArrow);
         s.tasks->PushTask("PopUpTutorial_NoArrow", tip, false);
         EXPECT_EQ(s.level, tip->GetParent());
@@ -134,7 +77,7 @@ TEST(TutorialTasksTest, BoardWithoutArrowSitsAtTheTargetWithOkBelowIt) {
 }
 
 TEST(TutorialTasksTest, PressesCloseOrPassOnlyWhileTheBoardShows) {
-    RunOnTutorialStage([](TGameDriver&, TTutorialStage& s) {
+    RunOnTutorialStage([](TGameDriver&, TTaskStage& s) {
         auto* tip = new TPopUpTutorial("Read me", TVec2(200.0f, 150.0f), TPopUpTutorial::kNoArrow);
         s.tasks->PushTask("PopUpTutorial_NoArrow", tip, false);
         s.Step();
@@ -159,7 +102,7 @@ TEST(TutorialTasksTest, PressesCloseOrPassOnlyWhileTheBoardShows) {
 }
 
 TEST(TutorialTasksTest, OkClosesTheBoardAndTakesThePress) {
-    RunOnTutorialStage([](TGameDriver&, TTutorialStage& s) {
+    RunOnTutorialStage([](TGameDriver&, TTaskStage& s) {
         auto* tip = new TPopUpTutorial("Read me", TVec2(200.0f, 150.0f), TPopUpTutorial::kNoArrow);
         s.tasks->PushTask("PopUpTutorial_NoArrow", tip, false);
         s.Step();
@@ -171,7 +114,7 @@ TEST(TutorialTasksTest, OkClosesTheBoardAndTakesThePress) {
 }
 
 TEST(TutorialTasksTest, FastKillWhileFadingInFadesOutFromThePresentAlpha) {
-    RunOnTutorialStage([](TGameDriver&, TTutorialStage& s) {
+    RunOnTutorialStage([](TGameDriver&, TTaskStage& s) {
         auto* tip = new TPopUpTutorial("Read me", TVec2(300.0f, 300.0f), TPopUpTutorial::kWithArrow);
         s.tasks->PushTask("PopUpTutorial", tip, false);
         s.Step();
@@ -192,7 +135,7 @@ TEST(TutorialTasksTest, FastKillWhileFadingInFadesOutFromThePresentAlpha) {
 }
 
 TEST(TutorialTasksTest, ArrowTurnsAQuarterAndBobsSidewaysBesideTheLeftEdge) {
-    RunOnTutorialStage([](TGameDriver&, TTutorialStage& s) {
+    RunOnTutorialStage([](TGameDriver&, TTaskStage& s) {
         auto* tip = new TPopUpTutorial("Read me", TVec2(100.0f, 300.0f), TPopUpTutorial::kWithArrow);
         s.tasks->PushTask("PopUpTutorial", tip, false);
         EXPECT_EQ(3, tip->GetDirection());
@@ -208,7 +151,7 @@ TEST(TutorialTasksTest, ArrowTurnsAQuarterAndBobsSidewaysBesideTheLeftEdge) {
 }
 
 TEST(TutorialTasksTest, ObjectUseArrowPlacesItsCellAndTurnsItsArrowByDirection) {
-    RunOnTutorialStage([](TGameDriver&, TTutorialStage& s) {
+    RunOnTutorialStage([](TGameDriver&, TTaskStage& s) {
         float const pi = 3.14159265f;
         struct Case {
             char const* direction;
@@ -239,7 +182,7 @@ TEST(TutorialTasksTest, ObjectUseArrowPlacesItsCellAndTurnsItsArrowByDirection) 
 }
 
 TEST(TutorialTasksTest, ObjectUseArrowShowTimesAndClicks) {
-    RunOnTutorialStage([](TGameDriver&, TTutorialStage& s) {
+    RunOnTutorialStage([](TGameDriver&, TTaskStage& s) {
         // A show time of 0: one run while showing, then the fade-out.
         auto* quick = new THintObjectUse("key", "down", TVec2(500.0f, 400.0f), 0);
         s.tasks->PushTask("HintObjectUse", quick, false);
@@ -269,7 +212,7 @@ TEST(TutorialTasksTest, ObjectUseArrowShowTimesAndClicks) {
 }
 
 TEST(TutorialTasksTest, ATutorialEndsTutorialsOfEitherKindButNotMessageBoards) {
-    RunOnTutorialStage([](TGameDriver& g, TTutorialStage& s) {
+    RunOnTutorialStage([](TGameDriver& g, TTaskStage& s) {
         g.RunCommander("Overlay_Message('m', 5000, false); PopUpTutorialType2('t', 200, 150, false)");
         s.Step();
         s.Steps(40);
@@ -285,7 +228,7 @@ TEST(TutorialTasksTest, ATutorialEndsTutorialsOfEitherKindButNotMessageBoards) {
 }
 
 TEST(TutorialTasksTest, WaitingScriptGoesOnWhenTheTutorialIsClosed) {
-    RunOnTutorialStage([](TGameDriver& g, TTutorialStage& s) {
+    RunOnTutorialStage([](TGameDriver& g, TTaskStage& s) {
         g.RunCommander("PopUpTutorialType2('t', 200, 150, true); coroutine.yield(); closed = true");
         s.Step();
         s.Steps(40);
@@ -297,7 +240,7 @@ TEST(TutorialTasksTest, WaitingScriptGoesOnWhenTheTutorialIsClosed) {
 }
 
 TEST(TutorialTasksTest, LevelDestroyedWithEveryKindOfBoardRunningIsClean) {
-    RunOnTutorialStage([](TGameDriver& g, TTutorialStage& s) {
+    RunOnTutorialStage([](TGameDriver& g, TTaskStage& s) {
         g.RunCommander(
             "Overlay_Message('m', 5000, true); PopUpTutorial('t', 300, 300, true); "
             "HintObjectUse('key', 'up', 500, 400, 1000, true)");

@@ -13,16 +13,10 @@
 #include "gamewindow/supercommanderscript.h"
 #include "puzzles/chest/baraban.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 
 namespace {
-
-// Scale s about the origin, then moved to (x, y).
-void SetChestRootSpec(TSprite& root, float s, float x, float y) {
-    root.mDrawSpec.mMatrix = TMat3();
-    root.mDrawSpec.mMatrix.Scale(s);
-    root.mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
-}
 
 char const* const kChestDrumStates[TChestPuzzle::kDrums] = {"bg4.chest.a", "bg4.chest.b", "bg4.chest.c"};
 
@@ -33,11 +27,13 @@ int TChestPuzzle::DrumNumber(int stored) {
 }
 
 TChestPuzzle::TChestPuzzle(int a, int b, int c) : mFieldOffset(34.0f, 29.0f) {
+    mClock = std::make_unique<TPuzzleClock>(this);
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName("Chest");
     SetWindowPos(288 - 34, 144 - 29);
     SetWindowSize(714, 552);
     mRoot = TSprite::Create(0);
+    mZoom = std::make_unique<TPuzzleZoom>(mRoot, mFieldOffset, TVec2(227.0f, 407.0f));
 
     static TVec2 const places[kDrums] = {{203, 258}, {286, 240}, {365, 226}};
     for (int i = 0; i < kDrums; ++i) mDrums[i] = std::make_unique<TBaraban>(i + 1, places[i]);
@@ -71,21 +67,14 @@ TChestPuzzle::~TChestPuzzle() {
     SuperCommanderScript::Send("HintSystemActive(true);", "");
 }
 
-uint32_t TChestPuzzle::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
-}
-
 void TChestPuzzle::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
+    mClock->Start();
 }
 
 void TChestPuzzle::CInit() {
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
-    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    mClock->Start();
+    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
 }
 
 void TChestPuzzle::Check() {
@@ -96,45 +85,15 @@ void TChestPuzzle::Check() {
 }
 
 void TChestPuzzle::StartClosing() {
-    mPendingStart = false;
-    mOpening = false;
-    mClosing = true;
-    mClosed = false;
+    mZoom->StartClosing();
 }
 
 bool TChestPuzzle::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const seconds = static_cast<float>(now - mLastTick) / 1000.0f;
-    mLastTick = now;
+    float const seconds = mClock->Tick();
     if (!mFrame->Update(seconds)) return true;
 
-    if (mPendingStart) {
-        mPendingStart = false;
-        mOpening = true;
-    }
-    if (mOpening) {
-        mZoomScale += seconds * mZoomSpeed;
-        if (mZoomScale >= 1.0f) {
-            mZoomScale = 1.0f;
-            mOpening = false;
-            SetChestRootSpec(*mRoot, 1.0f, mFieldOffset.x, mFieldOffset.y);
-            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
-        }
-        return true;
-    }
-    if (mClosing) {
-        mZoomScale -= seconds * mZoomSpeed;
-        if (mZoomScale <= 0.0f) {
-            mZoomScale = 0.0f;
-            mClosing = false;
-            mClosed = true;
-            SetChestRootSpec(*mRoot, 0.0f, mFieldOffset.x, mFieldOffset.y);
-            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
-        }
-        return true;
-    }
-    if (mClosed) {
+    if (mZoom->StepIn(seconds) || mZoom->StepOut(seconds)) return true;
+    if (mZoom->IsClosed()) {
         Close();
         return true;
     }
@@ -156,13 +115,8 @@ void TChestPuzzle::Close() {
 }
 
 void TChestPuzzle::Draw() {
-    if (mPendingStart) return;
-    if (mOpening || mClosing) {
-        float const s = mZoomScale;
-        SetChestRootSpec(*mRoot, s, 227.0f + mFieldOffset.x - 227.0f * s,
-                         407.0f + mFieldOffset.y - 407.0f * s);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f * s);
-    }
+    if (mZoom->IsPending()) return;
+    mZoom->Place();
     TBegin2d scope;
     mRoot->Draw(TDrawSpec(), -1);
     mFrame->Draw();
@@ -175,7 +129,7 @@ TPoint TChestPuzzle::ToField(TPoint const& point) const {
 
 bool TChestPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!mClosing) {
+    if (!mZoom->IsClosing()) {
         int const press = mFrame->OnMouseDown(p);
         if (press == TPuzzle_Gui::kSkip) mSolved = true;
         if (press == TPuzzle_Gui::kSkip || press == TPuzzle_Gui::kClose) {

@@ -13,9 +13,10 @@
 
 #include "core/math/vec2.h"
 #include "core/window/window.h"
+#include "puzzles/frame/puzzlezoom.h"
 
 class TBaraban;
-class TImage;
+class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
@@ -51,12 +52,11 @@ public:
     TBaraban* GetDrum(int drum) const { return mDrums[drum - 1].get(); }
     TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     bool IsSolved() const { return mSolved; }
-    bool IsClosing() const { return mClosing; }
-    bool IsOpening() const { return mPendingStart || mOpening; }
-    bool IsOpen() const { return !mPendingStart && !mOpening && !mClosing && !mClosed; }
+    bool IsClosing() const { return mZoom->IsClosing(); }
+    bool IsOpening() const { return mZoom->IsPending() || mZoom->IsOpening(); }
+    bool IsOpen() const { return mZoom->IsOpen(); }
 
 private:
-    uint32_t Now();
     void StartClosing();
     TPoint ToField(TPoint const& point) const;
 
@@ -64,17 +64,11 @@ private:
     TVec2 mFieldOffset;
     std::unique_ptr<TPuzzle_Gui> mFrame;
     bool mSolved = false;
-    uint32_t mLastTick = 0;
+    std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mRoot;
     boost::shared_ptr<TSprite> mBackground;
-    bool mPendingStart = true;
-    bool mOpening = false;
-    bool mClosing = false;
-    bool mClosed = false;
+    std::unique_ptr<TPuzzleZoom> mZoom;
     bool mCloseDone = false;
-    float mZoomScale = 0.0f;
-    float mZoomSpeed = 2.0f;
-    TImage* mBackdrop = nullptr;
     std::unique_ptr<TBaraban> mDrums[kDrums];
     int mCombination[kDrums] = {3, 4, 9};
     float mSolveDelay = 1.0f;

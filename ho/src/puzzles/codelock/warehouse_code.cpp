@@ -13,6 +13,7 @@
 #include "game/resourcemanager.h"
 #include "gamewindow/supercommanderscript.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 
 namespace {
@@ -34,24 +35,19 @@ boost::shared_ptr<TSprite> CodeLockSprite(int layer, boost::shared_ptr<TTexture>
     return sprite;
 }
 
-// Scale s about the origin, then moved to (x, y).
-void SetCodeLockRootSpec(TSprite& root, float s, float x, float y) {
-    root.mDrawSpec.mMatrix = TMat3();
-    root.mDrawSpec.mMatrix.Scale(s);
-    root.mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
-}
-
 char const* const kCodeLockSolvedReport = "SetGlobalState('puzzle.warehouse_code.condition','solved')";
 
 }  // namespace
 
 TWarehouse_code::TWarehouse_code(str code) : mFieldOffset(34.0f, 29.0f) {
+    mClock = std::make_unique<TPuzzleClock>(this);
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName("warehouse_code");
     SetWindowPos(288 - 34, 144 - 29);
     SetWindowSize(714, 552);
 
     mRoot = TSprite::Create(0);
+    mZoom = std::make_unique<TPuzzleZoom>(mRoot, mFieldOffset, TVec2(11.0f, 120.0f));
     // A short code reads as 0 where characters are missing, as a non-digit does.
     for (int i = 0; i < kDigits; ++i) mCode[i] = code.substr(static_cast<unsigned>(i), 1).to_int();
     GenerateLevel();
@@ -73,21 +69,14 @@ TWarehouse_code::~TWarehouse_code() {
     SuperCommanderScript::Send("HintSystemActive(true);", "");
 }
 
-uint32_t TWarehouse_code::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
-}
-
 void TWarehouse_code::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
+    mClock->Start();
 }
 
 void TWarehouse_code::CInit() {
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
-    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    mClock->Start();
+    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
 
     TResourceManager* resources = TResourceManager::GetInstance();
     TWindowAnim* anim = GetWindowAnim();
@@ -218,44 +207,18 @@ void TWarehouse_code::Blink_Manager(float seconds) {
 }
 
 void TWarehouse_code::StartZoomOut() {
-    mWaitingToOpen = false;
-    mZoomingIn = false;
-    mZoomingOut = true;
-    mClosed = false;
+    mZoom->StartClosing();
 }
 
 bool TWarehouse_code::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const seconds = static_cast<float>(now - mLastTick) / 1000.0f;
-    mLastTick = now;
+    float const seconds = mClock->Tick();
     if (!mFrame->Update(seconds)) return true;
 
     Blink_Manager(seconds);
-    if (mWaitingToOpen) {
-        mWaitingToOpen = false;
-        mZoomingIn = true;
-    }
-    if (mZoomingIn) {
-        mZoomScale += seconds * mZoomSpeed;
-        if (mZoomScale < 1.0f) return true;
-        mZoomScale = 1.0f;
-        mZoomingIn = false;
-        SetCodeLockRootSpec(*mRoot, 1.0f, mFieldOffset.x, mFieldOffset.y);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f);
-        return true;
-    }
-    if (mZoomingOut && !mBlinking) {
-        mZoomScale -= seconds * mZoomSpeed;
-        if (mZoomScale > 0.0f) return true;
-        mZoomScale = 0.0f;
-        mZoomingOut = false;
-        mClosed = true;
-        SetCodeLockRootSpec(*mRoot, 0.0f, mFieldOffset.x, mFieldOffset.y);
-        if (mBackdrop) mBackdrop->SetAlpha(0.0f);
-        return true;
-    }
-    if (mClosed) {
+    if (mZoom->StepIn(seconds)) return true;
+    // A blink runs to its end before the lock zooms out.
+    if (!mBlinking && mZoom->StepOut(seconds)) return true;
+    if (mZoom->IsClosed()) {
         Close();
         return true;
     }
@@ -287,13 +250,8 @@ void TWarehouse_code::Close() {
 }
 
 void TWarehouse_code::Draw() {
-    if (mWaitingToOpen) return;
-    if (mZoomingIn || mZoomingOut) {
-        float const s = mZoomScale;
-        SetCodeLockRootSpec(*mRoot, s, mFieldOffset.x + 11.0f - 11.0f * s,
-                            mFieldOffset.y + 120.0f - 120.0f * s);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f * s);
-    }
+    if (mZoom->IsPending()) return;
+    mZoom->Place();
     TBegin2d scope;
     mFrame->Draw();
     mRoot->Draw(TDrawSpec(), -1);
@@ -306,7 +264,7 @@ TPoint TWarehouse_code::ToField(TPoint const& point) const {
 
 bool TWarehouse_code::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!(mZoomingOut && mSolved)) {
+    if (!(mZoom->IsClosing() && mSolved)) {
         int const press = mFrame->OnMouseDown(p);
         if (press == TPuzzle_Gui::kClose) StartZoomOut();
         if (press == TPuzzle_Gui::kSkip) mStep = 4;

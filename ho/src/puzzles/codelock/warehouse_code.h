@@ -17,9 +17,10 @@
 #include "core/base/str.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
+#include "puzzles/frame/puzzlezoom.h"
 
 class TAnimatedSprite;
-class TImage;
+class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
@@ -64,10 +65,10 @@ public:
     str const& GetBlinkState() const { return mBlinkState; }
     bool IsBlinking() const { return mBlinking; }
     bool IsSolved() const { return mSolved; }
-    bool IsZoomingOut() const { return mZoomingOut; }
-    bool IsClosed() const { return mClosed; }
-    bool IsOpen() const { return !mWaitingToOpen && !mZoomingIn && !mZoomingOut && !mClosed; }
-    float GetZoomScale() const { return mZoomScale; }
+    bool IsZoomingOut() const { return mZoom->IsClosing(); }
+    bool IsClosed() const { return mZoom->IsClosed(); }
+    bool IsOpen() const { return mZoom->IsOpen(); }
+    float GetZoomScale() const { return mZoom->GetScale(); }
     TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     TPoint GetKeyPlace(int digit) const { return mKeyPlaces[digit]; }
     boost::shared_ptr<TSprite> GetDisplaySprite(int place) const { return mDisplay[place - 1]; }
@@ -76,7 +77,6 @@ public:
     boost::shared_ptr<TSprite> GetGreenLight() const { return mGreenLight; }
 
 private:
-    uint32_t Now();
     void StartZoomOut();
     TPoint ToField(TPoint const& point) const;
 
@@ -101,13 +101,7 @@ private:
     int mStep = 0;
     bool mSolved = false;
     bool mReported = false;
-    uint32_t mLastTick = 0;
-    bool mWaitingToOpen = true;
-    bool mZoomingIn = false;
-    bool mZoomingOut = false;
-    bool mClosed = false;
+    std::unique_ptr<TPuzzleClock> mClock;
+    std::unique_ptr<TPuzzleZoom> mZoom;
     bool mCloseDone = false;
-    float mZoomScale = 0.0f;
-    float mZoomSpeed = 2.0f;
-    TImage* mBackdrop = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "core/window/windowmanager.h"
 #include "game/resourcemanager.h"
 #include "gamewindow/supercommanderscript.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 
 namespace {
@@ -35,12 +36,6 @@ boost::shared_ptr<TSprite> CubeCornerSprite(boost::shared_ptr<TTexture> picture,
     return sprite;
 }
 
-void SetCubeRootSpec(TSprite& root, float s, float x, float y) {
-    root.mDrawSpec.mMatrix = TMat3();
-    root.mDrawSpec.mMatrix.Scale(s);
-    root.mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
-}
-
 int CubeSpriteX(TSprite const& sprite) {
     return static_cast<int>(sprite.mDrawSpec.mMatrix[2].x);
 }
@@ -57,6 +52,7 @@ bool estporti(TCubePuzzle::figure* a, TCubePuzzle::figure* b) {
 }
 
 TCubePuzzle::TCubePuzzle() {
+    mClock = std::make_unique<TPuzzleClock>(this);
     SuperCommanderScript::Send("Overlay_Message(\"Final Puzzle Text Here.\",3000,true);coroutine.yield();",
                                "");
     SuperCommanderScript::Send("HintSystemActive(false);", "");
@@ -70,6 +66,7 @@ TCubePuzzle::TCubePuzzle() {
     float const closeWidth = close ? static_cast<float>(close->GetWidth()) : 0.0f;
     mCloseButton = CubeCornerSprite(close, right - closeWidth, 0.0f);
     mRoot = TSprite::Create(0);
+    mZoom = std::make_unique<TPuzzleZoom>(mRoot, TVec2(0.0f, 0.0f), TVec2(287.0f, 669.0f));
     mRoot->AddChild(mBackground);
     mRoot->AddChild(mCloseButton);
     createallfigs();
@@ -82,21 +79,14 @@ TCubePuzzle::~TCubePuzzle() {
     mFigures.clear();
 }
 
-uint32_t TCubePuzzle::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
-}
-
 void TCubePuzzle::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
+    mClock->Start();
 }
 
 void TCubePuzzle::CInit() {
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
-    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    mClock->Start();
+    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
 }
 
 void TCubePuzzle::createallfigs() {
@@ -172,41 +162,12 @@ bool TCubePuzzle::OnCloseButton(TPoint const& point) const {
 }
 
 void TCubePuzzle::StartClosing() {
-    mPendingStart = false;
-    mOpening = false;
-    mClosing = true;
-    mClosed = false;
+    mZoom->StartClosing();
 }
 
 bool TCubePuzzle::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const seconds = static_cast<float>(now - mLastTick) / 1000.0f;
-    mLastTick = now;
-    if (mPendingStart) {
-        mPendingStart = false;
-        mOpening = true;
-    }
-    if (mOpening) {
-        mZoomScale += seconds * mZoomSpeed;
-        if (mZoomScale >= 1.0f) {
-            mZoomScale = 1.0f;
-            mOpening = false;
-            SetCubeRootSpec(*mRoot, 1.0f, 0.0f, 0.0f);
-            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
-        }
-    } else if (mClosing) {
-        mZoomScale -= seconds * mZoomSpeed;
-        if (mZoomScale <= 0.0f) {
-            mZoomScale = 0.0f;
-            mClosing = false;
-            mClosed = true;
-            SetCubeRootSpec(*mRoot, 0.0f, 0.0f, 0.0f);
-            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
-        }
-    } else if (mClosed) {
-        Close();
-    }
+    float const seconds = mClock->Tick();
+    if (!mZoom->StepIn(seconds) && !mZoom->StepOut(seconds) && mZoom->IsClosed()) Close();
     return true;
 }
 
@@ -219,12 +180,8 @@ void TCubePuzzle::Close() {
 }
 
 void TCubePuzzle::Draw() {
-    if (mPendingStart) return;
-    if (mOpening || mClosing) {
-        float const s = mZoomScale;
-        SetCubeRootSpec(*mRoot, s, 287.0f - 287.0f * s, 669.0f - 669.0f * s);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f * s);
-    }
+    if (mZoom->IsPending()) return;
+    mZoom->Place();
     TBegin2d scope;
     mRoot->Draw(TDrawSpec(), -1);
 }
@@ -235,7 +192,7 @@ bool TCubePuzzle::OnMouseDown(TPoint const& point) {
     // follows the pointer instead of jumping by the distance to the last move seen.
     mLastX = point.x;
     mLastY = point.y;
-    if (!mClosing && OnCloseButton(point)) {
+    if (!mZoom->IsClosing() && OnCloseButton(point)) {
         StartClosing();
         return true;
     }

@@ -11,12 +11,14 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "core/base/str.h"
 #include "core/window/window.h"
+#include "puzzles/frame/puzzlezoom.h"
 
-class TImage;
+class TPuzzleClock;
 class TSprite;
 
 class TCubePuzzle : public TWindow {
@@ -73,11 +75,10 @@ public:
     figure const* GetHeld() const { return mHeld; }
     boost::shared_ptr<TSprite> const& GetCloseButton() const { return mCloseButton; }
     bool IsSolved() const { return mSolved; }
-    bool IsClosing() const { return mClosing; }
-    bool IsOpen() const { return !mPendingStart && !mOpening && !mClosing && !mClosed; }
+    bool IsClosing() const { return mZoom->IsClosing(); }
+    bool IsOpen() const { return mZoom->IsOpen(); }
 
 private:
-    uint32_t Now();
     void StartClosing();
     bool OnCloseButton(TPoint const& point) const;
 
@@ -88,17 +89,11 @@ private:
     bool mDragging = false;
     bool mSolved = false;
     boost::shared_ptr<TSprite> mBackground;
-    uint32_t mLastTick = 0;
+    std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mCloseButton;
     boost::shared_ptr<TSprite> mRoot;
-    bool mPendingStart = true;
-    bool mOpening = false;
-    bool mClosing = false;
-    bool mClosed = false;
+    std::unique_ptr<TPuzzleZoom> mZoom;
     bool mCloseDone = false;
-    float mZoomScale = 0.0f;
-    float mZoomSpeed = 2.0f;
-    TImage* mBackdrop = nullptr;
 };
 
 // True when the two figures share a seam.

@@ -18,6 +18,7 @@
 #include "gamewindow/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "soundsystem/soundsystem.h"
 
@@ -40,13 +41,6 @@ boost::shared_ptr<TSprite> PicklockSprite(int layer, boost::shared_ptr<TTexture>
     return sprite;
 }
 
-// Scale s about the origin, then moved to (x, y).
-void SetPicklockRootSpec(TSprite& root, float s, float x, float y) {
-    root.mDrawSpec.mMatrix = TMat3();
-    root.mDrawSpec.mMatrix.Scale(s);
-    root.mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
-}
-
 TVec2 const kPicklockOrigin(280.0f, 150.0f);
 char const* const kPicklockSolvedReport = "SetGlobalState('puzzle.picklock.condition','solved')";
 float const kPicklockFullTurn = 6.2831855f;
@@ -54,23 +48,18 @@ float const kPicklockFullTurn = 6.2831855f;
 }  // namespace
 
 TPicklock::TPicklock(str clicks) : mFrameOffset(34.0f, 29.0f) {
+    mClock = std::make_unique<TPuzzleClock>(this);
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName("picklock");
     SetWindowPos(0, 0);
     SetWindowSize(1024, 768);
     mRoot = PicklockSprite(0, boost::shared_ptr<TTexture>(), kPicklockOrigin.x, kPicklockOrigin.y);
+    mZoom = std::make_unique<TPuzzleZoom>(mRoot, kPicklockOrigin, TVec2(11.0f, 120.0f));
     mSoundName = "puzzle_piclock_screetch_sound";
     GenerateLevel(clicks);
 
     mBackground = PicklockSprite(1, PicklockPicture("picklock_bg"), 0.0f, 0.0f);
     mRoot->AddChild(mBackground);
-
-    mFadeInRequested = true;
-    mFadingIn = false;
-    mFadingOut = false;
-    mCloseNow = false;
-    mFadeProgress = 0.0f;
-    mFadeSpeed = 2.0f;
 
     mFrame = std::make_unique<TPuzzle_Gui>(
         TPoint(-static_cast<int>(mFrameOffset.x), -static_cast<int>(mFrameOffset.y)), true, 30.0f,
@@ -103,11 +92,6 @@ void TPicklock::ShowCursor(bool shown) {
     mCursorHidden = !shown;
 }
 
-uint32_t TPicklock::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
-}
-
 TPoint TPicklock::ToField(TPoint const& point) const {
     return TPoint(point.x - static_cast<int>(kPicklockOrigin.x),
                   point.y - static_cast<int>(kPicklockOrigin.y));
@@ -115,14 +99,12 @@ TPoint TPicklock::ToField(TPoint const& point) const {
 
 void TPicklock::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
+    mClock->Start();
 }
 
 void TPicklock::CInit() {
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
-    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    mClock->Start();
+    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
 
     mPick = TAnimatedSprite::Create(4);
     mPick->SetLayer(2);
@@ -198,15 +180,12 @@ void TPicklock::Release_Picklock() {
 }
 
 void TPicklock::StartFadeOut() {
-    mFadeInRequested = false;
-    mFadingIn = false;
-    mCloseNow = false;
-    mFadingOut = true;
+    mZoom->StartClosing();
 }
 
 bool TPicklock::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!mFadingOut) {
+    if (!mZoom->IsClosing()) {
         int const press = mFrame->OnMouseDown(p);
         if (press == TPuzzle_Gui::kClose) {
             StartFadeOut();
@@ -400,36 +379,11 @@ void TPicklock::Picklock_Move_Control(float dt) {
 }
 
 bool TPicklock::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const dt = static_cast<float>(now - mLastTick) / 1000.0f;
-    mLastTick = now;
+    float const dt = mClock->Tick();
     if (!mFrame->Update(dt)) return true;
 
-    if (mFadeInRequested) {
-        mFadeInRequested = false;
-        mFadingIn = true;
-    }
-    if (mFadingIn) {
-        mFadeProgress += dt * mFadeSpeed;
-        if (mFadeProgress < 1.0f) return true;
-        mFadeProgress = 1.0f;
-        mFadingIn = false;
-        SetPicklockRootSpec(*mRoot, 1.0f, kPicklockOrigin.x, kPicklockOrigin.y);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f);
-        return true;
-    }
-    if (mFadingOut) {
-        mFadeProgress -= dt * mFadeSpeed;
-        if (mFadeProgress > 0.0f) return true;
-        mFadeProgress = 0.0f;
-        mFadingOut = false;
-        mCloseNow = true;
-        SetPicklockRootSpec(*mRoot, 0.0f, kPicklockOrigin.x, kPicklockOrigin.y);
-        if (mBackdrop) mBackdrop->SetAlpha(0.0f);
-        return true;
-    }
-    if (mCloseNow) {
+    if (mZoom->StepIn(dt) || mZoom->StepOut(dt)) return true;
+    if (mZoom->IsClosed()) {
         Close();
         return true;
     }
@@ -464,12 +418,8 @@ bool TPicklock::OnTaskAnimate() {
 }
 
 void TPicklock::Draw() {
-    if (mFadeInRequested) return;
-    if (mFadingIn || mFadingOut) {
-        float const p = mFadeProgress;
-        SetPicklockRootSpec(*mRoot, p, 291.0f - 11.0f * p, 270.0f - 120.0f * p);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f * p);
-    }
+    if (mZoom->IsPending()) return;
+    mZoom->Place();
     TBegin2d scope;
     mFrame->Draw();
     mRoot->Draw(TDrawSpec(), -1);

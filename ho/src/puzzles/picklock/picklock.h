@@ -22,9 +22,10 @@
 #include "core/math/point.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
+#include "puzzles/frame/puzzlezoom.h"
 
 class TAnimatedSprite;
-class TImage;
+class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
@@ -81,9 +82,7 @@ public:
     bool IsStopHit() const { return mStopHit; }
     bool IsOpened() const { return mOpened; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const {
-        return !mFadeInRequested && !mFadingIn && !mFadingOut && !mCloseNow && !mCloseDone;
-    }
+    bool IsOpen() const { return mZoom->IsOpen() && !mCloseDone; }
     TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     boost::shared_ptr<TAnimatedSprite> GetPick() const { return mPick; }
     boost::shared_ptr<TSprite> GetRoot() const { return mRoot; }
@@ -91,7 +90,6 @@ public:
     str const& GetSoundName() const { return mSoundName; }
 
 private:
-    uint32_t Now();
     TPoint ToField(TPoint const& point) const;
     void StartFadeOut();
     void ResetPick();
@@ -125,16 +123,10 @@ private:
     float mSlideStartY = 0.0f;
     bool mSolved = false;
     boost::shared_ptr<TSprite> mBackground;
-    uint32_t mLastTick = 0;
+    std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mRoot;
-    bool mFadeInRequested = true;
-    bool mFadingIn = false;
-    bool mFadingOut = false;
-    bool mCloseNow = false;
+    std::unique_ptr<TPuzzleZoom> mZoom;
     bool mCloseDone = false;
-    float mFadeProgress = 0.0f;
-    float mFadeSpeed = 2.0f;
-    TImage* mBackdrop = nullptr;
     boost::shared_ptr<TAnimatedSprite> mPick;
     boost::shared_ptr<TSprite> mLockCover;
     bool mOpened = false;

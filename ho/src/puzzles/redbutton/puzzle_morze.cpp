@@ -12,6 +12,7 @@
 #include "gamewindow/gamewindowmessage.h"
 #include "gamewindow/supercommanderscript.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
@@ -37,13 +38,6 @@ boost::shared_ptr<TSprite> MorzeSprite(int layer, boost::shared_ptr<TTexture> pi
     return sprite;
 }
 
-// Scale s about the origin, then moved to (x, y).
-void SetMorzeRootSpec(TSprite& root, float s, float x, float y) {
-    root.mDrawSpec.mMatrix = TMat3();
-    root.mDrawSpec.mMatrix.Scale(s);
-    root.mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
-}
-
 void SetMorzeColor(TSprite& sprite, float r, float g, float b) {
     sprite.mDrawSpec.mColor = TColor(r, g, b, 1.0f);
 }
@@ -62,6 +56,7 @@ float const kMorzeMissingSymbolHeight = 16.0f;
 
 TPuzzle_morze::TPuzzle_morze()
     : mFrameOffset(34.0f, 29.0f), mZoomPosition(286.0f, 144.0f), mZoomSize(640.0f, 480.0f) {
+    mClock = std::make_unique<TPuzzleClock>(this);
     SetName("morze");
     mBeepName = "puzzle_morze_morze_sound";
     mWaitingForStart = true;
@@ -76,22 +71,15 @@ TPuzzle_morze::~TPuzzle_morze() {
     }
 }
 
-uint32_t TPuzzle_morze::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
-}
-
 void TPuzzle_morze::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
+    mClock->Start();
 }
 
 void TPuzzle_morze::CInit() {
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
-    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    mClock->Start();
     Init__puzzle();
+    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
 }
 
 void TPuzzle_morze::Init__puzzle() {
@@ -119,16 +107,11 @@ void TPuzzle_morze::Init__puzzle() {
 
 void TPuzzle_morze::Init_standart() {
     mSolved = false;
-    mFadeInRequested = true;
-    mFadingIn = false;
-    mFadingOut = false;
-    mCloseNow = false;
-    mFadeProgress = 0.0f;
-    mFadeSpeed = 2.0f;
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetWindowPos(0, 0);
     SetWindowSize(1024, 768);
     mRoot = TSprite::Create(0);
+    mZoom = std::make_unique<TPuzzleZoom>(mRoot, TVec2(0.0f, 0.0f), TVec2(512.0f, 384.0f));
     // The frame stands round the close-up: its position less the frame's own offset.
     mFrame = std::make_unique<TPuzzle_Gui>(TPoint(static_cast<int>(mZoomPosition.x - mFrameOffset.x),
                                                   static_cast<int>(mZoomPosition.y - mFrameOffset.y)),
@@ -244,42 +227,17 @@ void TPuzzle_morze::Construct_track() {
 }
 
 void TPuzzle_morze::StartFadeOut() {
-    mFadeInRequested = false;
-    mFadingIn = false;
-    mFadingOut = true;
-    mCloseNow = false;
+    mZoom->StartClosing();
 }
 
 bool TPuzzle_morze::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const dt = static_cast<float>(now - mLastTick) / 1000.0f;
-    mLastTick = now;
+    float const dt = mClock->Tick();
     if (!mFrame || !mFrame->Update(dt)) return true;
 
-    if (mFadeInRequested) {
-        mFadeInRequested = false;
-        mFadingIn = true;
-    }
-    if (mFadingIn) {
-        mFadeProgress += mFadeSpeed * dt;
-        if (mFadeProgress < 1.0f) return true;
-        mFadeProgress = 1.0f;
-        mFadingIn = false;
-        SetMorzeRootSpec(*mRoot, 1.0f, 0.0f, 0.0f);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f);
-    }
-    if (mFadingOut) {
-        mFadeProgress -= mFadeSpeed * dt;
-        if (mFadeProgress > 0.0f) return true;
-        mFadeProgress = 0.0f;
-        mFadingOut = false;
-        mCloseNow = true;
-        SetMorzeRootSpec(*mRoot, 0.0f, 0.0f, 0.0f);
-        if (mBackdrop) mBackdrop->SetAlpha(0.0f);
-        return true;
-    }
-    if (mCloseNow) {
+    // The tick that ends the opening already plays.
+    if (mZoom->StepIn(dt) && mZoom->IsOpening()) return true;
+    if (mZoom->StepOut(dt)) return true;
+    if (mZoom->IsClosed()) {
         Close();
         return true;
     }
@@ -438,7 +396,7 @@ void TPuzzle_morze::ForceRedButtonUp() {
 bool TPuzzle_morze::OnMouseDown(TPoint const& point) {
     // Made by its factory the window has no close-up until CInit.
     if (!mFrame) return true;
-    if (mFadingOut) return true;
+    if (mZoom->IsClosing()) return true;
     int const press = mFrame->OnMouseDown(point);
     if (press == TPuzzle_Gui::kClose) {
         StartFadeOut();
@@ -454,7 +412,7 @@ bool TPuzzle_morze::OnMouseDown(TPoint const& point) {
 }
 
 bool TPuzzle_morze::OnMouseDown_zoom(TPoint const& point) {
-    mPressTime = Now();
+    mPressTime = mClock->Now();
     mPressHit = mRedButton->HitTest(point, mZoomRoot->mDrawSpec, -1, -1);
     if (!mPressHit) return false;
     if (mWaitingForStart) {
@@ -550,12 +508,8 @@ bool TPuzzle_morze::OnKeyDown(char key, unsigned) {
 }
 
 void TPuzzle_morze::Draw() {
-    if (mFadeInRequested) return;
-    if (mFadingIn || mFadingOut) {
-        float const p = mFadeProgress;
-        SetMorzeRootSpec(*mRoot, p, 512.0f - 512.0f * p, 384.0f - 384.0f * p);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f * p);
-    }
+    if (!mZoom || mZoom->IsPending()) return;
+    mZoom->Place();
     TBegin2d scope;
     mRoot->Draw(TDrawSpec(), -1);
     mFrame->Draw();

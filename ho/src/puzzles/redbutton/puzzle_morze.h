@@ -21,8 +21,9 @@
 #include "core/base/str.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
+#include "puzzles/frame/puzzlezoom.h"
 
-class TImage;
+class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 class TTexture;
@@ -89,10 +90,8 @@ public:
     bool IsWaitingForStart() const { return mWaitingForStart; }
     bool IsRunning() const { return mRunning; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const {
-        return !mFadeInRequested && !mFadingIn && !mFadingOut && !mCloseNow && !mCloseDone;
-    }
-    bool IsFadingOut() const { return mFadingOut; }
+    bool IsOpen() const { return mZoom && mZoom->IsOpen() && !mCloseDone; }
+    bool IsFadingOut() const { return mZoom && mZoom->IsClosing(); }
     float GetFillLength() const { return mFillLength; }
     TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     boost::shared_ptr<TSprite> GetRoot() const { return mRoot; }
@@ -107,7 +106,6 @@ public:
     boost::shared_ptr<TSprite> GetHighlight(int entry) const { return mHighlights[entry]; }
 
 private:
-    uint32_t Now();
     void StartFadeOut();
     bool IsSymbol(int entry) const { return entry >= 1 && entry <= mEntryCount && mIsSymbol[entry]; }
 
@@ -137,17 +135,12 @@ private:
     boost::shared_ptr<TSprite> mFrameHolder;
     std::unique_ptr<TPuzzle_Gui> mFrame;
     TVec2 mFrameOffset;
-    uint32_t mLastTick = 0;
+    std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mRoot;
     bool mSolved = false;
-    bool mFadeInRequested = true;
-    bool mFadingIn = false;
-    bool mFadingOut = false;
-    bool mCloseNow = false;
+    // Made with the close-up, in CInit.
+    std::unique_ptr<TPuzzleZoom> mZoom;
     bool mCloseDone = false;
-    float mFadeProgress = 0.0f;
-    float mFadeSpeed = 2.0f;
-    TImage* mBackdrop = nullptr;
     TVec2 mZoomPosition;
     TVec2 mZoomSize;
 

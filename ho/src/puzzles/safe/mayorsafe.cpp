@@ -15,6 +15,7 @@
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "scene/chapter.h"
 
@@ -50,13 +51,6 @@ void PlayMayorSafeAnimation(boost::shared_ptr<TAnimatedSprite> const& sprite) {
     if (sprite && sprite->GetAnimatedTexture()) sprite->Play("DoAnim");
 }
 
-// Scale s about the origin, then moved to (x, y).
-void SetMayorSafeRootSpec(TSprite& root, float s, float x, float y) {
-    root.mDrawSpec.mMatrix = TMat3();
-    root.mDrawSpec.mMatrix.Scale(s);
-    root.mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
-}
-
 char const* const kMayorSafeSolvedReport = "SetGlobalState('puzzle.safe','solved');";
 char const* const kMayorSafePowderUsed =
     "ClearHand();RemoveObjectFromInventory('powder_box'); SetGlobalState('prints.seen','yes');";
@@ -66,6 +60,7 @@ char const* const kMayorSafeHintState = "mayorsafe.missingfingerprintsdialog";
 
 TMayorSafe::TMayorSafe(chapter* room, bool printsSeen, str code)
     : mFieldOffset(34.0f, 29.0f), mPrintsSeen(printsSeen), mChapter(room) {
+    mClock = std::make_unique<TPuzzleClock>(this);
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName("mayor_safe");
     SetWindowPos(288 - 34, 144 - 29);
@@ -81,6 +76,7 @@ TMayorSafe::TMayorSafe(chapter* room, bool printsSeen, str code)
         mSlotPoints[k] = TPoint(static_cast<int>(slots[k].x), static_cast<int>(slots[k].y));
     }
     mRoot = TSprite::Create(0);
+    mZoom = std::make_unique<TPuzzleZoom>(mRoot, mFieldOffset, TVec2(11.0f, 120.0f));
 
     for (int i = 0; i < kSlots; ++i) {
         int const digit = code.substr(static_cast<unsigned>(i), 1).to_int();
@@ -116,21 +112,14 @@ TMayorSafe::~TMayorSafe() {
     SuperCommanderScript::Send("HintSystemActive(true);", "");
 }
 
-uint32_t TMayorSafe::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
-}
-
 void TMayorSafe::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
+    mClock->Start();
 }
 
 void TMayorSafe::CInit() {
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
-    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    mClock->Start();
+    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
 
     TWindowAnim* anim = GetWindowAnim();
     for (int i = 0; i < kKeys; ++i) {
@@ -223,45 +212,15 @@ void TMayorSafe::FingerPrintsShow() {
 }
 
 void TMayorSafe::StartClosing() {
-    mPendingStart = false;
-    mOpening = false;
-    mClosing = true;
-    mClosed = false;
+    mZoom->StartClosing();
 }
 
 bool TMayorSafe::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const seconds = static_cast<float>(now - mLastTick) / 1000.0f;
-    mLastTick = now;
+    float const seconds = mClock->Tick();
     if (!mFrame->Update(seconds)) return true;
 
-    if (mPendingStart) {
-        mPendingStart = false;
-        mOpening = true;
-    }
-    if (mOpening) {
-        mZoomScale += seconds * mZoomSpeed;
-        if (mZoomScale >= 1.0f) {
-            mZoomScale = 1.0f;
-            mOpening = false;
-            SetMayorSafeRootSpec(*mRoot, 1.0f, mFieldOffset.x, mFieldOffset.y);
-            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
-        }
-        return true;
-    }
-    if (mClosing) {
-        mZoomScale -= seconds * mZoomSpeed;
-        if (mZoomScale <= 0.0f) {
-            mZoomScale = 0.0f;
-            mClosing = false;
-            mClosed = true;
-            SetMayorSafeRootSpec(*mRoot, 0.0f, mFieldOffset.x, mFieldOffset.y);
-            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
-        }
-        return true;
-    }
-    if (mClosed) {
+    if (mZoom->StepIn(seconds) || mZoom->StepOut(seconds)) return true;
+    if (mZoom->IsClosed()) {
         Close();
         return true;
     }
@@ -289,13 +248,8 @@ void TMayorSafe::Close() {
 }
 
 void TMayorSafe::Draw() {
-    if (mPendingStart) return;
-    if (mOpening || mClosing) {
-        float const s = mZoomScale;
-        SetMayorSafeRootSpec(*mRoot, s, mFieldOffset.x + 11.0f - 11.0f * s,
-                             mFieldOffset.y + 120.0f - 120.0f * s);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f * s);
-    }
+    if (mZoom->IsPending()) return;
+    mZoom->Place();
     TBegin2d scope;
     mFrame->Draw();
     mRoot->Draw(TDrawSpec(), -1);
@@ -308,7 +262,7 @@ TPoint TMayorSafe::ToField(TPoint const& point) const {
 
 bool TMayorSafe::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!(mClosing && mSolved)) {
+    if (!(mZoom->IsClosing() && mSolved)) {
         int const press = mFrame->OnMouseDown(p);
         if (press == TPuzzle_Gui::kClose) {
             StartClosing();

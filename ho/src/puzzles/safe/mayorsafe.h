@@ -16,9 +16,10 @@
 #include "core/base/str.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
+#include "puzzles/frame/puzzlezoom.h"
 
 class TAnimatedSprite;
-class TImage;
+class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 class chapter;
@@ -84,11 +85,10 @@ public:
     bool ArePrintsSeen() const { return mPrintsSeen; }
     bool IsLocked() const { return mLocked; }
     bool IsSolved() const { return mSolved; }
-    bool IsClosing() const { return mClosing; }
-    bool IsOpen() const { return !mPendingStart && !mOpening && !mClosing && !mClosed; }
+    bool IsClosing() const { return mZoom->IsClosing(); }
+    bool IsOpen() const { return mZoom->IsOpen(); }
 
 private:
-    uint32_t Now();
     void StartClosing();
     TPoint ToField(TPoint const& point) const;
 
@@ -111,16 +111,10 @@ private:
     int mPlayState = 0;
     bool mSolved = false;
     boost::shared_ptr<TSprite> mBack;
-    uint32_t mLastTick = 0;
+    std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mRoot;
-    bool mPendingStart = true;
-    bool mOpening = false;
-    bool mClosing = false;
-    bool mClosed = false;
+    std::unique_ptr<TPuzzleZoom> mZoom;
     bool mCloseDone = false;
-    float mZoomScale = 0.0f;
-    float mZoomSpeed = 2.0f;
-    TImage* mBackdrop = nullptr;
     bool mMissingPrintsCheckPending = true;
     str mMissingPrintsMessage;
     chapter* mChapter = nullptr;

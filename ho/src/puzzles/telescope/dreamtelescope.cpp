@@ -12,6 +12,7 @@
 #include "puzzles/frame/binocular.h"
 #include "puzzles/frame/coordprovider.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/telescope/telescopeart.h"
 #include "soundsystem/soundsystem.h"
@@ -35,12 +36,14 @@ void DreamTelescopeScale(TSprite& sprite, float s, TVec2 const& place) {
 }  // namespace
 
 TDreamTelescope::TDreamTelescope() : mFrameOffset(34.0f, 29.0f), mFieldPlace(288.0f, 144.0f) {
+    mClock = std::make_unique<TPuzzleClock>(this);
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName(kDreamTelescopeName);
     SetWindowPos(0, 0);
     SetWindowSize(1024, 768);
 
     mRoot = TSprite::Create(0);
+    mZoom = std::make_unique<TPuzzleZoom>(mRoot, mFieldPlace, TVec2(305.0f, 166.0f));
     mRoot->mDrawSpec.mMatrix[2] = TVec3(mFieldPlace.x, mFieldPlace.y, 1.0f);
     mBinocular = std::make_unique<TBinocular>();
     mBinocular->AddWrong(TRect(0, 0, 360, 360),
@@ -48,33 +51,22 @@ TDreamTelescope::TDreamTelescope() : mFrameOffset(34.0f, 29.0f), mFieldPlace(288
     mBinocular->AddSight(
         TRect(-4, 176, 4, 184),
         TSprite::Create(0, TTelescopeArt::Picture(kDreamTelescopeName, "puzzle.crystal.jpg")));
-    mProvider = std::make_unique<TCoordProvider>(TVec2(100.0f, 0.0f));
-    mFractions = TTelescopeArt::Fractions(mProvider->GetCoord());
+    mOptics = std::make_unique<TTelescopeOptics>(kDreamTelescopeName, kDreamCrosshairPlace);
+    mOptics->GetCrosshair()->mDrawSpec.mCenter = kDreamCrosshairPlace;
 
     mRoom = TTelescopeArt::Corner(665, TTelescopeArt::Picture(kDreamTelescopeName, "puzzle.room.jpg"),
                                   kDreamRoomPlace);
     mRoom->mDrawSpec.mCenter = kDreamRoomCentre;
     DreamTelescopeScale(*mRoom, mRoomScale, kDreamRoomPlace);
     mRoom->SetVisible(false);
-    mView = TTelescopeArt::Window(0, TTelescopeArt::Picture(kDreamTelescopeName, "telescope.bg.jpg"),
-                                  TVec2(0, 0));
-    mSmallView = TTelescopeArt::Window(
-        0, TTelescopeArt::Picture(kDreamTelescopeName, "telescope.falsebg.jpg"), TVec2(275, 142));
-    mTelescope = TTelescopeArt::Corner(
-        0, TTelescopeArt::Picture(kDreamTelescopeName, "telescope.telescope.png"), TVec2(141, 100));
-    mCover = TTelescopeArt::Corner(0, TTelescopeArt::Picture(kDreamTelescopeName, "telescope.cover3.png"),
-                                   TVec2(0, 0));
-    for (auto const& sprite : {mRoom, mView, mSmallView, mTelescope, mProvider->GetRoot(), mCover})
-        mRoot->AddChild(sprite);
-    mCrosshair = TTelescopeArt::Corner(666, TTelescopeArt::Picture(kDreamTelescopeName, "puzzle.pricel.png"),
-                                       kDreamCrosshairPlace);
-    mCrosshair->mDrawSpec.mCenter = kDreamCrosshairPlace;
+    mRoot->AddChild(mRoom);
+    mOptics->AddTo(*mRoot);
 
     mFrame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), true, 30.0f, "telescope.help", 0);
     mFrameHolder = TSprite::Create(999);
     mFrame->AddToSpriteHolder(&mFrameHolder);
     mRoot->AddChild(mFrameHolder);
-    Aim();
+    mOptics->Aim();
 }
 
 TDreamTelescope::~TDreamTelescope() {
@@ -83,30 +75,18 @@ TDreamTelescope::~TDreamTelescope() {
     SuperCommanderScript::Send("HintSystemActive(true);", "");
     if (mRoot) mRoot->RemoveChildren();
     mBinocular.reset();
-    mProvider.reset();
-}
-
-uint32_t TDreamTelescope::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    mOptics.reset();
 }
 
 void TDreamTelescope::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
+    mClock->Start();
 }
 
 void TDreamTelescope::CInit() {
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
+    mClock->Start();
     mBackdrop = TWindow::GetCast<TImage>(GetParent());
-}
-
-void TDreamTelescope::Aim() {
-    mFractions = TTelescopeArt::Fractions(mProvider->GetCoord());
-    TTelescopeArt::AimView(*mView, mFractions);
-    TTelescopeArt::AimFinder(*mSmallView, mFractions);
+    mZoom->SetBackdrop(mBackdrop);
 }
 
 TPoint TDreamTelescope::ToField(TPoint const& point) const {
@@ -120,32 +100,29 @@ void TDreamTelescope::Solve() {
 }
 
 bool TDreamTelescope::OnMouseDown(TPoint const& point) {
-    if (mFadingIn || mFadingOut || mFrameFading || mSolved) return true;
+    if (mZoom->IsOpening() || mZoom->IsClosing() || mFrameFading || mSolved) return true;
     TPoint const q = ToField(point);
     int const press = mFrame->OnMouseDown(q);
     if (press == TPuzzle_Gui::kClose) {
-        mOpening = false;
-        mFadingIn = false;
-        mClosing = false;
-        mFadingOut = true;
+        mZoom->StartClosing();
         return true;
     }
     if (press == TPuzzle_Gui::kSkip) {
         if (mPictureShown && mShownPicture) mRoot->RemoveChild(mShownPicture);
         Solve();
-        mRoot->AddChild(mCrosshair);
+        mRoot->AddChild(mOptics->GetCrosshair());
         return true;
     }
     if (press == TPuzzle_Gui::kUsedByFrame) return true;
     if (mPictureShown) {
         if (mShownPicture) mRoot->RemoveChild(mShownPicture);
-        mRoot->RemoveChild(mCrosshair);
+        mRoot->RemoveChild(mOptics->GetCrosshair());
         mPictureShown = false;
         return true;
     }
-    if (mProvider->OnMouseDown(q)) return true;
-    if (!mView->mTexture || !mView->HitTest(q, TDrawSpec(), 10, -1)) return true;
-    TVec2 const c = mProvider->GetCoord();
+    if (mOptics->GetProvider()->OnMouseDown(q)) return true;
+    if (!mOptics->HitsView(q)) return true;
+    TVec2 const c = mOptics->GetProvider()->GetCoord();
     mShownPicture = mBinocular->GetPicture(c);
     if (!mShownPicture) return true;
     float const dx = c.x - kTargetX;
@@ -159,7 +136,7 @@ bool TDreamTelescope::OnMouseDown(TPoint const& point) {
         mShownPicture.reset();
         Solve();
     }
-    mRoot->AddChild(mCrosshair);
+    mRoot->AddChild(mOptics->GetCrosshair());
     mPictureShown = true;
     return true;
 }
@@ -167,20 +144,19 @@ bool TDreamTelescope::OnMouseDown(TPoint const& point) {
 bool TDreamTelescope::OnMouseUp(TPoint const& point) {
     TPoint const q = ToField(point);
     mFrame->OnMouseUp(q);
-    mProvider->OnMouseUp(q);
+    mOptics->OnMouseUp(q);
     return true;
 }
 
 bool TDreamTelescope::OnMouseMove(TPoint const& point) {
     TPoint const q = ToField(point);
     mFrame->OnMouseMove(q);
-    mProvider->OnMouseMove(q);
-    Aim();
+    mOptics->OnMouseMove(q);
     return false;
 }
 
 bool TDreamTelescope::OnMouseHover(TPoint const&) {
-    mProvider->StopTheRock();
+    mOptics->OnMouseHover();
     return false;
 }
 
@@ -208,45 +184,20 @@ void TDreamTelescope::Zoom(float seconds) {
     if (mCrosshairAlpha <= 0.0f) {
         mCrosshairAlpha = 0.0f;
         mRoomScale = 1.0f;
-        mFade = 0.0f;
         mZooming = false;
-        mClosing = true;
+        mZoom->Finish();
         if (mBackdrop) mBackdrop->SetAlpha(0.0f);
     }
 }
 
 bool TDreamTelescope::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const seconds = static_cast<float>(now - mLastTick) / 1000.0f;
-    mLastTick = now;
+    float const seconds = mClock->Tick();
     if (!mFrame->Update(seconds)) return true;
-    mProvider->OnSoundControl(seconds);
-    if (mOpening) {
-        mOpening = false;
-        mFadingIn = true;
-    }
-    if (mFadingIn) {
-        mFade += seconds * mFadeSpeed;
-        if (mFade >= 1.0f) {
-            mFade = 1.0f;
-            mFadingIn = false;
-            TTelescopeArt::PlaceScaled(*mRoot, 1.0f, mFieldPlace);
-            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
-        }
-    }
-    if (mFadingOut) {
-        mFade -= seconds * mFadeSpeed;
-        if (mFade <= 0.0f) {
-            mFade = 0.0f;
-            mFadingOut = false;
-            mClosing = true;
-            TTelescopeArt::PlaceScaled(*mRoot, 0.0f, TVec2(593.0f, 310.0f));
-            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
-        }
-    }
+    mOptics->OnSoundControl(seconds);
+    mZoom->StepIn(seconds);
+    mZoom->StepOut(seconds);
     // Closing ends the ticks: a solved puzzle would otherwise start its frame fade again.
-    if (mClosing) {
+    if (mZoom->IsClosed()) {
         Close();
         return true;
     }
@@ -263,10 +214,7 @@ bool TDreamTelescope::OnTaskAnimate() {
     }
     if (!mZooming) {
         if (mSolved && !mFrameFading) {
-            mOpening = false;
-            mFadingIn = false;
-            mFadingOut = false;
-            mClosing = false;
+            mZoom->Halt();
             mFrameFading = true;
         }
         return true;
@@ -284,22 +232,18 @@ void TDreamTelescope::Close() {
 }
 
 void TDreamTelescope::Draw() {
-    if (mOpening) return;
-    if (mFadingIn || mFadingOut) {
-        float const f = mFade;
-        TTelescopeArt::PlaceScaled(*mRoot, f, TVec2(593.0f - 305.0f * f, 310.0f - 166.0f * f));
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f * f);
-    }
+    if (mZoom->IsPending()) return;
+    mZoom->Place();
     if (mFrameFading) mFrameHolder->mDrawSpec.mAlpha = mFrameAlpha;
     if (mZooming) {
         DreamTelescopeScale(*mRoom, mRoomScale, kDreamRoomPlace);
-        mCrosshair->mDrawSpec.mAlpha = mCrosshairAlpha;
-        DreamTelescopeScale(*mCrosshair, mCrosshairScale, kDreamCrosshairPlace);
-        mRoot->mDrawSpec.mAlpha = mFade;
+        mOptics->GetCrosshair()->mDrawSpec.mAlpha = mCrosshairAlpha;
+        DreamTelescopeScale(*mOptics->GetCrosshair(), mCrosshairScale, kDreamCrosshairPlace);
+        mRoot->mDrawSpec.mAlpha = mZoom->GetScale();
         if (mBackdrop) mBackdrop->SetAlpha(mBackdropLevel);
     }
     TBegin2d scope;
-    TTelescopeArt::AimView(*mView, mFractions);
+    mOptics->AimView();
     mFrame->Draw();
     mRoot->Draw(TDrawSpec(), -1);
 }

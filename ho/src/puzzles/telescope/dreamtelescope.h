@@ -16,10 +16,13 @@
 
 #include "core/math/vec2.h"
 #include "core/window/window.h"
+#include "puzzles/frame/puzzlezoom.h"
+#include "puzzles/telescope/telescopeoptics.h"
 
 class TBinocular;
 class TCoordProvider;
 class TImage;
+class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
@@ -50,28 +53,24 @@ public:
     static constexpr float kTargetRadius = 4.0f;
 
     // What tests look at.
-    TCoordProvider* GetProvider() const { return mProvider.get(); }
+    TCoordProvider* GetProvider() const { return mOptics->GetProvider(); }
     TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     boost::shared_ptr<TSprite> const& GetRoot() const { return mRoot; }
     boost::shared_ptr<TSprite> const& GetRoom() const { return mRoom; }
-    boost::shared_ptr<TSprite> const& GetCrosshair() const { return mCrosshair; }
+    boost::shared_ptr<TSprite> const& GetCrosshair() const { return mOptics->GetCrosshair(); }
     boost::shared_ptr<TSprite> const& GetShownPicture() const { return mShownPicture; }
     bool IsPictureShown() const { return mPictureShown; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const {
-        return !mOpening && !mFadingIn && !mFadingOut && !mClosing && !mFrameFading && !mZooming;
-    }
+    bool IsOpen() const { return mZoom->IsOpen() && !mFrameFading && !mZooming; }
     bool IsFrameFading() const { return mFrameFading; }
     bool IsZooming() const { return mZooming; }
-    bool IsFadingOut() const { return mFadingOut; }
+    bool IsFadingOut() const { return mZoom->IsClosing(); }
     float GetRoomScale() const { return mRoomScale; }
     float GetCrosshairAlpha() const { return mCrosshairAlpha; }
     float GetWaitTimer() const { return mWaitTimer; }
 
 private:
-    uint32_t Now();
     TPoint ToField(TPoint const& point) const;
-    void Aim();
     void Solve();
     void Zoom(float seconds);
 
@@ -79,15 +78,10 @@ private:
     std::unique_ptr<TPuzzle_Gui> mFrame;
     TVec2 mFrameOffset;
     bool mSolved = false;
-    boost::shared_ptr<TSprite> mSmallView;
-    uint32_t mLastTick = 0;
+    std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mRoot;
-    bool mOpening = true;
-    bool mFadingIn = false;
-    bool mFadingOut = false;
-    bool mClosing = false;
+    std::unique_ptr<TPuzzleZoom> mZoom;
     bool mClosed = false;
-    float mFade = 0.0f;
     float mFadeSpeed = 2.0f;
     TImage* mBackdrop = nullptr;
     boost::shared_ptr<TSprite> mRoom;
@@ -104,12 +98,7 @@ private:
     float mZoomSpeed = 0.2f;
     TVec2 mFieldPlace;
     std::unique_ptr<TBinocular> mBinocular;
-    std::unique_ptr<TCoordProvider> mProvider;
-    boost::shared_ptr<TSprite> mView;
-    boost::shared_ptr<TSprite> mCrosshair;
+    std::unique_ptr<TTelescopeOptics> mOptics;
     boost::shared_ptr<TSprite> mShownPicture;
     bool mPictureShown = false;
-    TVec2 mFractions;
-    boost::shared_ptr<TSprite> mTelescope;
-    boost::shared_ptr<TSprite> mCover;
 };

@@ -14,6 +14,7 @@
 #include "puzzles/frame/binocular.h"
 #include "puzzles/frame/coordprovider.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/telescope/telescopeart.h"
 
@@ -37,12 +38,14 @@ float TelescopeStoredDegree(float value, char const* axis) {
 
 TTelescopePuzzle::TTelescopePuzzle(float x, float y, bool skipAllowed)
     : mFieldOffset(34.0f, 29.0f), mSkipAllowed(skipAllowed) {
+    mClock = std::make_unique<TPuzzleClock>(this);
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName(kTelescopeName);
     SetWindowPos(288 - 34, 144 - 29);
     SetWindowSize(714, 552);
 
     mRoot = TSprite::Create(0);
+    mZoom = std::make_unique<TPuzzleZoom>(mRoot, mFieldOffset, TVec2(305.0f, 166.0f));
     mBinocular = std::make_unique<TBinocular>();
     struct TEntry {
         bool sight;
@@ -67,27 +70,15 @@ TTelescopePuzzle::TTelescopePuzzle(float x, float y, bool skipAllowed)
         else
             mBinocular->AddWrong(entry.rect, picture);
     }
-    mProvider = std::make_unique<TCoordProvider>(TVec2(100.0f, 0.0f));
-    mProvider->SetCoord(TVec2(TelescopeStoredDegree(x, "x"), TelescopeStoredDegree(y, "y")));
-    mFractions = TTelescopeArt::Fractions(mProvider->GetCoord());
-
-    mView = TTelescopeArt::Window(0, TTelescopeArt::Picture(kTelescopeName, "telescope.bg.jpg"), TVec2(0, 0));
-    mSmallView = TTelescopeArt::Window(0, TTelescopeArt::Picture(kTelescopeName, "telescope.falsebg.jpg"),
-                                       TVec2(275, 142));
-    mTelescope = TTelescopeArt::Corner(0, TTelescopeArt::Picture(kTelescopeName, "telescope.telescope.png"),
-                                       TVec2(141, 100));
-    mCover =
-        TTelescopeArt::Corner(0, TTelescopeArt::Picture(kTelescopeName, "telescope.cover3.png"), TVec2(0, 0));
-    for (auto const& sprite : {mView, mSmallView, mTelescope, mProvider->GetRoot(), mCover})
-        mRoot->AddChild(sprite);
-    mCrosshair =
-        TTelescopeArt::Corner(666, TTelescopeArt::Picture(kTelescopeName, "puzzle.pricel.png"), TVec2(0, 0));
+    mOptics = std::make_unique<TTelescopeOptics>(kTelescopeName, TVec2(0, 0));
+    mOptics->GetProvider()->SetCoord(TVec2(TelescopeStoredDegree(x, "x"), TelescopeStoredDegree(y, "y")));
+    mOptics->AddTo(*mRoot);
 
     mFrame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), mSkipAllowed, 30.0f, "telescope.help", 0);
     mFrameHolder = TSprite::Create(999);
     mFrame->AddToSpriteHolder(&mFrameHolder);
     mRoot->AddChild(mFrameHolder);
-    Aim();
+    mOptics->Aim();
 }
 
 TTelescopePuzzle::~TTelescopePuzzle() {
@@ -96,30 +87,17 @@ TTelescopePuzzle::~TTelescopePuzzle() {
     SuperCommanderScript::Send("HintSystemActive(true);", "");
     if (mRoot) mRoot->RemoveChildren();
     mBinocular.reset();
-    mProvider.reset();
-}
-
-uint32_t TTelescopePuzzle::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    mOptics.reset();
 }
 
 void TTelescopePuzzle::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
+    mClock->Start();
 }
 
 void TTelescopePuzzle::CInit() {
-    StartWindowAnimation(13, true, true, false);
-    mLastTick = Now();
-    mBackdrop = TWindow::GetCast<TImage>(GetParent());
-}
-
-void TTelescopePuzzle::Aim() {
-    mFractions = TTelescopeArt::Fractions(mProvider->GetCoord());
-    TTelescopeArt::AimView(*mView, mFractions);
-    TTelescopeArt::AimFinder(*mSmallView, mFractions);
+    mClock->Start();
+    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
 }
 
 TPoint TTelescopePuzzle::ToField(TPoint const& point) const {
@@ -128,10 +106,7 @@ TPoint TTelescopePuzzle::ToField(TPoint const& point) const {
 }
 
 void TTelescopePuzzle::StartFadeOut() {
-    mOpening = false;
-    mFadingIn = false;
-    mFadingOut = true;
-    mClosing = false;
+    mZoom->StartClosing();
 }
 
 void TTelescopePuzzle::ShowPicture(boost::shared_ptr<TSprite> picture) {
@@ -142,14 +117,14 @@ void TTelescopePuzzle::ShowPicture(boost::shared_ptr<TSprite> picture) {
         mShownPicture->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
         mRoot->AddChild(mShownPicture);
     }
-    mRoot->AddChild(mCrosshair);
+    mRoot->AddChild(mOptics->GetCrosshair());
     mPictureShown = true;
 }
 
 void TTelescopePuzzle::HidePicture() {
     mPictureShown = false;
     if (mShownPicture) mRoot->RemoveChild(mShownPicture);
-    mRoot->RemoveChild(mCrosshair);
+    mRoot->RemoveChild(mOptics->GetCrosshair());
 }
 
 void TTelescopePuzzle::ReportSolved() {
@@ -159,7 +134,7 @@ void TTelescopePuzzle::ReportSolved() {
 
 bool TTelescopePuzzle::OnMouseDown(TPoint const& point) {
     TPoint const q = ToField(point);
-    if (!mFadingOut) {
+    if (!mZoom->IsClosing()) {
         int const press = mFrame->OnMouseDown(q);
         if (press == TPuzzle_Gui::kClose) {
             StartFadeOut();
@@ -178,9 +153,9 @@ bool TTelescopePuzzle::OnMouseDown(TPoint const& point) {
         if (mSolved) StartFadeOut();
         return true;
     }
-    if (mProvider->OnMouseDown(q)) return true;
-    if (!mView->mTexture || !mView->HitTest(q, TDrawSpec(), 10, -1)) return true;
-    TVec2 const c = mProvider->GetCoord();
+    if (mOptics->GetProvider()->OnMouseDown(q)) return true;
+    if (!mOptics->HitsView(q)) return true;
+    TVec2 const c = mOptics->GetProvider()->GetCoord();
     boost::shared_ptr<TSprite> picture = mBinocular->GetPicture(c);
     if (picture && !mSolved && mSkipAllowed && std::fabs(c.x - kTargetX) <= 3.0f &&
         std::fabs(c.y - kTargetY) <= 3.0f)
@@ -192,54 +167,29 @@ bool TTelescopePuzzle::OnMouseDown(TPoint const& point) {
 bool TTelescopePuzzle::OnMouseUp(TPoint const& point) {
     TPoint const q = ToField(point);
     mFrame->OnMouseUp(q);
-    mProvider->OnMouseUp(q);
+    mOptics->OnMouseUp(q);
     return true;
 }
 
 bool TTelescopePuzzle::OnMouseMove(TPoint const& point) {
     TPoint const q = ToField(point);
     mFrame->OnMouseMove(q);
-    mProvider->OnMouseMove(q);
-    Aim();
+    mOptics->OnMouseMove(q);
     return false;
 }
 
 bool TTelescopePuzzle::OnMouseHover(TPoint const&) {
-    mProvider->StopTheRock();
+    mOptics->OnMouseHover();
     return false;
 }
 
 bool TTelescopePuzzle::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const seconds = static_cast<float>(now - mLastTick) / 1000.0f;
-    mLastTick = now;
+    float const seconds = mClock->Tick();
     if (!mFrame->Update(seconds)) return true;
-    mProvider->OnSoundControl(seconds);
-    if (mOpening) {
-        mOpening = false;
-        mFadingIn = true;
-    }
-    if (mFadingIn) {
-        mFade += seconds * mFadeSpeed;
-        if (mFade >= 1.0f) {
-            mFade = 1.0f;
-            mFadingIn = false;
-            TTelescopeArt::PlaceScaled(*mRoot, 1.0f, mFieldOffset);
-            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
-        }
-    }
-    if (mFadingOut) {
-        mFade -= seconds * mFadeSpeed;
-        if (mFade <= 0.0f) {
-            mFade = 0.0f;
-            mFadingOut = false;
-            mClosing = true;
-            TTelescopeArt::PlaceScaled(*mRoot, 0.0f, mFieldOffset);
-            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
-        }
-    }
-    if (mClosing) Close();
+    mOptics->OnSoundControl(seconds);
+    mZoom->StepIn(seconds);
+    mZoom->StepOut(seconds);
+    if (mZoom->IsClosed()) Close();
     return true;
 }
 
@@ -247,22 +197,17 @@ void TTelescopePuzzle::Close() {
     if (mClosed) return;
     mClosed = true;
     StopWindowAnimation();
-    TVec2 const c = mProvider->GetCoord();
+    TVec2 const c = mOptics->GetProvider()->GetCoord();
     TPuzzleClosing::ReportState("bg4.telescope.x", LuaNumber(c.x, 2));
     TPuzzleClosing::ReportState("bg4.telescope.y", LuaNumber(c.y, 2));
     TPuzzleClosing::Finish(this);
 }
 
 void TTelescopePuzzle::Draw() {
-    if (mOpening) return;
-    if (mFadingIn || mFadingOut) {
-        float const f = mFade;
-        TTelescopeArt::PlaceScaled(
-            *mRoot, f, TVec2(mFieldOffset.x + 305.0f - 305.0f * f, mFieldOffset.y + 166.0f - 166.0f * f));
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f * f);
-    }
+    if (mZoom->IsPending()) return;
+    mZoom->Place();
     TBegin2d scope;
-    TTelescopeArt::AimView(*mView, mFractions);
+    mOptics->AimView();
     mFrame->Draw();
     mRoot->Draw(TDrawSpec(), -1);
 }

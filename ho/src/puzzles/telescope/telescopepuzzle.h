@@ -17,10 +17,12 @@
 
 #include "core/math/vec2.h"
 #include "core/window/window.h"
+#include "puzzles/frame/puzzlezoom.h"
+#include "puzzles/telescope/telescopeoptics.h"
 
 class TBinocular;
 class TCoordProvider;
-class TImage;
+class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
@@ -47,25 +49,23 @@ public:
     bool OnMouseHover(TPoint const& point) override;
 
     // What tests look at.
-    TCoordProvider* GetProvider() const { return mProvider.get(); }
+    TCoordProvider* GetProvider() const { return mOptics->GetProvider(); }
     TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     boost::shared_ptr<TSprite> const& GetRoot() const { return mRoot; }
-    boost::shared_ptr<TSprite> const& GetView() const { return mView; }
-    boost::shared_ptr<TSprite> const& GetFinder() const { return mSmallView; }
+    boost::shared_ptr<TSprite> const& GetView() const { return mOptics->GetView(); }
+    boost::shared_ptr<TSprite> const& GetFinder() const { return mOptics->GetFinder(); }
     boost::shared_ptr<TSprite> const& GetShownPicture() const { return mShownPicture; }
-    boost::shared_ptr<TSprite> const& GetCrosshair() const { return mCrosshair; }
+    boost::shared_ptr<TSprite> const& GetCrosshair() const { return mOptics->GetCrosshair(); }
     bool IsPictureShown() const { return mPictureShown; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return !mOpening && !mFadingIn && !mFadingOut && !mClosing; }
-    bool IsFadingOut() const { return mFadingOut; }
+    bool IsOpen() const { return mZoom->IsOpen(); }
+    bool IsFadingOut() const { return mZoom->IsClosing(); }
 
     static constexpr float kTargetX = 100.0f;
     static constexpr float kTargetY = 190.0f;
 
 private:
-    uint32_t Now();
     TPoint ToField(TPoint const& point) const;
-    void Aim();
     void StartFadeOut();
     void ShowPicture(boost::shared_ptr<TSprite> picture);
     void HidePicture();
@@ -76,24 +76,12 @@ private:
     TVec2 mFieldOffset;
     bool mSolved = false;
     bool mSkipAllowed;
-    boost::shared_ptr<TSprite> mSmallView;
-    uint32_t mLastTick = 0;
+    std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mRoot;
-    bool mOpening = true;
-    bool mFadingIn = false;
-    bool mFadingOut = false;
-    bool mClosing = false;
+    std::unique_ptr<TPuzzleZoom> mZoom;
     bool mClosed = false;
-    float mFade = 0.0f;
-    float mFadeSpeed = 2.0f;
-    TImage* mBackdrop = nullptr;
     std::unique_ptr<TBinocular> mBinocular;
-    std::unique_ptr<TCoordProvider> mProvider;
-    boost::shared_ptr<TSprite> mView;
-    boost::shared_ptr<TSprite> mCrosshair;
+    std::unique_ptr<TTelescopeOptics> mOptics;
     boost::shared_ptr<TSprite> mShownPicture;
     bool mPictureShown = false;
-    TVec2 mFractions;
-    boost::shared_ptr<TSprite> mTelescope;
-    boost::shared_ptr<TSprite> mCover;
 };

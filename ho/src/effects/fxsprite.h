@@ -67,6 +67,11 @@ public:
     void SetLocus(TVec2 locus) { mLocus.mValue = locus; }
     TVec2 GetUp() const { return mUp.mValue; }
 
+    // The offset the particles are drawn with. In screen coordinates it is the owner's to move
+    // (it starts at none); otherwise each draw takes it from the parent's place.
+    TVec3 GetDrawOffset() const { return mDrawOffset; }
+    void SetDrawOffset(TVec3 offset) { mDrawOffset = offset; }
+
     // The effect works in screen coordinates: emitted at the sprite's screen position, drawn
     // without offset.
     bool mScreenSpace = false;

@@ -277,6 +277,8 @@ TEST_F(GameWindowPuzzlesTest, NamesOutsideTheTableOpenNothing) {
 }
 
 TEST_F(GameWindowPuzzlesTest, TheStandInShowsTheNameAndCloses) {
+    // Every name of the table has its own window by now: "disks" opens the stand-in here.
+    TPuzzleCreator const own = TPuzzleWindowTable::Set("disks", TPuzzleWindowTable::StandIn());
     Run([&](TGameDriver& g, gamewindow& window) {
         window.CreatePuzzleWindow("disks");
         std::vector<TImage*> const underlays = Underlays(window);
@@ -318,4 +320,5 @@ TEST_F(GameWindowPuzzlesTest, TheStandInShowsTheNameAndCloses) {
         EXPECT_TRUE(Underlays(window).empty());
         EXPECT_TRUE(HasQueued("script HintSystemActive(true);"));
     });
+    TPuzzleWindowTable::Set("disks", own);
 }

@@ -139,7 +139,7 @@ TEST(SampleRoomsRead, StudyIsBuiltAndDrawn) {
         ASSERT_NE(nullptr, parts);
         EXPECT_EQ(2, parts->mListType);
         EXPECT_EQ(7u, parts->mGrayNames.size());
-        EXPECT_EQ(15u, room.GetClickZones().size());
+        EXPECT_EQ(16u, room.GetClickZones().size());
         ASSERT_TRUE(room.GetSavedInfo());
         EXPECT_EQ(1u, room.GetSavedInfo()->mAchievements.size());
 

@@ -122,11 +122,27 @@ void TPuzzleDriver::Write(TMessage* message) {
     }
 }
 
-// What is queued goes out; the game window's focus goes to the recorder.
-void TPuzzleDriver::Deliver() {
+// The game window's focus goes to the recorder. A puzzle holding the focus (its messages would
+// bubble through its parents to the game window unseen) lends it to the recorder for the work
+// and has it back afterwards.
+void TPuzzleDriver::WithRecorderFocus(std::function<void()> const& work) {
     TWindowManager* windows = TWindowManager::GetInstance();
     if (mRecorder.Alive() && windows->GetFocusWindow() == mWindow) windows->SetFocusWindow(mRecorder.window);
-    windows->DispatchMessages();
+    TWindow* const focus = windows->GetFocusWindow();
+    if (!mRecorder.Alive() || !focus || focus == mRecorder.window) {
+        work();
+        return;
+    }
+    TWindowRef lender(focus);
+    windows->SetFocusWindow(mRecorder.window);
+    work();
+    if (lender.Alive() && windows->GetFocusWindow() == mRecorder.window)
+        windows->SetFocusWindow(lender.window);
+}
+
+// What is queued goes out.
+void TPuzzleDriver::Deliver() {
+    WithRecorderFocus([] { TWindowManager::GetInstance()->DispatchMessages(); });
 }
 
 void TPuzzleDriver::Step() {
@@ -156,7 +172,8 @@ void TPuzzleDriver::SendMouse(int32_t type, int x, int y) {
     event.type = type;
     event.x = x;
     event.y = y;
-    TWindowManager::GetInstance()->HandleEvent(&event);
+    // Mouse events do not go by the focus; the messages they post are delivered at their end.
+    WithRecorderFocus([&event] { TWindowManager::GetInstance()->HandleEvent(&event); });
     Deliver();
     NoteEffects();
 }

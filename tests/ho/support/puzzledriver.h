@@ -4,7 +4,8 @@
 // posts on the way is written down: each commander script's text, each game message, each
 // sound asked for with "PlaySound", and the chapter's global states can be read at any time.
 // Messages are written down as they are delivered: a window of the driver's stands as the
-// chapter level's default focus, sees each one first and hands it to the game window.
+// chapter level's default focus, sees each one first and hands it to the game window (a puzzle
+// that takes the keyboard focus lends it to that window while messages are delivered).
 //
 //     TGameDriver game;
 //     game.RunGame([](TGameDriver& g) {
@@ -100,6 +101,7 @@ public:
 
 private:
     void Deliver();
+    void WithRecorderFocus(std::function<void()> const& work);
     void SendMouse(int32_t type, int x, int y);
     // Writes down the effects started since the last look.
     void NoteEffects();

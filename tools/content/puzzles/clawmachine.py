@@ -17,6 +17,21 @@
   anims/mishki/curtain.png, curtain.xml                 the chute's door opening and closing
                                                         ("DoAnim")
   sounds/grab_move.ogg, sounds/grab_door_sound.ogg      the engine's hum (looped) and the door
+  images/puzzles/mishki/grabber_game_bg.jpg             the cabinet behind the field (640 x 480):
+                                                        the case, the chute at the bottom left,
+                                                        the control panel with the handle's socket
+                                                        and the coin slot, the lamps' sockets
+  images/puzzles/mishki/grabber_game_bg_cover.png       the clear glass over the case, at (94, 0)
+  images/puzzles/mishki/88.png                          the coin display, at (489, 374)
+  images/puzzles/mishki/lamp.png                        a lit lamp: the pictures "mishki.lamp1" ..
+                                                        "mishki.lamp12" (no lamp 4) all show it
+  images/puzzles/mishki/help.png                        the help picture over the field
+  images/puzzles/mishki/handle_i.png, coin_i.png        the handle and the coin in the bag
+  images/puzzles/mishki/card_3.png                      the prize, the clue card "karta2"
+  images/puzzles/mishki/clue_button0_off.png            its button
+  images/puzzles/mishki/toy_ball.png, toy_top.png       the two toys the card lists
+  sounds/grab_begin.ogg                                 the machine's tune (32 s), from the coin on
+  sounds/grab_set_richag.ogg, sounds/grab_set_coin.ogg  the handle fitted, the coin dropped in
 
 Run from the repository root: tools/content/puzzles/clawmachine.py
 """
@@ -222,6 +237,194 @@ def make_sounds():
                             os.path.join(ASSETS, "sounds", name + ".ogg"), wav], check=True)
 
 
+FIELD = (640, 480)
+CABINET = (92, 28, 60, 255)
+CABINET_DARK = (60, 16, 38, 255)
+# Where the machine's parts lie in the field (pixels): the case behind the glass, the chute, the
+# control panel, the handle's socket and the coin slot.
+CASE = (94, 0, 566, 345)
+CHUTE = (96, 345, 210, 479)
+PANEL = (214, 360, 640, 479)
+SOCKET = (302, 381, 364, 425)
+SLOT = (492, 377, 529, 432)
+LAMPS = {1: (46, 42), 2: (19, 130), 3: (46, 226), 5: (46, 400), 6: (546, 43), 7: (577, 137), 8: (546, 222),
+         9: (577, 309), 10: (549, 405), 11: (0, 0), 12: (0, 0)}
+LAMP_SIZE = 26
+
+
+def cabinet():
+    image = Image.new("RGBA", FIELD, CABINET)
+    draw = ImageDraw.Draw(image)
+    # The case: a dim, deep interior with a floor of felt under the prizes.
+    draw.rectangle(CASE, fill=(34, 30, 52, 255))
+    for y in range(CASE[1], CASE[3], 12):
+        shade = 34 + (y * 20) // CASE[3]
+        draw.line((CASE[0], y, CASE[2], y), fill=(shade, shade - 4, shade + 18, 255), width=6)
+    draw.rectangle((214, 330, 566, 345), fill=(40, 110, 60, 255))
+    # The chute: a dark shaft with its hatch frame.
+    draw.rectangle(CHUTE, fill=(18, 14, 20, 255), outline=CABINET_DARK, width=4)
+    draw.text((118, 455), "PRIZE", fill=(240, 200, 90, 255))
+    # The control panel with its socket, slot and the coin display's bezel.
+    draw.rectangle(PANEL, fill=(70, 70, 86, 255), outline=(40, 40, 50, 255), width=3)
+    draw.rounded_rectangle(SOCKET, radius=8, fill=(30, 30, 36, 255), outline=(150, 150, 160, 255), width=2)
+    draw.ellipse((SOCKET[0] + 21, SOCKET[3] - 14, SOCKET[0] + 41, SOCKET[3] - 4), fill=(10, 10, 12, 255))
+    draw.rectangle(SLOT, fill=(40, 40, 46, 255), outline=(200, 180, 90, 255), width=2)
+    draw.rectangle((SLOT[0] + 15, SLOT[1] + 24, SLOT[0] + 21, SLOT[3] - 8), fill=(5, 5, 5, 255))
+    draw.text((SLOT[0] - 2, SLOT[3] + 6), "COIN", fill=(240, 220, 150, 255))
+    # The lamps' sockets, dark until lit.
+    for x, y in LAMPS.values():
+        if (x, y) == (0, 0):
+            continue
+        draw.ellipse((x, y, x + LAMP_SIZE - 1, y + LAMP_SIZE - 1), fill=(70, 56, 30, 255), outline=CABINET_DARK)
+    return image.convert("RGB")
+
+
+def glass():
+    """Clear glass: nearly transparent, with two pale reflections."""
+    w, h = CASE[2] - CASE[0], CASE[3] - CASE[1]
+    image = Image.new("RGBA", (w, h), (200, 220, 255, 18))
+    draw = ImageDraw.Draw(image)
+    for x0, width in ((40, 26), (86, 10), (w - 120, 18)):
+        draw.polygon([(x0, 0), (x0 + width, 0), (x0 + width - 60, h), (x0 - 60, h)], fill=(255, 255, 255, 40))
+    draw.rectangle((0, 0, w - 1, h - 1), outline=(180, 190, 210, 120), width=2)
+    return image
+
+
+def coin_display():
+    image = Image.new("RGBA", (42, 22), (20, 6, 6, 255))
+    draw = ImageDraw.Draw(image)
+    # Two seven-segment eights, lit red.
+    for left in (5, 23):
+        for x0, y0, x1, y1 in ((1, 0, 12, 2), (1, 9, 12, 11), (1, 18, 12, 20), (0, 1, 2, 10), (11, 1, 13, 10),
+                               (0, 11, 2, 19), (11, 11, 13, 19)):
+            draw.rectangle((left + x0, 1 + y0, left + x1, 1 + y1), fill=(255, 60, 40, 255))
+    return image
+
+
+def lamp():
+    image = Image.new("RGBA", (LAMP_SIZE, LAMP_SIZE), (0, 0, 0, 0))
+    mid = (LAMP_SIZE - 1) / 2
+    for y in range(LAMP_SIZE):
+        for x in range(LAMP_SIZE):
+            d = math.hypot(x - mid, y - mid) / mid
+            if d <= 1.0:
+                image.putpixel((x, y), (255, 236, 140, int(255 * (1.0 - d * d) ** 0.5)))
+    return image
+
+
+def help_picture():
+    image = Image.new("RGBA", FIELD, (226, 214, 186, 255))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((8, 8, 631, 471), outline=(110, 80, 46, 255), width=4)
+    lines = ["THE CLAW MACHINE", "", "Fit the handle into its socket and drop a coin into the slot.",
+             "Move the claw with the handle or the arrow buttons;",
+             "letting go of the mouse stops it.",
+             "The round button sends the claw down: it grabs, lifts",
+             "and carries what it holds to the prize chute.",
+             "Win the panda."]
+    for i, line in enumerate(lines):
+        draw.text((60, 130 + 26 * i), line, fill=(60, 40, 20, 255))
+    return image
+
+
+def bag_handle():
+    image = Image.new("RGBA", (56, 76), (0, 0, 0, 0))
+    image.paste(handle(0).resize((50, 58)), (3, 9))
+    return image
+
+
+def bag_coin():
+    image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((3, 3, 44, 44), fill=(220, 180, 70, 255), outline=(130, 95, 30, 255), width=3)
+    draw.ellipse((11, 11, 36, 36), outline=(170, 130, 45, 255), width=2)
+    draw.text((20, 18), "1", fill=(110, 80, 25, 255))
+    return image
+
+
+def card():
+    image = Image.new("RGBA", (84, 108), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((0, 0, 83, 107), radius=8, fill=(236, 226, 200, 255), outline=(120, 90, 50, 255),
+                           width=3)
+    image.alpha_composite(prize((68, 71), PANDA, [(30, 30, 34, 255), (30, 30, 34, 255), (245, 245, 245, 255),
+                                                   (30, 30, 34, 255), (30, 30, 34, 255), (245, 245, 245, 255),
+                                                   (30, 30, 34, 255), (30, 30, 34, 255)], [(29, 20), (40, 20)]),
+                          (8, 18))
+    return image
+
+
+def card_button():
+    image = Image.new("RGBA", (40, 40), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((1, 1, 38, 38), fill=(120, 110, 100, 255), outline=(60, 50, 40, 255), width=2)
+    draw.rectangle((13, 11, 26, 28), outline=(230, 220, 200, 255), width=2)
+    return image
+
+
+def toy_ball():
+    image = Image.new("RGBA", (40, 40), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((1, 1, 38, 38), fill=(220, 60, 60, 255), outline=OUTLINE, width=2)
+    draw.arc((1, 12, 38, 28), 0, 360, fill=(250, 240, 90, 255), width=4)
+    return image
+
+
+def toy_top():
+    image = Image.new("RGBA", (40, 44), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((18, 0, 21, 10), fill=(120, 80, 40, 255))
+    draw.polygon([(2, 12), (37, 12), (20, 43)], fill=(70, 140, 220, 255), outline=OUTLINE)
+    draw.line((8, 20, 31, 20), fill=(250, 250, 250, 255), width=3)
+    return image
+
+
+def make_panel_sounds():
+    os.makedirs(os.path.join(ASSETS, "sounds"), exist_ok=True)
+    sox = ["sox", "-R", "-D", "-n", "-r", "22050", "-b", "16", "-c", "1"]
+    sounds = {
+        "grab_set_richag": ["synth", "0.3", "brownnoise", "lowpass", "400", "fade", "h", "0", "0.3", "0.25",
+                            "vol", "0.8"],
+        "grab_set_coin": ["synth", "0.5", "sine", "2100-1900", "sine", "3150", "remix", "1-2", "fade", "h", "0",
+                          "0.5", "0.45", "vol", "0.4"],
+    }
+    # The tune: a little fairground melody of plucked notes, eight seconds, four times over: it
+    # plays once, for about half a minute, from the coin on.
+    notes = ["C5", "E5", "G5", "E5", "F5", "A5", "C6", "A5", "G5", "E5", "C5", "E5", "D5", "G5", "C5", "C5"]
+    with tempfile.TemporaryDirectory() as scratch:
+        for name, effect in sounds.items():
+            wav = os.path.join(scratch, name + ".wav")
+            subprocess.run(sox + [wav] + effect, check=True)
+            subprocess.run(["oggenc", "-Q", "-s", "1", "-q", "3", "-o",
+                            os.path.join(ASSETS, "sounds", name + ".ogg"), wav], check=True)
+        parts = []
+        for i, note in enumerate(notes):
+            part = os.path.join(scratch, f"note{i:02d}.wav")
+            subprocess.run(sox + [part, "synth", "0.5", "pluck", note, "vol", "0.5"], check=True)
+            parts.append(part)
+        tune = os.path.join(scratch, "tune.wav")
+        subprocess.run(["sox", "-R", "-D"] + parts + [tune, "repeat", "3"], check=True)
+        subprocess.run(["oggenc", "-Q", "-s", "1", "-q", "0", "-o", os.path.join(ASSETS, "sounds", "grab_begin.ogg"),
+                        tune], check=True)
+
+
+def write_puzzle_pictures():
+    image = cabinet()
+    path = os.path.join(ASSETS, PICTURES + "grabber_game_bg.jpg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    image.save(path, quality=88, optimize=True)
+    save(glass(), PICTURES + "grabber_game_bg_cover.png")
+    save(coin_display(), PICTURES + "88.png")
+    save(lamp(), PICTURES + "lamp.png")
+    save(help_picture(), PICTURES + "help.png")
+    save(bag_handle(), PICTURES + "handle_i.png")
+    save(bag_coin(), PICTURES + "coin_i.png")
+    save(card(), PICTURES + "card_3.png")
+    save(card_button(), PICTURES + "clue_button0_off.png")
+    save(toy_ball(), PICTURES + "toy_ball.png")
+    save(toy_top(), PICTURES + "toy_top.png")
+
+
 def main():
     save(catcher(False), PICTURES + "grabber_game_catcher.png")
     save(catcher(True), PICTURES + "grabber_game_catcher_false.png")
@@ -243,6 +446,8 @@ def main():
         save(handle(tilt), PICTURES + f"game_toogle_{suffix}.png")
     write_curtain()
     make_sounds()
+    write_puzzle_pictures()
+    make_panel_sounds()
 
 
 if __name__ == "__main__":

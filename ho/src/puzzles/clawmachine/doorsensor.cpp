@@ -8,6 +8,7 @@
 #include "physics/physworld.h"
 #include "puzzles/clawmachine/clawmachineart.h"
 #include "puzzles/clawmachine/doorsensorowner.h"
+#include "puzzles/clawmachine/mishkapuzzle.h"
 #include "puzzles/clawmachine/walls.h"
 #include "soundsystem/soundsystem.h"
 
@@ -48,10 +49,7 @@ void TDoorSensor::Update(float) {
         } else if (point.mShape1 == mPrizeSensor || point.mShape2 == mPrizeSensor) {
             b2Fixture* other = point.mShape1 == mPrizeSensor ? point.mShape2 : point.mShape1;
             if (TPhysParts::GetBody(other) != mPrize || mDelivered) continue;
-            SuperCommanderScript::Send(
-                "SetClickZone('mishki_zoom_object',false); "
-                "RedObjectPickUp('karta2','bg2.card_3.png','Clue_Button0_Off',434,542,120,587); ",
-                str());
+            SuperCommanderScript::Send(TMishkaPuzzle::CardPickUpScript(), str());
             GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "karta2", "yes", str());
             if (mOwner) mOwner->StartClosing();
             mDelivered = true;

@@ -30,7 +30,9 @@ public:
 
     // withPrizes false leaves the bin empty.
     explicit TClawField(bool withPrizes = true)
-        : hadResources(TResourceManager::PeekInstance() != nullptr), world(std::make_unique<TPhysWorld>()) {
+        : hadResources(TResourceManager::PeekInstance() != nullptr),
+          hadSounds(TSoundSystem::PeekInstance() != nullptr),
+          world(std::make_unique<TPhysWorld>()) {
         machine = Add(std::make_unique<TGrabberMachine>(),
                       [this](TGrabberMachine& m) { m.mPhysWorld = world.get(); });
         joystick = std::make_unique<TJoystick>(machine, TVec2(334, 405));
@@ -54,15 +56,17 @@ public:
         for (auto& body : bodies) body->Destroy();
         world.reset();
         // The machine's sounds made the sound system on first use, outside any engine: it goes
-        // with the field so that a later test reads "sound.xml" afresh.
-        TSoundSystem::Shutdown();
+        // with the field so that a later test reads "sound.xml" afresh. A running game's stays.
+        if (!hadSounds) TSoundSystem::Shutdown();
         // Its sounds made the resource manager too when there was none: it goes as well, so
         // that a later game start reads "resources.xml" afresh.
         if (!hadResources) TResourceManager::Shutdown();
     }
 
-    void Step() {
-        world->Update(kStep, 20);
+    void Step() { Step(kStep); }
+    // One step of dt seconds, as the puzzle takes one for a short frame.
+    void Step(float dt) {
+        world->Update(dt, 20);
         for (auto& body : bodies) body->Update(0.0f);
         joystick->Update();
     }
@@ -89,6 +93,7 @@ public:
     }
 
     bool hadResources;  // a resource manager existed before the field
+    bool hadSounds;     // so did a sound system
     std::unique_ptr<TPhysWorld> world;
     std::vector<std::unique_ptr<TPhysBody>> bodies;
     std::vector<TClawPrize*> prizes;

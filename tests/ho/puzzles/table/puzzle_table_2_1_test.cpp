@@ -21,8 +21,10 @@
 #include "game/resourcemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/puzzles/table/slidingsolver.h"
+#include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
+#include "hud/gui.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/table/jigsawpieces.h"
@@ -535,24 +537,32 @@ TEST_F(TablePuzzlePlayTest, ATableWithoutSomePicturesOpensAndClosesWithLogLines)
         });
 }
 
-TEST_F(TablePuzzlePlayTest, ThePuzzleRoomsPlaqueOpensTheTableWithTheShelfsPieces) {
+// In the puzzle room the shelf lays out ten pieces; the card on the wall lists the other three,
+// which lie on the floor: found, they go into the bag, and from the hand onto the open table.
+TEST_F(TablePuzzlePlayTest, ThePuzzleRoomsPiecesComeFromTheShelfAndTheFloorToTheTable) {
     game.RunGame([](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
-        auto room = [&] {
-            TScene* scene = puzzles.Chapter()->GetCurrentScene();
-            return std::string(scene ? scene->GetName().c_str() : "");
-        };
-        g.Click(945, 115);  // the hall's door
-        for (int i = 0; i < 200 && room() != "puzzles"; ++i) g.Turn();
-        ASSERT_EQ("puzzles", room());
+        TChapterSteps steps(g);
+        ASSERT_TRUE(steps.GoTo("puzzles", 945, 115));  // the hall's door
         g.Turns(100);
         g.Click(950, 300);  // the supply shelf
         g.Turns(3);
         EXPECT_EQ("1", puzzles.State(StateName(1)));
         EXPECT_EQ("1", puzzles.State(StateName(12)));
         EXPECT_EQ("", puzzles.State(StateName(8)));
-        LoadTableGroup();
+
+        ASSERT_TRUE(steps.PickCard("card4"));
+        struct TFloorPiece {
+            char const* object;
+            char const* item;
+            int piece;
+        };
+        TFloorPiece const floor[] = {
+            {"table_piece1", "puzzle1", 3}, {"table_piece2", "puzzle2", 8}, {"table_piece3", "puzzle3", 13}};
+        for (TFloorPiece const& found : floor)
+            ASSERT_TRUE(steps.FindItem(found.object, found.item)) << found.item;
+
         g.Click(620, 100);  // the table's plaque
         g.Turns(3);
         auto* table = TWindow::GetCast<TPuzzle_table_2_1>(puzzles.Puzzle());
@@ -560,5 +570,15 @@ TEST_F(TablePuzzlePlayTest, ThePuzzleRoomsPlaqueOpensTheTableWithTheShelfsPieces
         EXPECT_EQ(1, table->GetPieceState(1));
         EXPECT_EQ(0, table->GetPieceState(8));
         EXPECT_EQ("picture_collect", Stage(*table));
+        ASSERT_TRUE(g.TurnUntil([&] { return table->IsOpen(); }, 200));
+
+        for (TFloorPiece const& found : floor) {
+            SCOPED_TRACE(found.item);
+            ASSERT_TRUE(steps.TakeFromBag(found.item));
+            g.Click(520, 360);  // on the table
+            g.Turns(5);
+            EXPECT_EQ(1, table->GetPieceState(found.piece));
+            EXPECT_FALSE(steps.Gui()->IsItemInInventory(found.item));
+        }
     });
 }

@@ -1,0 +1,393 @@
+#include "puzzles/disks/puzzle_disks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/debug.h"
+#include "core/math/vec3.h"
+#include "core/render/begin2d.h"
+#include "core/render/renderer.h"
+#include "core/script/luatext.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "core/widgets/image.h"
+#include "core/window/windowanim.h"
+#include "core/window/windowmanager.h"
+#include "game/resourcemanager.h"
+#include "gamewindow/supercommanderscript.h"
+#include "hud/overlaycursor.h"
+#include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleclosing.h"
+#include "scene/chapter.h"
+#include "soundsystem/soundsystem.h"
+
+namespace {
+
+boost::shared_ptr<TTexture> DisksPicture(str const& name) {
+    TResourceManager* resources = TResourceManager::GetInstance();
+    boost::shared_ptr<TTexture> picture =
+        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
+    if (!picture) WriteDbg("Disks puzzle: no picture \"%s\" in the loaded resource groups", name.c_str());
+    return picture;
+}
+
+// A sprite made without a picture, then given its texture, its middle on the mechanism's centre.
+boost::shared_ptr<TSprite> DisksCentredSprite(str const& picture) {
+    boost::shared_ptr<TSprite> sprite = TSprite::Create(0);
+    sprite->SetTexture(DisksPicture(picture));
+    sprite->mDrawSpec.mMatrix[2] = TVec3(TPuzzle_disks::kCentre.x, TPuzzle_disks::kCentre.y, 1.0f);
+    return sprite;
+}
+
+void DisksSound(char const* id) {
+    TSoundSystem::GetInstance()->PlaySoundA(id, false);
+}
+
+}  // namespace
+
+TVec2 const TPuzzle_disks::kCentre(600.0f, 330.0f);
+
+TPuzzle_disks::TPuzzle_disks(chapter* room) : mFrameOffset(34.0f, 29.0f), mChapter(room) {
+    SetName("disks");
+    mMoveSound = kMoveSoundName;
+    mMirrorSolved = State("bg2.puzzle_mirror.state") == str("solved");
+    mFirstDialogPending = State("bg2.puzzle_mirror.firstdialog") != str("spoken");
+    mFirstDialogText = "Overlay_Message(\"chapter2_level1_scene1_disk_puzzle_first_enter\",6000,false);";
+    mSecondDialogPending = true;
+    mSecondDialogText = "Overlay_Message(\"chapter2_level1_scene1_disk_puzzle_second_dialog\",6000,false);";
+    mLightNeededText = "Overlay_Message(\"chapter2_level1_scene1_disk_puzzle_lnd\",6000,false);";
+}
+
+TPuzzle_disks::~TPuzzle_disks() {
+    if (mFrame) {
+        mFrame->RemoveFromSpriteHolder(&mFrameHolder);
+        mFrame.reset();
+    }
+    SuperCommanderScript::Send("HintSystemActive(true);", "");
+    if (TSoundSystem* sounds = TSoundSystem::PeekInstance()) sounds->KillPlayingSoundByName(mMoveSound);
+    TWindowManager* windows = TWindowManager::GetInstance();
+    if (windows && windows->GetFocusWindow() == this) windows->SetFocusWindow(nullptr);
+}
+
+str TPuzzle_disks::State(char const* name) const {
+    return mChapter ? mChapter->GetGlobalState(name, "") : str();
+}
+
+void TPuzzle_disks::SetDiskState(int n, int state) {
+    if (n >= 1 && n <= kDisks) mDiskStates[n - 1] = state;
+}
+
+void TPuzzle_disks::SetDurations(int lightMs, int darkMs) {
+    mCycleSeconds = static_cast<float>(lightMs + darkMs) / 1000.0f;
+    mLightSeconds = static_cast<float>(lightMs) / 1000.0f;
+}
+
+uint32_t TPuzzle_disks::Now() {
+    TWindowAnim* anim = GetWindowAnim();
+    return anim ? anim->GetTime() : TPlatform::Timer();
+}
+
+void TPuzzle_disks::Init(TWindowStyle& style) {
+    TWindow::Init(style);
+    StartWindowAnimation(13, true, true, false);
+    mLastTime = Now();
+}
+
+void TPuzzle_disks::CInit() {
+    StartWindowAnimation(13, true, true, false);
+    mLastTime = Now();
+    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    if (TWindowManager* windows = TWindowManager::GetInstance()) {
+        TWindow* previous = windows->GetFocusWindow();
+        windows->SetFocusWindow(this);
+        OnSetFocus(previous);
+    }
+    Init_self();
+}
+
+void TPuzzle_disks::Init_self() {
+    mRoot = TSprite::Create(0);
+    SuperCommanderScript::Send("HintSystemActive(false);", "");
+    SetWindowPos(0, 0);
+    SetWindowSize(1024, 768);
+
+    mBackground = DisksCentredSprite("disks_bg");
+    mRoot->AddChild(mBackground);
+    for (int n = 1; n <= kDisks; ++n) {
+        mDisks[n - 1] = DisksCentredSprite(str::getFormatted("disk%d", n));
+        mDisks[n - 1]->SetVisible(mDiskStates[n - 1] != 0);
+        mRoot->AddChild(mDisks[n - 1]);
+    }
+    mLight = DisksCentredSprite("disks_light");
+    mLight->mDrawSpec.mAlpha = 0.0f;
+    mLight->mDrawSpec.mBlendMode = TRenderer::kBlendAdditiveAlpha;
+    mLight->SetVisible(mMirrorSolved);
+    mRoot->AddChild(mLight);
+
+    for (int n = 1; n <= kDisks; ++n) mWheels[n - 1].Init(n);
+    mOpening = true;
+    mFade = 0.0f;
+    mFadeSpeed = 2.0f;
+    TSoundSystem* sounds = TSoundSystem::GetInstance();
+    sounds->PlayNamedSound(mMoveSound, "disks_move", true);
+    sounds->PauseSound(mMoveSound, true);
+    mQuietMs = 50;
+    mLightStarted = false;
+
+    // The frame's hole lies on the background.
+    boost::shared_ptr<TTexture> const& back = mBackground->mTexture;
+    int const w = back ? static_cast<int>(back->GetWidth()) : 0;
+    int const h = back ? static_cast<int>(back->GetHeight()) : 0;
+    TPoint const framePlace(static_cast<int>(kCentre.x) - w / 2 - static_cast<int>(mFrameOffset.x),
+                            static_cast<int>(kCentre.y) - h / 2 - static_cast<int>(mFrameOffset.y));
+    mFrame = std::make_unique<TPuzzle_Gui>(framePlace, false, 30.0f, "discs.help", 0);
+    mFrameHolder = TSprite::Create(666);
+    mFrame->AddToSpriteHolder(&mFrameHolder);
+    mRoot->AddChild(mFrameHolder);
+}
+
+bool TPuzzle_disks::AllDisksIn() const {
+    return std::all_of(std::begin(mDiskStates), std::end(mDiskStates), [](int s) { return s != 0; });
+}
+
+int TPuzzle_disks::Check_DiskInHand(str const& item) {
+    if (item == str("disk2")) return 2;
+    if (item == str("disk3")) return 1;
+    return 0;
+}
+
+int TPuzzle_disks::HandCheck() {
+    str const item = OverlayCursor::GetInstance()->GetItemInHand();
+    if (item != mItemPut) mItemPut = str();
+    int const n = Check_DiskInHand(item);
+    if (n == 0 || item == mItemPut) return 0;
+    mItemPut = item;
+    DisksSound("disks_insert");
+    mDiskStates[n - 1] = 1;
+    if (mDisks[n - 1]) mDisks[n - 1]->SetVisible(true);
+    SuperCommanderScript::Send("ClearHand();RemoveObjectFromInventory(" + LuaQuoted(item, '\'') + ");", "");
+    SuperCommanderScript::Send(
+        "SetGlobalState(" + LuaQuoted(str::getFormatted("bg1.puzzle.disk.%d", n) + ".state", '\'') + ",'1');",
+        "");
+    TrySendLightNeedMessage();
+    return n;
+}
+
+void TPuzzle_disks::TrySendLightNeedMessage() {
+    if (State("bg2.puzzle_mirror.state") == str("solved")) return;
+    for (int state : mDiskStates)
+        if (state != 1) return;
+    SuperCommanderScript::Send(mLightNeededText, "");
+}
+
+void TPuzzle_disks::SecondDialog() {
+    if (!mSecondDialogPending) return;
+    mSecondDialogPending = false;
+    if (!AllDisksIn()) SuperCommanderScript::Send(mSecondDialogText, "");
+}
+
+TVec2 TPuzzle_disks::PointToCentralVec(TPoint const& point) {
+    return TVec2(static_cast<float>(point.x) - kCentre.x, static_cast<float>(point.y) - kCentre.y);
+}
+
+float TPuzzle_disks::AngleBetweenVecs(TVec2 a, TVec2 b) {
+    float const la = std::sqrt(a.x * a.x + a.y * a.y);
+    float const lb = std::sqrt(b.x * b.x + b.y * b.y);
+    if (la == 0.0f || lb == 0.0f) return 0.0f;
+    float const dx = b.x - a.x;
+    float const dy = b.y - a.y;
+    float const cosine = (la * la + lb * lb - (dx * dx + dy * dy)) / (2.0f * la * lb);
+    return std::acos(std::max(-1.0f, std::min(1.0f, cosine)));
+}
+
+void TPuzzle_disks::Process_light(float seconds) {
+    float const velocity = static_cast<float>(std::atof(State("bg1.vel").c_str()));
+    str const phase = State("bg1.light_from_lustra.state");
+    if (phase == str("BeginGoUP")) {
+        mLightStarted = true;
+        mLightLevel = 0.0f;
+    } else if (phase == str("GoUP")) {
+        if (!mLightStarted) {
+            mLightLevel = 0.5f;
+            mLightStarted = true;
+        }
+        mLightLevel += velocity * seconds;
+    } else if (phase == str("SHOWN") || phase == str("BeginGoDOWN")) {
+        mLightLevel = 1.0f;
+    } else if (phase == str("GoDOWN")) {
+        mLightLevel -= velocity * seconds;
+    } else if (phase == str("HIDE")) {
+        mLightLevel = 0.0f;
+    }
+    if (mLightLevel > 0.5f && mMirrorSolved) Check_puzzle_solved();
+    if (mLight) mLight->mDrawSpec.mAlpha = mLightLevel;
+}
+
+void TPuzzle_disks::Check_puzzle_solved() {
+    if (mSolvedLatch) return;
+    mSolvedLatch = true;
+    for (TPD_wheel const& wheel : mWheels) {
+        if (!wheel.Check_solved()) {
+            mSolvedLatch = false;
+            return;
+        }
+    }
+    DisksSound("puzzle_disks_win");
+    mSolved = true;
+    StartFadingOut();
+}
+
+void TPuzzle_disks::Noise_check() {
+    if (mLastMoveTime + mQuietMs < mLastTime) TSoundSystem::GetInstance()->PauseSound(mMoveSound, true);
+}
+
+void TPuzzle_disks::StartFadingOut() {
+    mOpening = false;
+    mFadingIn = false;
+    mClosing = false;
+    mFadingOut = true;
+}
+
+void TPuzzle_disks::SetRootZoom(float fade) {
+    mRoot->mDrawSpec.mMatrix = TMat3();
+    mRoot->mDrawSpec.mMatrix.Scale(fade);
+    mRoot->mDrawSpec.mMatrix[2] = TVec3(405.0f - 405.0f * fade, 659.0f - 659.0f * fade, 1.0f);
+}
+
+bool TPuzzle_disks::OnTaskAnimate() {
+    TWindowManager::InvalidateCurrentScreen();
+    uint32_t const now = Now();
+    float const seconds = static_cast<float>(now - mLastTime) / 1000.0f;
+    mLastTime = now;
+    if (!mFrame) return true;
+
+    if (AllDisksIn() && mMirrorSolved) mFrame->GetSkipButton()->mSkipAllowed = true;
+    // The help picture does not hold the mechanism up.
+    mFrame->Update(seconds);
+    Process_light(seconds);
+    Noise_check();
+
+    if (mOpening) {
+        mOpening = false;
+        mFadingIn = true;
+    }
+    if (mFadingIn) {
+        mFade += seconds * mFadeSpeed;
+        if (mFade >= 1.0f) {
+            mFade = 1.0f;
+            mFadingIn = false;
+            SetRootZoom(1.0f);
+            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
+            if (mFirstDialogPending) {
+                mFirstDialogPending = false;
+                SuperCommanderScript::Send(mFirstDialogText, "");
+                if (mChapter) mChapter->SetGlobalState("bg2.puzzle_mirror.firstdialog", "spoken");
+            }
+        }
+    }
+    if (mFadingOut) {
+        mFade -= seconds * mFadeSpeed;
+        if (mFade <= 0.0f) {
+            mFade = 0.0f;
+            mFadingOut = false;
+            mClosing = true;
+            SetRootZoom(0.0f);
+            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
+        }
+    }
+    if (mClosing) Close();
+    return true;
+}
+
+void TPuzzle_disks::Close() {
+    if (mCloseDone) return;
+    mCloseDone = true;
+    StopWindowAnimation();
+    if (mSolved) {
+        TPuzzleClosing::ReportState("gs_puzzle_disks", "solved");
+        DisksSound("puzzle_disks_win");
+    }
+    TPuzzleClosing::Finish(this);
+    // Orphaned, the window has no parent to hand the focus to; it gives it up only if it still
+    // holds it.
+    TWindowManager* windows = TWindowManager::GetInstance();
+    if (windows && windows->GetFocusWindow() == this) windows->SetFocusWindow(nullptr);
+}
+
+void TPuzzle_disks::Draw() {
+    if (mOpening || !mRoot) return;
+    if (mFadingIn || mFadingOut) {
+        SetRootZoom(mFade);
+        if (mBackdrop) mBackdrop->SetAlpha(0.7f * mFade);
+    }
+    TBegin2d scope;
+    mFrame->Draw();
+    mRoot->Draw(TDrawSpec(TVec2(0, 0), 1.0f, 1.0f, 0), -1);
+}
+
+bool TPuzzle_disks::OnMouseDown(TPoint const& point) {
+    if (!mFrame) return false;
+    if (!mFadingOut) {
+        int const press = mFrame->OnMouseDown(point);
+        if (press == TPuzzle_Gui::kClose) {
+            StartFadingOut();
+            return true;
+        }
+        if (press == TPuzzle_Gui::kSkip) {
+            mSolved = true;
+            StartFadingOut();
+            return true;
+        }
+        if (press == TPuzzle_Gui::kUsedByFrame) return true;
+    }
+    mDragging = false;
+    if (Check_DiskInHand(OverlayCursor::GetInstance()->GetItemInHand()) != 0) {
+        HandCheck();
+        return false;
+    }
+    int grabbed = 0;
+    for (int n = kDisks; n >= 1; --n) {
+        boost::shared_ptr<TSprite> const& disk = mDisks[n - 1];
+        if (mDiskStates[n - 1] != 0 && disk && disk->HitTest(point, TDrawSpec(), 10, -1)) grabbed = n;
+    }
+    if (grabbed != 0) {
+        SecondDialog();
+        mDraggedNumber = grabbed;
+        mDraggedSprite = mDisks[grabbed - 1];
+        mDraggedWheel = &mWheels[grabbed - 1];
+        mDragging = true;
+        mLastDrag = PointToCentralVec(point);
+    }
+    return false;
+}
+
+bool TPuzzle_disks::OnMouseMove(TPoint const& point) {
+    if (!mFrame) return false;
+    mFrame->OnMouseMove(point);
+    if (!mDragging || !mDraggedSprite || !mDraggedWheel) return false;
+    TVec2 const v = PointToCentralVec(point);
+    float a = AngleBetweenVecs(mLastDrag, v);
+    if (mLastDrag.x * v.y - mLastDrag.y * v.x < 0.0f) a = -a;
+    mLastDrag = v;
+    mDraggedSprite->mDrawSpec.mMatrix.Rotate(a);
+    mDraggedWheel->AddAngle(-a);
+    mLastMoveTime = mLastTime;
+    TSoundSystem::GetInstance()->PauseSound(mMoveSound, false);
+    return false;
+}
+
+bool TPuzzle_disks::OnMouseUp(TPoint const& point) {
+    mDragging = false;
+    if (mFrame) mFrame->OnMouseUp(point);
+    HandCheck();
+    return false;
+}
+
+bool TPuzzle_disks::OnKeyDown(char, unsigned) {
+    return false;
+}
+
+bool TPuzzle_disks::OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents event) {
+    return event == TPlatform::kWheelAway || event == TPlatform::kWheelToward;
+}

@@ -1,0 +1,382 @@
+#include "puzzles/dreamtable/dream_table.h"
+
+#include "core/base/debug.h"
+#include "core/math/vec3.h"
+#include "core/render/begin2d.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "core/widgets/image.h"
+#include "core/window/windowanim.h"
+#include "core/window/windowmanager.h"
+#include "game/resourcemanager.h"
+#include "gamewindow/supercommanderscript.h"
+#include "hud/overlaycursor.h"
+#include "puzzles/dreamtable/dreamtablepictures.h"
+#include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/table/jigsawpieces.h"
+#include "soundsystem/soundsystem.h"
+
+namespace {
+
+// Board coordinates of each piece's image on the table and in its place in the picture.
+TJigsawLayout::TSpot const kDreamTableSpots[TDream_Table::kPieces] = {
+    {TVec2(423, 58), TVec2(98, 42)},    {TVec2(275, 11), TVec2(183, 42)},   {TVec2(391, 178), TVec2(376, 42)},
+    {TVec2(7, 245), TVec2(132, 88)},    {TVec2(145, 303), TVec2(311, 124)}, {TVec2(109, 137), TVec2(98, 131)},
+    {TVec2(365, 246), TVec2(204, 191)}, {TVec2(226, 75), TVec2(98, 285)},   {TVec2(27, 45), TVec2(202, 335)},
+    {TVec2(312, 191), TVec2(333, 248)},
+};
+
+// The picture: 836 x 768 at full size, 445 x 397 in its place on the table at (384, 186); at full
+// size at (188, 0).
+float const kDoorWidth = 836.0f;
+float const kDoorHeight = 768.0f;
+float const kDoorKx = 836.0f / 445.0f;
+float const kDoorKy = 768.0f / 397.0f;
+TVec2 const kDoorOnTable(384.0f, 186.0f);
+TVec2 const kDoorFull(188.0f, 0.0f);
+
+TJigsawLayout DreamTableJigsawLayout() {
+    TJigsawLayout layout;
+    layout.puzzleName = "Dream table";
+    layout.board = TRect(286, 144, 286 + 640, 144 + 480);
+    layout.anchorOffset = TVec2(98, 42);
+    layout.spots.assign(kDreamTableSpots, kDreamTableSpots + TDream_Table::kPieces);
+    layout.handItems = {{"puzzle1", 3}, {"puzzle2", 6}, {"puzzle3", 9}};
+    layout.topLayer = TDream_Table::kTopLayer;
+    layout.handPieceToTop = false;
+    layout.statePrefix = "bg2.puzzle.piece.";
+    layout.snapDistance = 10;
+    return layout;
+}
+
+boost::shared_ptr<TTexture> DreamTablePicture(str const& name) {
+    TResourceManager* resources = TResourceManager::GetInstance();
+    boost::shared_ptr<TTexture> picture =
+        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
+    if (!picture) WriteDbg("Dream table: no picture \"%s\" in the loaded resource groups", name.c_str());
+    return picture;
+}
+
+void DreamTablePlace(TSprite& sprite, float x, float y) {
+    sprite.mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+}
+
+// The point of the picture that stays put while it grows.
+TVec2 DreamTableDoorFixedPoint() {
+    float const fx = (kDoorOnTable.x - kDoorFull.x) / (kDoorKx - 1.0f);
+    float const fy = (kDoorOnTable.y - kDoorFull.y) / (kDoorKy - 1.0f);
+    return TVec2(fx, fy);
+}
+
+}  // namespace
+
+TDream_Table::TDream_Table()
+    : mFrameOffset(34.0f, 29.0f), mBoardRect(286, 144, 640, 480), mPieceStates(kPieces, 0) {
+    mPictures = std::make_unique<TDreamTablePictures>();
+    Init_standart();
+    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
+                                                  mBoardRect.top - static_cast<int>(mFrameOffset.y)),
+                                           true, 30.0f, "dreamtable.help", 0);
+    mFrameHolder = TSprite::Create(3000);
+    mFrame->AddToSpriteHolder(&mFrameHolder);
+    mRoot->AddChild(mFrameHolder);
+}
+
+TDream_Table::~TDream_Table() {
+    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
+    mFrame.reset();
+    SuperCommanderScript::Send("HintSystemActive(true);", "");
+}
+
+void TDream_Table::Init_standart() {
+    mSolved = false;
+    mRoomChangeSent = false;
+    mLinger = 1.0f;
+    SuperCommanderScript::Send("HintSystemActive(false);", "");
+    SetName("dream_table");
+    SetWindowPos(0, 0);
+    SetWindowSize(1024, 768);
+    mBoardRect = TRect(286, 144, 640, 480);
+    mRoot = TSprite::Create(0);
+    mTableGroup = TSprite::Create(0);
+    mRoot->AddChild(mTableGroup);
+    mWaitingToOpen = true;
+    mOpening = false;
+    mClosing = false;
+    mClosed = false;
+    mDoorZoom = false;
+    mFrameFading = false;
+    mFrameAlpha = 1.0f;
+    mOpenScale = 0.0f;
+    mOpenSpeed = 2.0f;
+    mZoomRate = 0.1f;
+}
+
+void TDream_Table::SetPieceState(int n, int state) {
+    if (n >= 1 && n <= kPieces) mPieceStates[n - 1] = state;
+}
+
+int TDream_Table::GetPieceState(int n) const {
+    return mPieces ? mPieces->State(n) : mPieceStates[n - 1];
+}
+
+uint32_t TDream_Table::Now() {
+    TWindowAnim* anim = GetWindowAnim();
+    return anim ? anim->GetTime() : TPlatform::Timer();
+}
+
+void TDream_Table::Init(TWindowStyle& style) {
+    TWindow::Init(style);
+    StartWindowAnimation(13, true, true, false);
+    mLastTime = Now();
+}
+
+void TDream_Table::CInit() {
+    StartWindowAnimation(13, true, true, false);
+    mLastTime = Now();
+    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    Init_CollectPicture();
+    NextPart();
+    if (mPieces->AllPlaced()) NextPart();
+}
+
+void TDream_Table::Init_CollectPicture() {
+    mStage = 0;
+    mTable = TSprite::Create(0, DreamTablePicture("table_bg"));
+    DreamTablePlace(*mTable, 286.0f + 640.0f / 2.0f, 144.0f + 480.0f / 2.0f);
+    mTableGroup->AddChild(mTable);
+
+    mJigsawGroup = TSprite::Create(4);
+    mPieces = std::make_unique<TJigsawPieces>(DreamTableJigsawLayout());
+    mPieces->Build(mPieceStates, mJigsawGroup);
+
+    TVec2 const fixed = DreamTableDoorFixedPoint();
+    mDoor = TSprite::Create(666, DreamTablePicture("telescope2"));
+    mDoor->SetVisible(false);
+    mDoor->mDrawSpec = TDrawSpec();
+    mDoor->mDrawSpec.mCenter =
+        TVec2(fixed.x + (kDoorOnTable.x - kDoorFull.x), fixed.y + (kDoorOnTable.y - kDoorFull.y));
+    mDoor->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+    mDoor->mDrawSpec.mMatrix.Scale(1.0f / kDoorKx, 1.0f / kDoorKy);
+    DreamTablePlace(*mDoor, kDoorOnTable.x + fixed.x, kDoorOnTable.y + fixed.y);
+    mRoot->AddChild(mDoor);
+
+    mDoorBorder = TSprite::Create(667, DreamTablePicture("telescope2_border"));
+    mDoorBorder->mDrawSpec.mCenter = TVec2(0, 0);
+    mDoorBorder->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+    DreamTablePlace(*mDoorBorder, -mDoor->mDrawSpec.mCenter.x, -mDoor->mDrawSpec.mCenter.y);
+    mDoor->AddChild(mDoorBorder);
+
+    mDoorScaleX = 1.0f / kDoorKx;
+    mDoorScaleY = 1.0f / kDoorKy;
+    mDoorRateX = mZoomRate * kDoorKx;
+    mDoorRateY = mZoomRate * kDoorKy;
+}
+
+TVec2 TDream_Table::DoorPoint(float u, float v) const {
+    if (!mDoor) return TVec2();
+    TDrawSpec const& spec = mDoor->mDrawSpec;
+    return TVec2(spec.mMatrix[2].x + (u - spec.mCenter.x) * spec.mMatrix[0].x,
+                 spec.mMatrix[2].y + (v - spec.mCenter.y) * spec.mMatrix[1].y);
+}
+
+void TDream_Table::NextPart() {
+    ++mStage;
+    if (mStage == 1) {
+        mStageName = "picture_collect";
+        mRoot->AddChild(mJigsawGroup);
+    } else if (mStage == 2) {
+        mStageName = "picture_door";
+        mJigsawGroup->SetVisible(false);
+        mDoor->SetVisible(true);
+    } else {
+        mSolved = true;
+        mWaitingToOpen = false;
+        mOpening = false;
+        mClosing = false;
+        mClosed = false;
+        mDoorZoom = false;
+        mFrameFading = true;
+    }
+}
+
+void TDream_Table::Teleport() {
+    if (mRoomChangeSent) return;
+    mTableGroup->SetVisible(false);
+    SuperCommanderScript::Send("FadeAndSetScene('bg3');", "");
+    mRoomChangeSent = true;
+}
+
+void TDream_Table::StartClosing() {
+    mWaitingToOpen = false;
+    mOpening = false;
+    mClosed = false;
+    mClosing = true;
+}
+
+void TDream_Table::SetRootZoom(float s) {
+    mRoot->mDrawSpec.mMatrix = TMat3();
+    mRoot->mDrawSpec.mMatrix.Scale(s);
+    mRoot->mDrawSpec.mMatrix[2] = TVec3(512.0f - 512.0f * s, 384.0f - 384.0f * s, 1.0f);
+    mRoot->mDrawSpec.mAlpha = s;
+}
+
+void TDream_Table::DoorZoomStep(float dt) {
+    mDoorScaleX += dt * mDoorRateX;
+    mDoorScaleY += dt * mDoorRateY;
+    if (mDoorScaleX >= 0.8f && mDoorScaleY >= 0.8f) Teleport();
+    if (mDoorScaleX < 1.0f || mDoorScaleY < 1.0f) {
+        mFade += dt * mOpenSpeed;
+    } else {
+        mDoorScaleX = 1.0f;
+        mDoorScaleY = 1.0f;
+        mLinger -= dt;
+    }
+    if (mDoorScaleX > 1.0f) mDoorScaleX = 1.0f;
+    if (mDoorScaleY > 1.0f) mDoorScaleY = 1.0f;
+    // From here on both grow together.
+    if (mDoorScaleX >= 0.83f && mDoorScaleY < 0.83f) {
+        mDoorScaleX = 0.83f;
+        mDoorScaleY = 0.83f;
+        mDoorRateY = mDoorRateX;
+    }
+    if (mLinger <= 0.0f) {
+        mLinger = 0.0f;
+        mDoorScaleX = 1.0f;
+        mDoorScaleY = 1.0f;
+        mOpenScale = 0.0f;
+        mDoorZoom = false;
+        mClosed = true;
+        mRoot->mDrawSpec = TDrawSpec();
+        mRoot->mDrawSpec.mAlpha = mOpenScale;
+        if (mBackdrop) mBackdrop->SetAlpha(0.0f);
+    }
+}
+
+bool TDream_Table::OnTaskAnimate() {
+    TWindowManager::InvalidateCurrentScreen();
+    uint32_t const now = Now();
+    float const dt = static_cast<float>(now - mLastTime) / 1000.0f;
+    mLastTime = now;
+    if (!mFrame->Update(dt)) return true;
+
+    if (mWaitingToOpen) {
+        mWaitingToOpen = false;
+        mOpening = true;
+    }
+    if (mOpening) {
+        mOpenScale += dt * mOpenSpeed;
+        if (mOpenScale >= 1.0f) {
+            mOpenScale = 1.0f;
+            mOpening = false;
+            mRoot->mDrawSpec = TDrawSpec();
+            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
+            mFade = 0.7f;
+        }
+    } else if (mClosing) {
+        mOpenScale -= dt * mOpenSpeed;
+        if (mOpenScale <= 0.0f) {
+            mOpenScale = 0.0f;
+            mClosing = false;
+            mClosed = true;
+            SetRootZoom(0.0f);
+            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
+        }
+    } else if (mClosed) {
+        Close();
+    } else if (mFrameFading) {
+        mFrameAlpha -= dt * 2.0f;
+        if (mFrameAlpha <= 0.0f) {
+            mFrameAlpha = 0.0f;
+            mFrameHolder->mDrawSpec.mAlpha = 0.0f;
+            mFrameFading = false;
+            mDoorZoom = true;
+            TSoundSystem::GetInstance()->PlaySoundA("teleport_to_location", false);
+        }
+    } else if (mDoorZoom) {
+        DoorZoomStep(dt);
+    } else if (mStageName == "picture_door") {
+        NextPart();
+    }
+    return true;
+}
+
+void TDream_Table::Close() {
+    if (mCloseDone) return;
+    mCloseDone = true;
+    StopWindowAnimation();
+    if (mSolved) TPuzzleClosing::ReportState("gs_puzzle_table", "solved");
+    TPuzzleClosing::Finish(this);
+}
+
+void TDream_Table::Draw() {
+    if (mWaitingToOpen) return;
+    if (mOpening || mClosing) {
+        SetRootZoom(mOpenScale);
+        if (mBackdrop) mBackdrop->SetAlpha(0.7f * mOpenScale);
+    }
+    if (mFrameFading) mFrameHolder->mDrawSpec.mAlpha = mFrameAlpha;
+    if (mDoorZoom) {
+        TMat3& door = mDoor->mDrawSpec.mMatrix;
+        door[0] = TVec3(mDoorScaleX, 0.0f, 0.0f);
+        door[1] = TVec3(0.0f, mDoorScaleY, 0.0f);
+        mDoor->mDrawSpec.mAlpha = mOpenScale;
+        mRoot->mDrawSpec.mAlpha = mOpenScale;
+        mDoorBorder->mDrawSpec.mAlpha = mLinger;
+        mTableGroup->mDrawSpec.mAlpha = 1.0f - mFade;
+        if (mBackdrop) mBackdrop->SetAlpha(mFade);
+    }
+    TBegin2d scope;
+    mFrame->Draw();
+    mRoot->Draw(TDrawSpec(), -1);
+}
+
+bool TDream_Table::OnMouseDown(TPoint const& point) {
+    if (!mClosing) {
+        int const press = mFrame->OnMouseDown(point);
+        if (press == TPuzzle_Gui::kClose) {
+            StartClosing();
+            mFrameFading = false;
+            mDoorZoom = false;
+        } else if (press == TPuzzle_Gui::kSkip) {
+            mJigsawGroup->SetVisible(false);
+            mDoor->SetVisible(true);
+            mStageName = "picture_door";
+            return true;
+        } else if (press == TPuzzle_Gui::kUsedByFrame) {
+            return true;
+        }
+    }
+    if (mStageName == "picture_collect") {
+        if (mPieces->Check_PuzzleInHand(OverlayCursor::GetInstance()->GetItemInHand()) == 0)
+            mPieces->Lift(point);
+        else
+            mPieces->HandCheck();
+    }
+    return false;
+}
+
+bool TDream_Table::OnMouseUp(TPoint const& point) {
+    mFrame->OnMouseUp(point);
+    if (mStageName == "picture_collect" && mPieces->IsDragging()) {
+        mPieces->SetDown();
+        if (mPieces->AllPlaced()) NextPart();
+    }
+    mPieces->StopDragging();
+    return false;
+}
+
+bool TDream_Table::OnMouseMove(TPoint const& point) {
+    mFrame->OnMouseMove(point);
+    if (mStageName == "picture_collect") mPieces->Drag(point);
+    return false;
+}
+
+bool TDream_Table::OnKeyDown(char key, unsigned) {
+    return key == 'G' || key == 'C';
+}
+
+bool TDream_Table::OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents event) {
+    return event == TPlatform::kWheelAway || event == TPlatform::kWheelToward;
+}

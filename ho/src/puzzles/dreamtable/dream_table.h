@@ -1,0 +1,135 @@
+// The dream table ("dream_table"): ten pieces of a picture lie on a table, as in the table
+// puzzle's jigsaw (pieces the scripts made available through "bg2.puzzle.piece.N.state", three
+// brought from the bag as "puzzle1".."puzzle3" by a press). When the last piece snaps in, the
+// pieces give way to the whole picture (the picture door); the frame fades out and the picture
+// grows until it fills the screen's height, as if the player stepped into it. On the way, once
+// the picture has grown to 0.8 of its full size, the game is sent to the room "bg3"
+// ("FadeAndSetScene('bg3');", once); the picture lingers a second, then the window closes and
+// reports "gs_puzzle_table" = "solved". The skip is usable from the start (once charged) and
+// leads through the door; the close button works at any time, and once the door has begun the
+// close still reports the result.
+//
+// The window is 1024 x 768 at (0, 0); the board is the screen rectangle (286, 144) 640 x 480 and
+// the picture's place on it (384, 186) 445 x 397; at full size the picture is 836 x 768 at
+// (188, 0). It zooms in and out from the screen centre in half a second; while the help picture
+// is shown nothing moves.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/base/str.h"
+#include "core/math/rect.h"
+#include "core/math/vec2.h"
+#include "core/window/window.h"
+
+class TDreamTablePictures;
+class TImage;
+class TJigsawPieces;
+class TPuzzle_Gui;
+class TSprite;
+
+class TDream_Table : public TWindow {
+    VELMORA_IDENTITY(TDream_Table, TWindow)
+
+public:
+    static constexpr int kPieces = 10;
+    static constexpr int kTopLayer = 15;
+
+    TDream_Table();
+    ~TDream_Table() override;
+
+    // Set by the game window before CInit: piece n's state (1 to 10).
+    void SetPieceState(int n, int state);
+
+    // The animation, the table built, the jigsaw entered (and the door when every piece is
+    // placed).
+    void CInit();
+    void Init(TWindowStyle& style) override;
+    void Init_standart();
+    void Init_CollectPicture();
+    void NextPart();
+    // The room change, once.
+    void Teleport();
+    // The result when solved, the room back, the backdrop and the window gone; once.
+    void Close();
+
+    void Draw() override;
+    bool OnTaskAnimate() override;
+    bool OnMouseDown(TPoint const& point) override;
+    bool OnMouseUp(TPoint const& point) override;
+    bool OnMouseMove(TPoint const& point) override;
+    bool OnKeyDown(char key, unsigned modifiers) override;
+    bool OnExtendedMouseEvent(TPoint const& point, TPlatform::ExtendedMouseEvents event) override;
+
+    // What tests look at.
+    int GetStage() const { return mStage; }
+    str const& GetStageName() const { return mStageName; }
+    bool IsSolved() const { return mSolved; }
+    bool IsOpen() const { return !mWaitingToOpen && !mOpening && !mClosing && !mClosed; }
+    bool IsClosing() const { return mClosing; }
+    bool IsFrameFading() const { return mFrameFading; }
+    bool IsDoorZooming() const { return mDoorZoom; }
+    bool RoomChangeSent() const { return mRoomChangeSent; }
+    float GetDoorScaleX() const { return mDoorScaleX; }
+    float GetDoorScaleY() const { return mDoorScaleY; }
+    float GetLinger() const { return mLinger; }
+    float GetFade() const { return mFade; }
+    int GetPieceState(int n) const;
+    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
+    TJigsawPieces* GetPieces() const { return mPieces.get(); }
+    boost::shared_ptr<TSprite> const& GetDoor() const { return mDoor; }
+    boost::shared_ptr<TSprite> const& GetDoorBorder() const { return mDoorBorder; }
+    boost::shared_ptr<TSprite> const& GetJigsawGroup() const { return mJigsawGroup; }
+    boost::shared_ptr<TSprite> const& GetTableGroup() const { return mTableGroup; }
+    boost::shared_ptr<TSprite> const& GetRoot() const { return mRoot; }
+    boost::shared_ptr<TSprite> const& GetFrameHolder() const { return mFrameHolder; }
+    // Where the door image's corner (u, v) of its 836 x 768 pixels lies on screen now.
+    TVec2 DoorPoint(float u, float v) const;
+
+private:
+    uint32_t Now();
+    void StartClosing();
+    void SetRootZoom(float s);
+    void DoorZoomStep(float dt);
+
+    // First, so that it goes last: the sprites let their pictures go before the group does.
+    std::unique_ptr<TDreamTablePictures> mPictures;
+    boost::shared_ptr<TSprite> mFrameHolder;
+    TVec2 mFrameOffset;
+    std::unique_ptr<TPuzzle_Gui> mFrame;
+    uint32_t mLastTime = 0;
+    boost::shared_ptr<TSprite> mRoot;
+    bool mSolved = false;
+    bool mWaitingToOpen = true;
+    bool mOpening = false;
+    bool mClosing = false;
+    bool mClosed = false;
+    bool mCloseDone = false;
+    float mOpenScale = 0.0f;
+    float mOpenSpeed = 2.0f;
+    TImage* mBackdrop = nullptr;
+    bool mDoorZoom = false;
+    bool mFrameFading = false;
+    float mFrameAlpha = 1.0f;
+    float mDoorScaleX = 0.0f;
+    float mDoorScaleY = 0.0f;
+    float mZoomRate = 0.1f;
+    float mDoorRateX = 0.0f;
+    float mDoorRateY = 0.0f;
+    TRect mBoardRect;
+    boost::shared_ptr<TSprite> mTable;
+    int mStage = 0;
+    str mStageName;
+    boost::shared_ptr<TSprite> mJigsawGroup;
+    boost::shared_ptr<TSprite> mTableGroup;
+    std::unique_ptr<TJigsawPieces> mPieces;
+    boost::shared_ptr<TSprite> mDoor;
+    boost::shared_ptr<TSprite> mDoorBorder;
+    float mFade = 0.0f;
+    std::vector<int> mPieceStates;  // piece n at index n - 1
+    bool mRoomChangeSent = false;
+    float mLinger = 1.0f;
+};

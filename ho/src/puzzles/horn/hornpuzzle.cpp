@@ -1,0 +1,315 @@
+#include "puzzles/horn/hornpuzzle.h"
+
+#include <cstdio>
+
+#include "core/base/debug.h"
+#include "core/math/vec3.h"
+#include "core/render/begin2d.h"
+#include "core/script/luatext.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "core/widgets/image.h"
+#include "game/resourcemanager.h"
+#include "gamewindow/supercommanderscript.h"
+#include "hud/overlaycursor.h"
+#include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleclock.h"
+#include "puzzles/frame/puzzleclosing.h"
+#include "scene/chapter.h"
+
+namespace {
+
+boost::shared_ptr<TTexture> HornPicture(str const& name) {
+    TResourceManager* resources = TResourceManager::GetInstance();
+    boost::shared_ptr<TTexture> picture =
+        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
+    if (!picture) WriteDbg("Horns: no picture \"%s\" in the loaded resource groups", name.c_str());
+    return picture;
+}
+
+// A sprite placed by its top-left corner.
+boost::shared_ptr<TSprite> HornSprite(int layer, boost::shared_ptr<TTexture> picture, float x, float y) {
+    boost::shared_ptr<TSprite> sprite = TSprite::Create(layer, picture);
+    sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+    sprite->mDrawSpec.mCenter = TVec2(0, 0);
+    sprite->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+    return sprite;
+}
+
+char const* const kHornSolvedReport = "SetGlobalState('puzzle.horn','solved');";
+char const* const kHornFirstDialogState = "horns.firstdialog";
+
+}  // namespace
+
+THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links) : mFrameOffset(34.0f, 29.0f) {
+    mClock = std::make_unique<TPuzzleClock>(this);
+    mChapter = room;
+    mSolved = false;
+    mState = 0;
+    mPlaced = placed;
+    SuperCommanderScript::Send("HintSystemActive(false);", "");
+    SetName("horn_puzzle");
+    SetWindowPos(288 - 34, 144 - 29);
+    SetWindowSize(714, 552);
+    mRoot = TSprite::Create(0);
+    mZoom = std::make_unique<TPuzzleZoom>(mRoot, mFrameOffset, TVec2(25.0f, 266.0f));
+
+    TVec2 const places[kHorns + 1] = {{0.0f, 0.0f},     {4.0f, 199.0f},   {78.0f, 216.0f}, {236.0f, 196.0f},
+                                      {320.0f, 196.0f}, {488.0f, 216.0f}, {560.0f, 216.0f}};
+    for (int i = 0; i <= kHorns; ++i) mHornPlaces[i] = places[i];
+    GenerateLevel(hornState);
+    ParseLinks(links);
+
+    for (int i = 1; i <= kHorns; ++i) {
+        for (int p = 1; p <= 2; ++p) {
+            char name[32];
+            std::snprintf(name, sizeof name, "puzzle_horn_%d_%d", i, p);
+            boost::shared_ptr<TSprite> sprite = HornSprite(
+                2, HornPicture(name), static_cast<float>(mHorns[i].x), static_cast<float>(mHorns[i].y));
+            sprite->SetVisible(false);
+            mRoot->AddChild(sprite);
+            mHornSprites[i][p] = sprite;
+        }
+    }
+    for (int i = 1; i <= kHorns; ++i)
+        if (mHorns[i].present) mHornSprites[i][mHorns[i].position]->SetVisible(true);
+
+    mBackground = HornSprite(1, HornPicture("horn_puzzle_back"), 0.0f, 0.0f);
+    mRoot->AddChild(mBackground);
+
+    mFrame = std::make_unique<TPuzzle_Gui>(
+        TPoint(-static_cast<int>(mFrameOffset.x), -static_cast<int>(mFrameOffset.y)), placed, 30.0f,
+        "horns.help", 0);
+    mFrameHolder = TSprite::Create(666);
+    mFrame->AddToSpriteHolder(&mFrameHolder);
+    mRoot->AddChild(mFrameHolder);
+
+    mFirstRemarkPending = true;
+    mFirstRemark = "Overlay_Message(\"chapter2_level2_scene5_dialog_horn_puzzle_missing_horn\",6000,false);";
+    mSecondRemarkPending = true;
+    mSecondRemark =
+        "Overlay_Message(\"chapter2_level2_scene5_dialog_horn_puzzle_missing_horn2\",6000,false);";
+}
+
+THornPuzzle::~THornPuzzle() {
+    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
+    mFrame.reset();
+    SuperCommanderScript::Send("HintSystemActive(true);", "");
+}
+
+TPoint THornPuzzle::ToField(TPoint const& point) const {
+    return TPoint(point.x - static_cast<int>(mFrameOffset.x), point.y - static_cast<int>(mFrameOffset.y));
+}
+
+void THornPuzzle::Init(TWindowStyle& style) {
+    TWindow::Init(style);
+    mClock->Start();
+}
+
+void THornPuzzle::CInit() {
+    mClock->Start();
+    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
+}
+
+void THornPuzzle::GenerateLevel(str hornState) {
+    if (hornState.empty()) hornState = "0222222";
+    int const length = static_cast<int>(hornState.length());
+    for (int i = 1; i <= kHorns; ++i) {
+        sHorn& horn = mHorns[i];
+        horn.x = static_cast<int>(mHornPlaces[i].x);
+        horn.y = static_cast<int>(mHornPlaces[i].y);
+        horn.width = 80;
+        horn.height = 80;
+        if (i == 1 && !mPlaced) {
+            horn.present = false;
+            mPlaceZone = TRect(horn.x, horn.y, horn.x + 80, horn.y + 80);
+        } else {
+            horn.present = true;
+        }
+        // The stored state comes from the editable preferences: only 1 and 2 are positions.
+        int const position = i < length ? hornState.substr(static_cast<unsigned>(i), 1).to_int() : 2;
+        horn.position = position == 1 ? 1 : 2;
+    }
+}
+
+void THornPuzzle::ParseLinks(str links) {
+    for (int i = 0; i <= kHorns; ++i)
+        for (int j = 0; j <= kHorns; ++j) mLinks[i][j] = (i == 0 || j == 0) ? -1 : 0;
+    int row = 1;
+    int const length = static_cast<int>(links.length());
+    for (int k = 0; k < length; ++k) {
+        str const character = links.substr(static_cast<unsigned>(k), 1);
+        if (character == str("-")) {
+            ++row;
+            continue;
+        }
+        int const horn = character.to_int();
+        // Groups past the sixth horn and digits naming no horn have no place in the table.
+        if (row > kHorns || horn < 1 || horn > kHorns) continue;
+        mLinks[row][horn] = 1;
+    }
+}
+
+int THornPuzzle::NextState(int position) {
+    SuperCommanderScript::Send("PlaySound('horns_puzzle_rotate');", "");
+    return position >= 2 ? 1 : position + 1;
+}
+
+str THornPuzzle::SaveHornState() const {
+    str value = "0";
+    for (int i = 1; i <= kHorns; ++i) {
+        char digit[16];
+        std::snprintf(digit, sizeof digit, "%d", mHorns[i].position);
+        value += digit;
+    }
+    return "SetGlobalState('horn.state'," + LuaQuoted(value, '\'') + ");";
+}
+
+void THornPuzzle::StartClosing() {
+    SuperCommanderScript::Send(SaveHornState(), "");
+    mZoom->StartClosing();
+}
+
+void THornPuzzle::InHandItemCheck() {
+    OverlayCursor* cursor = OverlayCursor::GetInstance();
+    if (!cursor || !cursor->IsItemInHand() || cursor->GetItemInHand() != str("Horn")) return;
+    mPlaced = true;
+    if (TPuzzle_Skip_Button* skip = mFrame->GetSkipButton()) skip->mSkipAllowed = true;
+    mHorns[1].present = true;
+    SuperCommanderScript::Send(
+        "ClearHand();RemoveObjectFromInventory('Horn'); SetGlobalState('horn.placed','yes');", "");
+}
+
+void THornPuzzle::HornMissingDialog() {
+    if (mFirstRemarkPending) {
+        mFirstRemarkPending = false;
+        if (mPlaced) return;
+        if (mChapter && mChapter->GetGlobalState(kHornFirstDialogState, "notspoken") == str("notspoken")) {
+            SuperCommanderScript::Send(mFirstRemark, "");
+            mChapter->SetGlobalState(kHornFirstDialogState, "spoken");
+            return;
+        }
+    }
+    if (mSecondRemarkPending) {
+        mSecondRemarkPending = false;
+        if (mPlaced) return;
+        SuperCommanderScript::Send(mSecondRemark, "");
+    }
+}
+
+void THornPuzzle::InvisHorn(int i) {
+    for (int p = 1; p <= 2; ++p) mHornSprites[i][p]->SetVisible(false);
+}
+
+void THornPuzzle::StateControl() {
+    bool allFirst = true;
+    for (int i = 1; i <= kHorns; ++i) {
+        if (mHorns[i].position != 1) allFirst = false;
+        if (!mHorns[i].present) continue;
+        InvisHorn(i);
+        mHornSprites[i][mHorns[i].position]->SetVisible(true);
+    }
+    if (mPlaced && !mSolved && allFirst) {
+        SuperCommanderScript::Send("PlaySound('horns_puzzle_right_combination');", "");
+        mState = kWon;
+    }
+}
+
+bool THornPuzzle::OnMouseDown(TPoint const& point) {
+    TPoint const f = ToField(point);
+    // Once solved the puzzle reports and closes by itself: a close taken before the report
+    // would leave the solve unreported.
+    if (!mSolved) {
+        int const press = mFrame->OnMouseDown(f);
+        if (press == TPuzzle_Gui::kClose) {
+            StartClosing();
+        } else if (press == TPuzzle_Gui::kSkip) {
+            mState = kWon;
+        } else if (press == TPuzzle_Gui::kUsedByFrame) {
+            return true;
+        }
+    }
+    if (!mPlaced && mPlaceZone.Contains(f)) {
+        InHandItemCheck();
+        return true;
+    }
+    // Once the closing has begun the stored positions are final: the field takes no more turns.
+    if (mSolved || mZoom->IsClosing() || mZoom->IsClosed()) return true;
+    for (int i = 1; i <= kHorns; ++i) {
+        sHorn& horn = mHorns[i];
+        if (!horn.present) continue;
+        if (!mHornSprites[i][horn.position]->HitTest(f, TDrawSpec(), 10, -1)) continue;
+        horn.position = NextState(horn.position);
+        for (int j = 1; j <= kHorns; ++j)
+            if (j != i && mLinks[i][j] == 1) mHorns[j].position = NextState(mHorns[j].position);
+        HornMissingDialog();
+    }
+    return true;
+}
+
+bool THornPuzzle::OnMouseUp(TPoint const& point) {
+    TPoint const f = ToField(point);
+    mFrame->OnMouseUp(f);
+    if (!mPlaced && mPlaceZone.Contains(f)) InHandItemCheck();
+    return true;
+}
+
+bool THornPuzzle::OnMouseMove(TPoint const& point) {
+    return mFrame->OnMouseMove(ToField(point));
+}
+
+bool THornPuzzle::OnTaskAnimate() {
+    float const dt = mClock->Tick();
+    if (!mFrame->Update(dt)) return true;
+
+    if (mZoom->StepIn(dt) || mZoom->StepOut(dt)) return true;
+    if (mZoom->IsClosed()) {
+        Close();
+        return true;
+    }
+
+    StateControl();
+    switch (mState) {
+        case 0:
+            mState = 1;
+            break;
+        case 1:
+            mState = 11;
+            break;
+        case 11:
+            mState = kPlaying;
+            break;
+        case kWon:
+            mSolved = true;
+            mState = kReporting;
+            break;
+        case kReporting:
+            if (mReportTimer <= 0.5f) {
+                mReportTimer += dt;
+            } else {
+                SuperCommanderScript::Send(kHornSolvedReport, "");
+                StartClosing();
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void THornPuzzle::Draw() {
+    if (mZoom->IsPending()) return;
+    mZoom->Place();
+    TBegin2d scope;
+    mFrame->Draw();
+    mRoot->Draw(TDrawSpec(), -1);
+}
+
+void THornPuzzle::Close() {
+    if (mCloseDone) return;
+    mCloseDone = true;
+    StopWindowAnimation();
+    if (mSolved) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
+    TPuzzleClosing::Finish(this);
+}

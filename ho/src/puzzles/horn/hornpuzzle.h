@@ -1,0 +1,119 @@
+// The horns ("horn_puzzle"): six horns stand in a row, each turned one of two ways. A press on
+// a horn turns it and every horn the scripts linked to it ("puzzle.horn.horns": one group of
+// digits per horn, groups split by "-"); all six turned the first way solves the puzzle, which
+// then reports "SetGlobalState('puzzle.horn','solved');" and closes with "Blank_puzzle". The
+// first horn is missing until the player brings the item "Horn" to its place; until then the
+// hero remarks on it and the skip button stays locked. The horns' positions are kept in
+// "horn.state" on every close.
+//
+// The window is 714 x 552 at (254, 115); its play field starts at the window point (34, 29),
+// and every pointer point is turned into a field point before any use. The field grows out of
+// a point near its left edge in half a second, fading its black backdrop (its parent) with it.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <memory>
+
+#include "core/base/str.h"
+#include "core/math/point.h"
+#include "core/math/rect.h"
+#include "core/math/vec2.h"
+#include "core/window/window.h"
+#include "puzzles/frame/puzzlezoom.h"
+
+class chapter;
+class TPuzzleClock;
+class TPuzzle_Gui;
+class TSprite;
+
+class THornPuzzle : public TWindow {
+    VELMORA_IDENTITY(THornPuzzle, TWindow)
+
+public:
+    static constexpr int kHorns = 6;
+    // Play states.
+    static constexpr int kPlaying = 9;
+    static constexpr int kWon = 4;
+    static constexpr int kReporting = 6;
+
+    struct sHorn {
+        int x = 0;
+        int y = 0;
+        int width = 80;
+        int height = 80;
+        bool present = false;
+        int position = 2;
+    };
+
+    // The chapter whose states the remarks read and write, whether "horn.placed" is "yes", and
+    // the stored "horn.state" and "puzzle.horn.horns" ("" when unset).
+    THornPuzzle(chapter* room, bool placed, str hornState, str links);
+    ~THornPuzzle() override;
+
+    // Starts the 13 ms animation and takes the parent as its backdrop.
+    void CInit();
+    void Init(TWindowStyle& style) override;
+    // The horns from a stored state: "0" and then one digit per horn; an empty state is
+    // "0222222", and a digit that is missing or not 1 or 2 counts as 2.
+    void GenerateLevel(str hornState);
+    // The link table from a list: digits name the horns the current horn turns, "-" goes on to
+    // the next horn. Horns past the sixth and digits other than 1 to 6 are ignored.
+    void ParseLinks(str links);
+    // The Lua text that stores the horns' positions in "horn.state".
+    str SaveHornState() const;
+    // The result when solved, the room back, the backdrop and the window gone; once.
+    void Close();
+
+    void Draw() override;
+    bool OnTaskAnimate() override;
+    bool OnMouseDown(TPoint const& point) override;
+    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
+    bool OnMouseUp(TPoint const& point) override;
+    bool OnMouseMove(TPoint const& point) override;
+
+    // What tests look at.
+    int GetState() const { return mState; }
+    bool IsSolved() const { return mSolved; }
+    bool IsPlaced() const { return mPlaced; }
+    bool IsOpen() const { return mZoom->IsOpen() && !mCloseDone; }
+    sHorn const& GetHorn(int i) const { return mHorns[i]; }
+    bool IsLinked(int from, int to) const { return mLinks[from][to] == 1; }
+    TRect const& GetPlaceZone() const { return mPlaceZone; }
+    // The sprite of horn i in position p (1 or 2).
+    boost::shared_ptr<TSprite> const& GetHornSprite(int i, int p) const { return mHornSprites[i][p]; }
+    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
+
+private:
+    TPoint ToField(TPoint const& point) const;
+    int NextState(int position);
+    void InHandItemCheck();
+    void HornMissingDialog();
+    void InvisHorn(int i);
+    void StateControl();
+    void StartClosing();
+
+    boost::shared_ptr<TSprite> mFrameHolder;
+    TVec2 mFrameOffset;
+    std::unique_ptr<TPuzzle_Gui> mFrame;
+    TRect mPlaceZone;
+    bool mPlaced = false;
+    // [i][j] is 1 when turning horn i turns horn j too; row and column 0 are never read.
+    int mLinks[kHorns + 1][kHorns + 1];
+    TVec2 mHornPlaces[kHorns + 1];
+    sHorn mHorns[kHorns + 1];
+    boost::shared_ptr<TSprite> mHornSprites[kHorns + 1][3];
+    int mState = 0;
+    float mReportTimer = 0.0f;
+    bool mSolved = false;
+    boost::shared_ptr<TSprite> mBackground;
+    std::unique_ptr<TPuzzleClock> mClock;
+    boost::shared_ptr<TSprite> mRoot;
+    std::unique_ptr<TPuzzleZoom> mZoom;
+    bool mCloseDone = false;
+    bool mFirstRemarkPending = false;
+    str mFirstRemark;
+    bool mSecondRemarkPending = false;
+    str mSecondRemark;
+    chapter* mChapter = nullptr;
+};

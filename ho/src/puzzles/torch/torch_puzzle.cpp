@@ -1,0 +1,479 @@
+#include "puzzles/torch/torch_puzzle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/base/debug.h"
+#include "core/math/vec3.h"
+#include "core/render/begin2d.h"
+#include "core/script/luatext.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "core/widgets/image.h"
+#include "core/window/windowanim.h"
+#include "effects/fxsprite.h"
+#include "effects/fxspriteanimtask.h"
+#include "game/resourcemanager.h"
+#include "gamewindow/supercommanderscript.h"
+#include "hud/overlaycursor.h"
+#include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleclock.h"
+#include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/holder/duck_holder.h"
+#include "scene/chapter.h"
+#include "soundsystem/soundsystem.h"
+#include "soundsystem/soundwrapper.h"
+
+namespace {
+
+boost::shared_ptr<TTexture> TorchPicture(str const& name) {
+    TResourceManager* resources = TResourceManager::GetInstance();
+    boost::shared_ptr<TTexture> picture =
+        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
+    if (!picture) WriteDbg("Torch: no picture \"%s\" in the loaded resource groups", name.c_str());
+    return picture;
+}
+
+// A sprite placed by its top-left corner.
+boost::shared_ptr<TSprite> TorchSprite(int layer, boost::shared_ptr<TTexture> picture, float x, float y) {
+    boost::shared_ptr<TSprite> sprite = TSprite::Create(layer, picture);
+    sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+    sprite->mDrawSpec.mCenter = TVec2(0, 0);
+    sprite->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+    return sprite;
+}
+
+// A loop's own volume from the sound list (1 without an entry, which the sound system logs)
+// times the effects volume.
+float TorchLoopVolume(TSoundSystem& sounds, str const& id) {
+    TSoundWrapper const* record = sounds.FindSoundRecord(id);
+    return (record ? record->mVolume : 1.0f) * TSoundSystem::GroupVolume(TSoundSystem::kSoundGroup);
+}
+
+char const* const kTorchFireEffect = "images/puzzles/torch_puzzle/torch_fire.lua";
+char const* const kTorchSolvedReport = "SetGlobalState('hide_out_puzzle_solved','true');";
+
+}  // namespace
+
+TTorch_Puzzle::TTorch_Puzzle(str holeStates, chapter* room) : mFrameOffset(34.0f, 35.0f) {
+    mClock = std::make_unique<TPuzzleClock>(this);
+    mSlowPointer = true;
+    mTorchInHand = InHandItemCheck();
+    mState = 0;
+    SuperCommanderScript::Send("HintSystemActive(false);", "");
+    SetName("torch_puzzle");
+    SetWindowPos(210 - 34, 41 - 35);
+    SetWindowSize(874, 674);
+    mDraughtStrength = 8.0f;
+    mLastDraught = TVec2(1.0f, 1.0f);
+    mTorchOffset = TVec2(15.0f, 20.0f);
+    mBackgroundRoot = TSprite::Create(0);
+    mZoom = std::make_unique<TPuzzleZoom>(mBackgroundRoot, mFrameOffset, TVec2(620.0f, 260.0f));
+    mTorchLoopName = "torch_loop";
+    mBlowingLoopName = "torch_blow_off_loop";
+
+    TVec2 const holes[kHoles + 1] = {{0.0f, 0.0f}, {369.0f, 283.0f}, {208.0f, 510.0f}, {586.0f, 481.0f}};
+    TVec2 const signs[kHoles + 1] = {{0.0f, 0.0f}, {296.0f, 43.0f}, {389.0f, 43.0f}, {481.0f, 38.0f}};
+    for (int i = 0; i <= kHoles; ++i) {
+        mHolePlaces[i] = holes[i];
+        mSignPlaces[i] = signs[i];
+    }
+    GenerateLevel(holeStates);
+
+    mBackground = TorchSprite(1, TorchPicture("torch_puzzle_back"), 0.0f, 0.0f);
+    mBackgroundRoot->AddChild(mBackground);
+
+    mFirstRemark = "Overlay_Message(\"chapter2_level3_scene4_dialog_torch_puzzle_first_enter\",6000,false);";
+    mSecondRemark = "Overlay_Message(\"chapter2_level3_scene4_dialog_torch_puzzle_clue_dialog\",6000,false);";
+    mSecondRemarkPending = true;
+    mSecondRemarkTimer = 0.0f;
+    mChapter = room;
+    mFirstRemarkPending =
+        !(mChapter && mChapter->GetGlobalState("bg2.torch_puzzle.firstdialog", "") == str("spoken"));
+    mTorchPicked = mChapter && mChapter->GetGlobalState("Torch", "") == str("picked");
+
+    mFrame = std::make_unique<TPuzzle_Gui>(
+        TPoint(-static_cast<int>(mFrameOffset.x), -static_cast<int>(mFrameOffset.y)), mTorchPicked, 30.0f,
+        "torch.help", 1);
+    mFrameHolder = TSprite::Create(666);
+    mFrame->AddToSpriteHolder(&mFrameHolder);
+    mBlowing = false;
+    mFarthestRatio = 0.0f;
+
+    mHolder = new TDuck_Holder();
+    mHolder->SetWindowSize(800, 600);
+    mHolder->SetWindowPos(static_cast<int>(mFrameOffset.x), static_cast<int>(mFrameOffset.y));
+    AdoptChild(mHolder, true);
+
+    mFrameRoot = TSprite::Create(0);
+    mFrameRoot->AddChild(mFrameHolder);
+    mFlameAlpha = 0.0f;
+}
+
+TTorch_Puzzle::~TTorch_Puzzle() {
+    if (TSoundSystem* sounds = TSoundSystem::PeekInstance()) {
+        sounds->KillPlayingSoundByName(mTorchLoopName);
+        sounds->KillPlayingSoundByName(mBlowingLoopName);
+    }
+    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
+    mFrame.reset();
+    SuperCommanderScript::Send("HintSystemActive(true);", "");
+    // The clock this window's animation ran on goes with it.
+    if (mReclockedTask && TFxSprite::PeekAnimTask() == mReclockedTask)
+        mReclockedTask->SetClock(mTaskClockBefore);
+}
+
+TPoint TTorch_Puzzle::ToField(TPoint const& point) const {
+    return TPoint(point.x - static_cast<int>(mFrameOffset.x), point.y - static_cast<int>(mFrameOffset.y));
+}
+
+void TTorch_Puzzle::Init(TWindowStyle& style) {
+    TWindow::Init(style);
+    mClock->Start();
+}
+
+void TTorch_Puzzle::CInit() {
+    mClock->Start();
+    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
+
+    // Sign k lights for the k-th plugged hole.
+    for (int k = 1; k <= kHoles; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "sign_%d", k);
+        mSigns[k] = TorchSprite(3, TorchPicture(name), mSignPlaces[k].x, mSignPlaces[k].y);
+        mSigns[k]->SetVisible(false);
+        mBackgroundRoot->AddChild(mSigns[k]);
+    }
+    for (int i = 1; i <= kHoles; ++i) {
+        sHole& hole = mHoles[i];
+        char name[32];
+        std::snprintf(name, sizeof name, "brick_%d_on", i);
+        boost::shared_ptr<TTexture> picture = TorchPicture(name);
+        mBricks[i] = TorchSprite(3, picture, static_cast<float>(hole.x), static_cast<float>(hole.y));
+        mBricks[i]->SetVisible(false);
+        mBackgroundRoot->AddChild(mBricks[i]);
+        // Without its picture the hole still takes presses, so the puzzle can be solved.
+        int const width = picture ? static_cast<int>(picture->GetWidth()) : kMissingBrickSize;
+        int const height = picture ? static_cast<int>(picture->GetHeight()) : kMissingBrickSize;
+        if (!picture)
+            WriteDbg("Torch: hole %d takes presses on a %d x %d square without its brick", i,
+                     kMissingBrickSize, kMissingBrickSize);
+        hole.hitRect = TRect(hole.x, hole.y, hole.x + width, hole.y + height);
+        hole.centreX = hole.x + width / 2;
+        hole.centreY = hole.y + height / 2;
+    }
+    int lit = 0;
+    for (int i = 1; i <= kHoles; ++i) {
+        if (!mHoles[i].plugged) continue;
+        mBricks[i]->SetVisible(true);
+        mSigns[++lit]->SetVisible(true);
+    }
+
+    mTorch = TorchSprite(6, boost::shared_ptr<TTexture>(), static_cast<float>(mLastPointer.x),
+                         static_cast<float>(mLastPointer.y));
+    mFlame = TFxSprite::Create(6, kTorchFireEffect, nullptr);
+    mFlame->mDrawSpec.mMatrix[2] = TVec3(0.0f, 0.0f, 1.0f);
+    mFlame->GetSystem().SetAlpha(0.0f);
+    mFlame->mScreenSpace = true;
+    mReclockedTask = TFxSprite::GetAnimTask();
+    mTaskClockBefore = mReclockedTask->GetClock();
+    if (TWindowAnim* anim = GetWindowAnim()) mReclockedTask->SetClock(anim->GetClock());
+    mReclockedTask->SetDelay(13, true, true, false);
+    mTorch->AddChild(mFlame);
+    mBackgroundRoot->AddChild(mTorch);
+
+    if (TSoundSystem* sounds = TSoundSystem::GetInstance()) {
+        sounds->PlayNamedSound(mTorchLoopName, "torch_loop", true);
+        mTorchLoopBaseVolume = TorchLoopVolume(*sounds, "torch_loop");
+        sounds->PauseSound(mTorchLoopName, true);
+        sounds->PlayNamedSound(mBlowingLoopName, "torch_blow_off_loop", true);
+        mLastBlowingVolume = 0.0f;
+        sounds->PauseSound(mBlowingLoopName, true);
+    }
+}
+
+void TTorch_Puzzle::GenerateLevel(str holeStates) {
+    if (holeStates.empty()) holeStates = "000000";
+    int const length = static_cast<int>(holeStates.length());
+    for (int i = 1; i <= kHoles; ++i) {
+        sHole& hole = mHoles[i];
+        hole.x = static_cast<int>(mHolePlaces[i].x);
+        hole.y = static_cast<int>(mHolePlaces[i].y);
+        hole.radius = 200;
+        hole.plugged = i < length && holeStates.substr(static_cast<unsigned>(i), 1).to_int() == 1;
+    }
+}
+
+str TTorch_Puzzle::SaveHoleStates() const {
+    str value = "0";
+    for (int i = 1; i <= kHoles; ++i) value += mHoles[i].plugged ? "1" : "0";
+    return "SetGlobalState('hole.states'," + LuaQuoted(value, '\'') + ");";
+}
+
+bool TTorch_Puzzle::InHandItemCheck() const {
+    OverlayCursor* cursor = OverlayCursor::GetInstance();
+    return cursor && cursor->IsItemInHand() && cursor->GetItemInHand() == str("Torch");
+}
+
+void TTorch_Puzzle::PictureControl() {
+    for (int k = 1; k <= kHoles; ++k)
+        if (mSigns[k]) mSigns[k]->SetVisible(false);
+    int lit = 0;
+    for (int i = 1; i <= kHoles; ++i) {
+        if (!mBricks[i]) continue;
+        if (mHoles[i].plugged) {
+            mBricks[i]->SetVisible(true);
+            mSigns[++lit]->SetVisible(true);
+        } else {
+            mBricks[i]->SetVisible(false);
+        }
+    }
+}
+
+void TTorch_Puzzle::AlphaCalculation(float dt) {
+    if (!mTorchInHand || mZoom->IsClosing()) {
+        mFlameAlpha -= 8.0f * dt;
+    } else {
+        if (mFlameAlpha == 0.0f && dt > 0.0f) {
+            mIgnitePending = true;
+            SuperCommanderScript::Send("PlaySound('torch_ignite');", "");
+        }
+        mFlameAlpha += 2.0f * dt;
+    }
+    mFlameAlpha = std::clamp(mFlameAlpha, 0.0f, 1.0f);
+    TSoundSystem* sounds = TSoundSystem::PeekInstance();
+    if (mIgnitePending) {
+        mIgnitePending = false;
+        if (sounds) sounds->PauseSound(mTorchLoopName, false);
+    }
+    if (mFlame) mFlame->GetSystem().SetAlpha(mFlameAlpha);
+    // The sound system multiplies by the loop's own and the effects volume: the factor alone
+    // makes the loop's volume its base volume times the flame's alpha.
+    if (sounds) sounds->SetPlayingSoundVolume(mTorchLoopName, mFlameAlpha);
+}
+
+void TTorch_Puzzle::DraughtStrengthStep(float dt) {
+    mDraughtStrength += mSlowPointer ? 2.0f * dt : -8.0f * dt;
+    mDraughtStrength = std::clamp(mDraughtStrength, 0.0f, 8.0f);
+}
+
+void TTorch_Puzzle::WindMath() {
+    mFarthestRatio = 0.0f;
+    bool inRange = false;
+    TVec3 const torch = mTorch ? mTorch->mDrawSpec.mMatrix[2] : TVec3(0.0f, 0.0f, 1.0f);
+    for (int i = 1; i <= kHoles; ++i) {
+        sHole const& hole = mHoles[i];
+        if (hole.plugged) continue;
+        TVec2 d(static_cast<float>(hole.centreX) - torch.x, static_cast<float>(hole.centreY) - torch.y);
+        float dist = std::sqrt(d.x * d.x + d.y * d.y);
+        float const radius = static_cast<float>(hole.radius);
+        if (!(dist < radius)) continue;
+        inRange = true;
+        mFarthestRatio = std::max(mFarthestRatio, dist / radius);
+        if (dist == 0.0f) {
+            d = mLastDraught;
+            dist = 1.0f;
+        }
+        float const pull = (radius - dist) / radius * mDraughtStrength;
+        TVec2 const v(d.x / dist * pull, d.y / dist * pull);
+        if (mFlame) {
+            mFlame->mDrawSpec.mMatrix[2].x += v.x;
+            mFlame->mDrawSpec.mMatrix[2].y += v.y;
+            TVec3 offset = mFlame->GetDrawOffset();
+            offset.x -= v.x;
+            offset.y -= v.y;
+            mFlame->SetDrawOffset(offset);
+        }
+        mLastDraught = d;
+    }
+    TSoundSystem* sounds = TSoundSystem::PeekInstance();
+    if (inRange && mTorchInHand) {
+        if (!mBlowing) {
+            mBlowing = true;
+            if (sounds) sounds->PauseSound(mBlowingLoopName, false);
+        }
+        float const factor = 1.0f - mFarthestRatio;
+        float const volume = sounds ? factor * TorchLoopVolume(*sounds, "torch_blow_off_loop") : factor;
+        if (volume != mLastBlowingVolume) {
+            mLastBlowingVolume = volume;
+            // The sound system applies the loop's own and the effects volume itself.
+            if (sounds) sounds->SetPlayingSoundVolume(mBlowingLoopName, factor);
+        }
+    } else if (mBlowing) {
+        mBlowing = false;
+        if (sounds) sounds->PauseSound(mBlowingLoopName, true);
+    }
+}
+
+bool TTorch_Puzzle::CheckWin() {
+    for (int i = 1; i <= kHoles; ++i)
+        if (!mHoles[i].plugged) return false;
+    SuperCommanderScript::Send("ClearHand();RemoveObjectFromInventory('Torch');", "");
+    return true;
+}
+
+void TTorch_Puzzle::FirstDialog() {
+    if (!mFirstRemarkPending) return;
+    mFirstRemarkPending = false;
+    SuperCommanderScript::Send(mFirstRemark, "");
+    SuperCommanderScript::Send("SetGlobalState(\"bg2.torch_puzzle.firstdialog\",\"spoken\");", "");
+}
+
+void TTorch_Puzzle::SecondDialog(float dt) {
+    if (!mSecondRemarkPending) return;
+    mSecondRemarkTimer += dt;
+    if (mTorchInHand) {
+        mSecondRemarkPending = false;
+    } else if (mSecondRemarkTimer >= 10.0f) {
+        mSecondRemarkPending = false;
+        SuperCommanderScript::Send(mSecondRemark, "");
+    }
+}
+
+void TTorch_Puzzle::StartClosing() {
+    SuperCommanderScript::Send(SaveHoleStates(), "");
+    mZoom->StartClosing();
+}
+
+bool TTorch_Puzzle::OnMouseDown(TPoint const& point) {
+    TPoint const f = ToField(point);
+    // Once solved the puzzle reports and closes by itself: a close taken before the report
+    // would leave the solve unreported with the torch already gone from the bag.
+    if (!mZoom->IsClosing() && !mSolved) {
+        int const press = mFrame->OnMouseDown(f);
+        if (press == TPuzzle_Gui::kClose) {
+            StartClosing();
+        } else if (press == TPuzzle_Gui::kSkip) {
+            mState = kWon;
+        } else if (press == TPuzzle_Gui::kUsedByFrame) {
+            return true;
+        }
+    }
+    if (!mTorchInHand) return true;
+    // While the wall grows or shrinks, or once the holes are stored for the close, no brick goes in.
+    if (mZoom->IsOpening() || mZoom->IsClosing() || mZoom->IsClosed() || mSolved) return true;
+    TSoundSystem* sounds = TSoundSystem::GetInstance();
+    for (int i = 1; i <= kHoles; ++i) {
+        sHole& hole = mHoles[i];
+        if (!hole.plugged && hole.hitRect.Contains(f)) {
+            if (sounds) sounds->PlaySoundA("puzzle_button_press", false);
+            hole.plugged = true;
+            if (sounds) sounds->PlaySoundA("puzzle_brick_fall", false);
+        } else if (sounds) {
+            sounds->PlaySoundA("puzzle_button_wrong_press", false);
+        }
+    }
+    return true;
+}
+
+bool TTorch_Puzzle::OnMouseUp(TPoint const& point) {
+    mFrame->OnMouseUp(ToField(point));
+    return true;
+}
+
+bool TTorch_Puzzle::OnMouseMove(TPoint const& point) {
+    TPoint const f = ToField(point);
+    mFrame->OnMouseMove(f);
+    int const dx = f.x - mLastPointer.x;
+    int const dy = f.y - mLastPointer.y;
+    mSlowPointer = dx >= -19 && dx <= 19 && dy >= -19 && dy <= 19;
+    mLastPointer = f;
+    return false;
+}
+
+void TTorch_Puzzle::FollowZoom() {
+    mFrameRoot->mDrawSpec.mMatrix = mBackgroundRoot->mDrawSpec.mMatrix;
+}
+
+bool TTorch_Puzzle::OnTaskAnimate() {
+    float const dt = mClock->Tick();
+
+    if (!mTorchPicked && mChapter && mChapter->GetGlobalState("Torch", "") == str("picked")) {
+        mTorchPicked = true;
+        if (TPuzzle_Skip_Button* skip = mFrame->GetSkipButton()) skip->mSkipAllowed = true;
+    }
+    if (!mFrame->Update(dt)) return true;
+
+    if (mZoom->StepIn(dt)) {
+        FollowZoom();
+        if (mZoom->IsOpen()) {
+            if (mTorch) mHolder->AddChild(mTorch);
+            FirstDialog();
+        }
+        return true;
+    }
+
+    SecondDialog(dt);
+    if (mZoom->IsClosing()) {
+        AlphaCalculation(dt);
+        mZoom->StepOut(dt);
+        FollowZoom();
+        return true;
+    }
+    if (mZoom->IsClosed()) {
+        Close();
+        return true;
+    }
+
+    PictureControl();
+    mTorchInHand = InHandItemCheck();
+    AlphaCalculation(dt);
+    DraughtStrengthStep(dt);
+    WindMath();
+    if (mTorch) {
+        mTorch->mDrawSpec.mMatrix[2].x = static_cast<float>(mLastPointer.x) + mTorchOffset.x;
+        mTorch->mDrawSpec.mMatrix[2].y = static_cast<float>(mLastPointer.y) + mTorchOffset.y;
+    }
+    switch (mState) {
+        case 0:
+            mState = 1;
+            break;
+        case 1:
+            mState = 11;
+            break;
+        case 11:
+            mState = kPlaying;
+            break;
+        case kWon:
+            mSolved = true;
+            mState = kReporting;
+            break;
+        case kReporting:
+            if (mReportTimer <= 0.5f) {
+                mReportTimer += dt;
+            } else {
+                SuperCommanderScript::Send(kTorchSolvedReport, "");
+                StartClosing();
+            }
+            break;
+        default:
+            break;
+    }
+    if (!mSolved && CheckWin()) mState = kWon;
+    return true;
+}
+
+void TTorch_Puzzle::Draw() {
+    if (mZoom->IsPending()) return;
+    mZoom->Place();
+    FollowZoom();
+    TBegin2d scope;
+    mFrame->Draw();
+    mBackgroundRoot->Draw(TDrawSpec(), -1);
+}
+
+void TTorch_Puzzle::PostDraw() {
+    if (mZoom->IsPending()) return;
+    TBegin2d scope;
+    mFrameRoot->Draw(TDrawSpec(), -1);
+}
+
+void TTorch_Puzzle::Close() {
+    if (mCloseDone) return;
+    mCloseDone = true;
+    StopWindowAnimation();
+    if (mSolved) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
+    TPuzzleClosing::Finish(this);
+}

@@ -78,6 +78,7 @@ TEST(SamplePlayTest, NewGameOrContinuingTheLastChapterDuringPlayLeavesInOrder) {
         // A new game while the chapter runs: the old chapter saved once, the new one current.
         TSaveSystem::TCallCount const before = TSaveSystem::GetAllCalls();
         g.RunLua("NewGame()");
+        ASSERT_TRUE(g.PassOpening());
         gamewindow* second = CurrentGameWindow();
         ASSERT_NE(nullptr, second);
         EXPECT_NE(first, second);
@@ -89,8 +90,11 @@ TEST(SamplePlayTest, NewGameOrContinuingTheLastChapterDuringPlayLeavesInOrder) {
         EXPECT_TRUE(TResourceManager::GetInstance()->GetResGroup("ch1")->mLoaded);
         EXPECT_EQ(1, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
 
-        // Continuing after the sample's only chapter ends the game: back to the main menu.
+        // Continuing after the sample's only chapter plays the closing movie; a click skips it,
+        // and the game is over: back to the main menu.
         g.RunLua("LoadGame('ch1')");
+        EXPECT_EQ("ending", TGameDriver::TopName());
+        g.Click(512, 384);
         ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 20));
         EXPECT_EQ(nullptr, TGameManager::GetInstance()->mCurrentElementWindow);
         EXPECT_EQ(2, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
@@ -105,7 +109,8 @@ TEST(SamplePlayTest, CloseRequestDuringPlaySavesOnceAndMainReturns) {
     TSaveSystem::TCallCount before;
     game.RunMain([&](TGameDriver& g) {
         ++turns;
-        if (turns == 20) g.RunLua("NewGame()");
+        // The chapter continued after the cut-scene that opens a new game.
+        if (turns == 20) g.RunLua("LoadGame('intro')");
         if (!started && turns > 20 && TGameDriver::TopName() == "ch1") {
             started = true;
             before = TSaveSystem::GetAllCalls();
@@ -117,4 +122,34 @@ TEST(SamplePlayTest, CloseRequestDuringPlaySavesOnceAndMainReturns) {
     EXPECT_LT(turns, 2000);
     EXPECT_EQ(1, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
     EXPECT_EQ(0, TSaveSystem::GetAllCalls().flushAll - before.flushAll);
+}
+
+// "Continue" (the play entry with a saved level) resumes the chapter's save without the opening;
+// a new game starts fresh: the movie and cut-scene again, and the chapter's save erased.
+TEST(SamplePlayTest, ContinueResumesTheChapterAndANewGameStartsItFresh) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(TurnUntilTop(g, "ch1"));
+        EXPECT_EQ("intro", g.EvalLua("GetCurrentUserSavedLevel()"));
+        g.RunCommander("SetGlobalState('flow.mark', 'kept')");
+        g.PressKey(TEvent::kEscape);
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/pause.lua", 10));
+        g.Turns(60);
+        g.Click(272 + 260 + 80, 224 + 240 + 22);
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 20));
+        EXPECT_EQ("true", g.EvalLua("CurrentUserHasSave()"));
+
+        ASSERT_TRUE(g.StartFromMainMenu());
+        ASSERT_NE(nullptr, TGameManager::GetInstance()->mCurrentElement);
+        EXPECT_EQ(str("ch1"), TGameManager::GetInstance()->mCurrentElement->mName);
+        ASSERT_TRUE(TurnUntilTop(g, "ch1"));
+        EXPECT_EQ(str("kept"), CurrentGameWindow()->GetChapter()->GetGlobalState("flow.mark", ""));
+
+        g.RunLua("NewGame()");
+        EXPECT_EQ(str("opening"), TGameManager::GetInstance()->mCurrentElement->mName);
+        ASSERT_TRUE(g.PassOpening());
+        ASSERT_TRUE(TurnUntilTop(g, "ch1"));
+        EXPECT_EQ(str(""), CurrentGameWindow()->GetChapter()->GetGlobalState("flow.mark", ""));
+    });
 }

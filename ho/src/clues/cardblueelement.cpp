@@ -50,17 +50,30 @@ void TCardBlueElement::AddElement(cdb_Element const* record) {
 }
 
 void TCardBlueElement::RefreshTexture() {
+    RenderText(mDone, false);
+}
+
+void TCardBlueElement::FlushTexture() {
+    if (mTextStale) RenderText(mStaleGrey, false);
+}
+
+void TCardBlueElement::RenderText(bool grey, bool forced) {
     if (mRecords.empty()) return;
+    mTextStale = false;
     int remaining = 0;
     for (auto const& record : mRecords) remaining += record->mFound ? 0 : 1;
     if (remaining == 0) remaining = 1;
     cdb_Element const& last = *mRecords.back();
     str text = remaining == 1 ? last.mListName : last.mGroup + str::getFormatted(" x %d", remaining);
     if (text.empty()) text = "error";
-    mShownText = "<i>" + text + "</i>";
-    mShownGrey = mDone;
-    TColor const colour = mDone ? TColor(180.0f / 255.0f, 180.0f / 255.0f, 180.0f / 255.0f, 250.0f / 255.0f)
-                                : TColor(0.0f, 0.0f, 0.0f, 1.0f);
+    text = "<i>" + text + "</i>";
+    // Rendering a line is a render-target pass: a find that leaves the line as it is (the last
+    // object of a one-object line) keeps the picture it has.
+    if (!forced && mTextSprite->mTexture && text == mShownText && grey == mShownGrey) return;
+    mShownText = text;
+    mShownGrey = grey;
+    TColor const colour = grey ? TColor(180.0f / 255.0f, 180.0f / 255.0f, 180.0f / 255.0f, 250.0f / 255.0f)
+                               : TColor(0.0f, 0.0f, 0.0f, 1.0f);
     mTextSprite->SetTexture(
         GetTextTexture(mShownText, TRect(0, 0, 125, 20), 18, colour, 5, "fonts/georgia.mvec"));
 }
@@ -75,7 +88,12 @@ bool TCardBlueElement::FoundClue(str object, bool silent) {
     }
     // A name the line does not list changes nothing: a finished line is not struck again.
     if (!marked) return false;
-    RefreshTexture();
+    if (mParent && mParent->IsHoldingTextUpdates()) {
+        mTextStale = true;
+        mStaleGrey = mDone;
+    } else {
+        RenderText(mDone, false);
+    }
     for (auto const& record : mRecords) {
         if (!record->mFound) return true;
     }

@@ -20,7 +20,10 @@ public:
     // Appends a copy of the object's name, texts and kind, not found.
     void AddElement(cdb_Element const* record);
 
+    // Renders the line's text; nothing when the text sprite already shows the same text in the
+    // same colour.
     void RefreshTexture() override;
+    void FlushTexture() override;
     void Update(float seconds) override;
     bool FoundClue(str object, bool silent) override;
     bool IsDone() override { return mDone; }
@@ -29,7 +32,8 @@ public:
     void DisappearNow() override;
     void Appear() override;
     bool InList(str object) override;
-    void RefreshTextures() override { RefreshTexture(); }
+    // The platform rebuilt its textures: the line is rendered again whatever it showed.
+    void RefreshTextures() override { RenderText(mDone, true); }
 
     // What the save and the tests read.
     std::list<std::unique_ptr<cdb_Element>> const& GetRecords() const { return mRecords; }
@@ -43,6 +47,10 @@ public:
     boost::shared_ptr<TSprite> GetStrikeSprite() const { return mStrikeSprite; }
 
 private:
+    // The text of the records found so far in black, or grey; forced renders even when the
+    // text sprite shows that already.
+    void RenderText(bool grey, bool forced);
+
     std::list<std::unique_ptr<cdb_Element>> mRecords;
     boost::shared_ptr<TSprite> mTextSprite;
     boost::shared_ptr<TSprite> mStrikeSprite;
@@ -59,4 +67,8 @@ private:
     TTextureRefreshTask* mRefreshTask;  // owned; adopted by the platform's refresh list
     str mShownText;
     bool mShownGrey = false;
+    // A find while the view held its text updates: the render waits for FlushTexture, in the
+    // colour the line had at the find.
+    bool mTextStale = false;
+    bool mStaleGrey = false;
 };

@@ -271,6 +271,12 @@ bool TCardView::FoundClue(str object, bool silent) {
     return false;
 }
 
+void TCardView::HoldTextUpdates(bool hold) {
+    mHoldText = hold;
+    if (hold) return;
+    for (auto const& element : mElements) element->FlushTexture();
+}
+
 bool TCardView::ClueInList(str object) {
     for (auto const& component : mVisible) {
         if (component->mElement && component->mElement->InList(object)) return true;

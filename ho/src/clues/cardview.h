@@ -49,6 +49,11 @@ public:
 
     // Offers the object to every entry in order; true at the first that lists it.
     bool FoundClue(str object, bool silent);
+    // While held, text lines render a changed text once, when the hold ends, instead of at
+    // every object found: restoring a saved card draws each line once. The pictures are the
+    // ones the lines would have shown without the hold.
+    void HoldTextUpdates(bool hold);
+    bool IsHoldingTextUpdates() const { return mHoldText; }
     // An entry in a slot lists the object (found or not); queued entries do not count.
     bool ClueInList(str object);
     void Update(float seconds);
@@ -87,5 +92,6 @@ private:
     bool mSwapPending = false;
     str mIncomingName;
     bool mSilent = false;
+    bool mHoldText = false;
     std::unique_ptr<TRedCardChooseSystem> mChooser;
 };

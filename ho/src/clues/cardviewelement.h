@@ -27,6 +27,8 @@ public:
     virtual str GetName() { return mName; }
     // Builds the entry's texture: a text line renders its text, a silhouette loads its picture.
     virtual void RefreshTexture() {}
+    // Renders what changed while the view held its text updates back (text lines only).
+    virtual void FlushTexture() {}
     virtual void Update(float) {}
     // Marks the object found when the entry lists it and starts the found animation; true when
     // the entry listed it (a silhouette answers false all the same).

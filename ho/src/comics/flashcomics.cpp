@@ -3,6 +3,7 @@
 #include "comics/flashmoviehost.h"
 #include "comics/moviehostinterface.h"
 #include "core/base/debug.h"
+#include "core/platform/event.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
@@ -58,6 +59,17 @@ bool TFlashComics::OnTaskAnimate() {
         mPlaying = false;
         Finish();
     }
+    return true;
+}
+
+bool TFlashComics::OnMouseUp(TPoint const&) {
+    Finish();
+    return true;
+}
+
+bool TFlashComics::OnKeyDown(char key, unsigned) {
+    if (key != TEvent::kEscape && key != TEvent::kEnter && key != ' ') return false;
+    Finish();
     return true;
 }
 

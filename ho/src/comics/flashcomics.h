@@ -1,8 +1,8 @@
 // The movie element: plays a Flash movie of the game map on a modal level of its own (window
 // name "flash") through the engine's movie host, polling the host every 13 ms. When the movie
 // has ended, or cannot start at all, Finish records the element as the player's saved level,
-// leaves the modal level and lets the game flow load the next element. A close request
-// finishes it the same way before the program quits.
+// leaves the modal level and lets the game flow load the next element. A click or Escape skips
+// the movie the same way; a close request finishes it so before the program quits.
 #pragma once
 
 #include <functional>
@@ -31,10 +31,12 @@ public:
     void Draw() override {}
     bool OnTaskAnimate() override;
     bool OnMessage(TMessage*) override { return false; }
-    bool OnMouseDown(TPoint const&) override { return false; }
+    bool OnMouseDown(TPoint const&) override { return true; }
     bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
-    bool OnMouseUp(TPoint const&) override { return false; }
+    // The player skips the movie.
+    bool OnMouseUp(TPoint const&) override;
     bool OnMouseMove(TPoint const&) override { return false; }
+    bool OnKeyDown(char key, unsigned modifiers) override;
 
     void AddResGroup(ResGroup*) override {}
     void SendChapterData(tElement* element) override;

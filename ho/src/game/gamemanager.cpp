@@ -15,6 +15,7 @@
 #include "game/resourcemanager.h"
 #include "game/savegamexmlreader.h"
 #include "gamewindow/gamewindow.h"
+#include "save/savesystem.h"
 #include "soundsystem/soundsystem.h"
 
 char const* const TGameManager::kGameMapFile = "gamemap.xml";
@@ -170,6 +171,10 @@ void TGameManager::NewGame() {
     EndLeftChapter(left);
     FlushAll();
     LoadXml(kGameMapFile);
+    // A new game starts fresh; only continuing resumes a chapter's save.
+    for (auto const& element : mElements) {
+        if (element && element->mType == str("chapter")) TSaveSystem::EraseStored(element->mName);
+    }
     LoadNext();
 }
 

@@ -36,7 +36,8 @@ public:
 
     // Plays the front element of the queue; an empty queue ends the game for the player.
     void LoadNext();
-    // Starts the game map afresh, leaving a running chapter (saved) and every modal level.
+    // Starts the game map afresh, leaving a running chapter (saved) and every modal level; the
+    // current player's stored chapter saves are erased, so the chapters start from nothing.
     void NewGame();
     // The same, continuing after the element of that name (an unknown name ends the game).
     void LoadGame(str level);

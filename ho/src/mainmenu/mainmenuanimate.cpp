@@ -304,7 +304,9 @@ void TMainMenu::Moth_attack_init() {
     Moth_RAToXY(mMothTargetRadius, angle, &mMothTarget.x, &mMothTarget.y);
     mMothHeading =
         Moth_GetAlpha(mMothStart.x, mMothStart.y, mMothTarget.x, mMothTarget.y) + kMainMenuPi / 2.0f;
-    if (mMoth->GetAnimatedTexture()) mMoth->Play("DoAttack");
+    // Made once: a flight starts every second or so.
+    static str const attack("DoAttack");
+    if (mMoth->GetAnimatedTexture()) mMoth->Play(attack);
     mMothAttacking = true;
 }
 
@@ -313,7 +315,8 @@ void TMainMenu::Moth_back_init() {
     mMothStart = mMothPos;
     (void)mRandom.Rand32();  // drawn and not used: the sequence of later attacks depends on it
     Moth_RAToXY(mMothTargetRadius - 0.05f * mMothRadius, mMothHeading, &mMothTarget.x, &mMothTarget.y);
-    if (mMoth->GetAnimatedTexture()) mMoth->Play("DoBack");
+    static str const back("DoBack");
+    if (mMoth->GetAnimatedTexture()) mMoth->Play(back);
     mMothAttacking = false;
 }
 

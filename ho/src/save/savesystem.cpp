@@ -146,6 +146,21 @@ void TSaveSystem::FlushAll() {
     while (!mTree->GetChildNodes().empty()) mTree->DeleteChild(mTree->GetChildNodes().front());
 }
 
+void TSaveSystem::EraseStored(str const& chapterName) {
+    TSettings* settings = TSettings::GetInstance();
+    TPrefs* prefs = settings ? settings->mPrefs.get() : nullptr;
+    if (!prefs) return;
+    str const key = chapterName + ".save";
+    int const slot = UserSlot();
+    if (prefs->GetStr(key, str(), slot).empty()) return;
+    prefs->SetStr(key, str(), slot, false);
+    if (!prefs->SavePrefs()) {
+        WriteDbg("Chapter save \"%s\": the preferences could not be written", key.c_str());
+        return;
+    }
+    TSettings::SavePrefsDatCrc();
+}
+
 void TSaveSystem::SetAchievement(str room, str achievement) {
     if (GetAchiNode(room, achievement, nullptr)) return;
     TXmlNode* node = GetAchisNode(room, nullptr)->CreateChild("achievement");

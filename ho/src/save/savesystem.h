@@ -55,6 +55,9 @@ public:
     void Load();
     // Stores the empty text and empties the tree.
     void FlushAll();
+    // A new game starts fresh: the current player's stored save of the named chapter becomes the
+    // empty text (a kept ".save.bak" stays). Nothing is written when none is stored.
+    static void EraseStored(str const& chapterName);
     // Records an achievement of a room (once per name); stored by the next full save.
     void SetAchievement(str room, str achievement);
     void RegisterScripts();

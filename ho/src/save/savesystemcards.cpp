@@ -198,6 +198,8 @@ void TSaveSystem::LoadCards() {
                 if (hints) hints->RemoveHint(cardName, object);
             };
             if (view) {
+                // Each line is rendered once, after all of its objects are restored.
+                view->HoldTextUpdates(true);
                 // The names first: restoring may change the entries' lists.
                 std::vector<str> listed;
                 for (auto const& element : view->GetElements()) {
@@ -217,6 +219,7 @@ void TSaveSystem::LoadCards() {
                     }
                     if (picked) restore(object, picked->GetAttribute("being_picked").empty());
                 }
+                view->HoldTextUpdates(false);
             }
             if (!SaveCardKept(cardNode)) scene->DeleteChild(cardNode);
         }

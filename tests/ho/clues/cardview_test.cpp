@@ -197,6 +197,63 @@ TEST(CardViewTest, GroupTextCountsDownThenGreysUnderAFullStrike) {
     });
 }
 
+// Restoring a card holds the text updates: each line renders once, when the hold ends, and
+// shows what the same finds would have shown one by one. A find that leaves a line's text and
+// colour as they are renders nothing; the platform's texture rebuild always renders.
+TEST(CardViewTest, HeldTextUpdatesRenderEachLineOnceWithTheSamePicture) {
+    TGameDriver game;
+    RunWithCardPictures(game, [&](TGameDriver&, TPostSink&) {
+        auto makeCard = [] {
+            return ClueCard("card1", 0, true,
+                            {{"c1", "Coins", "Copper coin", "", "", "", ""},
+                             {"c2", "Coins", "Silver coin", "", "", "", ""},
+                             {"c3", "Coins", "Gold coin", "", "", "", ""},
+                             {"x", "", "Key", "", "", "", ""},
+                             {"y", "", "Book", "", "", "", ""}});
+        };
+        std::vector<std::string> const lines = {"Coins", "x", "y"};
+        std::vector<std::vector<std::string>> const restores = {
+            {"c2", "c1"}, {"c1", "c2", "c3"}, {"x"}, {"c3", "x", "c1", "y"}, {"x", "x"}};
+        for (auto const& restore : restores) {
+            std::string label;
+            for (auto const& name : restore) label += name + " ";
+            TOneCard held(makeCard());
+            TOneCard oneByOne(makeCard());
+            std::vector<TTexture*> before;
+            for (auto const& line : lines) before.push_back(held.Line(line).GetTextSprite()->mTexture.get());
+            held.View().HoldTextUpdates(true);
+            for (auto const& name : restore) {
+                held.View().FoundClue(name.c_str(), true);
+                oneByOne.View().FoundClue(name.c_str(), true);
+            }
+            for (size_t i = 0; i < lines.size(); ++i)
+                EXPECT_EQ(before[i], held.Line(lines[i]).GetTextSprite()->mTexture.get())
+                    << label << lines[i] << " rendered while held";
+            held.View().HoldTextUpdates(false);
+            for (auto const& line : lines) {
+                TCardBlueElement& a = held.Line(line);
+                TCardBlueElement& b = oneByOne.Line(line);
+                EXPECT_EQ(b.GetShownText(), a.GetShownText()) << label << line;
+                EXPECT_EQ(b.IsShownGrey(), a.IsShownGrey()) << label << line;
+                EXPECT_EQ(b.IsDone(), a.IsDone()) << label << line;
+                EXPECT_TRUE(a.GetTextSprite()->mTexture) << label << line;
+            }
+        }
+
+        // One-object lines keep their text and colour when found: no render. A rebuild renders.
+        TOneCard card(makeCard());
+        TCardBlueElement& key = card.Line("x");
+        TTexture* const shown = key.GetTextSprite()->mTexture.get();
+        card.View().FoundClue("x", true);
+        EXPECT_TRUE(key.IsDone());
+        EXPECT_EQ(shown, key.GetTextSprite()->mTexture.get());
+        EXPECT_EQ(str("<i>Key</i>"), key.GetShownText());
+        key.RefreshTextures();
+        EXPECT_NE(shown, key.GetTextSprite()->mTexture.get());
+        EXPECT_TRUE(key.GetTextSprite()->mTexture);
+    });
+}
+
 TEST(CardViewTest, SilhouettesTakeTwoColumnsAndFadeOut) {
     TGameDriver game;
     RunWithCardPictures(game, [&](TGameDriver&, TPostSink& sink) {

@@ -21,14 +21,12 @@ bool ComicsPlayTurnUntilTop(TGameDriver& g, std::string const& name, int turns =
     return g.TurnUntilTop(name, turns);
 }
 
-// What "New game" does, with the sample cut-scene (listed in the game map, not yet in its
-// order of play) played before the chapter.
+// What "New game" does after its opening movie: the sample cut-scene, then the chapter.
 void StartWithTheIntro() {
     TGameManager* manager = TGameManager::GetInstance();
     manager->FlushAll();
     manager->LoadXml(TGameManager::kGameMapFile);
-    for (auto const& element : manager->mElements)
-        if (element && element->mName == str("intro")) manager->mQueue.push_front(element.get());
+    manager->CleanQueueUntil("opening");
     manager->LoadNext();
 }
 

@@ -181,3 +181,38 @@ TEST_F(FlashComicsTest, ACloseRequestDuringTheMovieRecordsItBeforeTheProgramQuit
         EXPECT_NE(str("plain"), TopName());
     });
 }
+
+// The player skips the movie with Escape, Enter or Space (or a click: the game driver's way past
+// the sample's opening movie); other keys leave it playing.
+TEST_F(FlashComicsTest, EscapeEnterOrSpaceSkipsTheMovieAsItsEndWould) {
+    struct TSkip {
+        char const* name;
+        std::function<void(TGameDriver&)> input;
+        bool skips;
+    };
+    TSkip const skips[] = {
+        {"Escape", [](TGameDriver& g) { g.PressKey(TEvent::kEscape); }, true},
+        {"Enter", [](TGameDriver& g) { g.PressKey(TEvent::kEnter); }, true},
+        {"Space", [](TGameDriver& g) { g.PressKey(' '); }, true},
+        {"a letter", [](TGameDriver& g) { g.PressKey('A'); }, false},
+    };
+    for (TSkip const& skip : skips) {
+        SCOPED_TRACE(skip.name);
+        movie = TMovieScript();
+        Run([&](TGameDriver& g, TGameManager* manager) {
+            manager->LoadNext();
+            ASSERT_EQ(str("film"), TopName());
+            g.Turns(2);
+            skip.input(g);
+            g.Turns(2);
+            if (skip.skips) {
+                EXPECT_EQ(str("film"), SavedLevel());
+                EXPECT_GE(movie.stops, 1);
+                EXPECT_EQ(str("plain"), TopName());
+            } else {
+                EXPECT_EQ(str("film"), TopName());
+                EXPECT_EQ(str("nosavedlevel"), SavedLevel());
+            }
+        });
+    }
+}

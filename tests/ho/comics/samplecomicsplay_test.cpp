@@ -39,19 +39,6 @@ bool SampleComicsTurnUntilTop(TGameDriver& g, std::string const& name, int turns
         g, [&] { return SampleComicsTopName() == name; }, turns);
 }
 
-// What "New game" does, with the opening movie and the cut-scene (listed in the game map, not
-// in its order of play) before the chapter.
-void SampleComicsStartWithTheOpening() {
-    TGameManager* manager = TGameManager::GetInstance();
-    manager->FlushAll();
-    manager->LoadXml(TGameManager::kGameMapFile);
-    for (char const* name : {"intro", "opening"}) {
-        for (auto const& element : manager->mElements)
-            if (element && element->mName == str(name)) manager->mQueue.push_front(element.get());
-    }
-    manager->LoadNext();
-}
-
 constexpr uint32_t kStripDaySky = 0x82B4E6;
 
 }  // namespace
@@ -59,11 +46,8 @@ constexpr uint32_t kStripDaySky = 0x82B4E6;
 TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapter) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(g.TurnUntilMainMenu());
-        // As a new game does, the front end's levels go first.
-        g.RunLua("QuitToMainMenu()");
+        ASSERT_TRUE(g.StartFromMainMenu());
         uint32_t const start = TGameDriver::Now();
-        SampleComicsStartWithTheOpening();
         ASSERT_EQ("opening", SampleComicsTopName());
         g.Turns(5);
         EXPECT_EQ(0x000000u, g.Pixel(512, 384));
@@ -81,12 +65,13 @@ TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapte
         ASSERT_NE(nullptr, player);
         EXPECT_TRUE(SampleComicsTurnUntil(
             g, [&] { return g.Pixel(300, 200) != 0x000000u; }, 300));
-        // Skipped scene by scene, it fades out and the chapter follows.
+        // Its Skip button, scene by scene: it fades out and the chapter follows.
         for (int i = 0; i < 10 && !player->IsFinishing(); ++i) {
-            player->BeginFinish();
-            g.Turns(2);
+            g.Click(TGameDriver::kCutSceneSkipX, TGameDriver::kCutSceneSkipY);
+            g.Turns(5);  // the press, the release, and the player's steps
         }
-        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ch1", TGameDriver::kLoadTurns));
+        EXPECT_TRUE(player->IsFinishing());
+        ASSERT_TRUE(g.TurnUntilTop("ch1"));
         EXPECT_EQ("intro", g.EvalLua("GetCurrentUserSavedLevel()"));
     });
 }
@@ -94,7 +79,6 @@ TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapte
 TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoesOn) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        ASSERT_TRUE(g.TurnUntilMainMenu());
         ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ch1", TGameDriver::kLoadTurns));
         auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
@@ -114,6 +98,8 @@ TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoes
         std::string const level = "comics/inchapter.lua_from_gamewindow";
         ASSERT_TRUE(SampleComicsTurnUntilTop(g, level, 20));
         EXPECT_EQ(str("touched"), played.GetGlobalState("study.flower", ""));
+        // Its fade and Skip button are the chapter's pictures.
+        EXPECT_EQ(std::string::npos, g.Log().find("no picture \"comics."));
         // The close-up fades in over the room: the flower's bloom on black.
         g.Turns(100);
         g.DrawFrame();

@@ -34,10 +34,10 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         g.Turns(3);
-        // The game map: the chapter, its group and rooms, queued; then the sample cut-scene and
-        // the opening movie.
+        // The game map: the chapter, its group and rooms; the sample cut-scene; the opening and
+        // closing movies.
         TGameManager* manager = TGameManager::GetInstance();
-        ASSERT_EQ(3u, manager->mElements.size());
+        ASSERT_EQ(4u, manager->mElements.size());
         tElement const& chapter = *manager->mElements.front();
         EXPECT_EQ(str("ch1"), chapter.mName);
         EXPECT_EQ(str("chapter"), chapter.mType);
@@ -46,7 +46,7 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         ASSERT_LE(1u, chapter.mResources.size());
         EXPECT_EQ(str("ch1"), chapter.mResources.front().mName);
         for (auto const& group : chapter.mResources) EXPECT_TRUE(group.mUnload) << group.mName.c_str();
-        ASSERT_EQ(4u, chapter.mLevels.size());
+        ASSERT_EQ(5u, chapter.mLevels.size());
         EXPECT_EQ(str("rooms/hall.xml"), chapter.mLevels.front().mFile);
         EXPECT_TRUE(chapter.mLevels.front().mOpen);
         EXPECT_EQ(str("study"), std::next(chapter.mLevels.begin())->mName);
@@ -55,8 +55,12 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         EXPECT_TRUE(std::next(chapter.mLevels.begin(), 2)->mOpen);
         EXPECT_EQ(str("bg4"), chapter.mLevels.back().mName);
         EXPECT_FALSE(chapter.mLevels.back().mOpen);
-        ASSERT_EQ(1u, manager->mQueue.size());
-        EXPECT_EQ(manager->mElements.front().get(), manager->mQueue.front());
+        // A new game plays the opening movie, the cut-scene, the chapter, the closing movie.
+        ASSERT_EQ(4u, manager->mQueue.size());
+        EXPECT_EQ(str("opening"), manager->mQueue.front()->mName);
+        EXPECT_EQ(str("intro"), (*std::next(manager->mQueue.begin()))->mName);
+        EXPECT_EQ(manager->mElements.front().get(), *std::next(manager->mQueue.begin(), 2));
+        EXPECT_EQ(str("ending"), manager->mQueue.back()->mName);
 
         // The groups, none loaded; the chapter's sounds and music come from "sound.xml", the
         // wind and the birds from the forest's ambience.
@@ -102,7 +106,8 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         screen->Start();
         std::vector<int> widths;
         uint32_t frames = TGameDriver::FramesDrawn();
-        for (int turn = 0; turn < 800 && TWindowManager::GetInstance()->GetTopModalWindow() == level;
+        for (int turn = 0;
+             turn < TGameDriver::kLoadTurns && TWindowManager::GetInstance()->GetTopModalWindow() == level;
              ++turn) {
             g.Turn();
             if (TGameDriver::FramesDrawn() == frames) continue;

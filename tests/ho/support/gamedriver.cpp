@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "ambience/ambientsystem.h"
+#include "comics/animationengine.h"
 #include "commander/supercommander.h"
 #include "core/base/debug.h"
+#include "core/image/imagefixtures.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
 #include "core/script/luaapi.h"
@@ -21,6 +23,7 @@
 #include "game/gamemanager.h"
 #include "game/loadingscreen.h"
 #include "game/resourcemanager.h"
+#include "game/telement.h"
 #include "game/velmorainit.h"
 #include "game/wiseguy.h"
 #include "gl/glheaders.h"
@@ -203,7 +206,25 @@ TPlatform* TGameDriver::Platform() const {
 }
 
 bool TGameDriver::Turn() {
+    return TurnDrawing(false);
+}
+
+bool TGameDriver::TurnDrawing(bool draw) {
     if (mEnded || !mPlatform) return false;
+    TWindowManager* windows = mPlatform->GetWindowManager();
+    if (!windows || draw || !mHoldFrames || windows->IsDrawingSuspended()) return TurnAlone();
+    windows->SetDrawingSuspended(true);
+    bool const on = TurnAlone();
+    // The turn may have ended the game, and its windows with it.
+    if (TWindowManager* still = TWindowManager::GetInstance()) still->SetDrawingSuspended(false);
+    return on;
+}
+
+bool TGameDriver::TurnAlone() {
+    // A demonstration runs at a pace a person can follow: each turn also waits in real time.
+    static int const paceMs =
+        std::getenv("VELMORA_DRIVER_PACE_MS") ? std::atoi(std::getenv("VELMORA_DRIVER_PACE_MS")) : 0;
+    if (paceMs > 0) usleep(static_cast<useconds_t>(paceMs) * 1000);
     Advance(kTurnMs);
     if (mLoop) {
         mEnded = !mLoop->Turn();
@@ -291,7 +312,7 @@ bool TGameDriver::TurnUntilMainMenu(int turns) {
     return true;
 }
 
-bool TGameDriver::PlayFromMainMenu() {
+bool TGameDriver::StartFromMainMenu() {
     if (!TurnUntilMainMenu()) return false;
     TMainMenu* menu = DriverTopMainMenu();
     // The play entry's stone.
@@ -310,6 +331,32 @@ bool TGameDriver::PlayFromMainMenu() {
     return false;
 }
 
+bool TGameDriver::PassOpening(int turns) {
+    for (int i = 0; i < turns; ++i) {
+        TGameManager* manager = TGameManager::PeekInstance();
+        tElement const* element = manager ? manager->mCurrentElement : nullptr;
+        if (!element) return false;
+        if (element->mType == str("chapter")) return true;
+        bool const onTop = TopName() == element->mName.c_str();
+        if (!onTop) {
+            if (!WaitTurn()) return false;
+        } else if (element->mType == str("flash")) {
+            Click(512, 384);
+            if (!Turn()) return false;
+        } else {
+            // The cut-scene's Skip button, scene by scene, then its fade-out runs.
+            auto* player = dynamic_cast<TAnimationEngine*>(manager->mCurrentElementWindow);
+            if (!player || !player->IsFinishing()) Click(kCutSceneSkipX, kCutSceneSkipY);
+            if (!Turns(5)) return false;
+        }
+    }
+    return false;
+}
+
+bool TGameDriver::PlayFromMainMenu() {
+    return StartFromMainMenu() && PassOpening();
+}
+
 void TGameDriver::DrawFrame() {
     TPlatformData* data = TPlatformData::Of(mPlatform);
     if (!data) return;
@@ -321,7 +368,7 @@ void TGameDriver::DrawFrame() {
     for (int i = 0; i < 20 && gDriverFramesDrawn == before; ++i) {
         if (TWindowManager* windows = mPlatform->GetWindowManager()) windows->InvalidateScreen();
         Advance(20);
-        if (!Turn()) return;
+        if (!TurnDrawing(true)) return;
     }
 }
 
@@ -426,6 +473,53 @@ uint32_t TGameDriver::Pixel(int x, int y) const {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glReadBuffer(static_cast<GLenum>(readBuffer));
     return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+std::vector<uint32_t> TGameDriver::ReadFrame(int* width, int* height) const {
+    *width = 0;
+    *height = 0;
+    TPlatformData const* data = TPlatformData::Of(mPlatform);
+    TLetterbox const* box = data ? data->GetLetterbox() : nullptr;
+    if (!box || box->ViewportWidth() <= 0 || box->ViewportHeight() <= 0) return {};
+    int const viewWidth = box->ViewportWidth();
+    int const viewHeight = box->ViewportHeight();
+    std::vector<unsigned char> view(static_cast<size_t>(viewWidth) * viewHeight * 4);
+    GLint framebuffer = 0;
+    GLint readBuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(box->ViewportX(), box->ViewportY(), viewWidth, viewHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                 view.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    // Each screen pixel from the drawable pixel at its centre, as Pixel() reads it.
+    int const w = box->ContentWidth();
+    int const h = box->ContentHeight();
+    std::vector<uint32_t> frame(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        int const row = viewHeight - 1 - (2 * y + 1) * viewHeight / (2 * h);
+        for (int x = 0; x < w; ++x) {
+            int const column = (2 * x + 1) * viewWidth / (2 * w);
+            unsigned char const* p = &view[(static_cast<size_t>(row) * viewWidth + column) * 4];
+            frame[static_cast<size_t>(y) * w + x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        }
+    }
+    *width = w;
+    *height = h;
+    return frame;
+}
+
+bool TGameDriver::WriteFramePng(std::string const& path) const {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> const frame = ReadFrame(&width, &height);
+    if (frame.empty()) return false;
+    imagefixtures::TPngOptions rgb;
+    rgb.colorType = PNG_COLOR_TYPE_RGB;
+    return imagefixtures::WritePng(path, width, height, frame, rgb);
 }
 
 void TGameDriver::ToggleDisplay() {

@@ -15,7 +15,7 @@
 //
 // Runs may follow one another on the same data folder: that is the game started again. The
 // game starts on its main menu (the start-up splash is off unless a test configures "splash"
-// 1); PlayFromMainMenu() presses its play entry.
+// 1); PlayFromMainMenu() presses its play entry and skips a new game's movie and cut-scene.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +71,10 @@ public:
     // One turn of the game's loop after the clock moved on kTurnMs. False once the loop has
     // ended (a quit), and from then on.
     bool Turn();
+    // While held, turns run everything but the drawing: no frame is drawn until the hold is
+    // let go, except by DrawFrame() and DrawWithoutTurn(). A run that reads pixels only now and
+    // then saves the cost of a frame a turn (minutes under the sanitizers).
+    void HoldFrames(bool hold) { mHoldFrames = hold; }
     // n turns, fewer when the loop ends; false when it ended.
     bool Turns(int n);
     // One turn of a wait on a level to come: while a loading screen is on top, its loading step
@@ -111,6 +115,16 @@ public:
     // The main menu's play entry pressed (a new game without a save, the saved chapter with
     // one); turns until the menu has started it and left the top (a new game plays its curtain
     // and the play sound first). False when the menu never takes the click or never leaves.
+    bool StartFromMainMenu();
+    // While the game map's opening elements play (the movie, the cut-scene and its loading
+    // screen), skips them as a player does: a click on the movie, the cut-scene's Skip button
+    // until it fades out. True once a chapter is the element being played (its loading screen
+    // may still run); false when none comes within turns.
+    bool PassOpening(int turns = kLoadTurns);
+    // The centre of a cut-scene's Skip button.
+    static constexpr int kCutSceneSkipX = 958;
+    static constexpr int kCutSceneSkipY = 750;
+    // StartFromMainMenu(), then PassOpening(): the way into the chapter, new or continued.
     bool PlayFromMainMenu();
 
     // Lua text run in the window script's state.
@@ -131,6 +145,11 @@ public:
     // The presented frame at screen point (x, y) as 0xRRGGBB, wherever the picture sits in
     // the window (letter-boxed in full screen).
     uint32_t Pixel(int x, int y) const;
+    // The whole presented frame the same way, row by row from the top left, in the screen's
+    // width and height (empty without a display).
+    std::vector<uint32_t> ReadFrame(int* width, int* height) const;
+    // The presented frame written as a PNG file; false when there is none or it cannot be written.
+    bool WriteFramePng(std::string const& path) const;
 
     // The next switch between full screen and a window is refused as the system would.
     void FailNextDisplaySwitch();
@@ -157,6 +176,10 @@ public:
 private:
     enum class EMode { kEngine, kGame, kMain };
     void Run(EMode mode, TBody const& body);
+    // One turn; drawn unless the frames are held and draw is false.
+    bool TurnDrawing(bool draw);
+    // The turn itself.
+    bool TurnAlone();
     static void Entry(TPlatform* platform, char const* commandLine);
     void Enter(TPlatform* platform, char const* commandLine);
 
@@ -170,5 +193,6 @@ private:
     TPlatform* mPlatform = nullptr;
     std::unique_ptr<TGameLoop> mLoop;
     bool mEnded = false;
+    bool mHoldFrames = false;
     int mExitStatus = 0;
 };

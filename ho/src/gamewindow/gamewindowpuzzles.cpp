@@ -113,6 +113,9 @@ void gamewindow::CreatePuzzleWindow(str name) {
     // Two plaques clicked in quick succession ask for two puzzles before the first has taken
     // the room's clicks away; two puzzles at once would share the HUD's help link and the
     // room's input, so the later one is refused.
+    // A puzzle that has closed leaves the game screen at once and is deleted with the next
+    // event; it no longer counts.
+    if (mPuzzleBackdrop.Alive() && !mPuzzleBackdrop.window->GetParent()) mPuzzleBackdrop = TWindowRef();
     if (IsPuzzleShown()) {
         WriteDbg("Puzzle \"%s\": another puzzle is still open; this one does not open", name.c_str());
         return;

@@ -44,9 +44,8 @@ char const* const kHornFirstDialogState = "horns.firstdialog";
 
 THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links) : mFrameOffset(34.0f, 29.0f) {
     mClock = std::make_unique<TPuzzleClock>(this);
+    mPlay = std::make_unique<TPuzzlePlayState>(kHornSolvedReport, 0.5f);
     mChapter = room;
-    mSolved = false;
-    mState = 0;
     mPlaced = placed;
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName("horn_puzzle");
@@ -210,9 +209,9 @@ void THornPuzzle::StateControl() {
         InvisHorn(i);
         mHornSprites[i][mHorns[i].position]->SetVisible(true);
     }
-    if (mPlaced && !mSolved && allFirst) {
+    if (mPlaced && !mPlay->IsSolved() && allFirst) {
         SuperCommanderScript::Send("PlaySound('horns_puzzle_right_combination');", "");
-        mState = kWon;
+        mPlay->Win();
     }
 }
 
@@ -220,12 +219,12 @@ bool THornPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const f = ToField(point);
     // Once solved the puzzle reports and closes by itself: a close taken before the report
     // would leave the solve unreported.
-    if (!mSolved) {
+    if (!mPlay->IsSolved()) {
         int const press = mFrame->OnMouseDown(f);
         if (press == TPuzzle_Gui::kClose) {
             StartClosing();
         } else if (press == TPuzzle_Gui::kSkip) {
-            mState = kWon;
+            mPlay->Win();
         } else if (press == TPuzzle_Gui::kUsedByFrame) {
             return true;
         }
@@ -235,7 +234,7 @@ bool THornPuzzle::OnMouseDown(TPoint const& point) {
         return true;
     }
     // Once the closing has begun the stored positions are final: the field takes no more turns.
-    if (mSolved || mZoom->IsClosing() || mZoom->IsClosed()) return true;
+    if (mPlay->IsSolved() || mZoom->IsClosing() || mZoom->IsClosed()) return true;
     for (int i = 1; i <= kHorns; ++i) {
         sHorn& horn = mHorns[i];
         if (!horn.present) continue;
@@ -270,31 +269,7 @@ bool THornPuzzle::OnTaskAnimate() {
     }
 
     StateControl();
-    switch (mState) {
-        case 0:
-            mState = 1;
-            break;
-        case 1:
-            mState = 11;
-            break;
-        case 11:
-            mState = kPlaying;
-            break;
-        case kWon:
-            mSolved = true;
-            mState = kReporting;
-            break;
-        case kReporting:
-            if (mReportTimer <= 0.5f) {
-                mReportTimer += dt;
-            } else {
-                SuperCommanderScript::Send(kHornSolvedReport, "");
-                StartClosing();
-            }
-            break;
-        default:
-            break;
-    }
+    if (mPlay->Step(dt)) StartClosing();
     return true;
 }
 
@@ -310,6 +285,6 @@ void THornPuzzle::Close() {
     if (mCloseDone) return;
     mCloseDone = true;
     StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
+    if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
     TPuzzleClosing::Finish(this);
 }

@@ -49,6 +49,7 @@ float const kPicklockFullTurn = 6.2831855f;
 
 TPicklock::TPicklock(str clicks) : mFrameOffset(34.0f, 29.0f) {
     mClock = std::make_unique<TPuzzleClock>(this);
+    mPlay = std::make_unique<TPuzzlePlayState>(kPicklockSolvedReport, 0.0f);
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName("picklock");
     SetWindowPos(0, 0);
@@ -192,7 +193,7 @@ bool TPicklock::OnMouseDown(TPoint const& point) {
             return true;
         }
         if (press == TPuzzle_Gui::kSkip) {
-            mState = kWon;
+            mPlay->Win();
             return true;
         }
         if (press == TPuzzle_Gui::kUsedByFrame) return true;
@@ -388,32 +389,12 @@ bool TPicklock::OnTaskAnimate() {
         return true;
     }
 
-    switch (mState) {
-        case 0:
-            mState = 1;
-            break;
-        case 1:
-            mState = 11;
-            break;
-        case 11:
-            mState = kPlaying;
-            break;
-        case kWon:
-            mSolved = true;
-            mState = kReporting;
-            break;
-        case kReporting:
-            SuperCommanderScript::Send(kPicklockSolvedReport, "");
-            StartFadeOut();
-            break;
-        default:
-            break;
-    }
+    if (mPlay->Step(dt)) StartFadeOut();
 
     Picklock_Control();
     if (mAnimating) Picklock_Move_Control(dt);
     Click();
-    if (!mSolved && mOpened) mState = kWon;
+    if (!mPlay->IsSolved() && mOpened) mPlay->Win();
     return true;
 }
 
@@ -429,6 +410,6 @@ void TPicklock::Close() {
     if (mCloseDone) return;
     mCloseDone = true;
     StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
+    if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
     TPuzzleClosing::Finish(this);
 }

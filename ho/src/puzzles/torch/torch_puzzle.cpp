@@ -59,9 +59,9 @@ char const* const kTorchSolvedReport = "SetGlobalState('hide_out_puzzle_solved',
 
 TTorch_Puzzle::TTorch_Puzzle(str holeStates, chapter* room) : mFrameOffset(34.0f, 35.0f) {
     mClock = std::make_unique<TPuzzleClock>(this);
+    mPlay = std::make_unique<TPuzzlePlayState>(kTorchSolvedReport, 0.5f);
     mSlowPointer = true;
     mTorchInHand = InHandItemCheck();
-    mState = 0;
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName("torch_puzzle");
     SetWindowPos(210 - 34, 41 - 35);
@@ -341,19 +341,19 @@ bool TTorch_Puzzle::OnMouseDown(TPoint const& point) {
     TPoint const f = ToField(point);
     // Once solved the puzzle reports and closes by itself: a close taken before the report
     // would leave the solve unreported with the torch already gone from the bag.
-    if (!mZoom->IsClosing() && !mSolved) {
+    if (!mZoom->IsClosing() && !mPlay->IsSolved()) {
         int const press = mFrame->OnMouseDown(f);
         if (press == TPuzzle_Gui::kClose) {
             StartClosing();
         } else if (press == TPuzzle_Gui::kSkip) {
-            mState = kWon;
+            mPlay->Win();
         } else if (press == TPuzzle_Gui::kUsedByFrame) {
             return true;
         }
     }
     if (!mTorchInHand) return true;
     // While the wall grows or shrinks, or once the holes are stored for the close, no brick goes in.
-    if (mZoom->IsOpening() || mZoom->IsClosing() || mZoom->IsClosed() || mSolved) return true;
+    if (mZoom->IsOpening() || mZoom->IsClosing() || mZoom->IsClosed() || mPlay->IsSolved()) return true;
     TSoundSystem* sounds = TSoundSystem::GetInstance();
     for (int i = 1; i <= kHoles; ++i) {
         sHole& hole = mHoles[i];
@@ -426,32 +426,8 @@ bool TTorch_Puzzle::OnTaskAnimate() {
         mTorch->mDrawSpec.mMatrix[2].x = static_cast<float>(mLastPointer.x) + mTorchOffset.x;
         mTorch->mDrawSpec.mMatrix[2].y = static_cast<float>(mLastPointer.y) + mTorchOffset.y;
     }
-    switch (mState) {
-        case 0:
-            mState = 1;
-            break;
-        case 1:
-            mState = 11;
-            break;
-        case 11:
-            mState = kPlaying;
-            break;
-        case kWon:
-            mSolved = true;
-            mState = kReporting;
-            break;
-        case kReporting:
-            if (mReportTimer <= 0.5f) {
-                mReportTimer += dt;
-            } else {
-                SuperCommanderScript::Send(kTorchSolvedReport, "");
-                StartClosing();
-            }
-            break;
-        default:
-            break;
-    }
-    if (!mSolved && CheckWin()) mState = kWon;
+    if (mPlay->Step(dt)) StartClosing();
+    if (!mPlay->IsSolved() && CheckWin()) mPlay->Win();
     return true;
 }
 
@@ -474,6 +450,6 @@ void TTorch_Puzzle::Close() {
     if (mCloseDone) return;
     mCloseDone = true;
     StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
+    if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
     TPuzzleClosing::Finish(this);
 }

@@ -71,9 +71,9 @@ TVec2 DreamTableDoorFixedPoint() {
 
 }  // namespace
 
-TDream_Table::TDream_Table()
-    : mFrameOffset(34.0f, 29.0f), mBoardRect(286, 144, 640, 480), mPieceStates(kPieces, 0) {
+TDream_Table::TDream_Table() : mFrameOffset(34.0f, 29.0f), mBoardRect(286, 144, 640, 480) {
     mPictures = std::make_unique<TDreamTablePictures>();
+    mPieces = std::make_unique<TJigsawPieces>(DreamTableJigsawLayout());
     Init_standart();
     mFrame = std::make_unique<TPuzzle_Gui>(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
                                                   mBoardRect.top - static_cast<int>(mFrameOffset.y)),
@@ -114,11 +114,11 @@ void TDream_Table::Init_standart() {
 }
 
 void TDream_Table::SetPieceState(int n, int state) {
-    if (n >= 1 && n <= kPieces) mPieceStates[n - 1] = state;
+    mPieces->SetState(n, state);
 }
 
 int TDream_Table::GetPieceState(int n) const {
-    return mPieces ? mPieces->State(n) : mPieceStates[n - 1];
+    return mPieces->State(n);
 }
 
 uint32_t TDream_Table::Now() {
@@ -143,13 +143,11 @@ void TDream_Table::CInit() {
 
 void TDream_Table::Init_CollectPicture() {
     mStage = 0;
-    mTable = TSprite::Create(0, DreamTablePicture("table_bg"));
-    DreamTablePlace(*mTable, 286.0f + 640.0f / 2.0f, 144.0f + 480.0f / 2.0f);
+    mTable = mPieces->CreateTable();
     mTableGroup->AddChild(mTable);
 
     mJigsawGroup = TSprite::Create(4);
-    mPieces = std::make_unique<TJigsawPieces>(DreamTableJigsawLayout());
-    mPieces->Build(mPieceStates, mJigsawGroup);
+    mPieces->Build(mJigsawGroup);
 
     TVec2 const fixed = DreamTableDoorFixedPoint();
     mDoor = TSprite::Create(666, DreamTablePicture("telescope2"));

@@ -18,7 +18,6 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/base/str.h"
 #include "core/math/rect.h"
@@ -41,7 +40,7 @@ public:
     TDream_Table();
     ~TDream_Table() override;
 
-    // Set by the game window before CInit: piece n's state (1 to 10).
+    // Set by the game window before CInit: piece n's state (1 to 10; others ignored).
     void SetPieceState(int n, int state);
 
     // The animation, the table built, the jigsaw entered (and the door when every piece is
@@ -129,7 +128,6 @@ private:
     boost::shared_ptr<TSprite> mDoor;
     boost::shared_ptr<TSprite> mDoorBorder;
     float mFade = 0.0f;
-    std::vector<int> mPieceStates;  // piece n at index n - 1
     bool mRoomChangeSent = false;
     float mLinger = 1.0f;
 };

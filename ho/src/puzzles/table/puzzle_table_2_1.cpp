@@ -68,8 +68,8 @@ TPuzzle_table_2_1::TPuzzle_table_2_1(chapter* room)
     : mFrameOffset(34.0f, 29.0f),
       mBoardRect(286, 144, 640, 480),
       mPictureSize(484.0f, 436.0f),
-      mBoardOrigin(364.0f, 166.0f),
-      mPieceStates(kPieces, 0) {
+      mBoardOrigin(364.0f, 166.0f) {
+    mPieces = std::make_unique<TJigsawPieces>(TableJigsawLayout());
     Init_standart();
     mFrame = std::make_unique<TPuzzle_Gui>(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
                                                   mBoardRect.top - static_cast<int>(mFrameOffset.y)),
@@ -109,11 +109,11 @@ void TPuzzle_table_2_1::Init_standart() {
 }
 
 void TPuzzle_table_2_1::SetPieceState(int n, int state) {
-    if (n >= 1 && n <= kPieces) mPieceStates[n - 1] = state;
+    mPieces->SetState(n, state);
 }
 
 int TPuzzle_table_2_1::GetPieceState(int n) const {
-    return mPieces ? mPieces->State(n) : mPieceStates[n - 1];
+    return mPieces->State(n);
 }
 
 uint32_t TPuzzle_table_2_1::Now() {
@@ -217,12 +217,9 @@ void TPuzzle_table_2_1::Init_CollectPicture() {
     mRoot->AddChild(mFloor);
 
     mJigsawGroup = TSprite::Create(4);
-    mTable = TSprite::Create(0, Picture("table_bg"));
-    TablePlace(*mTable, middleX, middleY);
+    mTable = mPieces->CreateTable();
     mJigsawGroup->AddChild(mTable);
-
-    mPieces = std::make_unique<TJigsawPieces>(TableJigsawLayout());
-    mPieces->Build(mPieceStates, mJigsawGroup);
+    mPieces->Build(mJigsawGroup);
 }
 
 void TPuzzle_table_2_1::Init_CollectPicture_outro() {

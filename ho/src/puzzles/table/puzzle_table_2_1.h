@@ -20,7 +20,6 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/base/str.h"
 #include "core/math/rect.h"
@@ -45,8 +44,8 @@ public:
     explicit TPuzzle_table_2_1(chapter* room);
     ~TPuzzle_table_2_1() override;
 
-    // Inputs set by the game window before CInit: piece n's state (1 to 13) and the second
-    // stage ("bg3.t_puzzle_progress.state" is "second").
+    // Inputs set by the game window before CInit: piece n's state (1 to 13; others ignored)
+    // and the second stage ("bg3.t_puzzle_progress.state" is "second").
     void SetPieceState(int n, int state);
     void SetSecondStage(bool second) { mSecondStage = second; }
 
@@ -160,7 +159,6 @@ private:
     boost::shared_ptr<TSprite> mSnapshotSprite;
     boost::shared_ptr<TSprite> mDisk;
 
-    std::vector<int> mPieceStates;  // piece n at index n - 1
     bool mFirstEnterPending = false;
     str mFirstEnterText;
     bool mNotAllPartsPending = false;

@@ -6,13 +6,12 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "core/window/windowanim.h"
-#include "core/window/windowmanager.h"
 #include "game/resourcemanager.h"
 #include "gamewindow/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/dreamtable/dreamtablepictures.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/table/jigsawpieces.h"
 #include "soundsystem/soundsystem.h"
@@ -73,6 +72,7 @@ TVec2 DreamTableDoorFixedPoint() {
 
 TDream_Table::TDream_Table() : mFrameOffset(34.0f, 29.0f), mBoardRect(286, 144, 640, 480) {
     mPictures = std::make_unique<TDreamTablePictures>();
+    mClock = std::make_unique<TPuzzleClock>(this);
     mPieces = std::make_unique<TJigsawPieces>(DreamTableJigsawLayout());
     Init_standart();
     mFrame = std::make_unique<TPuzzle_Gui>(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
@@ -121,20 +121,13 @@ int TDream_Table::GetPieceState(int n) const {
     return mPieces->State(n);
 }
 
-uint32_t TDream_Table::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
-}
-
 void TDream_Table::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
-    mLastTime = Now();
+    mClock->Start();
 }
 
 void TDream_Table::CInit() {
-    StartWindowAnimation(13, true, true, false);
-    mLastTime = Now();
+    mClock->Start();
     mBackdrop = TWindow::GetCast<TImage>(GetParent());
     Init_CollectPicture();
     NextPart();
@@ -253,10 +246,7 @@ void TDream_Table::DoorZoomStep(float dt) {
 }
 
 bool TDream_Table::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const dt = static_cast<float>(now - mLastTime) / 1000.0f;
-    mLastTime = now;
+    float const dt = mClock->Tick();
     if (!mFrame->Update(dt)) return true;
 
     if (mWaitingToOpen) {

@@ -27,6 +27,7 @@
 class TDreamTablePictures;
 class TImage;
 class TJigsawPieces;
+class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
@@ -89,7 +90,6 @@ public:
     TVec2 DoorPoint(float u, float v) const;
 
 private:
-    uint32_t Now();
     void StartClosing();
     void SetRootZoom(float s);
     void DoorZoomStep(float dt);
@@ -99,7 +99,7 @@ private:
     boost::shared_ptr<TSprite> mFrameHolder;
     TVec2 mFrameOffset;
     std::unique_ptr<TPuzzle_Gui> mFrame;
-    uint32_t mLastTime = 0;
+    std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mRoot;
     bool mSolved = false;
     bool mWaitingToOpen = true;

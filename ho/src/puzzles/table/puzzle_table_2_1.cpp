@@ -7,13 +7,12 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "core/window/windowanim.h"
-#include "core/window/windowmanager.h"
 #include "game/resourcemanager.h"
 #include "gamewindow/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/table/jigsawpieces.h"
 #include "puzzles/table/slidingboard.h"
@@ -69,6 +68,7 @@ TPuzzle_table_2_1::TPuzzle_table_2_1(chapter* room)
       mBoardRect(286, 144, 640, 480),
       mPictureSize(484.0f, 436.0f),
       mBoardOrigin(364.0f, 166.0f) {
+    mClock = std::make_unique<TPuzzleClock>(this);
     mPieces = std::make_unique<TJigsawPieces>(TableJigsawLayout());
     Init_standart();
     mFrame = std::make_unique<TPuzzle_Gui>(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
@@ -116,11 +116,6 @@ int TPuzzle_table_2_1::GetPieceState(int n) const {
     return mPieces->State(n);
 }
 
-uint32_t TPuzzle_table_2_1::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
-}
-
 boost::shared_ptr<TTexture> TPuzzle_table_2_1::Picture(str const& name) const {
     TResourceManager* resources = TResourceManager::GetInstance();
     boost::shared_ptr<TTexture> picture =
@@ -131,13 +126,11 @@ boost::shared_ptr<TTexture> TPuzzle_table_2_1::Picture(str const& name) const {
 
 void TPuzzle_table_2_1::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
-    mLastTime = Now();
+    mClock->Start();
 }
 
 void TPuzzle_table_2_1::CInit() {
-    StartWindowAnimation(13, true, true, false);
-    mLastTime = Now();
+    mClock->Start();
     mBackdrop = TWindow::GetCast<TImage>(GetParent());
     Init_CollectPicture();
     Init_CollectPicture_outro();
@@ -372,10 +365,7 @@ void TPuzzle_table_2_1::SetRootZoom(float s) {
 }
 
 bool TPuzzle_table_2_1::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const dt = static_cast<float>(now - mLastTime) / 1000.0f;
-    mLastTime = now;
+    float const dt = mClock->Tick();
 
     if (!mPieces->AnyMissing()) mFrame->GetSkipButton()->mSkipAllowed = true;
     if (!mFrame->Update(dt)) return true;

@@ -28,6 +28,7 @@
 
 class TImage;
 class TJigsawPieces;
+class TPuzzleClock;
 class TPuzzle_Gui;
 class TSlidingBoard;
 class TSprite;
@@ -103,7 +104,6 @@ public:
     static TPoint BoardToScreen(int x, int y) { return TPoint(364 + x, 166 + y); }
 
 private:
-    uint32_t Now();
     boost::shared_ptr<TTexture> Picture(str const& name) const;
     void StartClosing();
     void SetRootZoom(float s);
@@ -114,7 +114,7 @@ private:
     boost::shared_ptr<TSprite> mFrameHolder;
     TVec2 mFrameOffset;
     std::unique_ptr<TPuzzle_Gui> mFrame;
-    uint32_t mLastTime = 0;
+    std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mRoot;
     bool mSolved = false;
     bool mWaitingToOpen = true;

@@ -2,18 +2,16 @@
 
 #include <cstdio>
 
-#include "core/base/debug.h"
-#include "core/math/vec3.h"
 #include "core/render/begin2d.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "scene/chapter.h"
@@ -21,20 +19,7 @@
 namespace {
 
 boost::shared_ptr<TTexture> HornPicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Horns: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
-}
-
-// A sprite placed by its top-left corner.
-boost::shared_ptr<TSprite> HornSprite(int layer, boost::shared_ptr<TTexture> picture, float x, float y) {
-    boost::shared_ptr<TSprite> sprite = TSprite::Create(layer, picture);
-    sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
-    sprite->mDrawSpec.mCenter = TVec2(0, 0);
-    sprite->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
-    return sprite;
+    return TPuzzleArt::Picture("Horns", name);
 }
 
 char const* const kHornSolvedReport = "SetGlobalState('puzzle.horn','solved');";
@@ -64,7 +49,7 @@ THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links) :
         for (int p = 1; p <= 2; ++p) {
             char name[32];
             std::snprintf(name, sizeof name, "puzzle_horn_%d_%d", i, p);
-            boost::shared_ptr<TSprite> sprite = HornSprite(
+            boost::shared_ptr<TSprite> sprite = TPuzzleArt::Corner(
                 2, HornPicture(name), static_cast<float>(mHorns[i].x), static_cast<float>(mHorns[i].y));
             sprite->SetVisible(false);
             mRoot->AddChild(sprite);
@@ -74,7 +59,7 @@ THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links) :
     for (int i = 1; i <= kHorns; ++i)
         if (mHorns[i].present) mHornSprites[i][mHorns[i].position]->SetVisible(true);
 
-    mBackground = HornSprite(1, HornPicture("horn_puzzle_back"), 0.0f, 0.0f);
+    mBackground = TPuzzleArt::Corner(1, HornPicture("horn_puzzle_back"), 0.0f, 0.0f);
     mRoot->AddChild(mBackground);
 
     mFrame = std::make_unique<TPuzzle_Gui>(

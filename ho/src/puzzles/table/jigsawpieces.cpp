@@ -2,14 +2,13 @@
 
 #include <utility>
 
-#include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/supercommanderscript.h"
 #include "hud/overlaycursor.h"
+#include "puzzles/frame/puzzleart.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {
@@ -47,13 +46,7 @@ TJigsawPieces::TJigsawPieces(TJigsawLayout layout) : mLayout(std::move(layout)) 
 TJigsawPieces::~TJigsawPieces() = default;
 
 boost::shared_ptr<TTexture> TJigsawPieces::Picture(str const& name) const {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture)
-        WriteDbg("%s: no picture \"%s\" in the loaded resource groups", mLayout.puzzleName.c_str(),
-                 name.c_str());
-    return picture;
+    return TPuzzleArt::Picture(mLayout.puzzleName.c_str(), name);
 }
 
 TVec2 TJigsawPieces::Anchor() const {

@@ -1,18 +1,16 @@
 #include "puzzles/dreamtable/dream_table.h"
 
-#include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "core/window/windowanim.h"
-#include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/dreamtable/dreamtablepictures.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleart.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/table/jigsawpieces.h"
 #include "soundsystem/soundsystem.h"
@@ -51,11 +49,7 @@ TJigsawLayout DreamTableJigsawLayout() {
 }
 
 boost::shared_ptr<TTexture> DreamTablePicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Dream table: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
+    return TPuzzleArt::Picture("Dream table", name);
 }
 
 void DreamTablePlace(TSprite& sprite, float x, float y) {
@@ -71,9 +65,10 @@ TVec2 DreamTableDoorFixedPoint() {
 
 }  // namespace
 
-TDream_Table::TDream_Table()
-    : mFrameOffset(34.0f, 29.0f), mBoardRect(286, 144, 640, 480), mPieceStates(kPieces, 0) {
+TDream_Table::TDream_Table() : mFrameOffset(34.0f, 29.0f), mBoardRect(286, 144, 640, 480) {
     mPictures = std::make_unique<TDreamTablePictures>();
+    mClock = std::make_unique<TPuzzleClock>(this);
+    mPieces = std::make_unique<TJigsawPieces>(DreamTableJigsawLayout());
     Init_standart();
     mFrame = std::make_unique<TPuzzle_Gui>(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
                                                   mBoardRect.top - static_cast<int>(mFrameOffset.y)),
@@ -114,27 +109,20 @@ void TDream_Table::Init_standart() {
 }
 
 void TDream_Table::SetPieceState(int n, int state) {
-    if (n >= 1 && n <= kPieces) mPieceStates[n - 1] = state;
+    mPieces->SetState(n, state);
 }
 
 int TDream_Table::GetPieceState(int n) const {
-    return mPieces ? mPieces->State(n) : mPieceStates[n - 1];
-}
-
-uint32_t TDream_Table::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return mPieces->State(n);
 }
 
 void TDream_Table::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
-    mLastTime = Now();
+    mClock->Start();
 }
 
 void TDream_Table::CInit() {
-    StartWindowAnimation(13, true, true, false);
-    mLastTime = Now();
+    mClock->Start();
     mBackdrop = TWindow::GetCast<TImage>(GetParent());
     Init_CollectPicture();
     NextPart();
@@ -143,13 +131,11 @@ void TDream_Table::CInit() {
 
 void TDream_Table::Init_CollectPicture() {
     mStage = 0;
-    mTable = TSprite::Create(0, DreamTablePicture("table_bg"));
-    DreamTablePlace(*mTable, 286.0f + 640.0f / 2.0f, 144.0f + 480.0f / 2.0f);
+    mTable = mPieces->CreateTable();
     mTableGroup->AddChild(mTable);
 
     mJigsawGroup = TSprite::Create(4);
-    mPieces = std::make_unique<TJigsawPieces>(DreamTableJigsawLayout());
-    mPieces->Build(mPieceStates, mJigsawGroup);
+    mPieces->Build(mJigsawGroup);
 
     TVec2 const fixed = DreamTableDoorFixedPoint();
     mDoor = TSprite::Create(666, DreamTablePicture("telescope2"));
@@ -255,10 +241,7 @@ void TDream_Table::DoorZoomStep(float dt) {
 }
 
 bool TDream_Table::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const dt = static_cast<float>(now - mLastTime) / 1000.0f;
-    mLastTime = now;
+    float const dt = mClock->Tick();
     if (!mFrame->Update(dt)) return true;
 
     if (mWaitingToOpen) {

@@ -18,7 +18,6 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/base/str.h"
 #include "core/math/rect.h"
@@ -28,6 +27,7 @@
 class TDreamTablePictures;
 class TImage;
 class TJigsawPieces;
+class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
@@ -41,7 +41,7 @@ public:
     TDream_Table();
     ~TDream_Table() override;
 
-    // Set by the game window before CInit: piece n's state (1 to 10).
+    // Set by the game window before CInit: piece n's state (1 to 10; others ignored).
     void SetPieceState(int n, int state);
 
     // The animation, the table built, the jigsaw entered (and the door when every piece is
@@ -90,7 +90,6 @@ public:
     TVec2 DoorPoint(float u, float v) const;
 
 private:
-    uint32_t Now();
     void StartClosing();
     void SetRootZoom(float s);
     void DoorZoomStep(float dt);
@@ -100,7 +99,7 @@ private:
     boost::shared_ptr<TSprite> mFrameHolder;
     TVec2 mFrameOffset;
     std::unique_ptr<TPuzzle_Gui> mFrame;
-    uint32_t mLastTime = 0;
+    std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mRoot;
     bool mSolved = false;
     bool mWaitingToOpen = true;
@@ -129,7 +128,6 @@ private:
     boost::shared_ptr<TSprite> mDoor;
     boost::shared_ptr<TSprite> mDoorBorder;
     float mFade = 0.0f;
-    std::vector<int> mPieceStates;  // piece n at index n - 1
     bool mRoomChangeSent = false;
     float mLinger = 1.0f;
 };

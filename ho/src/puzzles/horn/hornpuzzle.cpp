@@ -2,18 +2,16 @@
 
 #include <cstdio>
 
-#include "core/base/debug.h"
-#include "core/math/vec3.h"
 #include "core/render/begin2d.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "scene/chapter.h"
@@ -21,20 +19,7 @@
 namespace {
 
 boost::shared_ptr<TTexture> HornPicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Horns: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
-}
-
-// A sprite placed by its top-left corner.
-boost::shared_ptr<TSprite> HornSprite(int layer, boost::shared_ptr<TTexture> picture, float x, float y) {
-    boost::shared_ptr<TSprite> sprite = TSprite::Create(layer, picture);
-    sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
-    sprite->mDrawSpec.mCenter = TVec2(0, 0);
-    sprite->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
-    return sprite;
+    return TPuzzleArt::Picture("Horns", name);
 }
 
 char const* const kHornSolvedReport = "SetGlobalState('puzzle.horn','solved');";
@@ -44,9 +29,8 @@ char const* const kHornFirstDialogState = "horns.firstdialog";
 
 THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links) : mFrameOffset(34.0f, 29.0f) {
     mClock = std::make_unique<TPuzzleClock>(this);
+    mPlay = std::make_unique<TPuzzlePlayState>(kHornSolvedReport, 0.5f);
     mChapter = room;
-    mSolved = false;
-    mState = 0;
     mPlaced = placed;
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName("horn_puzzle");
@@ -65,7 +49,7 @@ THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links) :
         for (int p = 1; p <= 2; ++p) {
             char name[32];
             std::snprintf(name, sizeof name, "puzzle_horn_%d_%d", i, p);
-            boost::shared_ptr<TSprite> sprite = HornSprite(
+            boost::shared_ptr<TSprite> sprite = TPuzzleArt::Corner(
                 2, HornPicture(name), static_cast<float>(mHorns[i].x), static_cast<float>(mHorns[i].y));
             sprite->SetVisible(false);
             mRoot->AddChild(sprite);
@@ -75,7 +59,7 @@ THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links) :
     for (int i = 1; i <= kHorns; ++i)
         if (mHorns[i].present) mHornSprites[i][mHorns[i].position]->SetVisible(true);
 
-    mBackground = HornSprite(1, HornPicture("horn_puzzle_back"), 0.0f, 0.0f);
+    mBackground = TPuzzleArt::Corner(1, HornPicture("horn_puzzle_back"), 0.0f, 0.0f);
     mRoot->AddChild(mBackground);
 
     mFrame = std::make_unique<TPuzzle_Gui>(
@@ -210,9 +194,9 @@ void THornPuzzle::StateControl() {
         InvisHorn(i);
         mHornSprites[i][mHorns[i].position]->SetVisible(true);
     }
-    if (mPlaced && !mSolved && allFirst) {
+    if (mPlaced && !mPlay->IsSolved() && allFirst) {
         SuperCommanderScript::Send("PlaySound('horns_puzzle_right_combination');", "");
-        mState = kWon;
+        mPlay->Win();
     }
 }
 
@@ -220,12 +204,12 @@ bool THornPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const f = ToField(point);
     // Once solved the puzzle reports and closes by itself: a close taken before the report
     // would leave the solve unreported.
-    if (!mSolved) {
+    if (!mPlay->IsSolved()) {
         int const press = mFrame->OnMouseDown(f);
         if (press == TPuzzle_Gui::kClose) {
             StartClosing();
         } else if (press == TPuzzle_Gui::kSkip) {
-            mState = kWon;
+            mPlay->Win();
         } else if (press == TPuzzle_Gui::kUsedByFrame) {
             return true;
         }
@@ -235,7 +219,7 @@ bool THornPuzzle::OnMouseDown(TPoint const& point) {
         return true;
     }
     // Once the closing has begun the stored positions are final: the field takes no more turns.
-    if (mSolved || mZoom->IsClosing() || mZoom->IsClosed()) return true;
+    if (mPlay->IsSolved() || mZoom->IsClosing() || mZoom->IsClosed()) return true;
     for (int i = 1; i <= kHorns; ++i) {
         sHorn& horn = mHorns[i];
         if (!horn.present) continue;
@@ -270,31 +254,7 @@ bool THornPuzzle::OnTaskAnimate() {
     }
 
     StateControl();
-    switch (mState) {
-        case 0:
-            mState = 1;
-            break;
-        case 1:
-            mState = 11;
-            break;
-        case 11:
-            mState = kPlaying;
-            break;
-        case kWon:
-            mSolved = true;
-            mState = kReporting;
-            break;
-        case kReporting:
-            if (mReportTimer <= 0.5f) {
-                mReportTimer += dt;
-            } else {
-                SuperCommanderScript::Send(kHornSolvedReport, "");
-                StartClosing();
-            }
-            break;
-        default:
-            break;
-    }
+    if (mPlay->Step(dt)) StartClosing();
     return true;
 }
 
@@ -310,6 +270,6 @@ void THornPuzzle::Close() {
     if (mCloseDone) return;
     mCloseDone = true;
     StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
+    if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
     TPuzzleClosing::Finish(this);
 }

@@ -20,6 +20,7 @@
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzlezoom.h"
 
 class chapter;
@@ -33,9 +34,9 @@ class THornPuzzle : public TWindow {
 public:
     static constexpr int kHorns = 6;
     // Play states.
-    static constexpr int kPlaying = 9;
-    static constexpr int kWon = 4;
-    static constexpr int kReporting = 6;
+    static constexpr int kPlaying = TPuzzlePlayState::kPlaying;
+    static constexpr int kWon = TPuzzlePlayState::kWon;
+    static constexpr int kReporting = TPuzzlePlayState::kReporting;
 
     struct sHorn {
         int x = 0;
@@ -73,8 +74,8 @@ public:
     bool OnMouseMove(TPoint const& point) override;
 
     // What tests look at.
-    int GetState() const { return mState; }
-    bool IsSolved() const { return mSolved; }
+    int GetState() const { return mPlay->Get(); }
+    bool IsSolved() const { return mPlay->IsSolved(); }
     bool IsPlaced() const { return mPlaced; }
     bool IsOpen() const { return mZoom->IsOpen() && !mCloseDone; }
     sHorn const& GetHorn(int i) const { return mHorns[i]; }
@@ -103,9 +104,7 @@ private:
     TVec2 mHornPlaces[kHorns + 1];
     sHorn mHorns[kHorns + 1];
     boost::shared_ptr<TSprite> mHornSprites[kHorns + 1][3];
-    int mState = 0;
-    float mReportTimer = 0.0f;
-    bool mSolved = false;
+    std::unique_ptr<TPuzzlePlayState> mPlay;
     boost::shared_ptr<TSprite> mBackground;
     std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mRoot;

@@ -18,6 +18,7 @@
 #include "gamewindow/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "soundsystem/soundsystem.h"
@@ -25,20 +26,7 @@
 namespace {
 
 boost::shared_ptr<TTexture> PicklockPicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Lock pick: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
-}
-
-// A sprite placed by its top-left corner.
-boost::shared_ptr<TSprite> PicklockSprite(int layer, boost::shared_ptr<TTexture> picture, float x, float y) {
-    boost::shared_ptr<TSprite> sprite = TSprite::Create(layer, picture);
-    sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
-    sprite->mDrawSpec.mCenter = TVec2(0, 0);
-    sprite->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
-    return sprite;
+    return TPuzzleArt::Picture("Lock pick", name);
 }
 
 TVec2 const kPicklockOrigin(280.0f, 150.0f);
@@ -49,16 +37,17 @@ float const kPicklockFullTurn = 6.2831855f;
 
 TPicklock::TPicklock(str clicks) : mFrameOffset(34.0f, 29.0f) {
     mClock = std::make_unique<TPuzzleClock>(this);
+    mPlay = std::make_unique<TPuzzlePlayState>(kPicklockSolvedReport, 0.0f);
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName("picklock");
     SetWindowPos(0, 0);
     SetWindowSize(1024, 768);
-    mRoot = PicklockSprite(0, boost::shared_ptr<TTexture>(), kPicklockOrigin.x, kPicklockOrigin.y);
+    mRoot = TPuzzleArt::Corner(0, boost::shared_ptr<TTexture>(), kPicklockOrigin.x, kPicklockOrigin.y);
     mZoom = std::make_unique<TPuzzleZoom>(mRoot, kPicklockOrigin, TVec2(11.0f, 120.0f));
     mSoundName = "puzzle_piclock_screetch_sound";
     GenerateLevel(clicks);
 
-    mBackground = PicklockSprite(1, PicklockPicture("picklock_bg"), 0.0f, 0.0f);
+    mBackground = TPuzzleArt::Corner(1, PicklockPicture("picklock_bg"), 0.0f, 0.0f);
     mRoot->AddChild(mBackground);
 
     mFrame = std::make_unique<TPuzzle_Gui>(
@@ -122,7 +111,7 @@ void TPicklock::CInit() {
     if (TWindowAnim* anim = GetWindowAnim()) mPick->SetClock(anim->GetClock());
     mRoot->AddChild(mPick);
 
-    mLockCover = PicklockSprite(mPick->mLayer + 1, PicklockPicture("lock_cover"), 251.0f, 373.0f);
+    mLockCover = TPuzzleArt::Corner(mPick->mLayer + 1, PicklockPicture("lock_cover"), 251.0f, 373.0f);
     mLockCover->SetVisible(true);
     mRoot->AddChild(mLockCover);
 
@@ -192,7 +181,7 @@ bool TPicklock::OnMouseDown(TPoint const& point) {
             return true;
         }
         if (press == TPuzzle_Gui::kSkip) {
-            mState = kWon;
+            mPlay->Win();
             return true;
         }
         if (press == TPuzzle_Gui::kUsedByFrame) return true;
@@ -388,32 +377,12 @@ bool TPicklock::OnTaskAnimate() {
         return true;
     }
 
-    switch (mState) {
-        case 0:
-            mState = 1;
-            break;
-        case 1:
-            mState = 11;
-            break;
-        case 11:
-            mState = kPlaying;
-            break;
-        case kWon:
-            mSolved = true;
-            mState = kReporting;
-            break;
-        case kReporting:
-            SuperCommanderScript::Send(kPicklockSolvedReport, "");
-            StartFadeOut();
-            break;
-        default:
-            break;
-    }
+    if (mPlay->Step(dt)) StartFadeOut();
 
     Picklock_Control();
     if (mAnimating) Picklock_Move_Control(dt);
     Click();
-    if (!mSolved && mOpened) mState = kWon;
+    if (!mPlay->IsSolved() && mOpened) mPlay->Win();
     return true;
 }
 
@@ -429,6 +398,6 @@ void TPicklock::Close() {
     if (mCloseDone) return;
     mCloseDone = true;
     StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
+    if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
     TPuzzleClosing::Finish(this);
 }

@@ -22,6 +22,7 @@
 #include "core/math/point.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzlezoom.h"
 
 class TAnimatedSprite;
@@ -34,9 +35,9 @@ class TPicklock : public TWindow {
 
 public:
     // Play states.
-    static constexpr int kPlaying = 9;
-    static constexpr int kWon = 4;
-    static constexpr int kReporting = 6;
+    static constexpr int kPlaying = TPuzzlePlayState::kPlaying;
+    static constexpr int kWon = TPuzzlePlayState::kWon;
+    static constexpr int kReporting = TPuzzlePlayState::kReporting;
     // Pick animations.
     static constexpr int kShake = 1;
     static constexpr int kReturn = 2;
@@ -67,7 +68,7 @@ public:
     bool OnMouseMove(TPoint const& point) override;
 
     // What tests look at.
-    int GetState() const { return mState; }
+    int GetState() const { return mPlay->Get(); }
     int GetClickCount() const { return mClickCount; }
     int GetClickIndex() const { return mClickIndex; }
     int GetClickKind(int index) const;
@@ -81,7 +82,7 @@ public:
     bool IsStopFlagSet(int kind) const { return mStopFlags[kind - 1]; }
     bool IsStopHit() const { return mStopHit; }
     bool IsOpened() const { return mOpened; }
-    bool IsSolved() const { return mSolved; }
+    bool IsSolved() const { return mPlay->IsSolved(); }
     bool IsOpen() const { return mZoom->IsOpen() && !mCloseDone; }
     TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     boost::shared_ptr<TAnimatedSprite> GetPick() const { return mPick; }
@@ -112,7 +113,7 @@ private:
     boost::shared_ptr<TSprite> mFrameHolder;
     std::unique_ptr<TPuzzle_Gui> mFrame;
     TVec2 mFrameOffset;
-    int mState = 0;
+    std::unique_ptr<TPuzzlePlayState> mPlay;
     // The pick's animation.
     int mAnimationKind = kFinished;
     float mAnimationT = 0.0f;
@@ -121,7 +122,6 @@ private:
     float mReturnAngle = 0.0f;
     float mSlideDistance = 0.0f;
     float mSlideStartY = 0.0f;
-    bool mSolved = false;
     boost::shared_ptr<TSprite> mBackground;
     std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mRoot;

@@ -2,14 +2,13 @@
 
 #include <utility>
 
-#include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/supercommanderscript.h"
 #include "hud/overlaycursor.h"
+#include "puzzles/frame/puzzleart.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {
@@ -47,13 +46,7 @@ TJigsawPieces::TJigsawPieces(TJigsawLayout layout) : mLayout(std::move(layout)) 
 TJigsawPieces::~TJigsawPieces() = default;
 
 boost::shared_ptr<TTexture> TJigsawPieces::Picture(str const& name) const {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture)
-        WriteDbg("%s: no picture \"%s\" in the loaded resource groups", mLayout.puzzleName.c_str(),
-                 name.c_str());
-    return picture;
+    return TPuzzleArt::Picture(mLayout.puzzleName.c_str(), name);
 }
 
 TVec2 TJigsawPieces::Anchor() const {
@@ -82,7 +75,20 @@ str TJigsawPieces::StateText(int n, char const* value) const {
     return "SetGlobalState(" + LuaQuoted(name, '\'') + "," + LuaQuoted(str(value), '\'') + ");";
 }
 
-void TJigsawPieces::Build(std::vector<int> const& states, boost::shared_ptr<TSprite> const& group) {
+void TJigsawPieces::SetState(int n, int state) {
+    if (n >= 1 && n <= Count()) mStates[n] = state;
+}
+
+boost::shared_ptr<TSprite> TJigsawPieces::CreateTable() const {
+    boost::shared_ptr<TSprite> table = TSprite::Create(0, Picture("table_bg"));
+    TRect const& board = mLayout.board;
+    JigsawPlaceSprite(*table,
+                      TVec2(static_cast<float>(board.left) + static_cast<float>(board.Width()) / 2.0f,
+                            static_cast<float>(board.top) + static_cast<float>(board.Height()) / 2.0f));
+    return table;
+}
+
+void TJigsawPieces::Build(boost::shared_ptr<TSprite> const& group) {
     mGroup = group;
     mDragging = false;
     mDraggedPiece = 0;
@@ -90,7 +96,6 @@ void TJigsawPieces::Build(std::vector<int> const& states, boost::shared_ptr<TSpr
     mDraggedHeight = 0;
     TVec2 const anchor = Anchor();
     for (int n = 1; n <= Count(); ++n) {
-        mStates[n] = n - 1 < static_cast<int>(states.size()) ? states[n - 1] : 0;
         int const state = mStates[n];
         TJigsawLayout::TSpot const& spot = mLayout.spots[n - 1];
 

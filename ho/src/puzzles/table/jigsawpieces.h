@@ -3,7 +3,8 @@
 // at the same point so that a holder set on the anchor shows its image exactly in its place.
 // A piece's state is 0 (not found: hidden), 1 (on the table at its start place, dimmed, can be
 // dragged) or 2 (placed, full brightness); any other number shows the piece at its start place,
-// dimmed, and it can neither be dragged nor counts as placed.
+// dimmed, and it can neither be dragged nor counts as placed. The states are kept from before the
+// sprites are built, so a puzzle window can take them in while the game window makes it.
 //
 // A press lifts the highest-numbered free piece under the pointer 5 pixels up and left with a
 // black half-transparent shadow where it lay; the drag keeps the image inside the board; the
@@ -53,9 +54,13 @@ public:
     TJigsawPieces(TJigsawPieces const&) = delete;
     TJigsawPieces& operator=(TJigsawPieces const&) = delete;
 
+    // Piece n's state before the build (0 until set); a number outside 1 to count is ignored.
+    void SetState(int n, int state);
     // The holders, images, outlines and the drag shadow as children of the group, from the
-    // states of pieces 1 to count (missing entries count as 0).
-    void Build(std::vector<int> const& states, boost::shared_ptr<TSprite> const& group);
+    // states set.
+    void Build(boost::shared_ptr<TSprite> const& group);
+    // The table the pieces lie on ("table_bg"), its middle on the board's middle.
+    boost::shared_ptr<TSprite> CreateTable() const;
 
     int Count() const { return static_cast<int>(mLayout.spots.size()); }
     int State(int n) const { return mStates[n]; }

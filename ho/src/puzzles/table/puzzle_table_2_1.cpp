@@ -7,13 +7,12 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "core/window/windowanim.h"
-#include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleart.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/table/jigsawpieces.h"
 #include "puzzles/table/slidingboard.h"
@@ -68,8 +67,9 @@ TPuzzle_table_2_1::TPuzzle_table_2_1(chapter* room)
     : mFrameOffset(34.0f, 29.0f),
       mBoardRect(286, 144, 640, 480),
       mPictureSize(484.0f, 436.0f),
-      mBoardOrigin(364.0f, 166.0f),
-      mPieceStates(kPieces, 0) {
+      mBoardOrigin(364.0f, 166.0f) {
+    mClock = std::make_unique<TPuzzleClock>(this);
+    mPieces = std::make_unique<TJigsawPieces>(TableJigsawLayout());
     Init_standart();
     mFrame = std::make_unique<TPuzzle_Gui>(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
                                                   mBoardRect.top - static_cast<int>(mFrameOffset.y)),
@@ -109,35 +109,24 @@ void TPuzzle_table_2_1::Init_standart() {
 }
 
 void TPuzzle_table_2_1::SetPieceState(int n, int state) {
-    if (n >= 1 && n <= kPieces) mPieceStates[n - 1] = state;
+    mPieces->SetState(n, state);
 }
 
 int TPuzzle_table_2_1::GetPieceState(int n) const {
-    return mPieces ? mPieces->State(n) : mPieceStates[n - 1];
-}
-
-uint32_t TPuzzle_table_2_1::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return mPieces->State(n);
 }
 
 boost::shared_ptr<TTexture> TPuzzle_table_2_1::Picture(str const& name) const {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Table puzzle: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
+    return TPuzzleArt::Picture("Table puzzle", name);
 }
 
 void TPuzzle_table_2_1::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
-    mLastTime = Now();
+    mClock->Start();
 }
 
 void TPuzzle_table_2_1::CInit() {
-    StartWindowAnimation(13, true, true, false);
-    mLastTime = Now();
+    mClock->Start();
     mBackdrop = TWindow::GetCast<TImage>(GetParent());
     Init_CollectPicture();
     Init_CollectPicture_outro();
@@ -217,12 +206,9 @@ void TPuzzle_table_2_1::Init_CollectPicture() {
     mRoot->AddChild(mFloor);
 
     mJigsawGroup = TSprite::Create(4);
-    mTable = TSprite::Create(0, Picture("table_bg"));
-    TablePlace(*mTable, middleX, middleY);
+    mTable = mPieces->CreateTable();
     mJigsawGroup->AddChild(mTable);
-
-    mPieces = std::make_unique<TJigsawPieces>(TableJigsawLayout());
-    mPieces->Build(mPieceStates, mJigsawGroup);
+    mPieces->Build(mJigsawGroup);
 }
 
 void TPuzzle_table_2_1::Init_CollectPicture_outro() {
@@ -375,10 +361,7 @@ void TPuzzle_table_2_1::SetRootZoom(float s) {
 }
 
 bool TPuzzle_table_2_1::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const dt = static_cast<float>(now - mLastTime) / 1000.0f;
-    mLastTime = now;
+    float const dt = mClock->Tick();
 
     if (!mPieces->AnyMissing()) mFrame->GetSkipButton()->mSkipAllowed = true;
     if (!mFrame->Update(dt)) return true;

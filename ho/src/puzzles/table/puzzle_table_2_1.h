@@ -20,7 +20,6 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/base/str.h"
 #include "core/math/rect.h"
@@ -29,6 +28,7 @@
 
 class TImage;
 class TJigsawPieces;
+class TPuzzleClock;
 class TPuzzle_Gui;
 class TSlidingBoard;
 class TSprite;
@@ -45,8 +45,8 @@ public:
     explicit TPuzzle_table_2_1(chapter* room);
     ~TPuzzle_table_2_1() override;
 
-    // Inputs set by the game window before CInit: piece n's state (1 to 13) and the second
-    // stage ("bg3.t_puzzle_progress.state" is "second").
+    // Inputs set by the game window before CInit: piece n's state (1 to 13; others ignored)
+    // and the second stage ("bg3.t_puzzle_progress.state" is "second").
     void SetPieceState(int n, int state);
     void SetSecondStage(bool second) { mSecondStage = second; }
 
@@ -104,7 +104,6 @@ public:
     static TPoint BoardToScreen(int x, int y) { return TPoint(364 + x, 166 + y); }
 
 private:
-    uint32_t Now();
     boost::shared_ptr<TTexture> Picture(str const& name) const;
     void StartClosing();
     void SetRootZoom(float s);
@@ -115,7 +114,7 @@ private:
     boost::shared_ptr<TSprite> mFrameHolder;
     TVec2 mFrameOffset;
     std::unique_ptr<TPuzzle_Gui> mFrame;
-    uint32_t mLastTime = 0;
+    std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mRoot;
     bool mSolved = false;
     bool mWaitingToOpen = true;
@@ -160,7 +159,6 @@ private:
     boost::shared_ptr<TSprite> mSnapshotSprite;
     boost::shared_ptr<TSprite> mDisk;
 
-    std::vector<int> mPieceStates;  // piece n at index n - 1
     bool mFirstEnterPending = false;
     str mFirstEnterText;
     bool mNotAllPartsPending = false;

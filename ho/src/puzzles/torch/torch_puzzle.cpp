@@ -14,11 +14,11 @@
 #include "core/window/windowanim.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/holder/duck_holder.h"
@@ -29,20 +29,7 @@
 namespace {
 
 boost::shared_ptr<TTexture> TorchPicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Torch: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
-}
-
-// A sprite placed by its top-left corner.
-boost::shared_ptr<TSprite> TorchSprite(int layer, boost::shared_ptr<TTexture> picture, float x, float y) {
-    boost::shared_ptr<TSprite> sprite = TSprite::Create(layer, picture);
-    sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
-    sprite->mDrawSpec.mCenter = TVec2(0, 0);
-    sprite->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
-    return sprite;
+    return TPuzzleArt::Picture("Torch", name);
 }
 
 // A loop's own volume from the sound list (1 without an entry, which the sound system logs)
@@ -59,9 +46,9 @@ char const* const kTorchSolvedReport = "SetGlobalState('hide_out_puzzle_solved',
 
 TTorch_Puzzle::TTorch_Puzzle(str holeStates, chapter* room) : mFrameOffset(34.0f, 35.0f) {
     mClock = std::make_unique<TPuzzleClock>(this);
+    mPlay = std::make_unique<TPuzzlePlayState>(kTorchSolvedReport, 0.5f);
     mSlowPointer = true;
     mTorchInHand = InHandItemCheck();
-    mState = 0;
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName("torch_puzzle");
     SetWindowPos(210 - 34, 41 - 35);
@@ -82,7 +69,7 @@ TTorch_Puzzle::TTorch_Puzzle(str holeStates, chapter* room) : mFrameOffset(34.0f
     }
     GenerateLevel(holeStates);
 
-    mBackground = TorchSprite(1, TorchPicture("torch_puzzle_back"), 0.0f, 0.0f);
+    mBackground = TPuzzleArt::Corner(1, TorchPicture("torch_puzzle_back"), 0.0f, 0.0f);
     mBackgroundRoot->AddChild(mBackground);
 
     mFirstRemark = "Overlay_Message(\"chapter2_level3_scene4_dialog_torch_puzzle_first_enter\",6000,false);";
@@ -142,7 +129,7 @@ void TTorch_Puzzle::CInit() {
     for (int k = 1; k <= kHoles; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "sign_%d", k);
-        mSigns[k] = TorchSprite(3, TorchPicture(name), mSignPlaces[k].x, mSignPlaces[k].y);
+        mSigns[k] = TPuzzleArt::Corner(3, TorchPicture(name), mSignPlaces[k].x, mSignPlaces[k].y);
         mSigns[k]->SetVisible(false);
         mBackgroundRoot->AddChild(mSigns[k]);
     }
@@ -151,7 +138,7 @@ void TTorch_Puzzle::CInit() {
         char name[32];
         std::snprintf(name, sizeof name, "brick_%d_on", i);
         boost::shared_ptr<TTexture> picture = TorchPicture(name);
-        mBricks[i] = TorchSprite(3, picture, static_cast<float>(hole.x), static_cast<float>(hole.y));
+        mBricks[i] = TPuzzleArt::Corner(3, picture, static_cast<float>(hole.x), static_cast<float>(hole.y));
         mBricks[i]->SetVisible(false);
         mBackgroundRoot->AddChild(mBricks[i]);
         // Without its picture the hole still takes presses, so the puzzle can be solved.
@@ -171,8 +158,8 @@ void TTorch_Puzzle::CInit() {
         mSigns[++lit]->SetVisible(true);
     }
 
-    mTorch = TorchSprite(6, boost::shared_ptr<TTexture>(), static_cast<float>(mLastPointer.x),
-                         static_cast<float>(mLastPointer.y));
+    mTorch = TPuzzleArt::Corner(6, boost::shared_ptr<TTexture>(), static_cast<float>(mLastPointer.x),
+                                static_cast<float>(mLastPointer.y));
     mFlame = TFxSprite::Create(6, kTorchFireEffect, nullptr);
     mFlame->mDrawSpec.mMatrix[2] = TVec3(0.0f, 0.0f, 1.0f);
     mFlame->GetSystem().SetAlpha(0.0f);
@@ -341,19 +328,19 @@ bool TTorch_Puzzle::OnMouseDown(TPoint const& point) {
     TPoint const f = ToField(point);
     // Once solved the puzzle reports and closes by itself: a close taken before the report
     // would leave the solve unreported with the torch already gone from the bag.
-    if (!mZoom->IsClosing() && !mSolved) {
+    if (!mZoom->IsClosing() && !mPlay->IsSolved()) {
         int const press = mFrame->OnMouseDown(f);
         if (press == TPuzzle_Gui::kClose) {
             StartClosing();
         } else if (press == TPuzzle_Gui::kSkip) {
-            mState = kWon;
+            mPlay->Win();
         } else if (press == TPuzzle_Gui::kUsedByFrame) {
             return true;
         }
     }
     if (!mTorchInHand) return true;
     // While the wall grows or shrinks, or once the holes are stored for the close, no brick goes in.
-    if (mZoom->IsOpening() || mZoom->IsClosing() || mZoom->IsClosed() || mSolved) return true;
+    if (mZoom->IsOpening() || mZoom->IsClosing() || mZoom->IsClosed() || mPlay->IsSolved()) return true;
     TSoundSystem* sounds = TSoundSystem::GetInstance();
     for (int i = 1; i <= kHoles; ++i) {
         sHole& hole = mHoles[i];
@@ -426,32 +413,8 @@ bool TTorch_Puzzle::OnTaskAnimate() {
         mTorch->mDrawSpec.mMatrix[2].x = static_cast<float>(mLastPointer.x) + mTorchOffset.x;
         mTorch->mDrawSpec.mMatrix[2].y = static_cast<float>(mLastPointer.y) + mTorchOffset.y;
     }
-    switch (mState) {
-        case 0:
-            mState = 1;
-            break;
-        case 1:
-            mState = 11;
-            break;
-        case 11:
-            mState = kPlaying;
-            break;
-        case kWon:
-            mSolved = true;
-            mState = kReporting;
-            break;
-        case kReporting:
-            if (mReportTimer <= 0.5f) {
-                mReportTimer += dt;
-            } else {
-                SuperCommanderScript::Send(kTorchSolvedReport, "");
-                StartClosing();
-            }
-            break;
-        default:
-            break;
-    }
-    if (!mSolved && CheckWin()) mState = kWon;
+    if (mPlay->Step(dt)) StartClosing();
+    if (!mPlay->IsSolved() && CheckWin()) mPlay->Win();
     return true;
 }
 
@@ -474,6 +437,6 @@ void TTorch_Puzzle::Close() {
     if (mCloseDone) return;
     mCloseDone = true;
     StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
+    if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
     TPuzzleClosing::Finish(this);
 }

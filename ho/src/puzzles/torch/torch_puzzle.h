@@ -20,6 +20,7 @@
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzlezoom.h"
 
 class chapter;
@@ -37,9 +38,9 @@ class TTorch_Puzzle : public TWindow {
 public:
     static constexpr int kHoles = 3;
     // Play states.
-    static constexpr int kPlaying = 9;
-    static constexpr int kWon = 4;
-    static constexpr int kReporting = 6;
+    static constexpr int kPlaying = TPuzzlePlayState::kPlaying;
+    static constexpr int kWon = TPuzzlePlayState::kWon;
+    static constexpr int kReporting = TPuzzlePlayState::kReporting;
     // The hit rectangle's size at a hole whose brick has no picture.
     static constexpr int kMissingBrickSize = 64;
 
@@ -78,8 +79,8 @@ public:
     bool OnMouseMove(TPoint const& point) override;
 
     // What tests look at.
-    int GetState() const { return mState; }
-    bool IsSolved() const { return mSolved; }
+    int GetState() const { return mPlay->Get(); }
+    bool IsSolved() const { return mPlay->IsSolved(); }
     bool IsTorchPicked() const { return mTorchPicked; }
     bool IsTorchInHand() const { return mTorchInHand; }
     bool IsBlowing() const { return mBlowing; }
@@ -134,11 +135,9 @@ private:
     sHole mHoles[kHoles + 1];
     boost::shared_ptr<TSprite> mBricks[kHoles + 1];
     boost::shared_ptr<TSprite> mSigns[kHoles + 1];
-    int mState = 0;
-    float mReportTimer = 0.0f;
+    std::unique_ptr<TPuzzlePlayState> mPlay;
     float mDraughtStrength = 8.0f;
     float mFlameAlpha = 0.0f;
-    bool mSolved = false;
     boost::shared_ptr<TSprite> mBackground;
     boost::shared_ptr<TSprite> mTorch;
     boost::shared_ptr<TFxSprite> mFlame;

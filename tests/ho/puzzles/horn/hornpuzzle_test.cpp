@@ -13,14 +13,15 @@
 
 #include "core/sprite/sprite.h"
 #include "gamewindow/gamewindow.h"
+#include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
+#include "ho/support/puzzleroomsteps.h"
 #include "hud/gui.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "scene/chapter.h"
-#include "scene/scene.h"
 
 namespace {
 
@@ -279,22 +280,12 @@ TEST(HornRoomPlayTest, TheShelfLinksTheHornsInAChainAndGivesTheHornThePlaqueOpen
     game.RunGame([](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
-        auto roomNow = [&] {
-            TScene* scene = puzzles.Chapter()->GetCurrentScene();
-            return std::string(scene ? scene->GetName().c_str() : "");
-        };
-        g.Click(945, 115);
-        for (int i = 0; i < 200 && roomNow() != "puzzles"; ++i) g.Turn();
-        ASSERT_EQ("puzzles", roomNow());
-        g.Turns(100);
-        g.Click(950, 300);
-        g.Turns(3);
+        TPuzzleRoomSteps room(puzzles);
+        ASSERT_TRUE(room.EnterAndPressShelf());
         EXPECT_EQ("2-13-24-35-46-5", puzzles.State("puzzle.horn.horns"));
         ASSERT_TRUE(puzzles.Window()->GetGui()->IsItemInInventory("Horn"));
 
-        g.Click(270, 430);
-        g.Turns(3);
-        auto* horns = TWindow::GetCast<THornPuzzle>(puzzles.Puzzle());
+        auto* horns = room.OpenFromPlaque<THornPuzzle>(270, 430);
         ASSERT_NE(nullptr, horns) << g.Log();
         ASSERT_LT(0, puzzles.StepUntil([&] { return horns->GetState() == THornPuzzle::kPlaying; }, 60));
         EXPECT_TRUE(horns->IsLinked(3, 4));
@@ -324,6 +315,6 @@ TEST(HornRoomPlayTest, TheShelfLinksTheHornsInAChainAndGivesTheHornThePlaqueOpen
         g.Turns(5);
         EXPECT_EQ("solved", puzzles.State("puzzle.horn"));
         EXPECT_EQ("yes", puzzles.State("horn.placed"));
-        EXPECT_EQ("puzzles", roomNow());
+        EXPECT_EQ("puzzles", TChapterSteps::Room());
     });
 }

@@ -22,8 +22,10 @@
 #include "effects/fxspriteanimtask.h"
 #include "game/resourcemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
+#include "ho/support/puzzleroomsteps.h"
 #include "hud/gui.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
@@ -31,7 +33,6 @@
 #include "puzzles/gallery/tirpuzzle.h"
 #include "puzzles/holder/duck_holder.h"
 #include "scene/chapter.h"
-#include "scene/scene.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {
@@ -408,22 +409,12 @@ TEST(TorchRoomPlayTest, TheShelfGivesTheTorchAndThePlaqueOpensTheWall) {
     game.RunGame([](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
-        auto roomNow = [&] {
-            TScene* scene = puzzles.Chapter()->GetCurrentScene();
-            return std::string(scene ? scene->GetName().c_str() : "");
-        };
-        g.Click(945, 115);
-        for (int i = 0; i < 200 && roomNow() != "puzzles"; ++i) g.Turn();
-        ASSERT_EQ("puzzles", roomNow());
-        g.Turns(100);
-        g.Click(950, 300);
-        g.Turns(3);
+        TPuzzleRoomSteps room(puzzles);
+        ASSERT_TRUE(room.EnterAndPressShelf());
         EXPECT_EQ("picked", puzzles.State("Torch"));
         ASSERT_TRUE(puzzles.Window()->GetGui()->IsItemInInventory("Torch"));
 
-        g.Click(620, 430);
-        g.Turns(3);
-        auto* wall = TWindow::GetCast<TTorch_Puzzle>(puzzles.Puzzle());
+        auto* wall = room.OpenFromPlaque<TTorch_Puzzle>(620, 430);
         ASSERT_NE(nullptr, wall) << g.Log();
         EXPECT_TRUE(wall->IsTorchPicked());
         EXPECT_TRUE(wall->GetFrame()->GetSkipButton()->mSkipAllowed);
@@ -431,7 +422,7 @@ TEST(TorchRoomPlayTest, TheShelfGivesTheTorchAndThePlaqueOpensTheWall) {
         puzzles.Click(kCloseOnScreen.x, kCloseOnScreen.y);
         ASSERT_LT(0, puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 80));
         g.Turns(5);
-        EXPECT_EQ("puzzles", roomNow());
+        EXPECT_EQ("puzzles", TChapterSteps::Room());
     });
 }
 

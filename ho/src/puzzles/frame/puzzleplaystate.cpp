@@ -1,0 +1,36 @@
+#include "puzzles/frame/puzzleplaystate.h"
+
+#include <utility>
+
+#include "gamewindow/supercommanderscript.h"
+
+TPuzzlePlayState::TPuzzlePlayState(str solvedReport, float reportDelay)
+    : mSolvedReport(std::move(solvedReport)), mReportDelay(reportDelay) {}
+
+bool TPuzzlePlayState::Step(float seconds) {
+    switch (mState) {
+        case 0:
+            mState = 1;
+            break;
+        case 1:
+            mState = 11;
+            break;
+        case 11:
+            mState = kPlaying;
+            break;
+        case kWon:
+            mSolved = true;
+            mState = kReporting;
+            break;
+        case kReporting:
+            if (mReportDelay > 0.0f && mReportTimer <= mReportDelay) {
+                mReportTimer += seconds;
+                break;
+            }
+            SuperCommanderScript::Send(mSolvedReport, "");
+            return true;
+        default:
+            break;
+    }
+    return false;
+}

@@ -198,11 +198,12 @@ bool PlaythroughRoomShows(TGameDriver& g) {
 
 constexpr char const* kPlaythroughCutScene = "comics/inchapter.lua_from_gamewindow";
 
-// The play-throughs of the memory run, and how far its resident memory may grow after the
-// second: far above the allocator's and the GL driver's own swings, far below what losing a
-// chapter's pictures or a game window each run would add up to.
-constexpr int kPlaythroughLoops = 20;
-constexpr long kPlaythroughGrowthKb = 48 * 1024;
+// The play-throughs of the memory run (a few, to stay within the suite's time per test; set
+// $VELMORA_PLAYTHROUGH_LOOPS=20 for the long run), and how far its resident memory may grow
+// after the second: far above the allocator's and the GL driver's own swings, far below what
+// losing a chapter's pictures or a game window each run would add up to.
+constexpr int kPlaythroughLoops = 6;
+constexpr long kPlaythroughGrowthKb = 16 * 1024;
 
 // The whole play-through on the driver's fresh user folder: two runs of the game, the second
 // continuing the first's save. Turns draw no frame but at the checkpoints (every turn draws in
@@ -398,7 +399,7 @@ TEST(GameThrough, AFreshInstallPlayedToTheEndOfTheChapterWithASaveBetween) {
 // A user folder whose preferences file and chapter save are both damaged (the file cut inside its
 // last value, the save inside its global states): the game starts with the message that the
 // settings were damaged, plays on from what could be read, and keeps both damaged files aside.
-TEST(GameThrough, ADamagedPreferencesFileAndChapterSaveStartWithAMessageAndPlayOn) {
+TEST(GameThroughDamagedPlayTest, ADamagedPreferencesFileAndChapterSaveStartWithAMessageAndPlayOn) {
     TGameDriver game;
     std::string damagedSave;
     game.RunGame([&](TGameDriver& g) {

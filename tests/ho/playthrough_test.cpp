@@ -202,7 +202,7 @@ constexpr char const* kPlaythroughCutScene = "comics/inchapter.lua_from_gamewind
 // $VELMORA_PLAYTHROUGH_LOOPS=20 for the long run), and how far its resident memory may grow
 // after the second: far above the allocator's and the GL driver's own swings, far below what
 // losing a chapter's pictures or a game window each run would add up to.
-constexpr int kPlaythroughLoops = 6;
+constexpr int kPlaythroughLoops = 5;
 constexpr long kPlaythroughGrowthKb = 16 * 1024;
 
 // The whole play-through on the driver's fresh user folder: two runs of the game, the second

@@ -5,6 +5,7 @@
 //
 //   bench_scene [sprites] [particles] [frames] [--textures=T] [--draw=WHAT] [--seed=S]
 //               [--particle-texture=NAME] [--opaque-backdrop] [--wait] [--text-spans]
+//               [--blend-all] [--buffer-pair] [--heap-trim]
 //
 // Defaults: 100 sprites, 500 particles, 300 frames, 1 sprite texture, particles drawn with
 // "particles/spark" (32 x 32, at half to full size; "particles/glow" is 64 x 64).
@@ -17,7 +18,11 @@
 // loop runs them: the rasteriser may still be finishing one frame while the next is prepared,
 // and the run ends with glFinish so that all of its work is counted. --wait adds glFinish to
 // every frame, so that each frame's time holds the rasteriser's work for it. --text-spans draws
-// the text's spans every frame instead of its kept picture.
+// the text's spans every frame instead of its kept picture. The next three put back, one by
+// one, the way frames were drawn before a speed change, to measure its share: --blend-all
+// blends quads that cover with full alpha (the backdrop), --buffer-pair draws every frame into
+// the framebuffer-object pair and copies it to the window (as while a caller holds the
+// previous frames), --heap-trim gives the C library's heap its default trim and mmap thresholds.
 // Printed: frames per second over the whole run (the figure to compare); time per frame (mean,
 // median, p95, min, max) and its parts: the particle update, the draw calls, and the present
 // (with --wait, where the rasteriser finishes the frame); "draw thread cpu", the CPU time of the
@@ -25,6 +30,7 @@
 // (the rasteriser's own threads are not in it); and, once the scene is warm, heap allocations
 // and minor page faults per frame; and the process's peak resident memory.
 #include <SDL.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -49,6 +55,7 @@
 #include "core/sprite/sprite.h"
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
+#include "gl/gldisplayhandler.h"
 #include "gl/glheaders.h"
 #include "sdl/platformdata.h"
 #include "support/allocationcounter.h"
@@ -76,6 +83,9 @@ struct TOptions {
     bool opaqueBackdrop = false;
     bool waitEachFrame = false;
     bool textSpans = false;
+    bool blendAll = false;
+    bool bufferPair = false;
+    bool heapTrim = false;
 };
 
 bool ParseCount(char const* text, int* out) {
@@ -103,6 +113,12 @@ bool ParseOptions(int argc, char** argv, TOptions* options) {
             options->waitEachFrame = true;
         } else if (arg == "--text-spans") {
             options->textSpans = true;
+        } else if (arg == "--blend-all") {
+            options->blendAll = true;
+        } else if (arg == "--buffer-pair") {
+            options->bufferPair = true;
+        } else if (arg == "--heap-trim") {
+            options->heapTrim = true;
         } else if (arg.rfind("--particle-texture=", 0) == 0) {
             // Goes into the script's text: a plain asset name only.
             std::string const name = arg.substr(19);
@@ -242,6 +258,13 @@ int Run(TOptions const& options, char** argv) {
     TPlatform* platform = OpenBenchPlatform("bench_scene", argv, kWidth, kHeight);
     if (!platform) return 1;
     TRenderer* renderer = TRenderer::GetInstance();
+    if (options.heapTrim) {
+        // The C library's defaults (the platform raises both at start-up).
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    }
+    TGLDisplayHandler::mOpaqueQuadsUnblended = !options.blendAll;
+    if (options.bufferPair) renderer->HoldPreviousFrames(true);
     std::printf("scene: %d sprites (%d textures), %d particles (%s), %d frames; GL renderer %s\n",
                 options.sprites, options.textures, options.particles, options.particleTexture.c_str(),
                 options.frames, reinterpret_cast<char const*>(glGetString(GL_RENDERER)));
@@ -353,6 +376,7 @@ int Run(TOptions const& options, char** argv) {
             std::printf("peak resident memory: %ld KiB\n", usage.ru_maxrss);
             if (particles) std::printf("live particles at the end: %u\n", particles->GetParticleCount());
         }
+        if (options.bufferPair) renderer->HoldPreviousFrames(false);
         TTextGraphic::Destroy(text);
         particles.reset();
         renderer->SetTexture(boost::shared_ptr<TTexture>());
@@ -369,7 +393,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: bench_scene [sprites] [particles] [frames] [--textures=T] [--seed=S]\n"
                      "                   [--particle-texture=NAME] [--opaque-backdrop] [--wait]\n"
-                     "                   [--text-spans]\n"
+                     "                   [--text-spans] [--blend-all] [--buffer-pair] [--heap-trim]\n"
                      "                   [--draw=backdrop,sprites,particles,text]\n");
         return 2;
     }

@@ -14,6 +14,7 @@
 #include "gl/gltexturedata.h"
 
 TGLDisplayHandler* TGLDisplayHandler::mTheHandler = nullptr;
+bool TGLDisplayHandler::mOpaqueQuadsUnblended = true;
 
 namespace {
 GLenum const kDrawTypes[7] = {GL_POINTS,    GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
@@ -730,7 +731,14 @@ void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& ver
     if (QueueQuad(type, vertices, indices)) return;
     // Queued quads were drawn before this one.
     FlushQuadBatch();
-    ApplyBlendMode();
+    bool const fan = type == TRenderer::kDrawTriangleFan && !indices;
+    bool const aligned = fan && IsTexelAligned(vertices);
+    {
+        int const blend = mBlendMode;
+        if (fan && CoversOpaquely(vertices, aligned)) mBlendMode = TRenderer::kBlendOpaque;
+        ApplyBlendMode();
+        mBlendMode = blend;
+    }
 
     bool const lineOrPoint =
         type == TRenderer::kDrawPoints || type == TRenderer::kDrawLines || type == TRenderer::kDrawLineStrip;
@@ -738,8 +746,7 @@ void TGLDisplayHandler::DrawSet(TRenderer::EDrawType type, TVertexSet const& ver
     GLuint const name = mCurrentSurface ? texturelink::GLName(*mCurrentSurface) : 0;
     if (!lineOrPoint && name) {
         int const filtering = mFilteringMode;
-        if (filtering == 1 && type == TRenderer::kDrawTriangleFan && !indices && IsTexelAligned(vertices))
-            mFilteringMode = 0;
+        if (filtering == 1 && aligned) mFilteringMode = 0;
         ApplyTexture(name, texturelink::IsMipmapped(*mCurrentSurface));
         mFilteringMode = filtering;
         textured = true;
@@ -875,6 +882,37 @@ bool TGLDisplayHandler::IsTexelAligned(TVertexSet const& vertices) const {
     return v[0].x != v[2].x && v[0].y != v[2].y;
 }
 
+bool TGLDisplayHandler::CoversOpaquely(TVertexSet const& vertices, bool texelAligned) const {
+    // Under the over blend a fragment of alpha one replaces the pixel: its colour is written as it
+    // is and the pixel's alpha becomes one, as with blending off. A quad has such fragments when
+    // every corner's alpha is full and every texel it samples is opaque: the surface's image is
+    // known opaque and fills the surface (any filter or wrap reads the image alone), or the quad
+    // lays texels one to one from inside the image. Drawn unblended, the rasteriser neither reads
+    // the pixels below nor keeps what an opaque quad covers whole.
+    if (!mOpaqueQuadsUnblended || mBlendMode != TRenderer::kBlendNormal || InAlphaTarget() ||
+        !mCurrentSurface || m3dMode || vertices.GetCount() != 4 || texturelink::IsMipmapped(*mCurrentSurface))
+        return false;
+    uint32_t const kind = vertices.GetKind();
+    if (kind != TVertexSet::kTransformedLit && kind != TVertexSet::kPreScaled) return false;
+    auto const* v = static_cast<TTransformedLitVert const*>(vertices.GetVertices());
+    for (int i = 0; i < 4; ++i)
+        if (v[i].diffuse.Alpha() != 255) return false;
+    if (!TGLTextureData::IsOpaqueImageOf(texturelink::GLName(*mCurrentSurface))) return false;
+    unsigned int surfaceWidth = 0, surfaceHeight = 0;
+    texturelink::GetInternalSize(*mCurrentSurface, &surfaceWidth, &surfaceHeight);
+    unsigned int const width = texturelink::GetWidth(*mCurrentSurface);
+    unsigned int const height = texturelink::GetHeight(*mCurrentSurface);
+    if (width == surfaceWidth && height == surfaceHeight) return true;
+    if (!texelAligned) return false;
+    for (int i = 0; i < 4; ++i) {
+        float const tx = v[i].u * static_cast<float>(surfaceWidth);
+        float const ty = v[i].v * static_cast<float>(surfaceHeight);
+        if (tx < 0.0f || ty < 0.0f || tx > static_cast<float>(width) || ty > static_cast<float>(height))
+            return false;
+    }
+    return true;
+}
+
 // ---- Quad batching ----
 
 namespace {
@@ -904,8 +942,10 @@ bool TGLDisplayHandler::QueueQuad(TRenderer::EDrawType type, TVertexSet const& v
     TBatchKey key;
     key.texture = mCurrentSurface ? texturelink::GLName(*mCurrentSurface) : 0;
     key.mipmapped = key.texture && texturelink::IsMipmapped(*mCurrentSurface);
-    key.blendMode = mBlendMode;
-    key.filteringMode = mFilteringMode == 1 && key.texture && IsTexelAligned(vertices) ? 0 : mFilteringMode;
+    bool const aligned = key.texture && IsTexelAligned(vertices);
+    key.blendMode =
+        CoversOpaquely(vertices, aligned) ? static_cast<int>(TRenderer::kBlendOpaque) : mBlendMode;
+    key.filteringMode = mFilteringMode == 1 && aligned ? 0 : mFilteringMode;
     key.wrapS = mWrapS;
     key.wrapT = mWrapT;
     if (!mBatch.empty() && (!(key == mBatchKey) || mBatch.size() >= 4 * kMaxBatchQuads)) DrawQuadBatch();

@@ -103,6 +103,9 @@ public:
 
     bool GetTextureSquareFlag() const override { return mSquareOnly; }
     bool IsSquareOnly() const { return mSquareOnly; }
+    // Quads that give the same pixels without blending are drawn without it (on by default;
+    // tests and benchmarks switch it off to compare with blended drawing).
+    static bool mOpaqueQuadsUnblended;
     bool RenderTargetIsScreen() const { return !mRenderTarget; }
 
     void SetOption(str name, str value) override;
@@ -187,6 +190,9 @@ private:
     void ApplyTexture(unsigned int name, bool mipmapped);
     // Whether a quad of the current texture lays its texels one to one on the pixel grid.
     bool IsTexelAligned(TVertexSet const& vertices) const;
+    // Whether a quad of the current texture under the current modes gives the same pixels drawn
+    // without blending.
+    bool CoversOpaquely(TVertexSet const& vertices, bool texelAligned) const;
     // Fills a rectangle of the frame (display pixels, rows from the top) inside the clip.
     void FillFrameRect(int left, int top, int right, int bottom, TColor const& color);
     void BindColors(unsigned char const* firstColor, unsigned int count);

@@ -123,8 +123,8 @@ void TGLTextureData::DeleteTexture() {
 }
 
 namespace {
-// The surfaces that keep alpha, by OpenGL texture name: the display handler reaches a
-// render target only through the texture link, which gives the name.
+// The surfaces that keep alpha or know their image opaque, by OpenGL texture name: the display
+// handler reaches a render target only through the texture link, which gives the name.
 std::map<unsigned int, TGLTextureData*>& PlaneKeepers() {
     static std::map<unsigned int, TGLTextureData*> keepers;
     return keepers;
@@ -135,6 +135,12 @@ void TGLTextureData::ForgetAlphaPlaneOf(unsigned int glName) {
     auto& keepers = PlaneKeepers();
     auto it = keepers.find(glName);
     if (it != keepers.end()) it->second->ForgetAlphaPlane();
+}
+
+bool TGLTextureData::IsOpaqueImageOf(unsigned int glName) {
+    auto const& keepers = PlaneKeepers();
+    auto it = keepers.find(glName);
+    return it != keepers.end() && it->second->mOpaqueImage;
 }
 
 void TGLTextureData::KeepAlphaPlane(unsigned int rowLength, unsigned int rows, TColor32 const* pixels) {
@@ -148,20 +154,51 @@ void TGLTextureData::KeepAlphaPlane(unsigned int rowLength, unsigned int rows, T
         return;
     }
     mAlphaPlane.resize(static_cast<size_t>(mWidth) * mHeight);
-    PlaneKeepers()[mTextureName] = this;
+    bool opaque = true;
     for (unsigned int y = 0; y < mHeight; ++y) {
         TColor32 const* row = pixels + static_cast<size_t>(y) * rowLength;
         uint8_t* out = mAlphaPlane.data() + static_cast<size_t>(y) * mWidth;
-        for (unsigned int x = 0; x < mWidth; ++x) out[x] = row[x].Alpha();
+        for (unsigned int x = 0; x < mWidth; ++x) {
+            out[x] = row[x].Alpha();
+            opaque = opaque && out[x] == 255;
+        }
     }
+    mOpaqueImage = opaque;
+    UpdateKeeping();
+}
+
+void TGLTextureData::NoteOpacity(unsigned int rowLength, unsigned int rows, TColor32 const* pixels) {
+    bool opaque = pixels && rowLength >= mWidth && rows >= mHeight && mWidth != 0 && mHeight != 0 &&
+                  mTextureName != kNoTexture;
+    for (unsigned int y = 0; opaque && y < mHeight; ++y) {
+        TColor32 const* row = pixels + static_cast<size_t>(y) * rowLength;
+        for (unsigned int x = 0; x < mWidth; ++x) {
+            if (row[x].Alpha() != 255) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    mOpaqueImage = opaque;
+    UpdateKeeping();
+}
+
+void TGLTextureData::UpdateKeeping() {
+    if (mTextureName == kNoTexture) return;
+    auto& keepers = PlaneKeepers();
+    if (!mAlphaPlane.empty() || mOpaqueImage) {
+        keepers[mTextureName] = this;
+        return;
+    }
+    auto it = keepers.find(mTextureName);
+    if (it != keepers.end() && it->second == this) keepers.erase(it);
 }
 
 void TGLTextureData::ForgetAlphaPlane() {
-    if (mAlphaPlane.empty()) return;
+    if (mAlphaPlane.empty() && !mOpaqueImage) return;
     std::vector<uint8_t>().swap(mAlphaPlane);
-    auto& keepers = PlaneKeepers();
-    auto it = keepers.find(mTextureName);
-    if (it != keepers.end() && it->second == this) keepers.erase(it);
+    mOpaqueImage = false;
+    UpdateKeeping();
 }
 
 bool TGLTextureData::PeekAlpha(unsigned int x, unsigned int y, unsigned char* alpha) const {
@@ -277,7 +314,10 @@ bool TGLTextureData::FillSurface(unsigned int rowLength, unsigned int rows, TCol
     glPopClientAttrib();
     StateChanged();
     // Only images loaded from files with alpha are kept: they are what sprites are made of.
-    if (!mName.empty() && HasFlag(kSurfaceAlpha)) KeepAlphaPlane(rowLength, rows, pixels);
+    if (!mName.empty() && HasFlag(kSurfaceAlpha))
+        KeepAlphaPlane(rowLength, rows, pixels);
+    else
+        NoteOpacity(rowLength, rows, pixels);
     return true;
 }
 
@@ -314,8 +354,11 @@ void TGLTextureData::Unlock() {
             for (unsigned int c = 0; c < mWidth && c < mSurfaceWidth; ++c)
                 pixels[static_cast<size_t>(r) * mSurfaceWidth + c].SetAlpha(255);
     }
-    // The kept alpha follows what the caller wrote.
-    if (HasAlphaPlane()) KeepAlphaPlane(mSurfaceWidth, mSurfaceHeight, pixels);
+    // The kept alpha and the opacity follow what the caller wrote.
+    if (HasAlphaPlane())
+        KeepAlphaPlane(mSurfaceWidth, mSurfaceHeight, pixels);
+    else
+        NoteOpacity(mSurfaceWidth, mSurfaceHeight, pixels);
     if (mSoftwarePixels || mTextureName == kNoTexture) return;
     glFinish();
     BindSelf();

@@ -47,11 +47,17 @@ public:
     TColor32 const* GetReadBackBuffer() const { return mReadBack; }
 
     bool HasAlphaPlane() const { return !mAlphaPlane.empty(); }
-    // Drops the copy; called whenever the texture's pixels change on the graphics card in a
-    // way that is not mirrored here (fills, copies into it, drawing into it).
+    // Whether every texel of the image (the surface's padding aside) is known to have full
+    // alpha: found when the image's pixels last passed through here (loaded, or locked and
+    // unlocked), and forgotten with the kept alpha.
+    bool IsOpaqueImage() const { return mOpaqueImage; }
+    // Drops the copy and the opacity; called whenever the texture's pixels change on the
+    // graphics card in a way that is not mirrored here (fills, copies into it, drawing into it).
     void ForgetAlphaPlane();
-    // The same for the surface of the OpenGL texture name, if it keeps alpha.
+    // The same for the surface of the OpenGL texture name, if it keeps alpha or opacity.
     static void ForgetAlphaPlaneOf(unsigned int glName);
+    // Whether the OpenGL texture name is a surface whose image is known opaque.
+    static bool IsOpaqueImageOf(unsigned int glName);
 
     static constexpr unsigned int kNoTexture = 0xFFFFFFFFu;
 
@@ -60,11 +66,16 @@ private:
     void DeleteTexture();
     // Takes the image's alpha, one byte per texel, from pixels rowLength apart.
     void KeepAlphaPlane(unsigned int rowLength, unsigned int rows, TColor32 const* pixels);
+    // Notes whether the image in pixels rowLength apart is opaque throughout.
+    void NoteOpacity(unsigned int rowLength, unsigned int rows, TColor32 const* pixels);
+    // Lists the surface by its name while it keeps alpha or opacity, and only then.
+    void UpdateKeeping();
 
     unsigned int mTextureName = kNoTexture;
     TColor32* mReadBack = nullptr;
     TColor32* mSoftwarePixels = nullptr;
     std::vector<uint8_t> mAlphaPlane;  // mWidth x mHeight, or empty
+    bool mOpaqueImage = false;
 };
 
 // The surface of the OpenGL back end for a new texture (the back end's surface maker).

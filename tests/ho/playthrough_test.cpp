@@ -266,7 +266,7 @@ void PlayThrough(TGameDriver& game) {
                                       PlaythroughDescribe(PlaythroughProgress())));
 
         // The study: its story, the flower's cut-scene watched a while, then skipped.
-        ASSERT_TRUE(checkpoints.Step("into the study", steps.GoTo("study", 960, 690)));
+        ASSERT_TRUE(checkpoints.Step("into the study", steps.GoTo("study", 970, 626)));
         ASSERT_TRUE(checkpoints.Step("read the study story", steps.ReadMessagePanel()));
         ASSERT_TRUE(checkpoints.Step("touch the flower", steps.ClickObject("flower")));
         ASSERT_TRUE(g.TurnUntilTop(kPlaythroughCutScene, 30));
@@ -285,7 +285,7 @@ void PlayThrough(TGameDriver& game) {
                                                        !steps.Gui()->IsItemInInventory("key")));
 
         // The puzzle room: the shelf, the code lock typed, the chest skipped.
-        ASSERT_TRUE(checkpoints.Step("back to the hall", steps.GoTo("hall", 60, 690)));
+        ASSERT_TRUE(checkpoints.Step("back to the hall", steps.GoTo("hall", 220, 620)));
         ASSERT_TRUE(checkpoints.Step("into the puzzle room", steps.GoTo("puzzles", 945, 115)));
         g.Turns(60);
         g.Click(950, 300);  // the supply shelf
@@ -349,7 +349,7 @@ void PlayThrough(TGameDriver& game) {
         // game finished and the main menu back.
         ASSERT_TRUE(
             checkpoints.Step("from the puzzle room to the hall", steps.GoTo("hall", 180 + 40, 590 + 30)));
-        ASSERT_TRUE(checkpoints.Step("into the study", steps.GoTo("study", 960, 690)));
+        ASSERT_TRUE(checkpoints.Step("into the study", steps.GoTo("study", 970, 626)));
         ASSERT_TRUE(checkpoints.Step("through the open door", steps.ClickObject("doorway", 5)));
         ASSERT_TRUE(g.TurnUntilTop("ending", 200));
         g.Click(512, 384);

@@ -28,10 +28,17 @@ COLUMN_WIDTH = 160
 BAND_TOP = 670
 PANEL = (34, 28, 40, 255)
 RIM = (120, 98, 70, 255)
+# The location label writes its title (80 x 14 at (101, 464)) and the room's name (176 x 28 at
+# (5, 543), centred) in dark grey; the plates behind them are light.
+PLATE = (214, 200, 168, 255)
+TITLE_PLATE = (104, 461, 178, 480)
+LABEL_PLATE = (8, 543, 152, 571)
 # The menu button: a rounded plaque with transparent margins around it, so that a hit test on
-# its opaque pixels differs from one on its rectangle.
+# its opaque pixels differs from one on its rectangle. The button writes its caption from (6, 15)
+# in a 24-pixel font and stands at the screen's bottom edge (its last two rows lie below it), so
+# the plaque sits low and ends above that edge.
 BUTTON_SIZE = (96, 40)
-BUTTON_MARGIN = 6
+BUTTON_PLAQUE = (1, 11, 72, 37)
 BUTTON_FILLS = {0: (176, 150, 108, 255), 1: (214, 188, 140, 255), 2: (140, 116, 80, 255)}
 # The room list's common photos: a locked room's (a dark card with a padlock) and a stand-in
 # for a room without a picture of its own.
@@ -75,8 +82,7 @@ def menu_button(fill):
     w, h = BUTTON_SIZE
     image = Image.new("RGBA", BUTTON_SIZE, (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    m = BUTTON_MARGIN
-    draw.rounded_rectangle([m, m, w - 1 - m, h - 1 - m], radius=10, fill=fill, outline=RIM, width=2)
+    draw.rounded_rectangle(BUTTON_PLAQUE, radius=8, fill=fill, outline=RIM, width=2)
     return image
 
 
@@ -199,6 +205,10 @@ def main():
     draw.rectangle([0, BAND_TOP, w - 1, h - 1], fill=PANEL)
     draw.line([(COLUMN_WIDTH - 1, 0), (COLUMN_WIDTH - 1, BAND_TOP)], fill=RIM, width=3)
     draw.line([(COLUMN_WIDTH - 1, BAND_TOP), (w - 1, BAND_TOP)], fill=RIM, width=3)
+    # Light plates under the location label's dark text: the title's tab above the room list
+    # (it reaches a little past the column, as the photos do) and the room's name below it.
+    for plate in (TITLE_PLATE, LABEL_PLATE):
+        draw.rounded_rectangle(plate, radius=6, fill=PLATE, outline=RIM, width=2)
     save(image, "ui", "gui.png")
     for index, fill in BUTTON_FILLS.items():
         save(menu_button(fill), "ui", "mmbutton_%d.png" % index)

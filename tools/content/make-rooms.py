@@ -136,17 +136,20 @@ def hall():
     wallpaper(draw, 0, 520, (92, 70, 58), (84, 62, 52), rng)
     draw.rectangle([0, 500, SCREEN[0], 520], fill=(58, 38, 26))  # skirting
     floor(draw, 520, (122, 86, 54), (108, 74, 46))
-    # A tall window with the evening outside.
-    draw.rectangle([92, 90, 292, 420], fill=(46, 30, 22))
-    win = vertical_gradient((180, 310), (60, 80, 140), (230, 150, 110))
-    image.paste(win, (102, 100))
-    draw.line([(192, 100), (192, 410)], fill=(46, 30, 22), width=8)
-    draw.line([(102, 250), (282, 250)], fill=(46, 30, 22), width=8)
-    # The door to the study.
-    draw.rectangle([760, 150, 930, 520], fill=(70, 44, 28), outline=(40, 24, 14), width=6)
+    # A tall window with the evening outside, right of the HUD's column (x < 160).
+    draw.rectangle([192, 90, 372, 420], fill=(46, 30, 22))
+    win = vertical_gradient((160, 310), (60, 80, 140), (230, 150, 110))
+    image.paste(win, (202, 100))
+    draw.line([(282, 100), (282, 410)], fill=(46, 30, 22), width=8)
+    draw.line([(202, 250), (362, 250)], fill=(46, 30, 22), width=8)
+    # The door to the study, clear of the small puzzle-room door at (900, 40) - (990, 190).
+    draw.rectangle([670, 150, 840, 520], fill=(70, 44, 28), outline=(40, 24, 14), width=6)
     for y in (180, 350):
-        draw.rectangle([786, y, 904, y + 140], outline=(52, 32, 20), width=4)
-    draw.ellipse([900, 330, 916, 346], fill=(210, 170, 80))
+        draw.rectangle([696, y, 814, y + 140], outline=(52, 32, 20), width=4)
+    draw.ellipse([810, 330, 826, 346], fill=(210, 170, 80))
+    # A wall shelf under the second candle (its picture stands at (840, 300)).
+    draw.rectangle([838, 408, 882, 418], fill=(96, 58, 34), outline=(54, 32, 18), width=2)
+    draw.polygon([(845, 418), (875, 418), (860, 436)], fill=(80, 50, 30))
     # A chest of drawers under a painting.
     draw.rectangle([400, 360, 640, 540], fill=(96, 58, 34), outline=(54, 32, 18), width=4)
     for i in range(3):
@@ -170,28 +173,31 @@ def study():
     wallpaper(draw, 0, 500, (58, 72, 62), (52, 66, 56), rng)
     draw.rectangle([0, 480, SCREEN[0], 500], fill=(40, 30, 22))
     floor(draw, 500, (104, 78, 52), (92, 68, 44))
-    # Bookshelves on the left, filled with books of fixed colours.
-    draw.rectangle([40, 60, 340, 500], fill=(70, 44, 26), outline=(40, 24, 14), width=6)
+    # Bookshelves on the left, right of the HUD's column (x < 160), filled with books of fixed
+    # colours.
+    draw.rectangle([176, 60, 396, 500], fill=(70, 44, 26), outline=(40, 24, 14), width=6)
     for shelf in range(5):
         y = 80 + shelf * 84
-        draw.rectangle([52, y + 70, 328, y + 78], fill=(48, 30, 18))
-        x = 58
-        while x < 318:
+        draw.rectangle([188, y + 70, 384, y + 78], fill=(48, 30, 18))
+        x = 194
+        while x < 374:
             w = rng.randrange(12, 26)
             h = rng.randrange(46, 68)
             colour = rng.choice([(120, 40, 36), (40, 70, 110), (60, 100, 60), (150, 120, 60), (90, 60, 90)])
-            draw.rectangle([x, y + 70 - h, min(x + w, 320), y + 69], fill=colour, outline=(30, 20, 14))
+            draw.rectangle([x, y + 70 - h, min(x + w, 376), y + 69], fill=colour, outline=(30, 20, 14))
             x += w + 2
-    # The desk in the middle, a lamp's glow on the wall.
-    draw.ellipse([480, 150, 720, 330], fill=(78, 92, 74))
-    draw.rectangle([420, 380, 800, 420], fill=(92, 56, 32), outline=(50, 30, 16), width=4)
-    draw.rectangle([440, 420, 480, 600], fill=(80, 48, 28))
-    draw.rectangle([740, 420, 780, 600], fill=(80, 48, 28))
-    draw.polygon([(590, 300), (640, 300), (660, 340), (570, 340)], fill=(200, 170, 90))
-    draw.rectangle([610, 340, 620, 380], fill=(60, 40, 20))
-    # The door back to the hall, on the right.
-    draw.rectangle([850, 140, 1000, 500], fill=(66, 42, 26), outline=(36, 22, 12), width=6)
-    draw.ellipse([866, 320, 882, 336], fill=(210, 170, 80))
+    # The door to the garden is the room's own picture (at (420, 180), 170 x 370); the desk
+    # stands right of it, a lamp's glow on the wall.
+    draw.ellipse([830, 190, 1024, 330], fill=(78, 92, 74))
+    draw.rectangle([620, 380, 980, 420], fill=(92, 56, 32), outline=(50, 30, 16), width=4)
+    draw.rectangle([640, 420, 680, 600], fill=(80, 48, 28))
+    draw.rectangle([920, 420, 960, 600], fill=(80, 48, 28))
+    draw.polygon([(910, 300), (952, 300), (972, 340), (890, 340)], fill=(200, 170, 90))
+    draw.rectangle([926, 340, 936, 380], fill=(60, 40, 20))
+    # A small painting high on the right wall.
+    draw.rectangle([880, 40, 1000, 140], fill=(150, 110, 60), outline=(196, 150, 80), width=6)
+    landscape = vertical_gradient((96, 76), (90, 110, 150), (60, 90, 60))
+    image.paste(landscape, (892, 52))
     # A rug.
     draw.ellipse([260, 610, 860, 740], fill=(40, 60, 100), outline=(180, 150, 80), width=6)
     return image
@@ -200,14 +206,14 @@ def study():
 # The chapter's object pictures: name -> (size, where the rooms place them). Shapes are drawn
 # without smoothing, so a pixel is either fully opaque (alpha 255) or fully transparent (0).
 OBJECTS = {
-    "clue_card": ((84, 108), "hall, on the side table"),
-    "candle": ((40, 110), "hall, on the chest of drawers"),
-    "coin": ((44, 44), "hall, on the rug"),
-    "key": ((84, 36), "study, under the desk"),
-    "door_closed": ((170, 370), "hall, over the painted door at (760, 150)"),
-    "door_open": ((170, 370), "hall, the same place once the door is open"),
-    "box": ((120, 90), "study, on the desk"),
-    "arrow_left": ((80, 60), "study, bottom left: back to the hall"),
+    "clue_card": ((84, 108), "hall, on the floor by the side table; study, twice"),
+    "candle": ((40, 110), "hall, on the side table and on the wall shelf"),
+    "coin": ((44, 44), "hall, in the drawer's close-up"),
+    "key": ((84, 36), "hall, on the floor before the study door"),
+    "door_closed": ((170, 370), "study, at (420, 180): the locked door"),
+    "door_open": ((170, 370), "study, the same place once the door is open"),
+    "box": ((120, 90), "study, on the rug"),
+    "arrow_left": ((80, 60), "study, puzzle room and the small rooms, bottom left: the way back"),
     "arrow_right": ((80, 60), "hall, bottom right: on to the study"),
 }
 

@@ -158,14 +158,19 @@ function EnterHall()
 end
 
 -- The hall's first visit: a welcome message on the sliding board, then a tutorial pop-up whose
--- arrow points at the candle; each waits until the player has seen it. Run from the hall's
--- trigger on its own coroutine, so it may wait (never inside pcall).
+-- arrow points at the candle; each waits until the player has seen it. A player who has left
+-- the hall while the message showed gets no arrow pointing at a candle that is not there. Run
+-- from the hall's trigger on its own coroutine, so it may wait (never inside pcall).
 function HallTutorial()
     if GetGlobalState("tutorial.hall", "") == "done" then
         return
     end
     Overlay_Message("msg_hall_welcome", 2000, true)
     coroutine.yield()
+    if GetGlobalState("player.location", "") ~= "hall" then
+        SetGlobalState("tutorial.hall", "done")
+        return
+    end
     PopUpTutorial("tut_hall_candle", 320, 435, true)
     coroutine.yield()
     SetGlobalState("tutorial.hall", "done")

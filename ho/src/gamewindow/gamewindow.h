@@ -88,8 +88,12 @@ public:
     TChapterLuaBinder MakeLuaBinder(lua_State* L) const;
 
     // ----- Puzzles.
-    // Opens the puzzle window of that name over the room (Lua "Puzzle").
+    // Opens the puzzle window of that name over the room (Lua "Puzzle"). One puzzle at a time:
+    // while another is open, or closing until its window has gone, the name is logged and
+    // nothing opens.
     void CreatePuzzleWindow(str name);
+    // A puzzle window is open, or closing and not yet gone.
+    bool IsPuzzleShown() const { return mPuzzleBackdrop.Alive(); }
 
     // ----- Player progress (the current player's preferences).
     void SaveCurrentLevel(str name);
@@ -162,7 +166,9 @@ private:
     uint32_t mLastTick = 0;
     std::unique_ptr<chapter> mChapter;
     gamescreen* mGameScreen = nullptr;  // child
-    TGui* mGui = nullptr;               // child
+    // The black backdrop the open puzzle sits on (a child of the game screen until it closes).
+    TWindowRef mPuzzleBackdrop;
+    TGui* mGui = nullptr;  // child
     std::unique_ptr<TTaskManager> mTaskManager;
     TFX_Screen* mSceneEffects = nullptr;  // child of the game screen
     TFX_Screen* mGuiEffects = nullptr;    // child of the HUD

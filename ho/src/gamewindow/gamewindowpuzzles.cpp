@@ -1,7 +1,7 @@
 // The game window's puzzles: "Puzzle" opens the puzzle window of a name over the room. The room
 // takes no clicks and its buttons are off until the puzzle's closing messages arrive; a black
 // underlay, a child of the game screen, holds the puzzle, so it lies over the room and under
-// the HUD.
+// the HUD. One puzzle is shown at a time.
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +15,8 @@
 #include "gamewindow/supercommanderscript.h"
 #include "hud/gui.h"
 #include "scene/chapter.h"
+#include "tasks/popuptutorial.h"
+#include "tasks/taskmanager.h"
 
 namespace {
 
@@ -89,11 +91,33 @@ bool ReadPuzzleWindowInputs(str const& name, chapter& room, TPuzzleInputs& in) {
     return true;
 }
 
+// A tutorial board lies over everything on the chapter's level, the puzzle too, and takes the
+// presses that land on it: one left up from the room (the hall's welcome tutorial, say) fades
+// away as the puzzle opens, as it does after a press beside it.
+void CloseTutorialBoards(TTaskManager* tasks) {
+    if (!tasks) return;
+    for (char const* kind : {"PopUpTutorial", "PopUpTutorial_NoArrow"}) {
+        for (TIDTask* task : tasks->FindTasks(kind)) {
+            if (auto* board = dynamic_cast<TPopUpTutorial*>(task)) board->FastKill();
+        }
+    }
+}
+
 }  // namespace
 
 void gamewindow::CreatePuzzleWindow(str name) {
     if (!mGui || !mChapter || !mGameScreen) {
         WriteDbg("Puzzle \"%s\": no chapter is being played", name.c_str());
+        return;
+    }
+    // Two plaques clicked in quick succession ask for two puzzles before the first has taken
+    // the room's clicks away; two puzzles at once would share the HUD's help link and the
+    // room's input, so the later one is refused.
+    // A puzzle that has closed leaves the game screen at once and is deleted with the next
+    // event; it no longer counts.
+    if (mPuzzleBackdrop.Alive() && !mPuzzleBackdrop.window->GetParent()) mPuzzleBackdrop = TWindowRef();
+    if (IsPuzzleShown()) {
+        WriteDbg("Puzzle \"%s\": another puzzle is still open; this one does not open", name.c_str());
         return;
     }
     mGui->SetActive_HintSystem(false);
@@ -138,5 +162,7 @@ void gamewindow::CreatePuzzleWindow(str name) {
     mGameScreen->SetActive(false);
     mGui->SetRoomButtonsActive(false);
     underlay->AdoptChild(puzzle, false);
+    mPuzzleBackdrop = TWindowRef(underlay);
+    CloseTutorialBoards(mTaskManager.get());
     if (creator.start) creator.start(puzzle, inputs);
 }

@@ -11,6 +11,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "gamewindow/gamewindow.h"
 #include "hints/hintobjectuse.h"
 #include "hud/gui.h"
 #include "hud/pickupwindow.h"
@@ -107,6 +108,13 @@ void TTaskManager::PopUpTutorialType2(str label, float x, float y, bool resumabl
 }
 
 void TTaskManager::ShowTutorial(str label, TVec2 target, int type, str typeName, bool resumable) {
+    // A board lies over everything on the level and takes the presses that land on it: over an
+    // open puzzle it would take the puzzle's. It is left out, and a script waiting on it goes on.
+    if (mGameWindow && mGameWindow->IsPuzzleShown()) {
+        WriteDbg("Tutorial \"%s\": a puzzle is open; the board is not shown", label.c_str());
+        PushStandIn(typeName, resumable);
+        return;
+    }
     // One tutorial board at a time: the older ones of either kind fade away.
     for (char const* kind : {"PopUpTutorial", "PopUpTutorial_NoArrow"}) {
         for (TIDTask* task : FindTasks(kind)) {

@@ -27,6 +27,7 @@
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
 #include "hud/overlaycursor.h"
+#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzlestandin.h"
 #include "scene/chapter.h"
 
@@ -151,7 +152,8 @@ TEST_F(GameWindowPuzzlesTest, TirOpensOnlyWhenArmed) {
         EXPECT_TRUE(HasQueued("Action/Chapter/SetGlobalState(tir_armed,yes)"));
         EXPECT_FALSE(gui.IsItemInInventory("Bullets"));
 
-        // The game window arms it; the next "Tir" opens on that alone.
+        // The game window arms it; once this one has closed, the next "Tir" opens on that alone.
+        TPuzzleClosing::Finish(tir.made);
         g.Turns(2);
         EXPECT_STREQ("yes", room.GetGlobalState("tir_armed", "").c_str());
         window.CreatePuzzleWindow("Tir");

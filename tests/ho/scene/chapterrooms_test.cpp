@@ -81,9 +81,9 @@ TEST(ChapterRooms, SampleChapterShowsTheHallAndTakesTheCardPress) {
         EXPECT_EQ(played.GetScenes().front().get(), played.GetCurrentScene());
         EXPECT_TRUE(sink.Collect().empty());
 
-        // The card's picture stands at (60, 600); its alpha zone takes the press.
-        EXPECT_TRUE(played.OnMouseDown(TPoint(102, 654)));
-        played.OnMouseUp(TPoint(102, 654));
+        // The card's picture stands at (200, 545); its alpha zone takes the press.
+        EXPECT_TRUE(played.OnMouseDown(TPoint(242, 599)));
+        played.OnMouseUp(TPoint(242, 599));
         std::vector<std::string> const seen = sink.Collect();
         ASSERT_FALSE(seen.empty());
         EXPECT_NE(std::string::npos, seen.front().find("card1")) << seen.front();
@@ -95,7 +95,7 @@ TEST(ChapterRooms, SampleChapterShowsTheHallAndTakesTheCardPress) {
         std::vector<std::string> const shown = sink.Collect();
         ASSERT_GE(shown.size(), 2u);
         EXPECT_EQ("Action/Chapter/SetGlobalState(player.location,study,)", shown.back());
-        EXPECT_FALSE(played.OnMouseDown(TPoint(102, 654)));
+        EXPECT_FALSE(played.OnMouseDown(TPoint(242, 599)));
     });
 }
 
@@ -118,9 +118,9 @@ TEST(ChapterRooms, LookUpsByNameSearchEveryRoom) {
 
         // A zone switched off no longer takes the press; switched on, it does again.
         played.SetClickZone("card1", false);
-        EXPECT_FALSE(played.OnMouseDown(TPoint(102, 654)));
+        EXPECT_FALSE(played.OnMouseDown(TPoint(242, 599)));
         played.SetClickZone("card1", true);
-        EXPECT_TRUE(played.OnMouseDown(TPoint(102, 654)));
-        played.OnMouseUp(TPoint(102, 654));
+        EXPECT_TRUE(played.OnMouseDown(TPoint(242, 599)));
+        played.OnMouseUp(TPoint(242, 599));
     });
 }

@@ -3,11 +3,13 @@
 // zones, its drawer and the trigger that opens the study.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <list>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
@@ -42,15 +44,19 @@ public:
 };
 
 // Reads the room file into a room drawn by a pushed window, runs body, and takes it all down.
+// The room's pictures come from the chapter's resource groups.
 void WithSampleRoom(char const* file,
-                    std::function<void(TGameDriver&, TScene&, chapter&, TSampleRoomView&)> body) {
+                    std::function<void(TGameDriver&, TScene&, chapter&, TSampleRoomView&)> body,
+                    std::vector<char const*> const& groups = {"ch1"}) {
     TGameDriver game;
     game.RunEngine([&](TGameDriver& g) {
         g.Platform()->SetDisplay(1024, 768, false);
-        ResGroup* group = TResourceManager::GetInstance()->GetResGroup("ch1");
-        ASSERT_NE(nullptr, group);
-        group->mAssets.mAutoLoad = true;
-        group->mLoaded = true;
+        for (char const* name : groups) {
+            ResGroup* group = TResourceManager::GetInstance()->GetResGroup(name);
+            ASSERT_NE(nullptr, group) << name;
+            group->mAssets.mAutoLoad = true;
+            group->mLoaded = true;
+        }
         auto* view = new TSampleRoomView;
         view->SetWindowPos(0, 0);
         view->SetWindowSize(1024, 768);
@@ -117,7 +123,7 @@ TEST(SampleRoomsRead, HallIsBuiltAndDrawn) {
         // The candle's and the card's pictures cover the backdrop where they stand.
         auto candle = ShownAndHidden(g, room, "candle_pic", 320, 435);
         EXPECT_NE(candle.first, candle.second);
-        auto cardPixels = ShownAndHidden(g, room, "card1_pic", 102, 654);
+        auto cardPixels = ShownAndHidden(g, room, "card1_pic", 242, 599);
         EXPECT_NE(cardPixels.first, cardPixels.second);
     });
 }
@@ -157,4 +163,39 @@ TEST(SampleRoomsRead, MissingRoomFileLeavesTheRoomEmpty) {
         EXPECT_STREQ("", room.GetName().c_str());
         EXPECT_TRUE(room.GetObjects().empty());
     });
+}
+
+// What a player can click in each room lies where the room shows: right of the HUD's column and
+// of the parts that reach past it (the clue card, the room list's photos, the location title),
+// above its bottom band, inside the screen; and every zone can be hit somewhere.
+TEST(SampleRoomsRead, EveryClickZoneLiesInTheRoomsVisiblePart) {
+    int const kVisibleLeft = 180;
+    int const kVisibleBottom = 668;
+    for (char const* file :
+         {"rooms/hall.xml", "rooms/study.xml", "rooms/puzzles.xml", "rooms/bg3.xml", "rooms/bg4.xml"}) {
+        WithSampleRoom(file,
+                       [&](TGameDriver&, TScene& room, chapter&, TSampleRoomView&) {
+                           ASSERT_FALSE(room.GetClickZones().empty()) << file;
+                           for (auto const& zone : room.GetClickZones()) {
+                               // Pictures a script shows later (the open door, a prize card) count.
+                               zone->SetVisible(true);
+                               int hits = 0;
+                               TRect covered(1024, 768, -1, -1);
+                               for (int y = 0; y < 768; y += 2) {
+                                   for (int x = 0; x < 1024; x += 2) {
+                                       if (!zone->HitTest(TPoint(x, y))) continue;
+                                       ++hits;
+                                       covered =
+                                           TRect(std::min(covered.left, x), std::min(covered.top, y),
+                                                 std::max(covered.right, x), std::max(covered.bottom, y));
+                                   }
+                               }
+                               std::string const where = std::string(file) + " " + zone->GetName().c_str();
+                               EXPECT_LT(0, hits) << where;
+                               EXPECT_LE(kVisibleLeft, covered.left) << where;
+                               EXPECT_GT(kVisibleBottom, covered.bottom) << where;
+                           }
+                       },
+                       {"ch1", "mishki", "bg3"});
+    }
 }

@@ -2,8 +2,8 @@
 """Draws the sample chapter's puzzle room (deterministic: the same files on every run).
 
   images/bgs/puzzles.jpg            the room's backdrop (1024 x 768): sixteen plaques, one per
-                                    puzzle, each labelled with the name the room's script opens
-                                    it by, in four rows of four from (190, 60), 160 x 80 each,
+                                    puzzle, each with the puzzle's title (DejaVu Serif, from
+                                    fonts-dejavu-core), in four rows of four from (190, 60), 160 x 80 each,
                                     175 and 110 pixels apart; the supply shelf at (900, 120) -
                                     (1010, 470). The HUD's column (x < 160) and band (y >= 670)
                                     are left plain.
@@ -14,7 +14,7 @@ Run from the repository root: tools/content/puzzles/puzzleroom.py
 """
 import os
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets")
 SCREEN = (1024, 768)
@@ -25,13 +25,21 @@ SHELF = (900, 120, 1010, 470)
 PHOTO_SIZE = (60, 46)
 PHOTO_PAPER = (232, 224, 204, 255)
 
-# The puzzles' names, row by row; the room's script opens a puzzle by its plaque's name.
+# The puzzles row by row: the name the room's script opens each by, and the title its plaque
+# shows the player.
 PUZZLES = [
-    "Dream_Telescope", "disks", "table_2_1", "dream_table",
-    "mayor_safe", "Chest", "Cube", "Mishki",
-    "warehouse_code", "Tir", "Lightzone", "picklock",
-    "horn_puzzle", "morze", "torch_puzzle", "Telescope",
+    ("Dream_Telescope", "Dream Telescope"), ("disks", "Disks"), ("table_2_1", "Table"),
+    ("dream_table", "Dream Table"),
+    ("mayor_safe", "Safe"), ("Chest", "Chest"), ("Cube", "Cube"), ("Mishki", "Claw Machine"),
+    ("warehouse_code", "Code Lock"), ("Tir", "Shooting Gallery"), ("Lightzone", "Switchboard"),
+    ("picklock", "Lock Pick"),
+    ("horn_puzzle", "Horns"), ("morze", "Telegraph"), ("torch_puzzle", "Torch Wall"), ("Telescope", "Telescope"),
 ]
+FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+
+
+def font(name, size):
+    return ImageFont.truetype(os.path.join(FONT_DIR, name), size)
 
 
 def save(image, name):
@@ -59,20 +67,25 @@ def backdrop():
     draw.rectangle((0, 520, SCREEN[0] - 1, SCREEN[1] - 1), fill=(96, 74, 52, 255))
     for y in range(530, SCREEN[1], 26):
         draw.line((0, y, SCREEN[0] - 1, y), fill=(86, 66, 46, 255))
-    for index, name in enumerate(PUZZLES):
+    title_font = font("DejaVuSerif-Bold.ttf", 17)
+    for index, (_, title) in enumerate(PUZZLES):
         box = plaque_box(index)
         draw.rounded_rectangle(box, radius=10, fill=(176, 150, 96, 255), outline=(92, 70, 36, 255), width=4)
         draw.rounded_rectangle((box[0] + 8, box[1] + 8, box[2] - 8, box[3] - 8), radius=6,
                                outline=(130, 104, 60, 255), width=1)
-        tw = draw.textlength(name)
-        draw.text(((box[0] + box[2] - tw) / 2, (box[1] + box[3]) / 2 - 5), name, fill=(40, 28, 12, 255))
+        # A title wider than the inner border goes on two lines.
+        if draw.textlength(title, font=title_font) > PLAQUE_SIZE[0] - 40:
+            title = title.replace(" ", "\n", 1)
+        draw.multiline_text(((box[0] + box[2]) / 2, (box[1] + box[3]) / 2), title, font=title_font, anchor="mm",
+                            align="center", spacing=2, fill=(46, 30, 12, 255))
     # The supply shelf with a few boxes on its boards.
     draw.rectangle(SHELF, fill=(110, 80, 50, 255), outline=(60, 42, 24, 255), width=4)
     for y in range(SHELF[1] + 80, SHELF[3], 85):
         draw.rectangle((SHELF[0] + 4, y, SHELF[2] - 4, y + 8), fill=(74, 52, 30, 255))
         draw.rectangle((SHELF[0] + 14, y - 34, SHELF[0] + 50, y - 1), fill=(180, 170, 140, 255))
         draw.rectangle((SHELF[0] + 60, y - 24, SHELF[0] + 96, y - 1), fill=(150, 160, 176, 255))
-    draw.text((SHELF[0] + 18, SHELF[1] + 12), "SUPPLIES", fill=(240, 228, 200, 255))
+    draw.text(((SHELF[0] + SHELF[2]) / 2, SHELF[1] + 20), "Supplies", font=font("DejaVuSerif-Bold.ttf", 15),
+              anchor="mm", fill=(240, 228, 200, 255))
     return image
 
 
@@ -92,8 +105,8 @@ def door():
     draw.rectangle((14, 16, w - 15, 60), outline=(80, 56, 30, 255), width=3)
     draw.rectangle((14, 76, w - 15, h - 16), outline=(80, 56, 30, 255), width=3)
     draw.ellipse((w - 26, 70, w - 14, 82), fill=(220, 190, 90, 255))
-    tw = draw.textlength("PUZZLES")
-    draw.text(((w - tw) / 2, 33), "PUZZLES", fill=(240, 228, 200, 255))
+    draw.text((w / 2, 38), "Puzzles", font=font("DejaVuSerif-Bold.ttf", 15), anchor="mm",
+              fill=(240, 228, 200, 255))
     return image
 
 

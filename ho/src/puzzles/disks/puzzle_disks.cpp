@@ -135,10 +135,11 @@ void TPuzzle_disks::Init_self() {
     mQuietMs = 50;
     mLightStarted = false;
 
-    // The frame's hole lies on the background.
+    // The frame's hole lies on the background. Without the plate's picture the frame still sits
+    // where the plate would be, so its close and skip buttons stay on the screen.
     boost::shared_ptr<TTexture> const& back = mBackground->mTexture;
-    int const w = back ? static_cast<int>(back->GetWidth()) : 0;
-    int const h = back ? static_cast<int>(back->GetHeight()) : 0;
+    int const w = back ? static_cast<int>(back->GetWidth()) : kPlateWidth;
+    int const h = back ? static_cast<int>(back->GetHeight()) : kPlateHeight;
     TPoint const framePlace(static_cast<int>(kCentre.x) - w / 2 - static_cast<int>(mFrameOffset.x),
                             static_cast<int>(kCentre.y) - h / 2 - static_cast<int>(mFrameOffset.y));
     mFrame = std::make_unique<TPuzzle_Gui>(framePlace, false, 30.0f, "discs.help", 0);

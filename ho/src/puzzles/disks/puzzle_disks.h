@@ -92,6 +92,9 @@ public:
     float GetLightSeconds() const { return mLightSeconds; }
 
     static TVec2 const kCentre;
+    // The plate picture's size, which places the frame when the picture is missing.
+    static constexpr int kPlateWidth = 640;
+    static constexpr int kPlateHeight = 480;
 
 private:
     uint32_t Now();

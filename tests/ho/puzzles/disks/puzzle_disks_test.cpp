@@ -387,14 +387,18 @@ TEST_F(DisksPlayTest, AMechanismWithoutSomePicturesOpensAndClosesWithLogLines) {
             puzzles.Release(one.x, one.y);
             TurnRing(puzzles, 2, 0.5f, 0.5f);
             EXPECT_NEAR(5.0f * kPi / 4.0f - 0.5f, disks.GetWheel(2).mAngle, 0.02f);
-            // Without the plate the frame sits round the centre; its skip still solves.
+            // Without the plate the frame sits where the plate would be: its skip is on the
+            // screen and still solves.
             TPuzzle_Skip_Button* skip = disks.GetFrame()->GetSkipButton();
             puzzles.Steps(2);
             ASSERT_TRUE(skip->mSkipAllowed);
             skip->mElapsed = skip->mChargeTime;
             puzzles.Steps(2);
-            // (Off the screen: pressed on the window directly.)
-            EXPECT_TRUE(disks.OnMouseDown(TPoint(600 - 34 + 636 + 60, 330 - 29 + 469 + 24)));
+            TPoint const skipAt(600 - 320 - 34 + 636 + 60, 330 - 240 - 29 + 469 + 24);
+            ASSERT_LT(skipAt.x, 1024);
+            ASSERT_LT(skipAt.y, 768);
+            puzzles.Press(skipAt.x, skipAt.y);
+            puzzles.Release(skipAt.x, skipAt.y);
             EXPECT_TRUE(disks.IsSolved());
             StepUntilGone(puzzles);
             EXPECT_EQ(1, puzzles.CountMessages(kDisksSolved));

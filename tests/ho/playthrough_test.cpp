@@ -13,15 +13,24 @@
 // names itself. With $VELMORA_PLAYTHROUGH_SHOTS set every checkpoint's frame is written there
 // (tools/play-demo shows the run in a real window that way).
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/prefs/prefs.h"
 #include "core/text/textgraphic.h"
 #include "core/text/textsprite.h"
+#include "core/widgets/text.h"
+#include "core/xml/xmlnode.h"
+#include "frontend/settings.h"
 #include "frontend/splashwindow.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
@@ -114,6 +123,9 @@ public:
         return ok;
     }
 
+    // Every checkpoint's frame is kept (the demo).
+    bool KeepsAll() const { return mAll; }
+
     // A step whose frame is drawn and kept only when it fails.
     bool Step(char const* name, bool ok) {
         if (ok) return true;
@@ -186,13 +198,21 @@ bool PlaythroughRoomShows(TGameDriver& g) {
 
 constexpr char const* kPlaythroughCutScene = "comics/inchapter.lua_from_gamewindow";
 
-}  // namespace
+// The play-throughs of the memory run (a few, to stay within the suite's time per test; set
+// $VELMORA_PLAYTHROUGH_LOOPS=20 for the long run), and how far its resident memory may grow
+// after the second: far above the allocator's and the GL driver's own swings, far below what
+// losing a chapter's pictures or a game window each run would add up to.
+constexpr int kPlaythroughLoops = 5;
+constexpr long kPlaythroughGrowthKb = 16 * 1024;
 
-TEST(GameThroughPlayTest, AFreshInstallPlayedToTheEndOfTheChapterWithASaveBetween) {
-    TGameDriver game;
+// The whole play-through on the driver's fresh user folder: two runs of the game, the second
+// continuing the first's save. Turns draw no frame but at the checkpoints (every turn draws in
+// the demo, which shows the run in a window).
+void PlayThrough(TGameDriver& game) {
     game.Configure("splash", "1");
     game.Configure("askprofile", "1");
     TPlaythroughCheckpoints checkpoints(game);
+    game.HoldFrames(!checkpoints.KeepsAll());
     TPlaythroughProgress saved;
 
     game.RunGame([&](TGameDriver& g) {
@@ -309,8 +329,8 @@ TEST(GameThroughPlayTest, AFreshInstallPlayedToTheEndOfTheChapterWithASaveBetwee
         g.RequestClose();
         EXPECT_FALSE(g.Turn());
     });
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(0, game.ExitStatus());
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_EQ(0, game.ExitStatus());
 
     // Started again on the same user folder: "Continue" brings the chapter back as it was left.
     game.RunGame([&](TGameDriver& g) {
@@ -340,4 +360,132 @@ TEST(GameThroughPlayTest, AFreshInstallPlayedToTheEndOfTheChapterWithASaveBetwee
         EXPECT_FALSE(g.Turn());
     });
     EXPECT_EQ(0, game.ExitStatus());
+}
+
+std::vector<unsigned char> PlaythroughFileBytes(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PlaythroughWriteFile(std::string const& path, std::vector<unsigned char> const& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The current profile's stored value of key, from the running game's preferences.
+std::string PlaythroughStored(char const* key) {
+    TPrefs* prefs = gSettings ? gSettings->mPrefs.get() : nullptr;
+    return prefs ? prefs->GetStr(key, "", prefs->GetInt("curuser", -1, -1)).c_str() : "";
+}
+
+// The resident memory of this process in kilobytes, as /proc/self/statm counts it.
+long PlaythroughResidentKb() {
+    long size = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace
+
+TEST(GameThrough, AFreshInstallPlayedToTheEndOfTheChapterWithASaveBetween) {
+    TGameDriver game;
+    PlayThrough(game);
+}
+
+// A user folder whose preferences file and chapter save are both damaged (the file cut inside its
+// last value, the save inside its global states): the game starts with the message that the
+// settings were damaged, plays on from what could be read, and keeps both damaged files aside.
+TEST(GameThroughDamagedPlayTest, ADamagedPreferencesFileAndChapterSaveStartWithAMessageAndPlayOn) {
+    TGameDriver game;
+    std::string damagedSave;
+    game.RunGame([&](TGameDriver& g) {
+        g.HoldFrames(true);
+        TChapterSteps steps(g);
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        g.RunLua("CreateNewUser('Ann')");
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(g.TurnUntilTop("ch1"));
+        ASSERT_TRUE(DismissHallTutorial(g, TChapterSteps::Window()));
+        ASSERT_TRUE(steps.PickCard("card1"));
+        ASSERT_TRUE(steps.FindObject("candle"));
+        ASSERT_TRUE(PlaythroughSaveAndQuit(g));
+        std::string const whole = PlaythroughStored("ch1.save");
+        size_t const states = whole.find("<globalstates");
+        ASSERT_NE(std::string::npos, states) << whole;
+        damagedSave = whole.substr(0, states + 40);
+        gSettings->mPrefs->SetStr("ch1.save", damagedSave.c_str(), gSettings->GetCurrentUser(), true);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<unsigned char> damagedPrefs = PlaythroughFileBytes(game.UserPath("prefs.dat"));
+    ASSERT_GT(damagedPrefs.size(), 16u);
+    damagedPrefs.resize(damagedPrefs.size() - 5);
+    PlaythroughWriteFile(game.UserPath("prefs.dat"), damagedPrefs);
+
+    game.RunGame([&](TGameDriver& g) {
+        g.HoldFrames(true);
+        TChapterSteps steps(g);
+        // The message over the main menu, closed by its OK.
+        ASSERT_TRUE(g.TurnUntilTop("prefs.dat corrupted", 600));
+        auto* message = frontendtest::Find<TText>("message");
+        ASSERT_NE(nullptr, message);
+        EXPECT_NE(std::string::npos, std::string(message->GetText().c_str()).find("settings"))
+            << message->GetText().c_str();
+        g.DrawFrame();
+        EXPECT_NE(0x000000u, g.Pixel(512, 330));  // the panel
+        ASSERT_TRUE(frontendtest::ClickOn(g, "ok"));
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        EXPECT_NE(std::string::npos, g.Log().find("Prefs: user:prefs.dat is damaged")) << g.Log();
+        // The damaged file kept aside before the game wrote its own.
+        EXPECT_EQ(damagedPrefs, PlaythroughFileBytes(game.UserPath("prefs.dat.bak")));
+        EXPECT_EQ("Ann", std::string(gSettings->GetCurrentUserName().c_str()));
+
+        // "Continue": the hall with what the save held before its damage; the game plays on.
+        ASSERT_EQ("true", g.EvalLua("CurrentUserHasSave()"));
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(g.TurnUntilTop("ch1"));
+        g.Turns(120);
+        EXPECT_NE(std::string::npos, g.Log().find("Chapter save \"ch1.save\" is damaged")) << g.Log();
+        ASSERT_EQ("hall", TChapterSteps::Room());
+        EXPECT_EQ(str("card1"), TChapterSteps::Gui()->GetActiveClue());
+        EXPECT_TRUE(PlaythroughRoomShows(g));
+        ASSERT_TRUE(steps.FindObject("candle2"));
+        ASSERT_TRUE(PlaythroughSaveAndQuit(g));
+        // The damaged save kept aside, a whole one in its place.
+        EXPECT_EQ(damagedSave, PlaythroughStored("ch1.save.bak"));
+        TXmlNode reread("save");
+        std::string const saved = PlaythroughStored("ch1.save");
+        EXPECT_TRUE(reread.ParseString(saved.c_str(), saved.size()) && reread.GetChild("chapter")) << saved;
+    });
+}
+
+// The same play-through again and again in one process, each on a fresh user folder: after the
+// second, which settles the caches that live as long as the process (fonts, the GL driver's
+// shaders), what the resident memory holds stays flat. $VELMORA_PLAYTHROUGH_LOOPS sets the count.
+TEST(GameThroughLoopPlayTest, PlayedAgainAndAgainTheResidentMemoryStaysFlat) {
+    char const* count = std::getenv("VELMORA_PLAYTHROUGH_LOOPS");
+    int const loops = std::max(3, count ? std::atoi(count) : kPlaythroughLoops);
+    std::vector<long> resident;
+    std::string figures;
+    for (int loop = 0; loop < loops; ++loop) {
+        SCOPED_TRACE("loop " + std::to_string(loop + 1));
+        {
+            TGameDriver game;
+            PlayThrough(game);
+        }
+        ASSERT_FALSE(HasFailure());
+        // Memory the allocator holds free is not what the game keeps.
+        malloc_trim(0);
+        resident.push_back(PlaythroughResidentKb());
+        figures += (figures.empty() ? "" : " ") + std::to_string(resident.back());
+    }
+    long const settled = resident[1];
+    long const highest = *std::max_element(resident.begin() + 1, resident.end());
+    RecordProperty("resident_kb", figures);
+    std::printf("Resident memory after each of %d play-throughs (kB): %s; growth after the second: %ld kB\n",
+                loops, figures.c_str(), highest - settled);
+    EXPECT_LT(highest - settled, kPlaythroughGrowthKb) << figures;
 }

@@ -58,6 +58,8 @@ TSettings::TSettings() {
     // Before the preferences are read: the record describes the file as the game last left it.
     __bPrefsDatCorrupted = !CheckPrefsDatCrc();
     mPrefs = std::make_unique<TPrefs>(true);
+    // A file that does not read whole is reported as well when its record is missing.
+    if (mPrefs->WasDamaged()) __bPrefsDatCorrupted = true;
     mHiscores = std::make_unique<TQzHiscores>(true);
     SetCurrentGameMode(0);
     SetCurrentUser(GetCurrentUser());

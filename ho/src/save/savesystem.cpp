@@ -43,12 +43,16 @@ bool TSaveSystem::ReadFromPrefs() {
     if (!prefs) return false;
     str const text = prefs->GetStr(GetKey(), str(), UserSlot());
     if (text.empty()) return false;
-    mTree->Clear();
-    mTree->SetName("save");
-    // The sized form: a compressed text is inflated within its own bytes and the bound.
-    bool const whole = mTree->ParseString(text.c_str(), text.length());
-    if (!whole || !mTree->GetChild("chapter")) RestoreDamaged(text);
+    if (!ParseWhole(text, mTree.get())) RestoreDamaged(text);
     return true;
+}
+
+bool TSaveSystem::ParseWhole(str const& text, TXmlNode* tree) {
+    tree->Clear();
+    tree->SetName("save");
+    // The sized form: a compressed text is inflated within its own bytes and the bound.
+    bool const whole = tree->ParseString(text.c_str(), text.length());
+    return whole && tree->GetChild("chapter");
 }
 
 void TSaveSystem::RestoreDamaged(str const& text) {
@@ -152,7 +156,15 @@ void TSaveSystem::EraseStored(str const& chapterName) {
     if (!prefs) return;
     str const key = chapterName + ".save";
     int const slot = UserSlot();
-    if (prefs->GetStr(key, str(), slot).empty()) return;
+    str const stored = prefs->GetStr(key, str(), slot);
+    if (stored.empty()) return;
+    // A damaged save nobody continued is kept aside as a continued one would have been.
+    TXmlNode probe("save");
+    if (!ParseWhole(stored, &probe)) {
+        WriteDbg("Chapter save \"%s\" is damaged; a new game keeps it as \"%s.bak\"", key.c_str(),
+                 key.c_str());
+        prefs->SetStr(key + ".bak", stored, slot, false);
+    }
     prefs->SetStr(key, str(), slot, false);
     if (!prefs->SavePrefs()) {
         WriteDbg("Chapter save \"%s\": the preferences could not be written", key.c_str());

@@ -56,7 +56,8 @@ public:
     // Stores the empty text and empties the tree.
     void FlushAll();
     // A new game starts fresh: the current player's stored save of the named chapter becomes the
-    // empty text (a kept ".save.bak" stays). Nothing is written when none is stored.
+    // empty text (a kept ".save.bak" stays; a damaged save is kept there first). Nothing is
+    // written when none is stored.
     static void EraseStored(str const& chapterName);
     // Records an achievement of a room (once per name); stored by the next full save.
     void SetAchievement(str room, str achievement);
@@ -101,6 +102,9 @@ public:
     static TCallCount const& GetAllCalls() { return sAllCalls; }
 
 private:
+    // The stored text parsed into tree below its root "save"; true when it read whole and holds
+    // the "chapter" element.
+    static bool ParseWhole(str const& text, TXmlNode* tree);
     // The global preference "curuser"; -1 (the global slot) without one.
     static int UserSlot();
     // A stored text that did not read whole: what was read to its end before the damage is

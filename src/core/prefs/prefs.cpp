@@ -90,6 +90,7 @@ void TPrefs::ReportDamage(unsigned long offset, char const* fault) {
     WriteDbg("Prefs: %s is damaged at byte %lu (%s); the values read before it are kept", mFileName.c_str(),
              offset, fault);
     mKeepBackup = true;
+    mDamaged = true;
 }
 
 str TPrefs::GetStr(str key, str defaultValue, int user) {

@@ -33,6 +33,8 @@ public:
     bool SavePrefs();
 
     str GetInstallKey() const { return mInstallKey; }
+    // True when the file on the disk could not be read whole when these preferences were made.
+    bool WasDamaged() const { return mDamaged; }
 
     static char const* const kFileName;
 
@@ -57,4 +59,5 @@ private:
     bool mSave;
     // Set when the file on the disk could not be read whole: the next save keeps it as ".bak".
     bool mKeepBackup = false;
+    bool mDamaged = false;
 };

@@ -249,9 +249,12 @@ TEST_F(PrefsTest, DamagedFilesLoadWhatIsValid) {
             EXPECT_EQ(damaged, ReadBytes(PrefsPath()));
             prefs.SetStr("d", "4", kGlobal, true);
             prefs.SetStr("e", "5", kGlobal, true);
+            // Still told after the saves that replaced the file: the game reports it later.
+            EXPECT_TRUE(prefs.WasDamaged());
         }
         EXPECT_EQ(damaged, ReadBytes(UserPath("prefs.dat.bak")));
         TPrefs reread(true);
+        EXPECT_FALSE(reread.WasDamaged());
         EXPECT_STREQ("1", reread.GetStr("a", "", kGlobal).c_str());
         EXPECT_STREQ("5", reread.GetStr("e", "", kGlobal).c_str());
     }

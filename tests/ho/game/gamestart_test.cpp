@@ -135,6 +135,27 @@ TEST(GameStartTest, MissingRecordKeepsThePreferencesAndTheirBackup) {
     EXPECT_FALSE(FileBytes(game.UserPath("ternwickgames.dat")).empty());
 }
 
+// A preferences file that does not read whole, and no record to compare it with: the start
+// still reports it, and the damaged file is kept aside before the game writes its own.
+TEST(GameStartTest, DamagedPreferencesWithoutTheirRecordAreReportedAndKeptAside) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        g.Turns(2);
+        g.RunLua("CreateNewUser('Ann')");
+    });
+    std::vector<unsigned char> prefs = FileBytes(game.UserPath("prefs.dat"));
+    ASSERT_GT(prefs.size(), 16u);
+    prefs.resize(prefs.size() - 5);
+    WriteFileBytes(game.UserPath("prefs.dat"), prefs);
+    ASSERT_EQ(0, std::remove(game.UserPath("ternwickgames.dat").c_str()));
+
+    StartSeen seen;
+    game.RunGame(LookAtStart(&seen));
+    EXPECT_TRUE(seen.corrupted);
+    EXPECT_EQ("Ann", seen.name);
+    EXPECT_EQ(prefs, FileBytes(game.UserPath("prefs.dat.bak")));
+}
+
 // The notice the game shows when the display cannot switch: its title and body from the
 // string table, over the game, closed by its OK button.
 TEST(GameStartTest, FullScreenNoticeShowsItsTextsAndClosesWithOk) {

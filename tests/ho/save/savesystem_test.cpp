@@ -5,11 +5,17 @@
 #include "save/savesystem.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -575,6 +581,111 @@ TEST_F(SaveSystemTest, DamagedTextsRestoreWhatWasReadWholeAndAreKeptOnce) {
             EXPECT_EQ("other", Stored("fx.save.bak"));
             Close(g);
         }
+    });
+}
+
+// A new game erases the stored save; one that does not read whole is kept aside first, since no
+// chapter has restored it and kept it.
+TEST_F(SaveSystemTest, ANewGameKeepsADamagedSaveAsideAndErasesAWholeOne) {
+    Run([&](TGameDriver& g) {
+        Open();
+        Save()->SaveAll();
+        std::string const whole = Stored();
+        Close(g);
+        std::string const damaged = whole.substr(0, whole.size() / 2);
+
+        Store(damaged);
+        Prefs()->SetStr("fx.save.bak", "older", User(), true);
+        g.ClearLog();
+        TSaveSystem::EraseStored("fx");
+        EXPECT_EQ("", Stored());
+        EXPECT_EQ(damaged, Stored("fx.save.bak"));
+        EXPECT_NE(std::string::npos, g.Log().find("Chapter save \"fx.save\" is damaged")) << g.Log();
+
+        Store(whole);
+        TSaveSystem::EraseStored("fx");
+        EXPECT_EQ("", Stored());
+        EXPECT_EQ(damaged, Stored("fx.save.bak"));
+        // What was erased is on the disk, not only in memory.
+        TPrefs reread(false);
+        EXPECT_EQ("", std::string(reread.GetStr("fx.save", "", User()).c_str()));
+        EXPECT_EQ(damaged, std::string(reread.GetStr("fx.save.bak", "", User()).c_str()));
+    });
+}
+
+// The chapter's own save killed while it runs: a child process saves the open chapter over and
+// over, a counter state one higher each time, until SIGKILL lands at a random moment. What it
+// leaves reads whole, with the last save that finished or the one after it, and a new start of
+// the settings reads it as the chapter's save without damage.
+TEST_F(SaveSystemTest, AKillDuringChapterSavesLeavesAWholeSave) {
+    int constexpr kPadding = 3000;
+    Run([&](TGameDriver& g) {
+        Open();
+        // A few hundred kilobytes, so that a kill often lands in the write.
+        for (int i = 0; i < kPadding; ++i)
+            Chapter()->SetGlobalStateSilent(("pad" + std::to_string(i)).c_str(), "a longer value to write");
+        Chapter()->SetGlobalStateSilent("n", "0");
+        Save()->SaveAll();
+        std::mt19937 random(20261215);
+        int finished = 0;
+        int recordBehind = 0;
+        for (int round = 0; round < 10; ++round) {
+            SCOPED_TRACE(round);
+            int ready[2];
+            ASSERT_EQ(0, pipe(ready));
+            pid_t const child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // The saving process: only the save's own work, nothing that draws or plays.
+                for (int n = finished + 1;; ++n) {
+                    Chapter()->SetGlobalStateSilent("n", std::to_string(n).c_str());
+                    Save()->SaveAll();
+                    char const saved = 1;
+                    if (n == finished + 1 && write(ready[1], &saved, 1) != 1) _exit(2);
+                }
+            }
+            close(ready[1]);
+            // The first save finished (or a minute gone by), then the kill lands in the next few.
+            pollfd wait = {ready[0], POLLIN, 0};
+            bool const started = poll(&wait, 1, 60000) == 1;
+            close(ready[0]);
+            if (started)
+                usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 300)(random)) * 1000);
+            kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(child, waitpid(child, &status, 0));
+            ASSERT_TRUE(started) << "the saving process never finished a save";
+            ASSERT_TRUE(WIFSIGNALED(status));
+
+            TPrefs reread(false);
+            std::string const text = reread.GetStr("fx.save", "", User()).c_str();
+            TXmlNode tree("save");
+            ASSERT_TRUE(tree.ParseString(text.c_str(), text.size())) << text.size() << " bytes";
+            TXmlNode* saved = tree.GetChild("chapter");
+            TXmlNode* states = saved ? saved->GetChild("globalstates") : nullptr;
+            ASSERT_NE(nullptr, states);
+            EXPECT_EQ(kPadding + 1, static_cast<int>(states->GetChildNodes().size()));
+            int n = -1;
+            for (TXmlNode* state : states->GetChildNodes())
+                if (state->GetAttribute("name") == "n") n = state->GetAttribute("value").to_int();
+            EXPECT_GT(n, finished);
+            if (!TSettings::CheckPrefsDatCrc()) ++recordBehind;
+
+            // The game started again on what the kill left reads the same save, undamaged.
+            TSettings::CreateSettings();
+            g.ClearLog();
+            TSaveSystem probe(Chapter());
+            TXmlNode* read = probe.GetTree()->GetChild("chapter");
+            ASSERT_NE(nullptr, read);
+            EXPECT_EQ(saved->AsString(), read->AsString());
+            EXPECT_EQ(std::string::npos, g.Log().find("damaged")) << g.Log();
+            finished = n;
+            Chapter()->SetGlobalStateSilent("n", std::to_string(n).c_str());
+        }
+        // A kill between the preferences file and its checksum record leaves the record behind;
+        // the next start then reports the preferences as changed, though they read whole.
+        std::printf("Chapter saves killed 10 times: the counter reached %d; the record was behind %d times\n",
+                    finished, recordBehind);
     });
 }
 

@@ -240,7 +240,8 @@ bool TGLTextureData::CreateSurface(unsigned int width, unsigned int height, bool
     mWidth = width;
     mHeight = height;
     TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance();
-    if (!handler || handler->IsSquareOnly()) {
+    // Square surfaces are the loaded images' rule; OpenGL itself takes any power-of-two sides.
+    if (!handler || (handler->IsSquareOnly() && !HasFlag(kSurfaceFreeSides))) {
         if (width == height && IsPowerOfTwo(width) && width != 0) {
             mSurfaceWidth = mSurfaceHeight = width;
         } else {

@@ -166,6 +166,7 @@ boost::shared_ptr<TTexture> TTexture::Create(unsigned int width, unsigned int he
 boost::shared_ptr<TTexture> TTexture::CreateUncleared(unsigned int width, unsigned int height, bool alpha) {
     boost::shared_ptr<TTexture> texture = InternalNew(str());
     texture->mData->SetFlag(TTextureData::kSurfaceAlpha, alpha);
+    texture->mData->SetFlag(TTextureData::kSurfaceFreeSides, true);
     if (!texture->mData->CreateSurface(width, height, false)) return boost::shared_ptr<TTexture>();
     return texture;
 }

@@ -35,7 +35,8 @@ public:
     // A new, cleared texture to render or copy into; never shared.
     static boost::shared_ptr<TTexture> Create(unsigned int width, unsigned int height, bool alpha);
     // A new texture whose pixels the caller fills at once (through its surface's FillSurface):
-    // no clearing draw first.
+    // no clearing draw first, and a surface no larger than the sides' powers of two (a wide,
+    // short picture gets a wide, short surface).
     static boost::shared_ptr<TTexture> CreateUncleared(unsigned int width, unsigned int height, bool alpha);
 
     void Release() override;

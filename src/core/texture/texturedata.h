@@ -22,6 +22,7 @@ public:
         kSurfaceMipmap = 0x08,     // build mipmaps when filling
         kSurfaceSimple = 0x10,     // pixels for CPU access and copying, never drawn as a sprite
         kSurfaceSoftware = 0x20,   // lives in main memory, not on the graphics card
+        kSurfaceFreeSides = 0x40,  // each side its own power of two, even where images get square surfaces
     };
 
     TTextureData() = default;

@@ -225,6 +225,14 @@ TEST_F(TextureTest, SurfaceSizeIsSquareUnlessRectanglesAreAllowed) {
     EXPECT_EQ(106u, Data(square).mBorderX);
     EXPECT_EQ(156u, Data(square).mBorderY);
     square.reset();
+    // A texture filled whole at once (a kept text picture) takes each side's own power of two
+    // even so: a wide line of text would otherwise cost a square many times its size.
+    auto filled = TTexture::CreateUncleared(900, 40, true);
+    ASSERT_TRUE(filled);
+    filled->GetInternalSize(&w, &h);
+    EXPECT_EQ(1024u, w);
+    EXPECT_EQ(64u, h);
+    filled.reset();
 
     R()->SetOption("texture_rectangle", "1");
     auto rect = TTexture::Get(Name("p.png"));

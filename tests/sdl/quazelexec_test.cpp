@@ -321,6 +321,18 @@ TEST_F(EntryTest, UnhandledExceptionExitsNonZero) {
     EXPECT_EXIT(std::exit(Run({}, ThrowingMain)), ::testing::ExitedWithCode(1), "Unhandled exception");
 }
 
+// Whether the process has a handler for the signal (its caught-signal mask in /proc).
+bool CatchesSignal(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        unsigned long long const mask = std::stoull(line.substr(7), nullptr, 16);
+        return (mask >> (signal - 1)) & 1u;
+    }
+    return false;
+}
+
 // The real program, run headless: it must end by itself (or on a close request) with status 0.
 TEST_F(EntryTest, ProgramExitsCleanlyHeadless) {
     fs::path self = fs::read_symlink("/proc/self/exe");
@@ -341,7 +353,9 @@ TEST_F(EntryTest, ProgramExitsCleanlyHeadless) {
     for (int waited = 0;; waited += 5) {
         pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) break;
-        if (waited == 3000 && !closeSent) {  // still running: ask it to close as a user would
+        // Still running after 3 s: ask it to close as a user would, once it answers the request
+        // (under the sanitizers on a busy machine it can take longer to get that far).
+        if (waited >= 3000 && !closeSent && CatchesSignal(child, SIGTERM)) {
             kill(child, SIGTERM);
             closeSent = true;
         }

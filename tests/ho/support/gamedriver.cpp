@@ -1,8 +1,10 @@
 #include "ho/support/gamedriver.h"
 
+#include <SDL2/SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "ambience/ambientsystem.h"
@@ -453,6 +455,18 @@ void TGameDriver::BindCommanderWaits() {
     });
 }
 
+namespace {
+
+// The window buffer that holds the presented frame. Offscreen it is the front buffer. In a real
+// window the front buffer is the window on the screen, which the software drivers read back as
+// black; their swap copies the back buffer out and keeps it, so the frame is read from there.
+GLenum PresentedFrameBuffer() {
+    char const* const video = SDL_GetCurrentVideoDriver();
+    return video && std::strcmp(video, "offscreen") == 0 ? GL_FRONT : GL_BACK;
+}
+
+}  // namespace
+
 uint32_t TGameDriver::Pixel(int x, int y) const {
     TPlatformData const* data = TPlatformData::Of(mPlatform);
     TLetterbox const* box = data ? data->GetLetterbox() : nullptr;
@@ -467,7 +481,7 @@ uint32_t TGameDriver::Pixel(int x, int y) const {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     glGetIntegerv(GL_READ_BUFFER, &readBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(PresentedFrameBuffer());
     unsigned char p[4] = {0, 0, 0, 0};
     glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
@@ -489,7 +503,7 @@ std::vector<uint32_t> TGameDriver::ReadFrame(int* width, int* height) const {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     glGetIntegerv(GL_READ_BUFFER, &readBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(PresentedFrameBuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(box->ViewportX(), box->ViewportY(), viewWidth, viewHeight, GL_RGBA, GL_UNSIGNED_BYTE,
                  view.data());

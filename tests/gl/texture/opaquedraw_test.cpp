@@ -89,7 +89,7 @@ TEST_F(OpaqueDrawTest, UnblendedQuadsGiveTheBlendedPixels) {
         {"alpha channel, every texel opaque", [this] { return Picture(32, 32, true); }, 1.0f, 2.0f, 0.7f,
          true},
         {"alpha channel, one texel translucent",
-         [this] {
+         [] {
              std::vector<uint32_t> pixels = OpaquePicture(32, 32);
              pixels[17 * 32 + 9] = 0x80FFFFFFu;
              auto t = TTexture::Create(32, 32, true);

@@ -14,6 +14,7 @@
 #include "core/window/windowscript.h"
 #include "core/window/windowstyle.h"
 #include "gl/support/gltestfixture.h"
+#include "testpaths.h"
 
 TWindow* TDialogSwatchDynamicCreate();
 

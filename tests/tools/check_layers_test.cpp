@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "testpaths.h"
+
 extern char** environ;
 
 namespace {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/io/packarchive.h"
+#include "testpaths.h"
 
 extern char** environ;
 

@@ -21,6 +21,7 @@
 #include "core/sound/sound.h"
 #include "core/texture/texture.h"
 #include "core/texture/texturedata.h"
+#include "testpaths.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/image/jp2image.h"
 #include "core/image/jpegimage.h"
 #include "core/image/pngimage.h"
+#include "testpaths.h"
 
 using namespace imagefixtures;
 

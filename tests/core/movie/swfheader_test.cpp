@@ -12,6 +12,7 @@
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "swfbytes.h"
+#include "testpaths.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "testpaths.h"
+
 namespace {
 
 TEST(AssetNames, SampleContentUsesLowerCaseNamesOnly) {

@@ -9,6 +9,7 @@
 #include "core/base/debug.h"
 #include "core/platform/config.h"
 #include "core/platform/platform.h"
+#include "testpaths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/script/scriptcode.h"
 #include "core/task/tasklist.h"
 #include "scripttest.h"
+#include "testpaths.h"
 
 namespace {
 using Lines = std::vector<std::string>;

@@ -9,6 +9,7 @@
 #include "core/asset/assetmanager.h"
 #include "core/base/debug.h"
 #include "core/script/script.h"
+#include "testpaths.h"
 
 class ScriptTest : public ::testing::Test {
 protected:

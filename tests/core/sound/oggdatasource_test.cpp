@@ -18,6 +18,7 @@
 #include "core/sound/oggmem.h"
 #include "core/sound/sounddatasourcefactory.h"
 #include "core/sound/soundtestsupport.h"
+#include "testpaths.h"
 
 namespace {
 

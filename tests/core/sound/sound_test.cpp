@@ -20,6 +20,7 @@
 #include "core/sound/soundmanager.h"
 #include "core/sound/soundstream.h"
 #include "core/sound/soundtestsupport.h"
+#include "testpaths.h"
 
 namespace {
 

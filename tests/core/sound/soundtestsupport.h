@@ -16,6 +16,7 @@
 #include "core/sound/sounddatasource.h"
 #include "core/sound/soundmanager.h"
 #include "core/sound/streamnotify.h"
+#include "testpaths.h"
 
 // The logical name of a file of tests/data/sound.
 inline str SoundFixture(char const* name) {

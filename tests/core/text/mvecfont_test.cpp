@@ -14,6 +14,7 @@
 #include "core/io/file.h"
 #include "core/text/fontdata.h"
 #include "core/text/glyphprogram.h"
+#include "testpaths.h"
 
 namespace {
 

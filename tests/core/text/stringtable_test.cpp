@@ -8,6 +8,7 @@
 #include "core/io/scratchfolder.h"
 #include "core/platform/platform.h"
 #include "core/xml/zxml.h"
+#include "testpaths.h"
 
 namespace {
 

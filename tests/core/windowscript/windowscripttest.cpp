@@ -4,6 +4,7 @@
 
 #include "core/io/file.h"
 #include "core/script/luaapi.h"
+#include "testpaths.h"
 
 VELMORA_WINDOW_FACTORY(TPanel)
 

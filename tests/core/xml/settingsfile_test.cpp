@@ -6,6 +6,7 @@
 
 #include "core/io/scratchfolder.h"
 #include "core/platform/platform.h"
+#include "testpaths.h"
 
 namespace {
 

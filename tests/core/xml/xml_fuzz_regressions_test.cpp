@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/xml/xmlnode.h"
+#include "testpaths.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/render/begin2d.h"
 #include "core/script/script.h"
 #include "gl/texture/texturefixture.h"
+#include "testpaths.h"
 
 namespace {
 

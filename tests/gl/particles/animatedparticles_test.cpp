@@ -5,6 +5,7 @@
 #include "core/asset/assetmap.h"
 #include "core/particles/luaparticlesystem.h"
 #include "gl/particles/particlegltest.h"
+#include "testpaths.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "core/particles/particlecollection.h"
 #include "core/particles/particlerandom.h"
 #include "gl/particles/particlegltest.h"
+#include "testpaths.h"
 
 namespace {
 

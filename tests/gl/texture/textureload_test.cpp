@@ -1,6 +1,7 @@
 #include <zlib.h>
 
 #include "gl/texture/texturefixture.h"
+#include "testpaths.h"
 
 using namespace imagefixtures;
 

@@ -13,6 +13,7 @@
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
 #include "core/widgets/widgetscript.h"
+#include "testpaths.h"
 
 void WidgetTest::SetUp() {
     wintest::gNow = 1000;

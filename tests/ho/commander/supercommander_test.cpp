@@ -18,6 +18,7 @@
 #include "core/task/tasklist.h"
 #include "gamewindow/supercommanderscript.h"
 #include "ho/support/commanderwait.h"
+#include "testpaths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "frontend/settings.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/recordingsoundmanager.h"
+#include "testpaths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "core/sound/oggdatasource.h"
 #include "core/sound/sound.h"
 #include "core/texture/texture.h"
+#include "testpaths.h"
 
 namespace {
 

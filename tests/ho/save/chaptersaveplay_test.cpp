@@ -34,6 +34,7 @@
 #include "scene/object.h"
 #include "scene/scene.h"
 #include "scene/scriptedobject.h"
+#include "testpaths.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "gamewindow/gamewindowmessage.h"
 #include "tasks/ataskmanagerinterface.h"
 #include "tasks/idtask.h"
+#include "testpaths.h"
 
 namespace {
 

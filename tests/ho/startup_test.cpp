@@ -196,4 +196,29 @@ TEST_F(StartupTest, AScriptThatNeverEndsStopsOnSigtermAndTheProgramEndsCleanly) 
     EXPECT_EQ(1, out.Count("script stopped: the program is closing")) << out.log;
 }
 
+// A start-up script may start a game at once, before the menu: the chapter it opens finds its Lua
+// functions in the script commander (which exists before the script runs), so a room's trigger
+// can set a global state.
+TEST_F(StartupTest, AStartUpScriptThatStartsAGameAtOnceGetsTheChaptersFunctions) {
+    Write("game/assets/scripts/mainloop.lua",
+          "return function()\n"
+          "    NewGame()\n"
+          "    while true do WaitForMessage() end\n"
+          "end\n");
+    Write("game/assets/gamemap.xml",
+          "<gamemap><chapters><chapter name=\"c\"><levels start=\"r\">"
+          "<level name=\"r\" file=\"rooms/r.xml\" open=\"1\"/></levels></chapter></chapters></gamemap>"
+          "<levelmap><element name=\"c\"/></levelmap>");
+    Write("game/assets/rooms/r.xml",
+          "<scene name=\"r\"><triggers><trigger name=\"first\"><conditions>"
+          "<condition globalstate=\"player.location\" value=\"r\"/></conditions>"
+          "<script>SetGlobalState('seen', 'yes'); print('chapter functions: ' .. "
+          "GetGlobalState('seen'))</script>"
+          "</trigger></triggers></scene>");
+    StartupOutcome const out = RunStartupProgram(Env(root / "game"), "chapter functions: yes");
+    ASSERT_TRUE(out.exited) << out.log;
+    EXPECT_EQ(1, out.Count("chapter functions: yes")) << out.log;
+    EXPECT_EQ(0, out.Count("a nil value")) << out.log;
+}
+
 }  // namespace

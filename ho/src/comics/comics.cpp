@@ -92,15 +92,35 @@ void TComics::XML_load(str file) {
         WriteDbg("Comics: the comic \"%s\" cannot be read; the window stays black", file.c_str());
         return;
     }
-    Parse(*mDocument);
+    Parse(*mDocument, file);
 }
 
-void TComics::Parse(TXmlNode const& document) {
+void TComics::Parse(TXmlNode const& document, str const& file) {
     for (TXmlNode const* top : document.GetChildNodes()) {
         if (top->GetName() != "Sprites") continue;
         for (TXmlNode const* sprite : top->GetChildNodes()) {
             if (sprite->GetName() == "Sprite") AddSprite(*sprite);
         }
+    }
+    BreakParentCycles(file);
+}
+
+void TComics::BreakParentCycles(str const& file) {
+    for (sLayer& layer : mLayers) {
+        // Walk the chain of parents; more steps than layers means a circle.
+        sLayer const* at = &layer;
+        size_t steps = 0;
+        while (at && !at->parentName.empty() && steps <= mLayers.size()) {
+            at = GetLayer(at->parentName);
+            ++steps;
+            if (at == &layer) break;
+        }
+        if (at != &layer) continue;
+        WriteDbg(
+            "Comics %s: the sprite \"%s\" waits for \"%s\" (\"parent_dead\"), which waits for it in turn; "
+            "it waits for nobody",
+            file.c_str(), layer.name.c_str(), layer.parentName.c_str());
+        layer.parentName = str();
     }
 }
 

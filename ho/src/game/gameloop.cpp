@@ -94,6 +94,15 @@ bool TGameLoop::Startup() {
     TGameManager::GetInstance()->LoadXml(TGameManager::kGameMapFile);
     TGameManager::RegisterLuaFunctions();
 
+    // Made before the start-up script runs: a script that starts a game at once finds the
+    // chapter's Lua functions bound in the script commander, as the play entry of the menu does.
+    TraceGameLoopStep("start-up", "object registry");
+    TWiseGuy::GetInstance();
+    TraceGameLoopStep("start-up", "resource manager");
+    TResourceManager::GetInstance();
+    TraceGameLoopStep("start-up", "script commander");
+    SuperCommander::GetInstance();
+
     TWindowScript* script = windows->GetScript();
     TraceGameLoopStep("start-up", "SplashWindow");
     if (script) LuaBindFunction(script->GetState(), "SplashWindow", &SplashWindow);
@@ -113,13 +122,6 @@ bool TGameLoop::Startup() {
         mPlatform->Exit(1);
         return false;
     }
-
-    TraceGameLoopStep("start-up", "object registry");
-    TWiseGuy::GetInstance();
-    TraceGameLoopStep("start-up", "resource manager");
-    TResourceManager::GetInstance();
-    TraceGameLoopStep("start-up", "script commander");
-    SuperCommander::GetInstance();
     return true;
 }
 

@@ -222,14 +222,15 @@ uint32_t TMainMenu::AnimationTime() {
     return anim ? anim->GetTime() : TPlatform::Timer();
 }
 
-void TMainMenu::RunMenuScript(char const* file) {
+bool TMainMenu::RunMenuScript(char const* file) {
     TWindowScript* script = MainMenuScript();
     if (!script) {
         WriteDbg("Main menu: no window script to run %s", file);
-        return;
+        return false;
     }
-    if (!script->RunScript(str(file)))
-        WriteDbg("Main menu: the script %s did not run; the menu stays as it is", file);
+    if (script->RunScript(str(file))) return true;
+    WriteDbg("Main menu: the script %s did not run; the menu stays as it is", file);
+    return false;
 }
 
 void TMainMenu::Init(TWindowStyle&) {

@@ -159,11 +159,14 @@ private:
     void AddIntroTask(str type, boost::shared_ptr<TSprite> const& sprite, TVec2 end);
     void RegisterLuaFunctions(lua_State* L);
     void UnregisterLuaFunctions(lua_State* L);
-    static void RunMenuScript(char const* file);
+    // True when the script ran without an error.
+    static bool RunMenuScript(char const* file);
     uint32_t AnimationTime();
 
     // One frame's steps.
     void AnimateNewGame(float dt);
+    // The play script failed: the menu is shown and takes input again.
+    void CancelNewGame();
     void AnimateIntro(float dt);
     void AnimateLights(float dt);
     void AnimateEntries(float dt);

@@ -10,6 +10,7 @@
 
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <type_traits>
 #include <vector>
@@ -88,6 +89,10 @@ public:
     void EndTask(TIDTask* task);
     // The registered tasks pushed under that type name, in id order.
     std::vector<TIDTask*> FindTasks(str const& typeName) const;
+    // Ends, in id order, the registered tasks of that type name that `pick` accepts (every one
+    // without a `pick`). An end resumes a script, which may end other tasks of the list: each
+    // task is looked up again by its id before it is picked and ended.
+    void EndTasks(str const& typeName, std::function<bool(TIDTask*)> const& pick = nullptr);
 
     std::map<unsigned int, TIDTask*> const& GetTasks() const { return mTasks; }
     unsigned int GetNextTaskId() const { return mNextTaskId; }

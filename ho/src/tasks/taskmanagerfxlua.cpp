@@ -7,6 +7,7 @@
 
 #include "core/base/debug.h"
 #include "core/render/renderer.h"
+#include "core/script/luaclamp.h"
 #include "core/script/luatable.h"
 #include "core/sprite/sprite.h"
 #include "effects/fonariktask.h"
@@ -254,7 +255,7 @@ void TTaskManager::FXGS_Fonarik(bool resumable) {
 }
 
 void TTaskManager::FXGS_KillFonarik() {
-    for (TIDTask* task : FindTasks("FXGS_Fonarik")) EndTask(task);
+    EndTasks("FXGS_Fonarik");
 }
 
 // ----- The rooms' layers.
@@ -280,22 +281,24 @@ void TTaskManager::SceneFX_ParticleBatchCreateAdv(str room, str name, str file, 
 void TTaskManager::SceneFX_SpriteCreate(TLuaTable* fields) {
     if (!fields) return;
     if (TFX_Scene* layer = FxRoomLayer("SceneFX_SpriteCreate", str(), true)) {
-        layer->CreateSprite(
-            fields->GetString("name", "noname"), fields->GetString("texture", "notexture"),
-            static_cast<float>(fields->GetNumber("x", 0.0)), static_cast<float>(fields->GetNumber("y", 0.0)),
-            static_cast<float>(fields->GetNumber("alpha", 1.0)),
-            static_cast<int>(fields->GetNumber("layer", 0.0)), fields->GetBoolean("kusecenter", false));
+        layer->CreateSprite(fields->GetString("name", "noname"), fields->GetString("texture", "notexture"),
+                            LuaTableNumber<float>(*fields, "x", 0.0f, "SceneFX_SpriteCreate"),
+                            LuaTableNumber<float>(*fields, "y", 0.0f, "SceneFX_SpriteCreate"),
+                            LuaTableNumber<float>(*fields, "alpha", 1.0f, "SceneFX_SpriteCreate"),
+                            LuaTableNumber<int>(*fields, "layer", 0, "SceneFX_SpriteCreate"),
+                            fields->GetBoolean("kusecenter", false));
     }
 }
 
 void TTaskManager::SceneFX_SpriteCreate_Adv(TLuaTable* fields) {
     if (!fields) return;
     if (TFX_Scene* layer = FxRoomLayer("SceneFX_SpriteCreate_Adv", fields->GetString("scene", str()), true)) {
-        layer->CreateSprite(
-            fields->GetString("name", "noname"), fields->GetString("texture", "notexture"),
-            static_cast<float>(fields->GetNumber("x", 0.0)), static_cast<float>(fields->GetNumber("y", 0.0)),
-            static_cast<float>(fields->GetNumber("alpha", 1.0)),
-            static_cast<int>(fields->GetNumber("layer", 0.0)), fields->GetBoolean("kusecenter", false));
+        layer->CreateSprite(fields->GetString("name", "noname"), fields->GetString("texture", "notexture"),
+                            LuaTableNumber<float>(*fields, "x", 0.0f, "SceneFX_SpriteCreate_Adv"),
+                            LuaTableNumber<float>(*fields, "y", 0.0f, "SceneFX_SpriteCreate_Adv"),
+                            LuaTableNumber<float>(*fields, "alpha", 1.0f, "SceneFX_SpriteCreate_Adv"),
+                            LuaTableNumber<int>(*fields, "layer", 0, "SceneFX_SpriteCreate_Adv"),
+                            fields->GetBoolean("kusecenter", false));
     }
 }
 
@@ -358,18 +361,19 @@ void TTaskManager::SceneFX_ParticlesPause(str room, bool pause) {
 
 void TTaskManager::FxCreateText(TFX_Screen* screen, TFX_Scene* room, TLuaTable* fields) {
     if (!fields) return;
+    char const* const caller = screen ? "FXGS_CreateText" : "SceneFX_CreateText";
     str const name = fields->GetString("name", "noname");
     str const text = fields->GetString("text", "notext");
     str const font = fields->GetString("font", "fonts/georgia.mvec");
-    int const size = static_cast<int>(fields->GetNumber("size", 8.0));
-    float const x = static_cast<float>(fields->GetNumber("x", 0.0));
-    float const y = static_cast<float>(fields->GetNumber("y", 0.0));
-    float const alpha = static_cast<float>(fields->GetNumber("alpha", 1.0));
-    int const layer = static_cast<int>(fields->GetNumber("slayer", 0.0));
+    int const size = LuaTableNumber<int>(*fields, "size", 8, caller, 0, kLuaMaxFontSize);
+    float const x = LuaTableNumber<float>(*fields, "x", 0.0f, caller);
+    float const y = LuaTableNumber<float>(*fields, "y", 0.0f, caller);
+    float const alpha = LuaTableNumber<float>(*fields, "alpha", 1.0f, caller);
+    int const layer = LuaTableNumber<int>(*fields, "slayer", 0, caller);
     bool const topLeft = fields->GetBoolean("kusecenter", false);
-    TColor const colour(static_cast<float>(fields->GetNumber("r", 1.0)),
-                        static_cast<float>(fields->GetNumber("g", 1.0)),
-                        static_cast<float>(fields->GetNumber("b", 1.0)), 1.0f);
+    TColor const colour(LuaTableNumber<float>(*fields, "r", 1.0f, caller),
+                        LuaTableNumber<float>(*fields, "g", 1.0f, caller),
+                        LuaTableNumber<float>(*fields, "b", 1.0f, caller), 1.0f);
     if (screen) screen->CreateText(name, text, font, size, x, y, alpha, layer, topLeft, colour);
     if (room) room->CreateText(name, text, font, size, x, y, alpha, layer, topLeft, colour);
 }

@@ -15,7 +15,7 @@ TFlashHostData::TFlashHostData(char const* file) {
     if (!header.ReadFile(name)) return;
     valid = true;
     frameRate = FrameRateFor(name.c_str());
-    duration = Duration(header.GetFrameCount(), frameRate);
+    duration = ShownDuration(name.c_str(), header.GetFrameCount(), frameRate);
     window.Show();
 }
 
@@ -29,6 +29,14 @@ int TFlashHostData::FrameRateFor(char const* file) {
     if (file && (std::strstr(file, "intro.swf") || std::strstr(file, "outro.swf")))
         return kIntroOutroFrameRate;
     return kLoaderFrameRate;
+}
+
+uint32_t TFlashHostData::ShownDuration(char const* file, int frameCount, int frameRate) {
+    uint32_t const full = Duration(frameCount, frameRate);
+    if (full <= kMaxDuration) return full;
+    WriteDbg("Flash movie %s: its header claims %d frames (%u s at %d per second); it is shown for %u s",
+             file ? file : "", frameCount, full / 1000u, frameRate, kMaxDuration / 1000u);
+    return kMaxDuration;
 }
 
 uint32_t TFlashHostData::Duration(int frameCount, int frameRate) {

@@ -14,6 +14,9 @@ public:
     // closing movies ("intro.swf", "outro.swf").
     static constexpr int kLoaderFrameRate = 30;
     static constexpr int kIntroOutroFrameRate = 12;
+    // The longest a movie is shown: a header that claims more (65,535 frames, an hour and a
+    // half of black at 12 per second) is a damaged or foreign file.
+    static constexpr uint32_t kMaxDuration = 10u * 60u * 1000u;
 
     // Reads the movie's header and shows the movie window; invalid (nothing shown) when the
     // file is missing or is not a Flash movie.
@@ -27,6 +30,8 @@ public:
     static int FrameRateFor(char const* file);
     // How long frameCount frames take at the rate, in milliseconds (rounded up).
     static uint32_t Duration(int frameCount, int frameRate);
+    // The duration of the file's frames, at most kMaxDuration (a longer one is logged).
+    static uint32_t ShownDuration(char const* file, int frameCount, int frameRate);
 
     bool valid = false;
     bool loop = false;

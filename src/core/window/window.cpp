@@ -556,11 +556,11 @@ void TWindow::PostChildrenInit(TWindowStyle& style) {
 }
 
 void TWindow::SizeAndPositionFromStyle(TWindowStyle& style) {
-    int x = static_cast<int>(style.GetNumber("x", 0));
-    int y = static_cast<int>(style.GetNumber("y", 0));
-    int w = static_cast<int>(style.GetNumber("w", GetWindowWidth()));
-    int h = static_cast<int>(style.GetNumber("h", GetWindowHeight()));
-    int align = static_cast<int>(style.GetNumber("align", -1));
+    int x = style.GetInt("x", 0);
+    int y = style.GetInt("y", 0);
+    int w = style.GetInt("w", GetWindowWidth());
+    int h = style.GetInt("h", GetWindowHeight());
+    int align = style.GetInt("align", -1);
     SizeAndPosition(x, y, w, h, align);
 }
 

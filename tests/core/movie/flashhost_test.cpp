@@ -19,6 +19,8 @@ std::string const gScene = swftest::Plain(90);
 std::string const gIntro = swftest::Compressed(36);
 std::string const gOdd = swftest::Plain(100);
 std::string const gNotAMovie = "This is a text file, not a movie.";
+// The most frames a header can claim: an hour and a half of black at 12 per second.
+std::string const gEndless = swftest::Compressed(65535);
 
 class FlashHostTest : public WindowScriptTest {
 protected:
@@ -29,6 +31,7 @@ protected:
         Add("movies/long/outro.swf", gIntro);
         Add("movies/odd.swf", gOdd);
         Add("movies/broken.swf", gNotAMovie);
+        Add("movies/endless/intro.swf", gEndless);
         gbFlashPlaying = false;
     }
     void TearDown() override {
@@ -58,6 +61,20 @@ TEST_F(FlashHostTest, AMovieLastsItsFramesAtTheLoadersRate) {
     EXPECT_EQ(30, TFlashHostData::FrameRateFor("movies/scene.swf"));
     EXPECT_EQ(30, TFlashHostData::FrameRateFor("movies/Intro.swf"));
     EXPECT_EQ(0u, TFlashHostData::Duration(0, 30));
+}
+
+TEST_F(FlashHostTest, AMovieThatClaimsHoursIsCutToTenMinutesAndLogged) {
+    TFlashHost host("movies/endless/intro.swf");
+    ASSERT_TRUE(host.IsValid());
+    EXPECT_EQ(TFlashHostData::kMaxDuration, host.GetDuration());
+    EXPECT_EQ(600000u, TFlashHostData::kMaxDuration);
+    EXPECT_TRUE(
+        LogHas("Flash movie movies/endless/intro.swf: its header claims 65535 frames (5461 s at 12 per "
+               "second); it is shown for 600 s"));
+    ASSERT_TRUE(host.Start(false, false, false));
+    wintest::gNow += 600000;
+    EXPECT_FALSE(host.IsPlaying());
+    host.Stop();
 }
 
 TEST_F(FlashHostTest, AMovieEndsAfterItsTimeOnTheClock) {

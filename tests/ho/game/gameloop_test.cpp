@@ -120,11 +120,11 @@ TEST(GameLoopTest, StartupRunsItsStepsInOrder) {
         "window types",
         "main menu flag",
         "game map",
-        "SplashWindow",
-        "scripts/mainloop.lua",
         "object registry",
         "resource manager",
         "script commander",
+        "SplashWindow",
+        "scripts/mainloop.lua",
     };
     EXPECT_EQ(expected, LoopSteps(game.Log(), "start-up"));
     EXPECT_EQ(kShutdownSteps, LoopSteps(game.Log(), "shutdown"));

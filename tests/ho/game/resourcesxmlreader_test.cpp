@@ -190,8 +190,12 @@ TEST_F(ResourcesXmlreaderTest, SoundsMusicAndAmbiencesComeFromTheSoundSource) {
         "room{birds=audio/ambients/birds?group=1003 click=sounds/click.ogg?group=1002 "
         "theme=sounds/theme.ogg?group=1001 wind=audio/ambients/wind?group=1003 } ",
         Groups());
-    // Each entry whose name the table lacks: one line, and no entry.
-    EXPECT_EQ(3u, log.size());
+    // Each entry whose name the table lacks: one line, and no entry; so for each sound of an
+    // ambience that has no file (there are none here), naming the ambience.
+    EXPECT_EQ(5u, log.size());
+    EXPECT_EQ(1,
+              LogCount("the ambience audio/environmental/garden (group \"room\") names the sound \"wind\", "
+                       "which has no file audio/ambients/wind.ogg"));
     EXPECT_EQ(1, LogCount("group \"room\" names the sound \"theme\", which sound.xml does not define"));
     EXPECT_EQ(1, LogCount("group \"room\" names the music \"click\", which sound.xml does not define"));
     EXPECT_EQ(1, LogCount("names the sound \"nosuch\""));

@@ -208,6 +208,33 @@ TEST_F(MainMenuTest, WithoutAPlaySoundTheTransitionEndsOnItsPicturesAlone) {
     });
 }
 
+// A play script that fails leaves no black menu deaf to input: the curtain lifts, the menu takes
+// clicks again and the play entry can be tried once more.
+TEST_F(MainMenuTest, APlayScriptThatFailsLiftsTheCurtainAndTakesInputAgain) {
+    RunAtRest([](TGameDriver& g, TMainMenu* menu) {
+        menu->SetPlaySound(boost::shared_ptr<TSound>());
+        g.RunLua("NewGame = function() calls = calls .. 'new;'; error('no game to start', 0) end");
+        g.ClearLog();
+        g.Click(822, 562);
+        g.Turns(450);
+        // (The window script runs a text that fails inside its dialog coroutine once more.)
+        std::string const tried = g.EvalLua("calls");
+        EXPECT_EQ(0u, tried.find("new;"));
+        EXPECT_NE(std::string::npos, g.Log().find("no game to start")) << g.Log();
+        EXPECT_NE(std::string::npos, g.Log().find("the menu lifts its curtain and takes input again"))
+            << g.Log();
+        EXPECT_FALSE(menu->IsNewGameRunning());
+        EXPECT_TRUE(menu->IsInputEnabled());
+        EXPECT_FLOAT_EQ(0.0f, menu->mCurtain->mDrawSpec.mAlpha);
+        EXPECT_FLOAT_EQ(0.0f, menu->mRedSpot->mDrawSpec.mAlpha);
+
+        g.RunLua("NewGame = function() calls = calls .. 'again;' end");
+        g.Click(822, 562);
+        g.Turns(450);
+        EXPECT_EQ(tried + "again;", g.EvalLua("calls"));
+    });
+}
+
 TEST_F(MainMenuTest, PlayWithASaveRunsThePlayScriptAtOnce) {
     RunAtRest([](TGameDriver& g, TMainMenu* menu) {
         TPlayerProgress::SetSavedLevel("level2");

@@ -256,6 +256,8 @@ private:
     // The named room's layer; an empty name means the current room when emptyIsCurrent.
     TFX_Scene* FxRoomLayer(char const* function, str const& room, bool emptyIsCurrent) const;
     void FxCreateText(TFX_Screen* screen, TFX_Scene* room, TLuaTable* fields);
+    // A sprite from a table on the named room's effect layer (the current room for "").
+    void FxCreateRoomSprite(char const* caller, str const& room, TLuaTable* fields);
 
     // Sets to nil each table function whose global is still a closure on this manager.
     void UnbindLuaScripts();

@@ -279,25 +279,21 @@ void TTaskManager::SceneFX_ParticleBatchCreateAdv(str room, str name, str file, 
 }
 
 void TTaskManager::SceneFX_SpriteCreate(TLuaTable* fields) {
-    if (!fields) return;
-    if (TFX_Scene* layer = FxRoomLayer("SceneFX_SpriteCreate", str(), true)) {
-        layer->CreateSprite(fields->GetString("name", "noname"), fields->GetString("texture", "notexture"),
-                            LuaTableNumber<float>(*fields, "x", 0.0f, "SceneFX_SpriteCreate"),
-                            LuaTableNumber<float>(*fields, "y", 0.0f, "SceneFX_SpriteCreate"),
-                            LuaTableNumber<float>(*fields, "alpha", 1.0f, "SceneFX_SpriteCreate"),
-                            LuaTableNumber<int>(*fields, "layer", 0, "SceneFX_SpriteCreate"),
-                            fields->GetBoolean("kusecenter", false));
-    }
+    FxCreateRoomSprite("SceneFX_SpriteCreate", str(), fields);
 }
 
 void TTaskManager::SceneFX_SpriteCreate_Adv(TLuaTable* fields) {
+    if (fields) FxCreateRoomSprite("SceneFX_SpriteCreate_Adv", fields->GetString("scene", str()), fields);
+}
+
+void TTaskManager::FxCreateRoomSprite(char const* caller, str const& room, TLuaTable* fields) {
     if (!fields) return;
-    if (TFX_Scene* layer = FxRoomLayer("SceneFX_SpriteCreate_Adv", fields->GetString("scene", str()), true)) {
+    if (TFX_Scene* layer = FxRoomLayer(caller, room, true)) {
         layer->CreateSprite(fields->GetString("name", "noname"), fields->GetString("texture", "notexture"),
-                            LuaTableNumber<float>(*fields, "x", 0.0f, "SceneFX_SpriteCreate_Adv"),
-                            LuaTableNumber<float>(*fields, "y", 0.0f, "SceneFX_SpriteCreate_Adv"),
-                            LuaTableNumber<float>(*fields, "alpha", 1.0f, "SceneFX_SpriteCreate_Adv"),
-                            LuaTableNumber<int>(*fields, "layer", 0, "SceneFX_SpriteCreate_Adv"),
+                            LuaTableNumber<float>(*fields, "x", 0.0f, caller),
+                            LuaTableNumber<float>(*fields, "y", 0.0f, caller),
+                            LuaTableNumber<float>(*fields, "alpha", 1.0f, caller),
+                            LuaTableNumber<int>(*fields, "layer", 0, caller),
                             fields->GetBoolean("kusecenter", false));
     }
 }

@@ -209,9 +209,13 @@ TEST_F(MainMenuTest, WithoutAPlaySoundTheTransitionEndsOnItsPicturesAlone) {
 }
 
 // A play script that fails leaves no black menu deaf to input: the curtain lifts, the menu takes
-// clicks again and the play entry can be tried once more.
-TEST_F(MainMenuTest, APlayScriptThatFailsLiftsTheCurtainAndTakesInputAgain) {
+// clicks again and the play entry can be tried once more. (No frames are drawn: the menu's steps
+// run on its animation task, and the case runs under the sanitizers too.)
+using MainMenuRecoveryTest = MainMenuTest;
+
+TEST_F(MainMenuRecoveryTest, APlayScriptThatFailsLiftsTheCurtainAndTakesInputAgain) {
     RunAtRest([](TGameDriver& g, TMainMenu* menu) {
+        g.HoldFrames(true);
         menu->SetPlaySound(boost::shared_ptr<TSound>());
         g.RunLua("NewGame = function() calls = calls .. 'new;'; error('no game to start', 0) end");
         g.ClearLog();

@@ -107,14 +107,13 @@ void TComics::Parse(TXmlNode const& document, str const& file) {
 
 void TComics::BreakParentCycles(str const& file) {
     for (sLayer& layer : mLayers) {
-        // Walk the chain of parents; more steps than layers means a circle.
-        sLayer const* at = &layer;
-        size_t steps = 0;
-        while (at && !at->parentName.empty() && steps <= mLayers.size()) {
+        if (layer.parentName.empty()) continue;
+        // Walk the chain of parents back to this layer; a chain that ends, or circles elsewhere
+        // (more steps than layers), does not hold it.
+        sLayer const* at = GetLayer(layer.parentName);
+        for (size_t steps = 1; at && at != &layer && !at->parentName.empty() && steps <= mLayers.size();
+             ++steps)
             at = GetLayer(at->parentName);
-            ++steps;
-            if (at == &layer) break;
-        }
         if (at != &layer) continue;
         WriteDbg(
             "Comics %s: the sprite \"%s\" waits for \"%s\" (\"parent_dead\"), which waits for it in turn; "

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/base/str.h"
+#include "core/math/rect.h"
 #include "core/window/window.h"
 #include "puzzles/frame/puzzlezoom.h"
 
@@ -74,6 +75,8 @@ public:
     void SetFigurePosition(int id, float x, float y);
     figure const* GetHeld() const { return mHeld; }
     boost::shared_ptr<TSprite> const& GetCloseButton() const { return mCloseButton; }
+    // Where the close button answers, in window coordinates.
+    TRect GetCloseButtonRect() const;
     bool IsSolved() const { return mSolved; }
     bool IsClosing() const { return mZoom->IsClosing(); }
     bool IsOpen() const { return mZoom->IsOpen(); }

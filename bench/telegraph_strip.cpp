@@ -7,11 +7,12 @@
 //
 //   bench_telegraph_strip [frames]
 //
-// Default: 450 frames (the first symbol passes the reading point after about 5 s). Printed: the main thread's
-// CPU time of a frame (median, 95th percentile and the longest, with the frame the remark came on) against
-// the 16 ms of a frame at 60 Hz: the strip runs smoothly when no frame, the remark's included, takes longer.
-// Reported, not enforced: timings belong to the machine. The exit status is 0 unless the display cannot be
-// made or the strip never misses its first symbol.
+// Default: 450 frames (the first symbol passes the reading point after about 5 s). Printed:
+// the main thread's CPU time of a frame (median, 95th percentile and the longest, with the frame
+// the remark came on) against the 16 ms of a frame at 60 Hz: the strip runs smoothly when no
+// frame, the remark's included, takes longer. Reported, not enforced: timings belong to the
+// machine. The exit status is 0 unless the display cannot be made or the strip never misses its
+// first symbol.
 #include <algorithm>
 #include <cstdio>
 #include <memory>

@@ -58,7 +58,7 @@ TCubePuzzle::TCubePuzzle() {
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName("Cube");
     // Below the message board that tells what to do, which would cover the close button.
-    SetWindowPos(176, 96);
+    SetWindowPos(176, 86);
     SetWindowSize(1024, 768);
 
     mBackground = CubeCornerSprite(CubePicture("cube_bg"), 0.0f, 0.0f);

@@ -4,7 +4,7 @@
 // sixteen the puzzle reports "Cube_puzzle_solved" as "yes" and closes. It has no frame: its own
 // close button sits in the background's top-right corner, and nothing of the arrangement is kept.
 //
-// The window is 1024 x 768 at (176, 96), below the message board that tells what to do, reaching
+// The window is 1024 x 768 at (176, 86), below the message board that tells what to do, reaching
 // past the screen's right and bottom edges; the mouse points are used as they come. It zooms in
 // and out in half a second from the window point (287, 669).
 #pragma once

@@ -24,7 +24,7 @@ namespace {
 char const* const kSolved = "Action/Chapter/SetGlobalState(Cube_puzzle_solved,yes,)";
 char const* const kActivateGameScreen = "Action/GameWindow/ActivateGameScreen(,,)";
 int const kWindowX = 176;
-int const kWindowY = 96;
+int const kWindowY = 86;
 int const kCell = 100;
 
 // Where piece n's own cell lies in the frame of its picture.
@@ -137,9 +137,9 @@ TEST_F(CubePlayTest, ADropNextToTwoFittingGroupsJoinsAllThreeAndTheLastJoinSolve
         TCubePuzzle* cube = OpenCube(puzzles);
         ASSERT_NE(nullptr, cube);
         // Pieces 1 and 3 lie a few pixels apart low on the table; piece 2 between them fits both.
-        cube->SetFigurePosition(1, 200.0f, 330.0f);
-        cube->SetFigurePosition(3, 206.0f, 336.0f);
-        Drag(puzzles, *cube, 2, TPoint(203, 333));
+        cube->SetFigurePosition(1, 200.0f, 326.0f);
+        cube->SetFigurePosition(3, 206.0f, 332.0f);
+        Drag(puzzles, *cube, 2, TPoint(203, 329));
         ASSERT_EQ(14u, cube->GetFigures().size());
         TCubePuzzle::figure const* group = cube->GetFigure(2);
         ASSERT_NE(nullptr, group);

@@ -27,17 +27,30 @@
 
 namespace {
 
-// Where the panel picture's left column ends: the first transparent pixel of a row across it.
-int PanelColumnWidth() {
+// The panel picture's left column: where it ends (the first transparent pixel of a row across
+// it) and where the bottom band below the room begins (the first opaque pixel down the room's
+// side of the picture).
+struct TPanelColumn {
+    int width = -1;
+    int bandTop = -1;
+};
+
+TPanelColumn PanelColumn() {
+    TPanelColumn column;
     boost::shared_ptr<TTexture> panel = TResourceManager::GetInstance()->GetTexture("Gui");
     TColor32* pixels = nullptr;
     unsigned int pitch = 0;
-    if (!panel || !panel->Lock(&pixels, &pitch)) return -1;
-    int width = 0;
-    while (width < static_cast<int>(panel->GetWidth()) && (pixels[300 * pitch + width].argb >> 24) > 0)
-        ++width;
+    if (!panel || !panel->Lock(&pixels, &pitch)) return column;
+    auto opaque = [&](int x, int y) { return (pixels[static_cast<size_t>(y) * pitch + x].argb >> 24) > 0; };
+    int const width = static_cast<int>(panel->GetWidth());
+    int const height = static_cast<int>(panel->GetHeight());
+    column.width = 0;
+    while (column.width < width && opaque(column.width, 300)) ++column.width;
+    column.bandTop = 300;
+    while (column.bandTop < height && !opaque(std::min(width - 1, column.width + 8), column.bandTop))
+        ++column.bandTop;
     panel->Unlock();
-    return width;
+    return column;
 }
 
 // The relative luminance of a 0xRRGGBB colour, as contrast ratios take it.
@@ -81,9 +94,11 @@ TEST(HudLayoutPlayTest, TheHudStaysOnItsColumnAndItsTextsReadClearly) {
         g.MoveMouse(600, 730);  // the pointer down on the bottom band, away from the checks
         g.Turns(5);
 
-        // The room hidden: right of the panel's column nothing of the HUD shows.
-        int const column = PanelColumnWidth();
+        // The room hidden: right of the panel's column, above the bottom band, nothing of the HUD shows.
+        TPanelColumn const panel = PanelColumn();
+        int const column = panel.width;
         ASSERT_GT(column, 0);
+        ASSERT_GT(panel.bandTop, 600);
         TScene* room = TChapterSteps::Chapter()->GetCurrentScene();
         ASSERT_NE(nullptr, room);
         room->GetBackdrop()->SetVisible(false);
@@ -93,14 +108,15 @@ TEST(HudLayoutPlayTest, TheHudStaysOnItsColumnAndItsTextsReadClearly) {
         ASSERT_EQ(1024, bare.width);
         int beside = 0;
         std::string where;
-        for (int y = 0; y < 670; ++y) {
+        for (int y = 0; y < panel.bandTop; ++y) {
             for (int x = column; x < column + 16; ++x) {
                 if (bare.At(x, y) == 0) continue;
                 if (++beside <= 4) where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
             }
         }
         if (beside > 0) g.WriteFramePng(::testing::TempDir() + "hud-beside-the-column.png");
-        EXPECT_EQ(0, beside) << "HUD pixels right of the column, which ends at x = " << column << ":" << where;
+        EXPECT_EQ(0, beside) << "HUD pixels right of the column, which ends at x = " << column << ":"
+                             << where;
 
         // The caption on the full bar: its brightest pixels against the bar's own colour.
         std::map<uint32_t, int> counts;

@@ -112,8 +112,14 @@ public:
         if (!mFolder.empty() && mFolder.back() != '/') mFolder += '/';
     }
 
-    bool Check(char const* name, bool ok, std::string const& detail = std::string()) {
+    bool Check(char const* name, bool ok, std::string detail = std::string()) {
         mGame.DrawFrame();
+        // In a real window the frame must be the whole picture the player sees, not a crop.
+        std::string const framing = mGame.FramingFault();
+        if (!framing.empty()) {
+            ok = false;
+            detail += " " + framing;
+        }
         ++mCount;
         char number[16];
         std::snprintf(number, sizeof number, "%02d-", mCount);

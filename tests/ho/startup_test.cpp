@@ -1,17 +1,21 @@
 // The program as a player starts it, with content or a display missing: each case logs one
 // line naming what is missing and ends with a non-zero status instead of a silent black
 // window. A script that never ends does not keep the program from closing on SIGTERM.
+// "--version" prints the program's version.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+
+#include "buildconfig.h"
 
 namespace fs = std::filesystem;
 
@@ -146,6 +150,20 @@ TEST_F(StartupTest, MissingContentEndsWithOneLineAndAFailureStatus) {
         EXPECT_EQ(1, out.status) << out.log;
         EXPECT_EQ(1, out.Count(c.line)) << out.log;
     }
+}
+
+// "velmora --version" prints the version the options dialog shows, the build's project version,
+// and ends without opening a window.
+TEST(StartupVersionTest, VersionPrintsTheProjectVersion) {
+    std::string const command = StartupProgram().string() + " --version";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, out);
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
+    int const status = pclose(out);
+    EXPECT_EQ(std::string("Velmora ") + VELMORA_VERSION + "\n", text);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(StartupTest, ADisplayThatFallsBackToMemoryUnaskedEndsTheProgram) {

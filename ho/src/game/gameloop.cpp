@@ -15,6 +15,7 @@
 #include "core/window/windowscript.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
+#include "frontend/dialogvolumes.h"
 #include "frontend/settings.h"
 #include "frontend/splashwindow.h"
 #include "game/gamemanager.h"
@@ -182,6 +183,8 @@ void TGameLoop::FinishSplash() {
 void TGameLoop::ReportDisplaySwitch() {
     TWindowManager* windows = mPlatform->GetWindowManager();
     TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr;
+    // A dialog open over the switch (options, pause) shows the mode now in force on its switch.
+    if (top) TDialogVolumes::SetButtonOn(top, "fullscreen", TSettings::IsFullScreen());
     // One notice at a time.
     if (top && top->GetChildWindow("ok_full_screen", -1)) return;
     if (!gSettings) return;

@@ -303,11 +303,14 @@ bool TWindow::CallHandler(TEvent const* event) {
 
 bool TWindow::HandleEvent(TEvent const* event, bool focusDone) {
     TWindowRef self(this);
+    TWindowManager* manager = TWindowManager::GetInstance();
+    TModalWindow const* topBefore = manager ? manager->GetTopModalWindow() : nullptr;
     bool handled = CallHandler(event);
     // A handler that deleted its own window outright: nothing of it may be touched.
     if (!self.Alive()) return true;
 
-    TWindowManager* manager = TWindowManager::GetInstance();
+    // A press that opened a dialog leaves the keys with that dialog.
+    if (manager && manager->GetTopModalWindow() != topBefore) focusDone = true;
     if (event->type == 5 && !focusDone) {
         for (TWindow* w = this; w; w = w->mParent) {
             if (!w->HasFlag(kTakesFocus)) continue;

@@ -3,7 +3,8 @@
 // chapter, in a normal run without the command script's trace; the chapter's music and the
 // forest ambience play in the hall and go on in the study, where the flower's trigger plays the
 // in-game cut-scene, which stops the music, and its script goes on afterwards with the music
-// back; the sample dialog plays the XML strip and a click closes it.
+// back; the guide's caption is revealed on the black bar; the sample dialog plays the XML strip
+// and a click closes it.
 #include <gtest/gtest.h>
 
 #include <boost/shared_ptr.hpp>
@@ -17,7 +18,9 @@
 #include "ambience/streamtask.h"
 #include "comics/animationengine.h"
 #include "comics/comics.h"
+#include "comics/fx_layered_scene.h"
 #include "core/sound/soundinstance.h"
+#include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
@@ -188,5 +191,29 @@ TEST(SampleComicsPlayTest, TheSampleDialogPlaysTheStripAndAClickClosesIt) {
 
         g.Click(700, 600);
         ASSERT_TRUE(SampleComicsTurnUntilTop(g, TGameDriver::kMainMenuLevel, 10));
+    });
+}
+
+// The guide's caption is revealed line by line under a black fader: the caption stands on the
+// black bar, so the fader shows nowhere as a black band across the page (right of the revealed
+// words the first line's band looks as the strip above it does).
+TEST(SampleComicsPlayTest, TheGuidesCaptionIsRevealedOnTheBlackBar) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.StartFromMainMenu());
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "intro", 1200));
+        auto* player = dynamic_cast<TAnimationEngine*>(TGameManager::GetInstance()->mCurrentElementWindow);
+        ASSERT_NE(nullptr, player);
+        ASSERT_TRUE(SampleComicsTurnUntil(
+            g,
+            [&] {
+                TFX_Layered_Scene* scene = player->GetScene();
+                return scene && scene->GetDialogStrip() && !scene->GetDialogStrip()->mChildren.empty();
+            },
+            600));
+        g.Turns(30);  // the first line partly revealed, its fader over the rest of it
+        g.DrawFrame();
+        // The strip starts 125 pixels above the bottom; the first line's band is 20 to 44 below.
+        for (int x : {600, 900}) EXPECT_EQ(g.Pixel(x, 643 + 6), g.Pixel(x, 643 + 32)) << "x " << x;
     });
 }

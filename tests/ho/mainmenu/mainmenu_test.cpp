@@ -1,7 +1,7 @@
 // The main menu through the running game: the game starts on it, it opens its levels, its five
-// hot rectangles, Escape, the play entry with and without a save, its Lua functions and what
-// it leaves behind. Most cases make a menu of their own over the game's, as a later menu of
-// the run.
+// hot rectangles, Escape, the play entry with and without a save (and its words), its Lua
+// functions and what it leaves behind. Most cases make a menu of their own over the game's, as a later menu
+// of the run.
 #include "mainmenu/mainmenu.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +247,27 @@ TEST_F(MainMenuTest, PlayWithASaveRunsThePlayScriptAtOnce) {
         EXPECT_EQ("load level2;", g.EvalLua("calls"));
         EXPECT_TRUE(menu->IsInputEnabled());
         EXPECT_FALSE(menu->IsNewGameRunning());
+    });
+}
+
+// The play entry says "Continue" to a player with a saved level: on a menu made then, and on
+// the menu shown when the profile dialog makes such a player current.
+TEST_F(MainMenuTest, ThePlayEntryReadsContinueForAPlayerWithASave) {
+    RunAtRest([](TGameDriver& g, TMainMenu* menu) {
+        auto shows = [](TMainMenu* m, int words) {
+            return m->mEntryNormal[TMainMenu::kPlay]->mTexture == m->mPlayPictures[words][0] &&
+                   m->mEntryGlow[TMainMenu::kPlay]->mTexture == m->mPlayPictures[words][1];
+        };
+        ASSERT_TRUE(menu->mPlayPictures[1][0] && menu->mPlayPictures[1][1]);
+        ASSERT_NE(menu->mPlayPictures[0][0], menu->mPlayPictures[1][0]);
+        EXPECT_TRUE(shows(menu, 0));
+        TPlayerProgress::SetSavedLevel("level2");
+        g.RunLua("SetPlayButtonLabel()");
+        EXPECT_TRUE(shows(menu, 1));
+        g.RunLua("PushModal('second level') MakeDialog({ MainMenu({ x = 0, y = 0, w = 1024, h = 768 }) })");
+        TMainMenu* later = FindMenu("second level");
+        ASSERT_NE(nullptr, later);
+        EXPECT_TRUE(shows(later, 1));
     });
 }
 

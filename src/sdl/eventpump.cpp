@@ -10,6 +10,7 @@
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "sdl/keymap.h"
+#include "sdl/moviewindowprocess.h"
 #include "sdl/platformdata.h"
 #include "sdl/sdleventreader.h"
 
@@ -55,6 +56,8 @@ void TEventPump::GetEvent(TEvent* out) {
         *out = Simple(TEvent::kQuit);
         return;
     }
+    // The movie window's close is the game's close.
+    if (mData->mMovieWindow && mData->mMovieWindow->TakeCloseRequest()) mData->mCloseRequested = true;
     if (mData->mCloseRequested) {
         mData->mCloseRequested = false;
         if (mData->mHooks.closeRequested) mData->mHooks.closeRequested();

@@ -15,7 +15,8 @@ one, between two looks two frames apart; or it has not loaded within five second
 
 The sample movies draw the sample's own art (the room pictures and objects from make-rooms.py)
 moving over their frames; the opening shows the text "FLASH_TITLE" of assets/strings.xml through
-the strings file (field variable "TITLE"), the closing one "FLASH_THE_END" ("THE_END").
+the strings file (field variable "TITLE"), the closing one "FLASH_THE_END" ("THE_END"). "intro.swf" is stored
+uncompressed ("FWS"), "outro.swf" compressed ("CWS").
 """
 import io
 import os
@@ -123,7 +124,7 @@ def jpeg_of(path, size=None, quality=80):
     return out.getvalue()
 
 
-def sample_movie(backdrop, objects, text_variable, frames, band_rgba):
+def sample_movie(backdrop, objects, text_variable, frames, band_rgba, compressed):
     """A backdrop that slowly zooms in, objects gliding across it, a band with a text field."""
     from PIL import Image
 
@@ -156,7 +157,7 @@ def sample_movie(backdrop, objects, text_variable, frames, band_rgba):
             body += swf.place(51, 5, 0, STAGE[1] - 140)
         body += swf.show_frame()
     body += swf.end()
-    return swf.header(8, STAGE[0], STAGE[1], 12.0, frames, body)
+    return swf.header(8, STAGE[0], STAGE[1], 12.0, frames, body, compressed)
 
 
 def square_movie():
@@ -191,9 +192,9 @@ def main():
     # 3 s and 2 s at 12 frames per second.
     movies = (
         (os.path.join(MOVIES, "intro.swf"),
-         sample_movie("hall.jpg", [("key.png", 3.0), ("candle.png", 3.0)], "TITLE", 36, (20, 10, 40, 200))),
+         sample_movie("hall.jpg", [("key.png", 3.0), ("candle.png", 3.0)], "TITLE", 36, (20, 10, 40, 200), False)),
         (os.path.join(MOVIES, "outro.swf"),
-         sample_movie("study.jpg", [("quill.png", 3.0), ("globe.png", 3.0)], "THE_END", 24, (40, 10, 10, 200))),
+         sample_movie("study.jpg", [("quill.png", 3.0), ("globe.png", 3.0)], "THE_END", 24, (40, 10, 10, 200), True)),
         (os.path.join(TEST_MOVIES, "square.swf"), square_movie()),
     )
     for path, data in movies:

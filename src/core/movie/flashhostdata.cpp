@@ -122,21 +122,21 @@ uint32_t TFlashHostData::Duration(int frameCount, int frameRate) {
     return static_cast<uint32_t>(ms);
 }
 
-str TFlashHostData::LoaderBytes(char const* file) {
+std::string TFlashHostData::LoaderBytes(char const* file) {
     std::string bytes(reinterpret_cast<char const*>(kLoaderMovie), kLoaderMovieSize);
     if (FrameRateFor(file) == kIntroOutroFrameRate && bytes.size() > kLoaderFrameRateOffset)
         bytes[kLoaderFrameRateOffset] = static_cast<char>(kIntroOutroFrameRate);
-    return str(bytes.data(), static_cast<unsigned>(bytes.size()));
+    return bytes;
 }
 
-str TFlashHostData::WriteTemporaryFile(char const* suffix, str const& bytes) {
+str TFlashHostData::WriteTemporaryFile(char const* suffix, std::string const& bytes) {
     std::string path = std::string("/tmp/XXXXXX") + suffix;
     int fd = mkstemps(&path[0], static_cast<int>(std::strlen(suffix)));
     if (fd < 0) {
         std::fprintf(stderr, "unable to open tmp file %s\n", path.c_str());
         return str();
     }
-    bool written = WriteAll(fd, bytes.c_str(), bytes.length());
+    bool written = WriteAll(fd, bytes.data(), bytes.size());
     if (::close(fd) != 0) written = false;
     if (!written) {
         std::fprintf(stderr, "unable to write tmp file %s\n", path.c_str());
@@ -148,10 +148,10 @@ str TFlashHostData::WriteTemporaryFile(char const* suffix, str const& bytes) {
 
 void TFlashHostData::WriteTemporaryFiles(char const* file) {
     loaderPath = WriteTemporaryFile(".swf", LoaderBytes(file));
-    str strings;
+    std::string strings;
     TPlatform* platform = TPlatform::GetInstance();
     TStringTable* table = platform ? platform->GetStringTable() : nullptr;
-    if (translate && table) strings = TMoviePage::StringsText(*table);
+    if (translate && table) strings = TMoviePage::StringsText(*table).c_str();
     stringsPath = WriteTemporaryFile(".txt", strings);
-    endPagePath = WriteTemporaryFile(".html", str(TMoviePage::kEndPage));
+    endPagePath = WriteTemporaryFile(".html", TMoviePage::kEndPage);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/base/str.h"
 #include "core/movie/blackmoviewindow.h"
@@ -34,7 +35,7 @@ public:
     static uint32_t Duration(int frameCount, int frameRate);
     // The loader's bytes for the movie of that name (its frame rate patched for the opening and
     // closing movies).
-    static str LoaderBytes(char const* file);
+    static std::string LoaderBytes(char const* file);
 
     // The movie window hosts use instead of the platform's (tests); null restores the platform's.
     static void SetMovieWindow(TMovieWindow* window) { sMovieWindow = window; }
@@ -66,5 +67,5 @@ public:
 private:
     static TMovieWindow* sMovieWindow;
     // A new file "/tmp/XXXXXX" + suffix holding the bytes; its path, or empty.
-    static str WriteTemporaryFile(char const* suffix, str const& bytes);
+    static str WriteTemporaryFile(char const* suffix, std::string const& bytes);
 };

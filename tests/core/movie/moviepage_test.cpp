@@ -72,10 +72,10 @@ TEST(MoviePageTest, TheLoaderIsAFlash6MovieOfThreeFramesAt30Or12FramesASecond) {
     };
     for (Case const& c : {Case{"movies/scene.swf", 30}, Case{"movies/intro.swf", 12},
                           Case{"movies/long/outro.swf", 12}, Case{"movies/Intro.swf", 30}}) {
-        str bytes = TFlashHostData::LoaderBytes(c.movie);
-        ASSERT_EQ(kLoaderMovieSize, bytes.length());
-        auto const* b = reinterpret_cast<unsigned char const*>(bytes.c_str());
-        EXPECT_EQ(std::string("FWS"), std::string(bytes.c_str(), 3)) << c.movie;
+        std::string bytes = TFlashHostData::LoaderBytes(c.movie);
+        ASSERT_EQ(kLoaderMovieSize, bytes.size());
+        auto const* b = reinterpret_cast<unsigned char const*>(bytes.data());
+        EXPECT_EQ("FWS", bytes.substr(0, 3)) << c.movie;
         EXPECT_EQ(6, b[3]);
         EXPECT_EQ(kLoaderMovieSize, b[4] | b[5] << 8 | b[6] << 16 | static_cast<unsigned>(b[7]) << 24);
         EXPECT_EQ(c.rate, b[kLoaderFrameRateOffset]) << c.movie;

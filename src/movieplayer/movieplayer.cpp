@@ -69,6 +69,31 @@ bool BodyOf(std::string const& html, std::string* body) {
     return true;
 }
 
+// The modifiers of an input event passed on to the game: "s" shift, "c" control, "a" alt.
+std::string ModifierLetters(guint state) {
+    std::string letters;
+    if (state & GDK_SHIFT_MASK) letters += 's';
+    if (state & GDK_CONTROL_MASK) letters += 'c';
+    if (state & GDK_MOD1_MASK) letters += 'a';
+    return letters;
+}
+
+// The name the game knows a key by, for the keys that skip a movie; null for the others.
+char const* SkipKeyName(guint keyval) {
+    switch (keyval) {
+        case GDK_KEY_Escape:
+            return "escape";
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_ISO_Enter:
+            return "enter";
+        case GDK_KEY_space:
+            return "space";
+        default:
+            return nullptr;
+    }
+}
+
 int ToInt(std::string const& text) {
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
@@ -126,6 +151,8 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     // The input filter: no right button, no Control with the left one (the player's menu).
     g_signal_connect(mView, "button-press-event", G_CALLBACK(&TMoviePlayer::OnButton), this);
     g_signal_connect(mView, "button-release-event", G_CALLBACK(&TMoviePlayer::OnButton), this);
+    g_signal_connect(mWindow, "key-press-event", G_CALLBACK(&TMoviePlayer::OnKey), this);
+    g_signal_connect(mWindow, "key-release-event", G_CALLBACK(&TMoviePlayer::OnKey), this);
     g_signal_connect(mView, "context-menu", G_CALLBACK(&TMoviePlayer::OnContextMenu), this);
     g_signal_connect(mView, "load-changed", G_CALLBACK(&TMoviePlayer::OnLoadChanged), this);
     g_signal_connect(mView, "load-failed", G_CALLBACK(&TMoviePlayer::OnLoadFailed), this);
@@ -231,6 +258,7 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         gtk_window_get_position(GTK_WINDOW(mWindow), &x, &y);
         gtk_window_get_size(GTK_WINDOW(mWindow), &width, &height);
         gtk_widget_hide(mWindow);
+        mKeysDown.clear();
         if (mResting)
             Rest(TMovieScheme::UrlOf(kRestPath));
         else
@@ -361,10 +389,31 @@ gboolean TMoviePlayer::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
     return TRUE;
 }
 
-gboolean TMoviePlayer::OnButton(GtkWidget*, GdkEventButton* event, gpointer) {
+gboolean TMoviePlayer::OnButton(GtkWidget*, GdkEventButton* event, gpointer self) {
     bool right = event->button == 3;
     bool controlLeft = event->button == 1 && (event->state & GDK_CONTROL_MASK) != 0;
-    return (right || controlLeft) ? TRUE : FALSE;
+    if (right || controlLeft) return TRUE;
+    // A left click goes to the game as well (double-click events add nothing to its presses).
+    bool const press = event->type == GDK_BUTTON_PRESS;
+    if (event->button == 1 && (press || event->type == GDK_BUTTON_RELEASE)) {
+        static_cast<TMoviePlayer*>(self)->Reply(
+            {"event", "button", press ? "down" : "up", std::to_string(static_cast<int>(event->x)),
+             std::to_string(static_cast<int>(event->y)), ModifierLetters(event->state)});
+    }
+    return FALSE;
+}
+
+gboolean TMoviePlayer::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
+    char const* name = SkipKeyName(event->keyval);
+    if (!name) return FALSE;
+    auto* player = static_cast<TMoviePlayer*>(self);
+    char const* action = "up";
+    if (event->type == GDK_KEY_PRESS)
+        action = player->mKeysDown.insert(name).second ? "down" : "repeat";
+    else
+        player->mKeysDown.erase(name);
+    player->Reply({"event", "key", action, name, ModifierLetters(event->state)});
+    return FALSE;
 }
 
 gboolean TMoviePlayer::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,

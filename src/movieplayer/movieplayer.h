@@ -8,6 +8,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "movieplayer/moviemessage.h"
@@ -31,7 +32,8 @@ public:
 private:
     static gboolean OnInput(GIOChannel* channel, GIOCondition condition, gpointer self);
     static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
-    static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer);
+    static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
+    static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
                                   gpointer);
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
@@ -57,6 +59,8 @@ private:
     GtkWidget* mWindow = nullptr;
     WebKitWebView* mView = nullptr;
     bool mFullscreen = false;
+    // The keys passed on that are down: a second press is the key repeating.
+    std::set<std::string> mKeysDown;
     bool mLoadPending = false;
     // The view shows the resting page (or a movie page put into it), loaded and ready.
     bool mResting = false;

@@ -30,6 +30,9 @@ TEventPump::TEventPump(TPlatformData* data) : mData(data) {
         mReader.Read(event, box ? *box : kNoWindow, mData->GetWindowId(), out);
         return kGotEvent;
     };
+    mMovieInput = [this](std::vector<TRawEvent>* out) {
+        if (mData->mMovieWindow) mData->mMovieWindow->TakeInput(out);
+    };
 }
 
 void TEventPump::ReadKeyboardMode() {
@@ -71,8 +74,10 @@ void TEventPump::GetEvent(TEvent* out) {
         return;
     }
 
+    // The movie window's keys and clicks come first, handled as those of the game's own window.
     mRecords.clear();
-    EWaitResult result = mWait ? mWait(NextWaitMs(), &mRecords) : kFailed;
+    if (mMovieInput) mMovieInput(&mRecords);
+    EWaitResult result = !mRecords.empty() ? kGotEvent : mWait ? mWait(NextWaitMs(), &mRecords) : kFailed;
     if (result == kGotEvent) {
         Translate(mRecords);
         if (queue.empty()) {

@@ -17,6 +17,7 @@
 #include "buildconfig.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
+#include "sdl/movieinput.h"
 #include "sdl/platformdata.h"
 
 extern char** environ;
@@ -195,30 +196,55 @@ bool TMovieWindowProcess::Await(int timeout, TMovieMessage* reply) {
     for (;;) {
         TMovieMessage got;
         while (mReader.Next(&got)) {
-            if (got.size() >= 2 && got[0] == "event" && got[1] == "close") mCloseRequested = true;
             if (!got.empty() && got[0] == "reply") {
                 *reply = std::move(got);
                 return true;
             }
+            Note(got);
         }
         int left = timeout - static_cast<int>(SDL_GetTicks() - start);
         if (mReader.IsBroken() || left <= 0) {
             GiveUp(mReader.IsBroken() ? "it sent a broken message" : "it did not answer");
             return false;
         }
-        pollfd waitFor = {mFromChild, POLLIN, 0};
-        int ready = poll(&waitFor, 1, left);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) continue;
-        char buffer[65536];
-        ssize_t n = read(mFromChild, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            GiveUp("its program has ended");
-            return false;
-        }
-        mReader.Feed(buffer, static_cast<size_t>(n));
+        if (!ReadAnswers(left)) return false;
     }
+}
+
+bool TMovieWindowProcess::ReadAnswers(int timeoutMs) {
+    pollfd waitFor = {mFromChild, POLLIN, 0};
+    int ready = poll(&waitFor, 1, timeoutMs);
+    if (ready <= 0) return true;
+    char buffer[65536];
+    ssize_t n = read(mFromChild, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    if (n <= 0) {
+        GiveUp("its program has ended");
+        return false;
+    }
+    mReader.Feed(buffer, static_cast<size_t>(n));
+    return true;
+}
+
+void TMovieWindowProcess::Note(TMovieMessage const& event) {
+    if (event.size() >= 2 && event[0] == "event" && event[1] == "close") {
+        mCloseRequested = true;
+        return;
+    }
+    static TLetterbox const kNoWindow;
+    TLetterbox const* box = mPlatform ? mPlatform->GetLetterbox() : nullptr;
+    TMovieInput::ToRawEvents(event, box ? *box : kNoWindow, &mInput);
+}
+
+void TMovieWindowProcess::TakeInput(std::vector<TRawEvent>* out) {
+    if (mChild > 0 && ReadAnswers(0)) {
+        TMovieMessage got;
+        // No request waits for an answer here: whatever is not an event is stale.
+        while (mReader.Next(&got)) Note(got);
+        if (mReader.IsBroken()) GiveUp("it sent a broken message");
+    }
+    out->insert(out->end(), mInput.begin(), mInput.end());
+    mInput.clear();
 }
 
 bool TMovieWindowProcess::TakeCloseRequest() {

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/movie/moviewindow.h"
 #include "movieplayer/moviemessage.h"
+#include "sdl/rawevent.h"
 
 class TPlatformData;
 
@@ -46,6 +48,9 @@ public:
 
     // Whether the player closed the movie window since the last call.
     bool TakeCloseRequest();
+    // Appends the records of the keys and clicks the movie window passed on since the last call
+    // (see sdl/movieinput.h), reading what its program has sent without waiting.
+    void TakeInput(std::vector<TRawEvent>* out);
 
 private:
     // Why no movie window can be had here; empty when one can be started.
@@ -56,6 +61,10 @@ private:
     bool Request(TMovieMessage const& message, TMovieMessage* reply);
     // Waits for the next answer (noting the events before it).
     bool Await(int timeoutMs, TMovieMessage* reply);
+    // Reads what the program has sent; false (and the window given up) when it has ended.
+    bool ReadAnswers(int timeoutMs);
+    // Notes an event of the program: its close, or input for the game.
+    void Note(TMovieMessage const& event);
     void GiveUp(char const* why);
     // The game window's frame, in screen coordinates.
     void GameFrame(int* x, int* y, int* width, int* height) const;
@@ -68,6 +77,7 @@ private:
     int mFromChild = -1;
     TMovieMessageReader mReader;
     bool mCloseRequested = false;
+    std::vector<TRawEvent> mInput;
     // The program was started and has not answered yet.
     bool mAwaitingStart = false;
 };

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "core/movie/urlpath.h"
+
 namespace {
 
 void FinishWith(WebKitURISchemeRequest* request, GBytes* bytes, char const* mimeType) {
@@ -49,16 +51,7 @@ void TMovieScheme::ServeText(std::string const& path, std::string bytes, std::st
 }
 
 std::string TMovieScheme::UrlOf(std::string const& path) {
-    std::string url = std::string(kName) + "://" + kHost;
-    for (char c : path) {
-        if (c == ' ')
-            url += "%20";
-        else if (c == '+')
-            url += "%2B";
-        else
-            url += c;
-    }
-    return url;
+    return std::string(kName) + "://" + kHost + EscapedUrlPath(path);
 }
 
 std::string TMovieScheme::DecodePath(char const* urlPath) {

@@ -1,9 +1,9 @@
 // A movie played through the movie host in the real movie window, on a virtual X display (the
 // test's CTest entry runs it under xvfb-run): the picture shows where the game's window was while
 // the movie plays, the game's window is hidden meanwhile and shown afterwards, the end page ends
-// the movie, a right click opens no menu, a stop ends a movie at once, and the temporary files
-// go with the host. Waits poll with generous bounds: the player compiles its code for seconds on
-// a busy machine.
+// the movie, a right click opens no menu, a left click and Escape reach the game, a stop ends a movie at
+// once, and the temporary files go with the host. Waits poll with generous bounds: the player compiles its
+// code for seconds on a busy machine.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,8 +11,10 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/movie/flashhost.h"
+#include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "sdl/platformdata.h"
 #include "testpaths.h"
@@ -21,6 +23,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -75,6 +78,20 @@ protected:
         return false;
     }
 
+    // The game's events until Escape is pressed, or for ten seconds.
+    std::vector<TEvent> GameEventsUntilEscape() {
+        std::vector<TEvent> events;
+        auto const end = TClock::now() + std::chrono::seconds(10);
+        while (TClock::now() < end) {
+            TEvent event;
+            platform->GetEvent(&event);
+            if (event.type == TEvent::kIdle) continue;
+            events.push_back(event);
+            if (event.type == TEvent::kKeyDown && event.code == TEvent::kEscape) break;
+        }
+        return events;
+    }
+
     TPlatform* platform = nullptr;
     TPlatformData* data = nullptr;
     Display* x11 = nullptr;
@@ -107,6 +124,30 @@ TEST_F(MovieWindowTest, AMoviePlaysOverTheGameUntilItsEndPageAndTheGameComesBack
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             unsigned long beside = ScreenPixel(x11, cx + 30, cy + 15);
             EXPECT_FALSE(IsLight(beside)) << std::hex << beside;
+            // A left click and Escape on the movie reach the game as on its own window (they
+            // skip a movie there); the right click does not.
+            XTestFakeButtonEvent(x11, 1, True, 0);
+            XTestFakeButtonEvent(x11, 1, False, 0);
+            KeyCode const escape = XKeysymToKeycode(x11, XK_Escape);
+            XTestFakeKeyEvent(x11, escape, True, 0);
+            XTestFakeKeyEvent(x11, escape, False, 0);
+            XSync(x11, False);
+            std::vector<TEvent> const got = GameEventsUntilEscape();
+            auto has = [&got](int32_t type, int32_t code) {
+                for (TEvent const& e : got)
+                    if (e.type == type && (type != TEvent::kKeyDown || e.code == code)) return &e;
+                return static_cast<TEvent const*>(nullptr);
+            };
+            TEvent const* down = has(TEvent::kMouseDown, 0);
+            EXPECT_NE(nullptr, down) << "no click reached the game";
+            if (down) {
+                EXPECT_EQ(512, down->x);
+                EXPECT_EQ(384, down->y);
+            }
+            EXPECT_NE(nullptr, has(TEvent::kMouseUp, 0));
+            EXPECT_NE(nullptr, has(TEvent::kKeyDown, TEvent::kEscape));
+            for (TEvent const& e : got)
+                EXPECT_NE(TEvent::kExtendedMouse, e.type) << "a right click reached the game";
         }
         return !playing;
     });

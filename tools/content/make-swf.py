@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the Flash movies of the game (deterministic: the same bytes on every run).
 
-    tools/content/make-swf.py                 the sample's "intro.swf" and "outro.swf" in assets/movies/
+    tools/content/make-swf.py                 the sample's "intro.swf", "outro.swf" and "title.swf" in assets/movies/
                                               and the test movie tests/data/movies/square.swf
     tools/content/make-swf.py --loader-cpp F  the loader movie as a C++ source (the build runs this)
 
@@ -16,7 +16,9 @@ one, between two looks two frames apart; or it has not loaded within five second
 The sample movies draw the sample's own art (the room pictures and objects from make-rooms.py)
 moving over their frames; the opening shows the text "FLASH_TITLE" of assets/strings.xml through
 the strings file (field variable "TITLE"), the closing one "FLASH_THE_END" ("THE_END"). "intro.swf" is stored
-uncompressed ("FWS"), "outro.swf" compressed ("CWS").
+uncompressed ("FWS"), "outro.swf" compressed ("CWS"). The game plays those two without translated
+texts; "title.swf", the title card the front end shows after the start-up logo, is played with
+them, so it shows "FLASH_TITLE".
 """
 import io
 import os
@@ -124,7 +126,8 @@ def jpeg_of(path, size=None, quality=80):
     return out.getvalue()
 
 
-def sample_movie(backdrop, objects, text_variable, frames, band_rgba, compressed):
+def sample_movie(backdrop, objects, text_variable, frames, band_rgba, compressed, band_y=STAGE[1] - 150,
+                 text_size=48, rate=12.0):
     """A backdrop that slowly zooms in, objects gliding across it, a band with a text field."""
     from PIL import Image
 
@@ -134,7 +137,7 @@ def sample_movie(backdrop, objects, text_variable, frames, band_rgba, compressed
     body += swf.rectangle_shape(2, STAGE[0], STAGE[1], ("bitmap", 1, 1.0))
     body += swf.rectangle_shape(3, STAGE[0], 120, ("solid", band_rgba))
     body += swf.device_font(4, b"_sans")
-    body += swf.text_field(5, STAGE[0], 100, 4, 48, (255, 230, 160, 255), text_variable.encode())
+    body += swf.text_field(5, STAGE[0], 100, 4, text_size, (255, 230, 160, 255), text_variable.encode())
     next_id, sprites = 10, []
     for name, scale in objects:
         image = Image.open(os.path.join(art, "objects", name)).convert("RGBA")
@@ -153,11 +156,11 @@ def sample_movie(backdrop, objects, text_variable, frames, band_rgba, compressed
             y = 220 + 150 * i
             body += swf.place(10 + i, shape if first else None, x, y, (scale, scale), move=not first)
         if first:
-            body += swf.place(50, 3, 0, STAGE[1] - 150)
-            body += swf.place(51, 5, 0, STAGE[1] - 140)
+            body += swf.place(50, 3, 0, band_y)
+            body += swf.place(51, 5, 0, band_y + 10)
         body += swf.show_frame()
     body += swf.end()
-    return swf.header(8, STAGE[0], STAGE[1], 12.0, frames, body, compressed)
+    return swf.header(8, STAGE[0], STAGE[1], rate, frames, body, compressed)
 
 
 def square_movie():
@@ -195,6 +198,10 @@ def main():
          sample_movie("hall.jpg", [("key.png", 3.0), ("candle.png", 3.0)], "TITLE", 36, (20, 10, 40, 200), False)),
         (os.path.join(MOVIES, "outro.swf"),
          sample_movie("study.jpg", [("quill.png", 3.0), ("globe.png", 3.0)], "THE_END", 24, (40, 10, 10, 200), True)),
+        # The title card after the start-up logo: 2.5 s at the loader's 30 frames per second.
+        (os.path.join(MOVIES, "title.swf"),
+         sample_movie("puzzles.jpg", [("globe.png", 2.0)], "TITLE", 75, (10, 10, 30, 210), False,
+                      band_y=STAGE[1] // 2 - 60, text_size=64, rate=30.0)),
         (os.path.join(TEST_MOVIES, "square.swf"), square_movie()),
     )
     for path, data in movies:

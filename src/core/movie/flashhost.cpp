@@ -50,6 +50,10 @@ str TFlashHost::GetTemporaryPath(int which) const {
     }
 }
 
+bool TFlashHost::IsTranslating() const {
+    return mData->valid && mData->started && mData->translate;
+}
+
 bool TFlashHost::Start(bool loop, bool translate, bool allowInput) {
     if (!mData->valid) return false;
     mData->loop = loop;

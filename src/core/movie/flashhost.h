@@ -35,6 +35,8 @@ public:
 
     str const& GetFile() const { return mFile; }
     bool IsValid() const;
+    // Whether the movie was started with its texts translated (the strings file filled).
+    bool IsTranslating() const;
     // Whether the movie plays in the platform's movie window (else in the black stand-in).
     bool IsInMovieWindow() const;
     // How long the stand-in shows the movie, in milliseconds.

@@ -4,6 +4,7 @@
 #include <list>
 #include <string>
 
+#include "core/movie/urlpath.h"
 #include "core/text/stringtable.h"
 
 namespace {
@@ -16,16 +17,7 @@ void ReplaceFirst(std::string* text, char const* placeholder, std::string const&
 }  // namespace
 
 str TMoviePage::FileUrl(str const& prefix, str const& path) {
-    std::string url(prefix.c_str());
-    for (char c : std::string(path.c_str())) {
-        if (c == ' ')
-            url += "%20";
-        else if (c == '+')
-            url += "%2B";
-        else
-            url += c;
-    }
-    return str(url.c_str());
+    return str((std::string(prefix.c_str()) + EscapedUrlPath(path.c_str())).c_str());
 }
 
 str TMoviePage::StringsText(TStringTable& table) {

@@ -363,6 +363,9 @@ void TMoviePlayer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
 }
 
 gboolean TMoviePlayer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) {
+    // A load cut short by the next one (the resting page still loading when a movie's page
+    // comes): the next load answers for itself.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
     g_printerr("velmora-movie: a page failed to load: %s\n", error ? error->message : "?");
     static_cast<TMoviePlayer*>(self)->AnswerLoad("failed");
     return FALSE;

@@ -239,8 +239,15 @@ void TMovieWindowProcess::Note(TMovieMessage const& event) {
 void TMovieWindowProcess::TakeInput(std::vector<TRawEvent>* out) {
     if (mChild > 0 && ReadAnswers(0)) {
         TMovieMessage got;
-        // No request waits for an answer here: whatever is not an event is stale.
-        while (mReader.Next(&got)) Note(got);
+        while (mReader.Next(&got)) {
+            // No request waits here: the only answer due is the one to the start's ping, read
+            // while the game went on (the window started ahead, hidden). The window is up.
+            if (!got.empty() && got[0] == "reply") {
+                mAwaitingStart = false;
+                continue;
+            }
+            Note(got);
+        }
         if (mReader.IsBroken()) GiveUp("it sent a broken message");
     }
     out->insert(out->end(), mInput.begin(), mInput.end());

@@ -161,6 +161,13 @@ TEST_F(MovieWindowTest, AMoviePlaysOverTheGameUntilItsEndPageAndTheGameComesBack
 }
 
 TEST_F(MovieWindowTest, AStopEndsAMovieAtOnce) {
+    // The game's loop runs a while first, as on the start-up pictures: the movie window, started
+    // ahead and hidden, answers meanwhile, and is there for the movie all the same.
+    auto const end = TClock::now() + std::chrono::seconds(3);
+    while (TClock::now() < end) {
+        TEvent event;
+        platform->GetEvent(&event);
+    }
     auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(true, false, false));

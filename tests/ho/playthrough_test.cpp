@@ -132,6 +132,36 @@ public:
     // Every checkpoint's frame is kept (the demo).
     bool KeepsAll() const { return mAll; }
 
+    // The demo's picture of the movie on top (the flash element of that name), taken from the
+    // screen: the movie plays in a window of its own, which the game's frame does not hold. The
+    // game turns on meanwhile, so the movie is polled as in play; the first grab with a picture
+    // on it is kept. Without a movie window (no display, no player) the screen stays black and
+    // no picture is kept.
+    void MoviePicture(char const* name, std::string const& element) {
+        if (!mAll || !std::getenv("DISPLAY")) return;
+        std::string const grab = mFolder + "movie-grab.png";
+        std::string const command = "import -window root " + grab +
+                                    " 2>/dev/null && identify -format '%[fx:mean]' " + grab + " 2>/dev/null";
+        for (int tries = 0; tries < 600 && TGameDriver::TopName() == element; ++tries) {
+            mGame.Turns(5);
+            FILE* pipe = popen(command.c_str(), "r");
+            if (!pipe) return;
+            char mean[64] = {};
+            size_t const got = std::fread(mean, 1, sizeof mean - 1, pipe);
+            bool const grabbed = pclose(pipe) == 0 && got > 0;
+            // A picture, not the black window before the player's first frame.
+            if (grabbed && std::atof(mean) > 0.08) {
+                ++mCount;
+                char number[16];
+                std::snprintf(number, sizeof number, "%02d-", mCount);
+                std::rename(grab.c_str(), (mFolder + number + FileName(name)).c_str());
+                return;
+            }
+        }
+        std::remove(grab.c_str());
+        std::printf("no picture of the movie \"%s\" was seen on the screen\n", element.c_str());
+    }
+
     // A step whose frame is drawn and kept only when it fails.
     bool Step(char const* name, bool ok) {
         if (ok) return true;
@@ -161,7 +191,8 @@ TSplashWindow* PlaythroughSplash() {
     return frontendtest::Find<TSplashWindow>("splash");
 }
 
-// The splash's two entries skipped by a click each; true once the main menu takes clicks.
+// The splash's two entries and the title movie skipped by a click each; true once the main
+// menu takes clicks.
 bool PlaythroughSkipSplash(TGameDriver& g) {
     if (!g.TurnUntil([] { return PlaythroughSplash() != nullptr; }, 100)) return false;
     for (int kind : {1, 2}) {
@@ -170,7 +201,12 @@ bool PlaythroughSkipSplash(TGameDriver& g) {
         g.Turns(10);
         g.Click(500, 400);
     }
-    return g.TurnUntil([] { return PlaythroughSplash() == nullptr; }, 300);
+    if (!g.TurnUntil([] { return PlaythroughSplash() == nullptr; }, 300)) return false;
+    // The title movie after them, skipped by a click as well.
+    if (!g.TurnUntilTop("DisplaySplash", 100)) return false;
+    g.Turns(10);
+    g.Click(500, 400);
+    return g.TurnUntil([] { return TGameDriver::TopName() != "DisplaySplash"; }, 50);
 }
 
 std::string PlaythroughGreeting() {
@@ -239,7 +275,12 @@ void PlayThrough(TGameDriver& game) {
             checkpoints.Check("main menu", PlaythroughGreeting() == "Welcome, Ann!", PlaythroughGreeting()));
 
         // A new game: the opening movie and the cut-scene skipped, the chapter's loading screen.
-        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(g.StartFromMainMenu());
+        if (checkpoints.KeepsAll()) {
+            ASSERT_TRUE(g.TurnUntilTop("opening", 300));
+            checkpoints.MoviePicture("opening movie", "opening");
+        }
+        ASSERT_TRUE(g.PassOpening());
         ASSERT_TRUE(g.TurnUntilTop("ch1"));
 
         // The hall: its tutorial, its card, the objects (the coin in the drawer), the key.

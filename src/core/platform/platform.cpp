@@ -220,6 +220,10 @@ TStringTable* TPlatform::GetStringTable() {
     return mData ? mData->mStringTable : nullptr;
 }
 
+TMovieWindow* TPlatform::GetMovieWindow() {
+    return mData ? mData->GetMovieWindow() : nullptr;
+}
+
 TTaskList* TPlatform::GetTaskList() {
     return mData ? &mData->mTaskList : nullptr;
 }

@@ -90,6 +90,8 @@ public:
     bool StartMovie(str file, bool translate, bool allowInput);
     bool IsMoviePlaying();
     void StopMovie();
+    // The movie StartMovie started and StopMovie has not ended; null when none.
+    TFlashHost* GetMovie() const { return mMovie; }
     bool ImageLoaded(str name);
     void DestroyWindow(str name);
     void FitToChildren();

@@ -5,6 +5,7 @@
 
 #include "core/base/debug.h"
 #include "core/io/file.h"
+#include "core/platform/platform.h"
 #include "core/script/luabind.h"
 #include "core/script/script.h"
 #include "core/script/scriptglobals.h"
@@ -34,6 +35,8 @@ SuperCommander::SuperCommander() : mCurrentOwner(kOwnerName) {
     mScript = std::make_unique<TScript>(TLuaBudget::kGameScript);
     lua_State* L = mScript->GetState();
     LuaBindFunction(L, "print", &SuperCommander::LuaPrint);
+    // The command script asks the configuration whether to trace its calls.
+    LuaBindFunction(L, "IsEnabled", &TPlatform::IsEnabled);
     LuaBindMethod(L, "RunScript", this, &SuperCommander::RunScriptFromScript);
     LuaBindMethod(L, "CleanScripts", this, &SuperCommander::RemoveScriptByOwner);
     LoadFunctionsFile(kFunctionsFile);

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         }
     }
     if (!gTarget) {
-        std::fprintf(stderr, "%s: start this program as fuzz-<target> (a link to it); the targets:\n", program);
+        std::fprintf(stderr, "%s: start this program as fuzz-<target> (a link to it); the targets:\n",
+                     program);
         for (TFuzzTarget const& target : kFuzzTargets) std::fprintf(stderr, "  fuzz-%s\n", target.name);
         std::exit(2);
     }

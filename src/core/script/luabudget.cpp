@@ -1,6 +1,7 @@
 #include "core/script/luabudget.h"
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdlib>
 
 #include "core/base/str.h"
@@ -50,8 +51,12 @@ TLuaBudget* TLuaBudget::Of(lua_State* L) {
 
 uint64_t TLuaBudget::Now() const {
     if (mClock) return mClock();
-    auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    // The processor time of the calling thread (a call runs on one thread): a call that works
+    // spends it as fast as real time, while a machine busy with other programs, which only
+    // makes the call wait, does not bring it nearer its budget.
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
 }
 
 bool TLuaBudget::OverTime(TCall const& call) const {
@@ -75,7 +80,8 @@ void* TLuaBudget::Reallocate(void* block, size_t oldSize, size_t newSize) {
         if (!call.stopped.empty()) return nullptr;
         size_t const grow = newSize - held;
         if (mBytes + grow > mLimits.memoryBytes) {
-            Stop(call.name, str::getFormatted("more than %u MB of memory", unsigned(mLimits.memoryBytes >> 20)).c_str());
+            Stop(call.name,
+                 str::getFormatted("more than %u MB of memory", unsigned(mLimits.memoryBytes >> 20)).c_str());
             return nullptr;
         }
         if ((++call.allocations % kClockEvery == 0 || grow >= kLargeAllocation) && OverTime(call)) {

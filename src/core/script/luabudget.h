@@ -1,8 +1,9 @@
 // What a Lua state that runs content (effect, dialog, room and scene scripts) may spend. The
 // state's allocator refuses to hold more than its memory cap, and each call into the state (a
 // chunk run, a function call or one resume of a coroutine) may run so many instructions and so
-// long in real time. A call past its budget ends with a Lua error naming the script, so a
-// runaway loop or a giant string.rep in a content file cannot stall or exhaust the game.
+// long (the processor time of its thread, which a machine busy with other work does not use
+// up). A call past its budget ends with a Lua error naming the script, so a runaway loop or a
+// giant string.rep in a content file cannot stall or exhaust the game.
 //
 // The count hook (TScript::InstallStopHook) looks every few instructions; the allocator looks at
 // the clock too, since a library call such as string.rep runs no instructions while it
@@ -24,7 +25,7 @@ public:
     struct TLimits {
         size_t memoryBytes;     // the most the state may hold at once
         uint64_t instructions;  // per call
-        uint32_t milliseconds;  // per call, in real time
+        uint32_t milliseconds;  // per call, of the thread's processor time
     };
     // Particle and animation scripts: a call builds an effect's expression trees or steps an
     // animation, and returns.
@@ -32,7 +33,7 @@ public:
     // Dialogs, the script commander and comic scenes: their calls run the game's natives too.
     static TLimits const kGameScript;
 
-    // Milliseconds of a steady clock; tests give one of their own.
+    // Milliseconds of the calling thread's processor time; tests give a clock of their own.
     using TClock = std::function<uint64_t()>;
 
     explicit TLuaBudget(TLimits limits, TClock clock = TClock());

@@ -119,11 +119,11 @@ private:
     void Orphan();
 
     std::unique_ptr<TLuaBudget> mBudget;  // of a budgeted state; it outlives the state
-    lua_State* mState = nullptr;       // the state or thread the script runs in
-    lua_State* mMain = nullptr;        // the main state of mState
-    TLuaThread* mThread = nullptr;     // the anchor of mState when it is a thread
-    TScript* mOwner = nullptr;         // the script whose state a thread script shares
-    TLuaThread* mCoroutine = nullptr;  // the coroutine a script with its own state started
-    std::vector<TScript*> mChildren;   // thread scripts made from this one
+    lua_State* mState = nullptr;          // the state or thread the script runs in
+    lua_State* mMain = nullptr;           // the main state of mState
+    TLuaThread* mThread = nullptr;        // the anchor of mState when it is a thread
+    TScript* mOwner = nullptr;            // the script whose state a thread script shares
+    TLuaThread* mCoroutine = nullptr;     // the coroutine a script with its own state started
+    std::vector<TScript*> mChildren;      // thread scripts made from this one
     std::vector<TLuaObjectWrapper*> mDeferred;
 };

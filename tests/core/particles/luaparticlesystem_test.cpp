@@ -603,12 +603,21 @@ TEST_F(LuaParticleTest, ARunawayScriptStopsWithOneLineNamingIt) {
         uint64_t step;  // clock milliseconds a look
         char const* why;
     } const cases[] = {
-        {"::" + seeds + "busy.lua", "particlescript/busy.lua:", {size_t(64) << 20, 500000, 20}, 1,
+        {"::" + seeds + "busy.lua",
+         "particlescript/busy.lua:",
+         {size_t(64) << 20, 500000, 20},
+         1,
          "more than 20 ms in one call"},
-        {"::" + seeds + "endless.lua", "particlescript/endless.lua:2:", {size_t(64) << 20, 500000, 20}, 0,
+        {"::" + seeds + "endless.lua",
+         "particlescript/endless.lua:2:",
+         {size_t(64) << 20, 500000, 20},
+         0,
          "more than 500000 instructions in one call"},
-        {"local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1e5) .. i end", "[string \"particle script\"]:",
-         {size_t(2) << 20, 500000, 20}, 0, "more than 2 MB of memory"},
+        {"local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1e5) .. i end",
+         "[string \"particle script\"]:",
+         {size_t(2) << 20, 500000, 20},
+         0,
+         "more than 2 MB of memory"},
     };
     for (auto const& c : cases) {
         mLog.clear();

@@ -107,7 +107,8 @@ TEST_F(LuaBudgetTest, ARunawayCoroutineStopsAndIsDead) {
     lua_getglobal(co, "Forever");
     ASSERT_EQ(LUA_YIELD, TLuaBudget::Resume(co, 0));
     ASSERT_EQ(LUA_ERRRUN, TLuaBudget::Resume(co, 0));
-    EXPECT_STREQ("scene.lua:1: script stopped: more than 100000 instructions in one call", lua_tostring(co, -1));
+    EXPECT_STREQ("scene.lua:1: script stopped: more than 100000 instructions in one call",
+                 lua_tostring(co, -1));
     EXPECT_EQ(LUA_ERRRUN, lua_status(co));
 }
 

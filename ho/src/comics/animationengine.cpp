@@ -60,10 +60,8 @@ TAnimationEngine::~TAnimationEngine() {
 }
 
 std::unique_ptr<TScript> TAnimationEngine::NewScript() {
-    auto script = std::make_unique<TScript>();
-    // A scene stuck in a loop must not keep the program from closing.
-    TScript::InstallStopHook(script->GetState());
-    return script;
+    // A scene stuck in a loop or growing without bound cannot hold the game.
+    return std::make_unique<TScript>(TLuaBudget::kGameScript);
 }
 
 void TAnimationEngine::SendChapterData(tElement* element) {

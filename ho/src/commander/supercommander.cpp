@@ -31,10 +31,9 @@ void SuperCommander::Shutdown() {
 }
 
 SuperCommander::SuperCommander() : mCurrentOwner(kOwnerName) {
-    mScript = std::make_unique<TScript>();
+    // A game script stuck in a loop or growing without bound cannot hold the game.
+    mScript = std::make_unique<TScript>(TLuaBudget::kGameScript);
     lua_State* L = mScript->GetState();
-    // A game script stuck in a loop must not keep the program from closing.
-    TScript::InstallStopHook(L);
     LuaBindFunction(L, "print", &SuperCommander::LuaPrint);
     // The command script asks the configuration whether to trace its calls.
     LuaBindFunction(L, "IsEnabled", &TPlatform::IsEnabled);

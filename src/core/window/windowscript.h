@@ -27,7 +27,7 @@ public:
     static constexpr int kWaiting = 3;
 
     // With a null state the script opens a state of its own.
-    explicit TWindowScript(lua_State* state = nullptr);
+    TWindowScript();
     ~TWindowScript() override;
 
     // ---- What the window manager asks of the script ----

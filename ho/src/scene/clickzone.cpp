@@ -70,8 +70,11 @@ void TClickZone::SetVisible(bool visible) {
 TVec2 TClickZone::GetPos(bool centre) const {
     if (!mAlphaHit) {
         if (!centre) return TVec2(static_cast<float>(mRect.left), static_cast<float>(mRect.top));
-        return TVec2(static_cast<float>(mRect.left + (mRect.right - mRect.left) / 2),
-                     static_cast<float>(mRect.top + (mRect.bottom - mRect.top) / 2));
+        // Wide enough for a room file's rectangle from one end of the int range to the other.
+        auto const middle = [](int from, int to) {
+            return static_cast<float>(static_cast<long long>(from) + (static_cast<long long>(to) - from) / 2);
+        };
+        return TVec2(middle(mRect.left, mRect.right), middle(mRect.top, mRect.bottom));
     }
     if (!mSprite) return TVec2(0.0f, 0.0f);
     TVec2 pos(mSprite->mDrawSpec.mMatrix[2].x, mSprite->mDrawSpec.mMatrix[2].y);

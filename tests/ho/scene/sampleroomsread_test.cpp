@@ -114,9 +114,10 @@ TEST(SampleRoomsRead, HallIsBuiltAndDrawn) {
         EXPECT_EQ(3u, room.GetHintItems().size());
         EXPECT_EQ(2u, room.GetShineItems().size());
 
-        ASSERT_EQ(2u, played.GetGlobalStates()->GetTriggerCount());
+        ASSERT_EQ(3u, played.GetGlobalStates()->GetTriggerCount());
         EXPECT_STREQ("open_study", played.GetGlobalStates()->GetTrigger(0)->GetName().c_str());
         EXPECT_STREQ("hall_tutorial", played.GetGlobalStates()->GetTrigger(1)->GetName().c_str());
+        EXPECT_STREQ("hall_sounds", played.GetGlobalStates()->GetTrigger(2)->GetName().c_str());
         EXPECT_NE(std::string::npos,
                   std::string(played.GetGlobalStates()->GetTrigger(0)->GetScript().c_str()).find("1 < 2"));
 

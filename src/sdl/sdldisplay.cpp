@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "core/base/debug.h"
+#include "sdl/librarykeeper.h"
 #include "sdl/x11window.h"
 
 TSdlDisplay::~TSdlDisplay() {
@@ -26,6 +27,8 @@ bool TSdlDisplay::UsableVideoDriver(char const* driver, char const* requested) {
 }
 
 bool TSdlDisplay::Create(int width, int height, char const* title) {
+    // The video system and the GL context load the driver's libraries.
+    TLibraryKeeper const driverLibraries;
     if (!mVideoStarted) {
         // The close box becomes a close request of the game, never a quit of its own.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -74,6 +77,9 @@ bool TSdlDisplay::Create(int width, int height, char const* title) {
             WriteDbg("Cannot create the OpenGL context: %s", SDL_GetError());
             return false;
         }
+        // They stay when the display closes: the next start of the game in this process finds
+        // them loaded instead of loading them afresh, which leaves memory behind each time.
+        driverLibraries.KeepLoadedSince();
     }
     UpdateLetterbox();
     return true;

@@ -242,10 +242,12 @@ constexpr char const* kPlaythroughCutScene = "comics/inchapter.lua_from_gamewind
 
 // The play-throughs of the memory run (a few, to stay within the suite's time per test; set
 // $VELMORA_PLAYTHROUGH_LOOPS=20 for the long run), and how far its resident memory may grow
-// after the second: far above the allocator's and the GL driver's own swings, far below what
-// losing a chapter's pictures or a game window each run would add up to.
+// after the second: a flat run grows about 125 kB over four more (the allocator's and the file
+// pages' swings), a GL driver loaded afresh at each of the two starts a play-through makes
+// left about 330 kB a play-through, and a chapter's pictures or a game window lost each run
+// would add up to megabytes.
 constexpr int kPlaythroughLoops = 5;
-constexpr long kPlaythroughGrowthKb = 16 * 1024;
+constexpr long kPlaythroughGrowthKb = 512;
 
 // The whole play-through on the driver's fresh user folder: two runs of the game, the second
 // continuing the first's save. Turns draw no frame but at the checkpoints (every turn draws in

@@ -10,6 +10,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "frontend/prefsrecordkeeper.h"
 #include "hud/overlaycursor.h"
 
 TSettings* gSettings = nullptr;
@@ -58,6 +59,8 @@ TSettings::TSettings() {
     // Before the preferences are read: the record describes the file as the game last left it.
     __bPrefsDatCorrupted = !CheckPrefsDatCrc();
     mPrefs = std::make_unique<TPrefs>(true);
+    mRecordKeeper = std::make_unique<TPrefsRecordKeeper>();
+    mPrefs->SetFileWatcher(mRecordKeeper.get());
     // A file that does not read whole is reported as well when its record is missing.
     if (mPrefs->WasDamaged()) __bPrefsDatCorrupted = true;
     mHiscores = std::make_unique<TQzHiscores>(true);

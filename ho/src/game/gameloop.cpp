@@ -20,6 +20,7 @@
 #include "frontend/splashwindow.h"
 #include "game/gamemanager.h"
 #include "game/resourcemanager.h"
+#include "game/savefailurenotice.h"
 #include "game/windowtypetable.h"
 #include "game/wiseguy.h"
 #include "hud/overlaycursor.h"
@@ -126,9 +127,16 @@ bool TGameLoop::Startup() {
     return true;
 }
 
+TGameLoop::TGameLoop(TPlatform* platform)
+    : mPlatform(platform), mSaveFailureNotice(std::make_unique<TSaveFailureNotice>()) {}
+
+TGameLoop::~TGameLoop() = default;
+
 bool TGameLoop::Turn() {
     mPlatform->GetEvent(&mEvent);
-    return Dispatch(&mEvent);
+    if (!Dispatch(&mEvent)) return false;
+    mSaveFailureNotice->Check(mPlatform->GetWindowManager());
+    return true;
 }
 
 bool TGameLoop::Dispatch(TEvent* event) {

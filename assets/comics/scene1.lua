@@ -1,5 +1,5 @@
--- Scene 1: the bars slide out, the first page fades in, the guide speaks (a click shows the
--- whole line, the next click closes the strip), and a sparkle lights the sun.
+-- Scene 1: the bars slide out, the way to Hollow Reach at dusk fades in, the guide speaks (a click
+-- shows the whole line, the next click closes the strip), and a sparkle lights the setting sun.
 return function()
     Comics_LayerCreate({name = "page", alpha = 0, kusecenter = true})
     Comics_SpriteCreate({layer = "page", name = "page1", texture = "comics.page1", kusecenter = true})

@@ -1,7 +1,7 @@
 // The sample's movie, cut-scenes and comic strip played headless: the opening movie shows
 // black for its three seconds, then the cut-scene, then the chapter; in the study the flower's
-// trigger plays the in-game cut-scene and its script goes on afterwards; the sample dialog
-// plays the XML strip and a click closes it.
+// trigger plays the in-game cut-scene over the room and its script goes on afterwards; the
+// sample dialog plays the XML strip and a click closes it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -88,11 +88,11 @@ TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoes
         ASSERT_TRUE(DismissHallTutorial(g, window));
         g.RunCommander("SetGlobalState('story.study', 'told')");
         g.RunCommander("FadeAndSetScene('study')");
-        g.Turns(3);
-        ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());
+        ASSERT_TRUE(g.TurnUntil([&] { return played.GetCurrentScene()->GetName() == str("study"); }, 200));
+        g.Turns(60);  // the study fades in
 
         g.DrawFrame();
-        uint32_t const room = g.Pixel(100, 300);
+        uint32_t const room = g.Pixel(300, 200);
         EXPECT_NE(0x000000u, room);
         g.Click(845, 340);  // the flower's bloom
         std::string const level = "comics/inchapter.lua_from_gamewindow";
@@ -100,12 +100,17 @@ TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoes
         EXPECT_EQ(str("touched"), played.GetGlobalState("study.flower", ""));
         // Its fade and Skip button are the chapter's pictures.
         EXPECT_EQ(std::string::npos, g.Log().find("no picture \"comics."));
-        // The close-up fades in over the room: the flower's bloom on black.
+        // The close-up fades in over the room, which stays in sight around the flower's bloom.
         g.Turns(100);
         g.DrawFrame();
-        EXPECT_EQ(0x000000u, g.Pixel(100, 300));
+        EXPECT_EQ(room, g.Pixel(300, 200));
         EXPECT_EQ(0xEB6E96u, g.Pixel(512, 384));
 
+        // Its line waits for the player: the Skip button ends it.
+        for (int i = 0; i < 20 && SampleComicsTopName() != "ch1"; ++i) {
+            g.Click(TGameDriver::kCutSceneSkipX, TGameDriver::kCutSceneSkipY);
+            g.Turns(10);
+        }
         ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ch1", 400));
         EXPECT_EQ(str("finished"), played.GetGlobalState("comics/inchapter.lua", ""));
         g.Turns(3);

@@ -130,7 +130,9 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
         "taken = 0; function HideClueImage() taken = taken + 1 end; "
         "function RemoveClueHint() taken = taken + 1 end; "
         "function HideObjectAndDisableClickZone() taken = taken + 1 end; "
-        "saved = 0; function SaveAll() saved = saved + 1 end");
+        "saved = 0; function SaveAll() saved = saved + 1 end; "
+        "function FXGUI_SpriteCreate(name, texture) flying = name .. ' ' .. texture end; "
+        "function FXGUI_SpriteScale() end; function FXGUI_SpriteMove(name, x, y) to = x .. ',' .. y end");
     Run("candle", "GrObjectPickUp('card1','candle','candle',120.00,210.00,19.00,27.50);");
     Run("", "grtable = { 'a', 'b' }; PickUpWindowScript(3,grtable);");
     Run("", "QuitGame();");
@@ -142,6 +144,9 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
     EXPECT_EQ(expected, mLog);
     EXPECT_EQ("3", Global("taken"));
     EXPECT_EQ("1", Global("saved"));  // each find is saved
+    // Its picture flies to the card's point.
+    EXPECT_EQ("found.candle candle", Global("flying"));
+    EXPECT_EQ("19,27.5", Global("to"));
     // The pick-up window's calls are kept.
     Run("", "keptCount = pickUpWindowCalls[1].count; keptFirst = pickUpWindowCalls[1].names[1]");
     EXPECT_EQ("3", Global("keptCount"));

@@ -27,6 +27,7 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import codelock  # noqa: E402
+import helpcard  # noqa: E402
 
 ASSETS = codelock.ASSETS
 PICTURES = "images/puzzles/picklock/"
@@ -108,18 +109,7 @@ def write_pick():
 
 
 def help_picture():
-    image = Image.new("RGBA", FIELD, (226, 214, 186, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(110, 80, 46, 255), width=4)
-    lines = ["THE LOCK", "", "Take the pick by its grip and hold the button.",
-             "Move the mouse left or right to turn the pick to a stop,",
-             "down or up to push it in or pull it out to a stop.",
-             "The pins give way only to the right stops in the right order;",
-             "a wrong stop makes the pick slip back to the start."]
-    for i, line in enumerate(lines):
-        draw.text((60, 130 + 26 * i), line, fill=(60, 40, 20, 255))
-    return image
-
+    return helpcard.picture('THE LOCK PICK', "Hold the pick by its grip and drag it to the stops in the order on the keeper's note in the cellar.")
 
 def make_sounds():
     os.makedirs(os.path.join(ASSETS, "sounds"), exist_ok=True)

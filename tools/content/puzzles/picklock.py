@@ -8,7 +8,8 @@ same files on every run).
                                         corner at (251, 373): it hides the pick's lower half
   anims/picklock/picklock.png/.xml      the pick (ten 48 x 300 frames, registration point in the
                                         middle, so the pick's place is its middle): a ring-shaped
-                                        grip on top (opaque, with a clear hole) and a thin shaft
+                                        grip on top (opaque all over, a dark inset in its middle)
+                                        and a thin shaft
                                         with a hook; each frame shows the pick 3 pixels deeper in
                                         the lock than the one before
   images/puzzles/picklock/help.png      the help picture over the play field (640 x 480)
@@ -86,9 +87,10 @@ def pick_frame(shift):
     frame = Image.new("RGBA", PICK_SIZE, (0, 0, 0, 0))
     draw = ImageDraw.Draw(frame)
     steel, edge = (176, 182, 190, 255), (70, 74, 82, 255)
-    # The ring-shaped grip and its clear hole.
+    # The grip: a steel ring with a dark inset, solid all over, so a press anywhere on it (its
+    # middle too) takes the pick.
     draw.ellipse((4, 8 + shift, w - 5, 70 + shift), fill=steel, outline=edge, width=2)
-    draw.ellipse((16, 22 + shift, w - 17, 44 + shift), fill=(0, 0, 0, 0))
+    draw.ellipse((16, 22 + shift, w - 17, 44 + shift), fill=(96, 100, 110, 255), outline=edge)
     # The shaft and the hook at its tip.
     draw.rectangle((w // 2 - 3, 68 + shift, w // 2 + 3, h - 20), fill=steel, outline=edge)
     draw.rectangle((w // 2 - 3, h - 26, w // 2 + 9, h - 20), fill=steel, outline=edge)

@@ -140,8 +140,8 @@ def red_spot():
 
 # The finds of the hall and the study that are drawn here (the candle, the coin and the key have
 # pictures of their own below; the globe, the quill and the book come from make-cards.py): name,
-# object of roomart.py, height in pixels, angle in degrees, colours, and the top-left corner where
-# the room places the picture. The room files list them at the same places.
+# object of roomart.py, size (the longer side) in pixels, angle in degrees, colours, and the
+# top-left corner where the room places the picture. The room files list them at the same places.
 HALL_COLOURS = {
     "brass": roomart.palette((176, 140, 72), accent=(120, 70, 40)),
     "walnut": roomart.palette((120, 78, 46), accent=(190, 150, 80)),
@@ -172,16 +172,6 @@ STUDY_FINDS = [
     ("anchor", "anchor", 40, 24, "moss", (612, 148)),
     ("matches", "matches", 30, -12, "paper", (214, 532)),
 ]
-
-
-def find_pictures(finds, colours, prefix):
-    """Each find drawn at its size and angle: (name, picture, position, file)."""
-    out = []
-    for name, kind, height, angle, colour, at in finds:
-        image = roomart.render(kind, colours[colour], height, angle)
-        assert roomart.middle_is_solid(image), name
-        out.append((name, image, at, "images/objects/%s_%s.png" % (prefix, name)))
-    return out
 
 
 def hall_wall(image, rng):
@@ -834,8 +824,8 @@ def main():
         written.append(save(image, "images/bgs/%s_front.png" % name))
         print("%s_front at %d, %d" % (name, corner[0], corner[1]))
     for finds, colours, prefix in ((HALL_FINDS, HALL_COLOURS, "hall"), (STUDY_FINDS, STUDY_COLOURS, "study")):
-        for name, image, at, path in find_pictures(finds, colours, prefix):
-            written.append(save(image, path))
+        for name, image, at in roomart.render_finds(finds, colours):
+            written.append(save(image, "images/objects/%s_%s.png" % (prefix, name)))
             # The study's card lists its finds by silhouette.
             if prefix == "study":
                 written.append(save(roomart.silhouette(image), "ui/cluesystem/sil_%s.png" % name))

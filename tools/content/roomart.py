@@ -105,7 +105,6 @@ def scissors(p, c):
     p.poly([(44, 4), (54, 4), (52, 56), (47, 56)], fill=c["light"], outline=c["dark"])
     p.poly([(70, 8), (78, 14), (55, 58), (50, 54)], fill=c["light"], outline=c["dark"])
     p.circle(36, 76, 16, fill=c["body"])
-    p.circle(36, 76, 8, fill=None)
     p.clear((28, 68, 44, 84))
     p.circle(66, 76, 16, fill=c["body"])
     p.clear((58, 68, 74, 84))
@@ -231,7 +230,6 @@ def spool(p, c):
 def wrench(p, c):
     p.line([(30, 30), (80, 88)], c["body"], 14)
     p.circle(26, 24, 20, fill=c["body"])
-    p.poly([(20, 4), (30, 4), (28, 26), (18, 20)], fill=None)
     p.clear((14, 4, 32, 24))
     p.circle(84, 92, 6, fill=c["dark"])
 
@@ -287,17 +285,6 @@ def tin_soldier(p, c):
     p.line([(70, 30), (70, 80)], c["body"], 4)
 
 
-def feather(p, c):
-    p.poly([(80, 4), (94, 14), (34, 78), (18, 86), (24, 70)], fill=c["light"], outline=c["dark"])
-    p.line([(88, 8), (8, 96)], c["dark"], 3)
-
-
-def key_ring(p, c):
-    p.circle(30, 30, 22, outline=c["body"], width=6)
-    p.line([(44, 44), (90, 90)], c["body"], 8)
-    p.rect((70, 78, 80, 96), fill=c["body"])
-
-
 OBJECTS = {
     "spectacles": spectacles,
     "pocket_watch": pocket_watch,
@@ -323,7 +310,6 @@ OBJECTS = {
     "toy_drum": toy_drum,
     "whistle": whistle,
     "tin_soldier": tin_soldier,
-    "feather": feather,
 }
 
 
@@ -355,6 +341,18 @@ def render(name, palette, size, angle=0.0):
     canvas = Image.new("RGBA", (image.width + 4, image.height + 4), (0, 0, 0, 0))
     canvas.alpha_composite(image, (2, 2))
     return canvas
+
+
+def render_finds(finds, colours):
+    """A room's table of finds, each (name, object, size, angle, colour name, top-left corner),
+    drawn: (name, picture, corner) in table order. Every picture is solid in its middle, where a
+    test (or a player) clicks."""
+    out = []
+    for name, kind, size, angle, colour, at in finds:
+        image = render(kind, colours[colour], size, angle)
+        assert middle_is_solid(image), name
+        out.append((name, image, at))
+    return out
 
 
 def silhouette(image, size=60, colour=(30, 30, 36, 255)):
@@ -390,12 +388,6 @@ def palette(body, dark=None, light=None, accent=None):
 def font(name, size):
     from PIL import ImageFont
     return ImageFont.truetype(os.path.join(FONT_DIR, name), size)
-
-
-def paste_object(target, name, pal, height, angle, x, y):
-    """An object from the list above drawn into a picture as decoration, its middle at (x, y)."""
-    image = render(name, pal, height, angle)
-    target.alpha_composite(image, (int(x - image.width / 2), int(y - image.height / 2)))
 
 
 def damask(image, box, base, figure, rng, step=(56, 64)):

@@ -71,8 +71,9 @@ def plaque_box(index):
     return (x, y, x + PLAQUE_SIZE[0] - 1, y + PLAQUE_SIZE[1] - 1)
 
 
-# The finds of the room's two cards: name, object of roomart.py, size in pixels, angle, colours
-# and the top-left corner where the room places the picture (the room file lists them there).
+# The finds of the room's two cards: name, object of roomart.py, size (the longer side) in pixels,
+# angle in degrees, colours and the top-left corner where the room places the picture (the room
+# file lists them there).
 COLOURS = {
     "iron": roomart.palette((120, 118, 116), accent=(170, 70, 40)),
     "wood": roomart.palette((150, 108, 62), accent=(190, 60, 50)),
@@ -138,15 +139,6 @@ def front():
     draw.line([(372, 640), (396, 616), (430, 632)], fill=(176, 150, 100, 255), width=5)
     box = image.getbbox()
     return image.crop(box), box[:2]
-
-
-def finds():
-    out = []
-    for name, kind, size, angle, colour, at in FINDS:
-        image = roomart.render(kind, COLOURS[colour], size, angle)
-        assert roomart.middle_is_solid(image), name
-        out.append((name, image, at))
-    return out
 
 
 def solved_plate():
@@ -224,7 +216,7 @@ def main():
     picture, corner = front()
     save(picture, "images/bgs/puzzles_front.png")
     print("puzzles_front at %d, %d" % corner)
-    for name, image, at in finds():
+    for name, image, at in roomart.render_finds(FINDS, COLOURS):
         save(image, "images/objects/puzzles_%s.png" % name)
         print("%s at %d, %d, %d x %d, middle %d, %d" % (name, at[0], at[1], image.width, image.height,
                                                        at[0] + image.width // 2, at[1] + image.height // 2))

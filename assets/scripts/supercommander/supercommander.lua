@@ -262,6 +262,11 @@ end
 -- room is dark and a flashlight follows the pointer.
 function CellarEnter()
     SetRoomButtonActive("cellar", true)
+    -- The cellar fades in first.
+    while IsBlocked(kSceneChanging) do
+        Wait(100, true)
+        coroutine.yield()
+    end
     if GetGlobalState("cellar.stones", "") ~= "fallen" then
         Comics("comics/cellar.lua", true)
         coroutine.yield()
@@ -313,7 +318,8 @@ local shelfItems = {
 }
 local shelfHad = {}
 
--- The text broken into lines of at most width characters at its spaces.
+-- The text broken into lines of at most width characters at its spaces; each line keeps a
+-- space at its end, so that a layout that finds a line a pixel too wide breaks it there.
 function WrapText(text, width)
     local lines, line = {}, ""
     for word in string.gmatch(text, "%S+") do
@@ -327,7 +333,7 @@ function WrapText(text, width)
     if line ~= "" then
         table.insert(lines, line)
     end
-    return table.concat(lines, "\n")
+    return table.concat(lines, " \n") .. " "
 end
 
 function ShelfBegin()
@@ -346,10 +352,10 @@ function ShelfEnd()
     end
     local text = GetThisString("shelf_nothing")
     if #given > 0 then
-        text = WrapText(GetThisString("shelf_gave") .. " " .. table.concat(given, ", ") .. ".", 56)
+        text = WrapText(GetThisString("shelf_gave") .. " " .. table.concat(given, ", ") .. ".", 60)
     end
     FXGS_TextRemove("shelf_caption")
-    FXGS_CreateText({ name = "shelf_caption", text = text, size = 20, x = 592, y = 40, r = 1, g = 0.93, b = 0.8 })
+    FXGS_CreateText({ name = "shelf_caption", text = text, size = 16, x = 592, y = 30, r = 1, g = 0.93, b = 0.8 })
     FXGS_SpriteAlpha("shelf_caption", 0, 0.2, false)
 end
 

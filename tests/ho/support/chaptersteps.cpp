@@ -4,6 +4,7 @@
 
 #include "core/widgets/image.h"
 #include "core/window/windowmanager.h"
+#include "game/blocksystem.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
@@ -203,5 +204,11 @@ bool TChapterSteps::CloseZoom(str const& zoom) {
 
 bool TChapterSteps::GoTo(str const& room, int x, int y) {
     mGame.Click(x, y);
-    return mGame.TurnUntil([&] { return Room() == room.c_str(); }, kChapterStepsWait);
+    gamewindow* window = Window();
+    TBlockSystem* blocks = window ? window->GetBlockSystem() : nullptr;
+    // The room changes behind a fade; the next way can be taken once the new room is in.
+    return blocks &&
+           mGame.TurnUntil(
+               [&] { return Room() == room.c_str() && !blocks->IsBlocked(TBlockSystem::kSceneChanging); },
+               kChapterStepsWait);
 }

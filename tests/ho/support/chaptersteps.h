@@ -62,7 +62,7 @@ public:
     bool OpenZoom(str const& zoom, int x, int y);
     // The close-up's close button pressed; true once it has closed.
     bool CloseZoom(str const& zoom);
-    // A click at (x, y), then turns until the room of that name is current.
+    // A click at (x, y), then turns until the room of that name is current and has faded in.
     bool GoTo(str const& room, int x, int y);
 
 private:

@@ -102,8 +102,11 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         EXPECT_NE(roomPixel, g.Pixel(1010, 650));
 
         // Its own close button, flush with the table's top-right corner.
-        TRect const close = cube->GetCloseButton()->GetRect(TDrawSpec(), -1);
-        g.Click(176 + (close.left + close.right) / 2, (close.top + close.bottom) / 2);
+        TRect const close = cube->GetCloseButtonRect();
+        TRect cubeWindow;
+        cube->GetWindowRect(&cubeWindow);
+        g.Click(cubeWindow.left + (close.left + close.right) / 2,
+                cubeWindow.top + (close.top + close.bottom) / 2);
         g.Turns(60);
         EXPECT_TRUE(screen->IsActive());
         EXPECT_TRUE(gui.GetRoomButtonsActive());

@@ -1,7 +1,8 @@
 // The sample chapter's inventory played headless: a click on the hall's key opens the pick-up
 // window, a click outside it closes it, and after the fade-out the key's picture is in the bag;
 // the bag opens with a click, the key goes into the hand and follows the pointer, a right click
-// puts it back, and in the study the key taken again opens the door.
+// puts it back, and in the study the key taken again opens the door. A game closed while the
+// key's pick-up window shows gives the key on Continue.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "hud/gui.h"
@@ -20,6 +22,7 @@
 #include "scene/chapter.h"
 #include "scene/object.h"
 #include "scene/scene.h"
+#include "tasks/taskmanager.h"
 
 namespace {
 
@@ -124,4 +127,59 @@ TEST(SampleInventoryTest, KeyPickedUpIntoTheBagTakenIntoTheHandAndUsedOnTheDoor)
         EXPECT_STREQ("", cursor->GetItemInHand().c_str());
         EXPECT_FALSE(bag->IsOpen()) << "the last item left the bag";
     });
+}
+
+// The game closed while the key's pick-up window shows, by the close box or by the pause
+// dialog's "Main menu", keeps the key on its way to the bag: Continue (after a restart, or from
+// the menu the game went back to) shows the window again, and once it is clicked away the key is
+// in the bag, where the next start finds it too.
+TEST(SampleInventoryTest, AKeyWhosePickUpWindowShowsWhenTheGameClosesReachesTheBagOnContinue) {
+    auto const pickUpWindowShows = [] {
+        gamewindow* window = TChapterSteps::Window();
+        return window && !window->GetTaskManager()->FindTasks("PickUpWindow").empty();
+    };
+    auto const continueAndTakeTheKey = [&](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());  // Continue
+        ASSERT_TRUE(g.TurnUntilTop("ch1"));
+        ASSERT_TRUE(g.TurnUntil(pickUpWindowShows, 200));
+        EXPECT_FALSE(TChapterSteps::Gui()->IsItemInInventory("key"));
+        g.Turns(60);
+        g.Click(10, 10);  // beside the panel
+        ASSERT_TRUE(g.TurnUntil([] { return TChapterSteps::Gui()->IsItemInInventory("key"); }, 300));
+        EXPECT_EQ(str(""), TChapterSteps::Chapter()->GetGlobalState("pickup.key", ""));
+    };
+    for (bool const closeBox : {true, false}) {
+        SCOPED_TRACE(closeBox ? "close box" : "pause, Main menu");
+        TGameDriver game;
+        game.RunGame([&](TGameDriver& g) {
+            ASSERT_TRUE(g.PlayFromMainMenu());
+            ASSERT_TRUE(g.TurnUntilTop("ch1"));
+            g.Turns(150);
+            ASSERT_TRUE(DismissHallTutorial(g, TChapterSteps::Window()));
+            TChapterSteps steps(g);
+            ASSERT_TRUE(steps.PickCard("card1"));
+            ASSERT_TRUE(steps.ClickObject("key", 60));
+            ASSERT_TRUE(pickUpWindowShows());
+            EXPECT_FALSE(TChapterSteps::Gui()->IsItemInInventory("key"));
+            if (closeBox) {
+                g.RequestClose();
+                g.Turns(5);
+                return;
+            }
+            g.PressKey(TEvent::kEscape);
+            ASSERT_TRUE(g.TurnUntilTop("scripts/pause.lua", 20));
+            g.Turns(60);
+            g.Click(272 + 260 + 80, 224 + 240 + 22);  // "Main menu"
+            ASSERT_TRUE(g.TurnUntilMainMenu());
+            continueAndTakeTheKey(g);
+        });
+        if (closeBox) game.RunGame(continueAndTakeTheKey);
+        game.RunGame([&](TGameDriver& g) {
+            ASSERT_TRUE(g.PlayFromMainMenu());
+            ASSERT_TRUE(g.TurnUntilTop("ch1"));
+            g.Turns(30);
+            EXPECT_TRUE(TChapterSteps::Gui()->IsItemInInventory("key"));
+            EXPECT_FALSE(pickUpWindowShows());
+        });
+    }
 }

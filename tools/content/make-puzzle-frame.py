@@ -4,11 +4,12 @@ files on every run). Every picture is opaque where a click lands and transparent
 up and down (or hover) looks differ.
 
   b_help_0.png, b_help_1.png   the help button, up and down (48 x 48, a disc with a "?")
-  b_skip_0.png, b_skip_1.png   the skip button, normal and hover (120 x 48)
+  b_skip_0.png, b_skip_1.png   the skip button, normal and hover (76 x 48: it fits between its
+                               place in the frame and the frame's right edge)
   b_skip_ind.png               the charge indicator (32 x 32), shown from the bottom up at
                                (9, 8) on the skip button; its last row and column are clear,
                                since the button shows it through a rectangle reaching past them
-  b_skip_glow.png              the glow over a charged skip button (120 x 48, soft alpha)
+  b_skip_glow.png              the glow over a charged skip button (76 x 48, soft alpha)
 
 Run from the repository root: tools/content/make-puzzle-frame.py
 """
@@ -18,7 +19,7 @@ import os
 from PIL import Image, ImageDraw
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "ui", "puzzle")
-SKIP_SIZE = (120, 48)
+SKIP_SIZE = (76, 48)
 HELP_SIZE = (48, 48)
 INDICATOR_SIZE = (32, 32)
 

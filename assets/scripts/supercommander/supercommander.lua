@@ -1,7 +1,8 @@
 -- The game's command script, loaded once into the script commander's state when the game
 -- starts. It only defines: the names of the input blocks and the functions the program calls
--- by running Lua text in this state. Each function writes its call to the log; those the
--- sample chapter needs then do their work, the others do nothing else yet.
+-- by running Lua text in this state. With the configuration value "scripttrace" on, each
+-- function writes its call to the log; those the sample chapter needs then do their work, the
+-- others do nothing else yet.
 
 -- The input blocks, by the names the program's block counters know.
 kSceneChanging = "kSceneChanging"
@@ -33,9 +34,12 @@ local function ShowArgument(value)
     return "{" .. table.concat(entries, ",") .. "}"
 end
 
--- Writes "Name(arg1,arg2,...)" to the log. The count is taken from select, so trailing nil
--- arguments are shown too.
+-- Writes "Name(arg1,arg2,...)" to the log when "scripttrace" is on (a normal run prints
+-- nothing). The count is taken from select, so trailing nil arguments are shown too.
 local function LogCall(name, ...)
+    if not (IsEnabled and IsEnabled("scripttrace")) then
+        return
+    end
     local shown = {}
     for i = 1, select("#", ...) do
         shown[i] = ShowArgument((select(i, ...)))
@@ -98,16 +102,44 @@ function GrObjectPickUp(card, object, texture, x, y, cardX, cardY, ...)
     FlyToCard(object, texture, x, y, cardX, cardY)
 end
 
+-- What the script remembers of the chapter being played. The Lua state outlives a chapter, so
+-- the memory goes with the chapter's task functions ("PickUpWindow" among them), which the game
+-- binds anew for every chapter it opens: under another binding the memory starts afresh.
+local chapterMemory, chapterMemoryBinding = nil, nil
+local function ChapterMemory()
+    if chapterMemoryBinding ~= PickUpWindow or not chapterMemory then
+        chapterMemory = { pickUpWindows = {}, ambiences = {} }
+        chapterMemoryBinding = PickUpWindow
+    end
+    return chapterMemory
+end
+
+-- An item on its way to the bag: from the find of its green object until the pick-up window has
+-- handed it over, the chapter state "pickup.<object>" holds the item's name. It is saved with
+-- the chapter, so a game closed while the window shows offers the item again on Continue. The
+-- windows showing now are remembered by item, with their objects.
+local function PickUpStateOf(object)
+    return "pickup." .. object
+end
+
+-- The pick-up window for the object's item; the caller's script waits until it has gone.
+local function ShowPickUpWindow(object, item)
+    ChapterMemory().pickUpWindows[item] = object
+    GoingToTakeItem(object)
+    PickUpWindow(object, true)
+    coroutine.yield()
+end
+
 -- A green object found: card, object, texture name, inventory name, object x, y, card x, y.
 -- As a hidden object; then the pick-up window shows the item, and once it has faded out the
 -- item goes into the inventory.
 function GreenObjectPickUp(card, object, texture, item, ...)
     LogCall("GreenObjectPickUp", card, object, texture, item, ...)
     TakeFoundObject(card, object)
+    SetGlobalStateSilent(PickUpStateOf(object), item)
     GoingToTakeItem(object)
     SaveAll()
-    PickUpWindow(object, true)
-    coroutine.yield()
+    ShowPickUpWindow(object, item)
 end
 
 -- A clue card picked up: object, texture name, button texture name, object x, y, card x, y.
@@ -146,18 +178,30 @@ function Shine1(...)
     Sparkle(x, y)
 end
 
--- The clue card view, when a card is complete, and the inventory loader: the number of green
--- objects and the table of their names (which ends with an empty name). Each call is kept in
--- pickUpWindowCalls until the pick-up window opens here.
-pickUpWindowCalls = {}
+-- The clue card view, when a card is complete, and the chapter's loader on Continue: the number
+-- of green objects and the table of their names (which ends with an empty name). Each object
+-- whose item is still on its way to the bag, with no window showing it, gets its pick-up window
+-- now, one after the other; items already handed over are left alone.
 function PickUpWindowScript(count, names, ...)
     LogCall("PickUpWindowScript", count, names, ...)
-    table.insert(pickUpWindowCalls, { count = count, names = names })
+    for i = 1, count do
+        local object = names[i]
+        local item = type(object) == "string" and GetGlobalState(PickUpStateOf(object), "") or ""
+        if item ~= "" and not ChapterMemory().pickUpWindows[item] then
+            ShowPickUpWindow(object, item)
+        end
+    end
 end
 
 -- The pick-up window: an item went into the inventory, which is saved at once.
-function NotifyItemPicked(...)
-    LogCall("NotifyItemPicked", ...)
+function NotifyItemPicked(item, ...)
+    LogCall("NotifyItemPicked", item, ...)
+    local windows = ChapterMemory().pickUpWindows
+    local object = windows[item]
+    if object then
+        windows[item] = nil
+        FlushGlobalState(PickUpStateOf(object))
+    end
     SaveAll()
 end
 
@@ -173,12 +217,40 @@ function PickUpItem3(object, ...)
     end
 end
 
--- The hall, the first chapter's first room: its entry script calls this. The chapter's music
--- and the forest outside (the wind, the birds).
-function EnterHall()
-    PlayMusic("chapter1")
-    InitAmbient("forest")
-    PlayAmbient("forest")
+-- A room's music and ambience, from the trigger every room has on its entry: a track or an
+-- ambience already playing in the chapter goes on; "" stops it.
+function RoomSounds(music, ambience)
+    LogCall("RoomSounds", music, ambience)
+    local memory = ChapterMemory()
+    if memory.music ~= music then
+        memory.music = music
+        if music == "" then
+            StopMusic()
+        else
+            PlayMusic(music)
+        end
+    end
+    if memory.ambience ~= ambience then
+        memory.ambience = ambience
+        -- An ambience is set going once per chapter; playing one stops the others.
+        if ambience ~= "" and not memory.ambiences[ambience] then
+            memory.ambiences[ambience] = true
+            InitAmbient(ambience)
+        end
+        PlayAmbient(ambience)
+    end
+end
+
+-- A cut-scene over the room, played to its end; it stops the music, which then comes back.
+-- Run from a trigger on its own coroutine, so it may wait.
+function RoomCutScene(file)
+    LogCall("RoomCutScene", file)
+    Comics(file, true)
+    coroutine.yield()
+    local music = ChapterMemory().music
+    if music and music ~= "" then
+        PlayMusic(music)
+    end
 end
 
 -- The hall's first visit: a welcome message on the sliding board, then a tutorial pop-up whose
@@ -268,8 +340,7 @@ function CellarEnter()
         coroutine.yield()
     end
     if GetGlobalState("cellar.stones", "") ~= "fallen" then
-        Comics("comics/cellar.lua", true)
-        coroutine.yield()
+        RoomCutScene("comics/cellar.lua")
         SetGlobalState("cellar.stones", "fallen")
     end
     if GetGlobalState("cellar.light", "") ~= "on" then
@@ -314,7 +385,8 @@ end
 local shelfItems = {
     { "powder_box", "obj_powder_box" }, { "Bullets", "obj_bullets" }, { "Game Handle", "obj_game_handle" },
     { "Game Coin", "obj_game_coin" }, { "Horn", "obj_horn" }, { "Torch", "obj_torch" }, { "disk2", "obj_disk2" },
-    { "disk3", "obj_disk3" }, { "puzzle1", "obj_puzzle1" }, { "puzzle2", "obj_puzzle2" }, { "puzzle3", "obj_puzzle3" },
+    { "disk3", "obj_disk3" }, { "dream_puzzle1", "obj_dream_piece1" }, { "dream_puzzle2", "obj_dream_piece2" },
+    { "dream_puzzle3", "obj_dream_piece3" },
 }
 local shelfHad = {}
 
@@ -357,6 +429,33 @@ function ShelfEnd()
     FXGS_TextRemove("shelf_caption")
     FXGS_CreateText({ name = "shelf_caption", text = text, size = 16, x = 592, y = 30, r = 1, g = 0.93, b = 0.8 })
     FXGS_SpriteAlpha("shelf_caption", 0, 0.2, false)
+end
+
+-- The puzzle room's supply shelf, for the two tables of pieces: it lays out on each table the
+-- pieces the scripts make available that are not there yet (one already laid out or placed
+-- keeps its state), and puts into the bag the dream table's three loose pieces that are neither
+-- in the bag nor on that table. The table's own three loose pieces lie on the puzzle room's
+-- floor, under other names, so neither table can take the other's.
+local function LayOutPieces(prefix, pieces)
+    for _, piece in ipairs(pieces) do
+        local state = prefix .. piece .. ".state"
+        local value = GetGlobalState(state, "")
+        if value == "" or value == "0" then
+            SetGlobalState(state, "1")
+        end
+    end
+end
+function ShelfLaysOutPieces()
+    LayOutPieces("bg3.puzzle.piece.", { 1, 2, 4, 5, 6, 7, 9, 10, 11, 12 })
+    LayOutPieces("bg2.puzzle.piece.", { 1, 2, 4, 5, 7, 8, 10 })
+    local loose = { { item = "dream_puzzle1", piece = 3 }, { item = "dream_puzzle2", piece = 6 },
+                    { item = "dream_puzzle3", piece = 9 } }
+    for _, entry in ipairs(loose) do
+        local onTable = GetGlobalState("bg2.puzzle.piece." .. entry.piece .. ".state", "")
+        if (onTable == "" or onTable == "0") and not IsItemInInventory(entry.item) then
+            AddItemToInventory(entry.item)
+        end
+    end
 end
 
 -- Whether a global state holds a value. The room files' scripts compare through this: the

@@ -5,6 +5,7 @@
 
 #include "core/base/debug.h"
 #include "core/io/file.h"
+#include "core/platform/platform.h"
 #include "core/script/luabind.h"
 #include "core/script/script.h"
 #include "core/script/scriptglobals.h"
@@ -35,6 +36,8 @@ SuperCommander::SuperCommander() : mCurrentOwner(kOwnerName) {
     // A game script stuck in a loop must not keep the program from closing.
     TScript::InstallStopHook(L);
     LuaBindFunction(L, "print", &SuperCommander::LuaPrint);
+    // The command script asks the configuration whether to trace its calls.
+    LuaBindFunction(L, "IsEnabled", &TPlatform::IsEnabled);
     LuaBindMethod(L, "RunScript", this, &SuperCommander::RunScriptFromScript);
     LuaBindMethod(L, "CleanScripts", this, &SuperCommander::RemoveScriptByOwner);
     LoadFunctionsFile(kFunctionsFile);

@@ -2,13 +2,15 @@
 
 #include "commander/supercommander.h"
 #include "core/base/debug.h"
+#include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "tasks/idtask.h"
+#include "tasks/messagetask.h"
 
 char const* const TTaskManager::kOwnerName = "TaskManager";
 
-TTaskManager::TTaskManager() = default;
+TTaskManager::TTaskManager() : mMessageBoardPicture(TTexture::Get(TMessageTask::kBoardTexture)) {}
 
 TTaskManager::~TTaskManager() {
     FlushTasks();

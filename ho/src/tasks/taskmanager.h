@@ -30,6 +30,7 @@ class TLuaTable;
 class TModalWindow;
 class TScene;
 class TSprite;
+class TTexture;
 
 class TTaskManager {
 public:
@@ -258,4 +259,7 @@ private:
     std::map<unsigned int, TIDTask*> mTasks;
     unsigned int mNextTaskId = 1;
     bool mFlushing = false;
+    // The message board's picture, held while the chapter plays: a remark's board never reads
+    // it from its file in the middle of play (a stall of a running puzzle's frames).
+    boost::shared_ptr<TTexture> mMessageBoardPicture;
 };

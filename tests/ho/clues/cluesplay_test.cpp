@@ -140,7 +140,8 @@ TEST(CluesPlayTest, TheHallsTextCardIsStruckOffAndCompleted) {
         std::string const pickUp = "PickUpWindowScript(2,{[1]=\"key\",[2]=\"lantern\",[3]=\"\"})";
         ASSERT_NE(std::string::npos, log.find(pickUp)) << log;
         EXPECT_EQ(std::string::npos, log.find(pickUp, log.find(pickUp) + 1));
-        EXPECT_EQ("1", g.EvalCommander("#pickUpWindowCalls"));
-        EXPECT_EQ("key", g.EvalCommander("pickUpWindowCalls[1].names[1]"));
+        // The key is in the bag already: the card's call opens no second window for it.
+        EXPECT_FALSE(pickUpWindow());
+        EXPECT_TRUE(window->GetGui()->IsItemInInventory("key"));
     });
 }

@@ -1,23 +1,34 @@
 // The sample's movie, cut-scenes and comic strip played headless: the opening movie shows
-// black for its three seconds, then the cut-scene, then the chapter; in the study the flower's
-// trigger plays the in-game cut-scene over the room and its script goes on afterwards; the
-// sample dialog plays the XML strip and a click closes it.
+// black for its three seconds, then the cut-scene (its lightning finds its thunder), then the
+// chapter, in a normal run without the command script's trace; the chapter's music and the
+// forest ambience play in the hall and go on in the study, where the flower's trigger plays the
+// in-game cut-scene over the room, which stops the music, and its script goes on afterwards with
+// the music back; the sample dialog plays the XML strip and a click closes it.
 #include <gtest/gtest.h>
 
+#include <boost/shared_ptr.hpp>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "ambience/ambientelement.h"
+#include "ambience/ambientstream.h"
+#include "ambience/ambientsystem.h"
+#include "ambience/streamtask.h"
 #include "comics/animationengine.h"
 #include "comics/comics.h"
+#include "core/sound/soundinstance.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
+#include "game/resourcemanager.h"
 #include "game/telement.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
+#include "soundsystem/soundsystem.h"
 
 namespace {
 
@@ -41,10 +52,33 @@ bool SampleComicsTurnUntilTop(TGameDriver& g, std::string const& name, int turns
 
 constexpr uint32_t kStripDaySky = 0x82B4E6;
 
+// The music playing now, by its track's name ("" when none plays).
+std::string MusicHeard() {
+    TSoundSystem* sounds = TSoundSystem::GetInstance();
+    boost::shared_ptr<TSoundInstance> const music = sounds->GetMusicInstance();
+    return music && music->GetVolume() > 0.0f ? sounds->GetCurrentMusicName().c_str() : "";
+}
+
+// The ambiences the game window's stream task drives, by name, and whether the forest's wind
+// (its looping element) plays.
+std::vector<std::string> AmbiencesDriven() {
+    std::vector<std::string> names;
+    if (TStreamTask* task = TAmbientSystem::GetInstance()->GetStreamTask())
+        for (TAmbientStream* stream : task->GetStreams()) names.push_back(stream->GetName().c_str());
+    return names;
+}
+bool WindBlows() {
+    for (auto const& stream : TAmbientSystem::GetInstance()->GetStreams())
+        for (auto const& element : stream->GetElements())
+            if (element->GetName() == str("wind") && element->IsActive()) return true;
+    return false;
+}
+
 }  // namespace
 
 TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapter) {
     TGameDriver game;
+    game.Configure("scripttrace", "0");
     game.RunGame([](TGameDriver& g) {
         ASSERT_TRUE(g.StartFromMainMenu());
         uint32_t const start = TGameDriver::Now();
@@ -63,6 +97,8 @@ TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapte
         ASSERT_TRUE(SampleComicsTurnUntilTop(g, "intro", 600));
         auto* player = dynamic_cast<TAnimationEngine*>(TGameManager::GetInstance()->mCurrentElementWindow);
         ASSERT_NE(nullptr, player);
+        // The second scene's lightning strikes with the thunder of the cut-scene's own group.
+        EXPECT_TRUE(TResourceManager::GetInstance()->GetSound("thunder"));
         EXPECT_TRUE(SampleComicsTurnUntil(
             g, [&] { return g.Pixel(300, 200) != 0x000000u; }, 300));
         // Its Skip button, scene by scene: it fades out and the chapter follows.
@@ -73,10 +109,15 @@ TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapte
         EXPECT_TRUE(player->IsFinishing());
         ASSERT_TRUE(g.TurnUntilTop("ch1"));
         EXPECT_EQ("intro", g.EvalLua("GetCurrentUserSavedLevel()"));
+        // The hall's entry has run its command-script function, which in a normal run writes
+        // nothing to the log; nothing was missing on the way.
+        ASSERT_TRUE(g.TurnUntil([] { return MusicHeard() == "chapter1"; }, 300));
+        EXPECT_EQ(std::string::npos, g.Log().find("RoomSounds(")) << g.Log();
+        EXPECT_EQ(std::string::npos, g.Log().find("TSoundRef not found")) << g.Log();
     });
 }
 
-TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoesOn) {
+TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoesOnWithTheMusic) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         ASSERT_TRUE(g.PlayFromMainMenu());
@@ -85,11 +126,20 @@ TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoes
         ASSERT_NE(nullptr, window);
         chapter& played = *window->GetChapter();
         g.Turns(150);
+        // The hall's entry starts the chapter's music and the forest outside.
+        EXPECT_EQ("chapter1", MusicHeard());
+        EXPECT_EQ((std::vector<std::string>{"forest"}), AmbiencesDriven());
+        EXPECT_TRUE(WindBlows());
+        boost::shared_ptr<TSoundInstance> const hallMusic = TSoundSystem::GetInstance()->GetMusicInstance();
         ASSERT_TRUE(DismissHallTutorial(g, window));
         g.RunCommander("SetGlobalState('story.study', 'told')");
         g.RunCommander("FadeAndSetScene('study')");
         ASSERT_TRUE(g.TurnUntil([&] { return played.GetCurrentScene()->GetName() == str("study"); }, 200));
-        g.Turns(60);  // the study fades in
+        // The study's entry lets the same track and ambience go on.
+        g.Turns(100);
+        EXPECT_EQ(hallMusic, TSoundSystem::GetInstance()->GetMusicInstance());
+        EXPECT_EQ("chapter1", MusicHeard());
+        EXPECT_EQ((std::vector<std::string>{"forest"}), AmbiencesDriven());
 
         g.DrawFrame();
         uint32_t const room = g.Pixel(300, 200);
@@ -98,6 +148,7 @@ TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoes
         std::string const level = "comics/inchapter.lua_from_gamewindow";
         ASSERT_TRUE(SampleComicsTurnUntilTop(g, level, 20));
         EXPECT_EQ(str("touched"), played.GetGlobalState("study.flower", ""));
+        EXPECT_EQ("", MusicHeard());
         // Its fade and Skip button are the chapter's pictures.
         EXPECT_EQ(std::string::npos, g.Log().find("no picture \"comics."));
         // The close-up fades in over the room, which stays in sight around the flower's bloom.
@@ -115,6 +166,9 @@ TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoes
         EXPECT_EQ(str("finished"), played.GetGlobalState("comics/inchapter.lua", ""));
         g.Turns(3);
         EXPECT_EQ(str("seen"), played.GetGlobalState("study.flower", ""));
+        // The music comes back after the cut-scene.
+        EXPECT_TRUE(g.TurnUntil([] { return MusicHeard() == "chapter1"; }, 200));
+        EXPECT_TRUE(WindBlows());
     });
 }
 

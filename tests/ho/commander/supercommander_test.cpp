@@ -13,6 +13,7 @@
 
 #include "core/base/debug.h"
 #include "core/io/file.h"
+#include "core/platform/config.h"
 #include "core/platform/platform.h"
 #include "core/script/script.h"
 #include "core/task/tasklist.h"
@@ -124,18 +125,25 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
     EXPECT_EQ(1u, mCommander->GetNextId());
     EXPECT_EQ(str("SuperCommander"), mCommander->GetCurrentOwner());
 
-    // The functions write their calls to the log. The game window's and the HUD's functions the
-    // pick-up calls are not bound here: stand-ins count the calls.
+    // With "scripttrace" on, the functions write their calls to the log; a normal run writes
+    // nothing. The game window's and the HUD's functions the pick-up calls are not bound here:
+    // stand-ins count the calls.
     Run("",
         "taken = 0; function HideClueImage() taken = taken + 1 end; "
         "function RemoveClueHint() taken = taken + 1 end; "
         "function HideObjectAndDisableClickZone() taken = taken + 1 end; "
         "saved = 0; function SaveAll() saved = saved + 1 end; "
         "function FXGUI_SpriteCreate(name, texture) flying = name .. ' ' .. texture end; "
-        "function FXGUI_SpriteScale() end; function FXGUI_SpriteMove(name, x, y) to = x .. ',' .. y end");
+        "function FXGUI_SpriteScale() end; function FXGUI_SpriteMove(name, x, y) to = x .. ',' .. y end; "
+        "function GetGlobalState(name, default) return default end");
+    Run("", "QuitGame();");
+    EXPECT_TRUE(mLog.empty()) << mLog.front();
+    TConfig::TSnapshot const config = TConfig::Save();
+    TPlatform::SetConfig("scripttrace", "1");
     Run("candle", "GrObjectPickUp('card1','candle','candle',120.00,210.00,19.00,27.50);");
     Run("", "grtable = { 'a', 'b' }; PickUpWindowScript(3,grtable);");
     Run("", "QuitGame();");
+    TConfig::Restore(config);
     std::vector<std::string> const expected = {
         "GrObjectPickUp(\"card1\",\"candle\",\"candle\",120,210,19,27.5)",
         "PickUpWindowScript(3,{[1]=\"a\",[2]=\"b\"})",
@@ -147,10 +155,6 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
     // Its picture flies to the card's point.
     EXPECT_EQ("found.candle candle", Global("flying"));
     EXPECT_EQ("19,27.5", Global("to"));
-    // The pick-up window's calls are kept.
-    Run("", "keptCount = pickUpWindowCalls[1].count; keptFirst = pickUpWindowCalls[1].names[1]");
-    EXPECT_EQ("3", Global("keptCount"));
-    EXPECT_EQ("a", Global("keptFirst"));
 }
 
 TEST_F(CommanderTest, MissingCommandScriptIsLoggedAndTheCommanderStillWorks) {

@@ -115,10 +115,11 @@ TEST(SampleRoomsRead, HallIsBuiltAndDrawn) {
         EXPECT_EQ(3u, room.GetHintItems().size());
         EXPECT_EQ(3u, room.GetShineItems().size());
 
-        ASSERT_EQ(3u, played.GetGlobalStates()->GetTriggerCount());
+        ASSERT_EQ(4u, played.GetGlobalStates()->GetTriggerCount());
         EXPECT_STREQ("open_study", played.GetGlobalStates()->GetTrigger(0)->GetName().c_str());
         EXPECT_STREQ("hall_tutorial", played.GetGlobalStates()->GetTrigger(1)->GetName().c_str());
         EXPECT_STREQ("light_lantern", played.GetGlobalStates()->GetTrigger(2)->GetName().c_str());
+        EXPECT_STREQ("hall_sounds", played.GetGlobalStates()->GetTrigger(3)->GetName().c_str());
         // The way to the study shows once the card is collected.
         EXPECT_FALSE(room.GetPic("arrow_study")->mVisible);
 

@@ -1,5 +1,5 @@
 // The sample chapter's sound end to end, through OpenAL Soft's "wave" back end in a child
-// process: with the chapter's resource group loaded, the hall's entry function of the command
+// process: with the chapter's resource group loaded, the rooms' entry function of the command
 // script plays the chapter's music and the forest ambience, and 1.5 s into the music
 // "found_item" plays. In the
 // capture (split into bands by sox) the music is present, the wind is audible in its first
@@ -81,8 +81,8 @@ TEST(SampleSoundCapture, PlayInChild) {
             }
         };
         runUntil(200);  // some silence first
-        // What the first room's entry script runs (the rooms themselves are not there yet).
-        g.RunCommander("EnterHall()");
+        // What the rooms' entry trigger runs (the rooms themselves are not there yet).
+        g.RunCommander("RoomSounds('chapter1', 'forest')");
         runUntil(1700);
         g.RunCommander("PlaySound('found_item')");
         runUntil(3500);

@@ -94,9 +94,12 @@ TGameDriver::TGameDriver() {
     TPlatform::SetTimerSource(&DriverClock);
     // The game starts at its main menu, as for a returning player: a test of the first start
     // turns the profile question back on with Configure("askprofile", "1"), a test of the
-    // start-up splash with Configure("splash", "1").
+    // start-up splash with Configure("splash", "1"). The command script's calls are traced in
+    // the log, where tests read them; a test of a normal run turns that off with
+    // Configure("scripttrace", "0").
     mConfig.emplace_back("askprofile", "0");
     mConfig.emplace_back("splash", "0");
+    mConfig.emplace_back("scripttrace", "1");
     SetDbgSink([this](char const* line) {
         mLog += line;
         if (mLog.empty() || mLog.back() != '\n') mLog += '\n';

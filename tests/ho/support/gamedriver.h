@@ -49,7 +49,8 @@ public:
 
     // A configuration value set at every start as if "settings.xml" held it (after the
     // program's own values and the file, before the game's Main). The driver sets "askprofile"
-    // to 0 first: the game skips its first-start profile question unless a test sets it to 1.
+    // to 0 first: the game skips its first-start profile question unless a test sets it to 1;
+    // and "scripttrace" to 1: the command script writes its calls to the log.
     void Configure(std::string const& key, std::string const& value);
 
     // The engine entry with body in place of the game's main routine: the headless engine

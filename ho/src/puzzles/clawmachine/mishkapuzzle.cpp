@@ -262,7 +262,9 @@ bool TMishkaPuzzle::OnTaskAnimate() {
     if (mZoomingOut) {
         mZoomScale -= seconds * mZoomSpeed;
         TSoundSystem* sounds = TSoundSystem::GetInstance();
-        sounds->SetPlayingSoundVolume(mMusicName, (mZoomScale > 0.0f ? mZoomScale : 0.0f) * mMusicBaseVolume);
+        // The tune fades from the volume it plays at (its own volume at the effects' level, which
+        // the sound system applies to every factor) down to nothing.
+        sounds->SetPlayingSoundVolume(mMusicName, mZoomScale > 0.0f ? mZoomScale : 0.0f);
         if (mZoomScale > 0.0f) return true;
         mZoomScale = 0.0f;
         mZoomingOut = false;

@@ -264,7 +264,9 @@ TPoint TWarehouse_code::ToField(TPoint const& point) const {
 
 bool TWarehouse_code::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!(mZoom->IsClosing() && mSolved)) {
+    // Once won (by the code or a skip) the lock reports and closes by itself: a close taken
+    // before the report would leave the solve unreported.
+    if (mStep != 4 && !mSolved) {
         int const press = mFrame->OnMouseDown(p);
         if (press == TPuzzle_Gui::kClose) StartZoomOut();
         if (press == TPuzzle_Gui::kSkip) mStep = 4;

@@ -57,7 +57,8 @@ TCubePuzzle::TCubePuzzle() {
                                "");
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName("Cube");
-    SetWindowPos(176, 0);
+    // Below the message board that tells what to do, which would cover the close button.
+    SetWindowPos(176, 86);
     SetWindowSize(1024, 768);
 
     mBackground = CubeCornerSprite(CubePicture("cube_bg"), 0.0f, 0.0f);
@@ -150,15 +151,24 @@ void TCubePuzzle::fallit(figure* dropped) {
     }
 }
 
+TRect TCubePuzzle::GetCloseButtonRect() const {
+    if (boost::shared_ptr<TTexture> const& picture = mCloseButton->mTexture) {
+        int const x = CubeSpriteX(*mCloseButton);
+        int const y = static_cast<int>(mCloseButton->mDrawSpec.mMatrix[2].y);
+        return TRect(x, y, x + static_cast<int>(picture->GetWidth()),
+                     y + static_cast<int>(picture->GetHeight()));
+    }
+    int const right =
+        mBackground->mTexture ? static_cast<int>(mBackground->mTexture->GetWidth()) : kVisibleWidth;
+    return TRect(right - kFallbackCloseSize, 0, right, kFallbackCloseSize);
+}
+
 bool TCubePuzzle::OnCloseButton(TPoint const& point) const {
     if (mCloseButton->mTexture) return mCloseButton->HitTest(point, mBackground->mDrawSpec, 10, -1);
     // Without its picture the button still answers on a square of its size in the table's
     // top-right corner (the window's visible edge when the table has no picture either), so
     // that the player is never shut in.
-    int const right =
-        mBackground->mTexture ? static_cast<int>(mBackground->mTexture->GetWidth()) : kVisibleWidth;
-    return point.x >= right - kFallbackCloseSize && point.x < right && point.y >= 0 &&
-           point.y < kFallbackCloseSize;
+    return GetCloseButtonRect().Contains(point);
 }
 
 void TCubePuzzle::StartClosing() {

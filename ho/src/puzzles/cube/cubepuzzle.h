@@ -4,8 +4,9 @@
 // sixteen the puzzle reports "Cube_puzzle_solved" as "yes" and closes. It has no frame: its own
 // close button sits in the background's top-right corner, and nothing of the arrangement is kept.
 //
-// The window is 1024 x 768 at (176, 0), reaching past the screen's right edge; the mouse points
-// are used as they come. It zooms in and out in half a second from the window point (287, 669).
+// The window is 1024 x 768 at (176, 86), below the message board that tells what to do, reaching
+// past the screen's right and bottom edges; the mouse points are used as they come. It zooms in
+// and out in half a second from the window point (287, 669).
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/base/str.h"
+#include "core/math/rect.h"
 #include "core/window/window.h"
 #include "puzzles/frame/puzzlezoom.h"
 
@@ -74,6 +76,8 @@ public:
     void SetFigurePosition(int id, float x, float y);
     figure const* GetHeld() const { return mHeld; }
     boost::shared_ptr<TSprite> const& GetCloseButton() const { return mCloseButton; }
+    // Where the close button answers, in window coordinates.
+    TRect GetCloseButtonRect() const;
     bool IsSolved() const { return mSolved; }
     bool IsClosing() const { return mZoom->IsClosing(); }
     bool IsOpen() const { return mZoom->IsOpen(); }

@@ -40,7 +40,7 @@ TJigsawLayout DreamTableJigsawLayout() {
     layout.board = TRect(286, 144, 286 + 640, 144 + 480);
     layout.anchorOffset = TVec2(98, 42);
     layout.spots.assign(kDreamTableSpots, kDreamTableSpots + TDream_Table::kPieces);
-    layout.handItems = {{"puzzle1", 3}, {"puzzle2", 6}, {"puzzle3", 9}};
+    layout.handItems = {{"dream_puzzle1", 3}, {"dream_puzzle2", 6}, {"dream_puzzle3", 9}};
     layout.topLayer = TDream_Table::kTopLayer;
     layout.handPieceToTop = false;
     layout.statePrefix = "bg2.puzzle.piece.";

@@ -1,6 +1,7 @@
 // The dream table ("dream_table"): ten pieces of a picture lie on a table, as in the table
 // puzzle's jigsaw (pieces the scripts made available through "bg2.puzzle.piece.N.state", three
-// brought from the bag as "puzzle1".."puzzle3" by a press). When the last piece snaps in, the
+// brought from the bag as "dream_puzzle1".."dream_puzzle3" by a press: the table puzzle's own
+// loose pieces have other names, so neither table takes the other's). When the last piece snaps in, the
 // pieces give way to the whole picture (the picture door); the frame fades out and the picture
 // grows until it fills the screen's height, as if the player stepped into it. On the way, once
 // the picture has grown to 0.8 of its full size, the game is sent to the room "bg3"

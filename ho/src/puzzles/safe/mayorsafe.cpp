@@ -262,7 +262,9 @@ TPoint TMayorSafe::ToField(TPoint const& point) const {
 
 bool TMayorSafe::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!(mZoom->IsClosing() && mSolved)) {
+    // Once won the safe reports and closes by itself: a close taken before the report would
+    // leave the solve unreported.
+    if (mPlayState != kWon && !mSolved) {
         int const press = mFrame->OnMouseDown(p);
         if (press == TPuzzle_Gui::kClose) {
             StartClosing();

@@ -51,7 +51,8 @@ TTorch_Puzzle::TTorch_Puzzle(str holeStates, chapter* room) : mFrameOffset(34.0f
     mTorchInHand = InHandItemCheck();
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName("torch_puzzle");
-    SetWindowPos(210 - 34, 41 - 35);
+    // Its right edge on the screen's: the frame's skip button lies at its right end.
+    SetWindowPos(1024 - 874, 41 - 35);
     SetWindowSize(874, 674);
     mDraughtStrength = 8.0f;
     mLastDraught = TVec2(1.0f, 1.0f);

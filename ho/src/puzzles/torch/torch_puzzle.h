@@ -5,8 +5,9 @@
 // the puzzle reports "SetGlobalState('hide_out_puzzle_solved','true');" and closes with
 // "Blank_puzzle". Which holes are plugged is kept in "hole.states" on every close.
 //
-// The window is 874 x 674 at (176, 6) inside the large frame; its play field starts at the
-// window point (34, 35), and every pointer point is turned into a field point before any use.
+// The window is 874 x 674 at (150, 6) inside the large frame, its right edge on the screen's; its
+// play field starts at the window point (34, 35), and every pointer point is turned into a field
+// point before any use.
 // The wall is drawn by the window, the torch and its flame by a sprite holder over the field,
 // and the frame over both.
 #pragma once

@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "clues/cluesystem.h"
+#include "core/sound/soundinstance.h"
 #include "core/sprite/sprite.h"
 #include "core/widgets/image.h"
 #include "game/resgroup.h"
@@ -225,28 +228,31 @@ TEST_F(MishkaPlayTest, OpenedWithBothInTheLampsChaseAtOnceAndTheSkipWinsTheCard)
         EXPECT_EQ(str("simple"), machine->GetLampState());
         float const base = machine->GetMusicBaseVolume();
         EXPECT_FLOAT_EQ(0.6f * TSoundSystem::GroupVolume(TSoundSystem::kSoundGroup), base);
+        ASSERT_TRUE(Music(*machine)->mInstance);
+        EXPECT_FLOAT_EQ(base, Music(*machine)->mInstance->GetVolume());
         int const chase = puzzles.StepUntil([&] { return machine->GetLampState() != str("simple"); }, 400);
         EXPECT_GE(chase, 307);
         EXPECT_LE(chase, 310);
 
         // Charged after 30 seconds; the skip sends the card, then the field zooms out with the
-        // music fading and the window goes.
+        // music fading from the volume it played at (its volume counted once) and the window goes.
         puzzles.Steps(30 * 77 - chase);
         ClickAt(puzzles, kSkipOnScreen);
         EXPECT_TRUE(machine->IsZoomingOut());
         EXPECT_EQ(1, puzzles.CountScripts(kCardText));
         EXPECT_EQ(1, puzzles.CountMessages(kCardWon));
-        float last = base;
-        bool faded = true;
+        std::vector<float> fade;
         for (int i = 0; i < 30 && machine->IsZoomingOut(); ++i) {
             puzzles.Step();
             TSoundSystem::sNamedSound const* music = Music(*machine);
-            if (!music) break;
-            faded = faded && music->mVolumeFactor <= last + 1e-6f;
-            last = music->mVolumeFactor;
+            if (!music || !music->mInstance) break;
+            fade.push_back(music->mInstance->GetVolume());
         }
-        EXPECT_TRUE(faded);
-        EXPECT_LT(last, base * 0.5f);
+        ASSERT_GE(fade.size(), 10u);
+        EXPECT_GT(fade.front(), 0.9f * base);
+        EXPECT_LE(fade.front(), base);
+        EXPECT_TRUE(std::is_sorted(fade.rbegin(), fade.rend()));
+        EXPECT_LT(fade.back(), base * 0.5f);
         ASSERT_TRUE(WaitClosed(puzzles));
         EXPECT_EQ("yes", puzzles.State("karta2"));
         EXPECT_EQ("false", puzzles.State("karta2seen"));
@@ -316,7 +322,7 @@ TEST_F(MishkaPlayTest, GrabsFoundUnderTheRealPhysicsWinThePandaThroughTheChute) 
         ASSERT_NE(nullptr, Music(*machine));
         puzzles.Steps(10);
         ASSERT_NE(nullptr, Music(*machine));
-        EXPECT_LT(Music(*machine)->mVolumeFactor, machine->GetMusicBaseVolume());
+        EXPECT_LT(Music(*machine)->mVolumeFactor, 1.0f);
         ASSERT_TRUE(WaitClosed(puzzles));
         EXPECT_EQ("yes", puzzles.State("karta2"));
         EXPECT_EQ("false", puzzles.State("karta2seen"));

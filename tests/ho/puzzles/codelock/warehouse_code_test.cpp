@@ -199,6 +199,44 @@ TEST_F(WarehouseCodePlayTest, TheCloseButtonDuringABlinkWaitsForItAndReportsNoth
     });
 }
 
+namespace {
+
+// Won by the right code or by the skip, the lock reports and closes by itself: the close button
+// pressed before the report takes nothing from the result.
+void CloseBeforeTheReport(TPuzzleDriver& puzzles, TWarehouse_code& lock, bool skip) {
+    if (skip) {
+        TPuzzle_Skip_Button* button = lock.GetFrame()->GetSkipButton();
+        ASSERT_LT(0, puzzles.StepUntil([&] { return button->mCharged; }, 2400));
+        puzzles.Click(kSkipOnScreen.x, kSkipOnScreen.y);
+    } else {
+        for (int d : {1, 2, 3, 4}) {
+            TPoint const key = KeyOnScreen(lock, d);
+            puzzles.Click(key.x, key.y);
+        }
+    }
+    puzzles.Steps(2);
+    ASSERT_TRUE(lock.IsSolved());
+    EXPECT_EQ(0, puzzles.CountScripts(kSolvedReport));
+    puzzles.Click(kCloseOnScreen.x, kCloseOnScreen.y);
+    ASSERT_LT(0, puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 300));
+    puzzles.Steps(2);
+    EXPECT_EQ(1, puzzles.CountScripts(kSolvedReport));
+    EXPECT_EQ(1, puzzles.CountMessages(kBlankPuzzle));
+    EXPECT_EQ("solved", puzzles.State("puzzle.warehouse_code.condition"));
+}
+
+}  // namespace
+
+TEST_F(WarehouseCodePlayTest, TheCloseButtonBeforeTheReportOfTheRightCodeKeepsTheResult) {
+    Run("1234",
+        [&](TPuzzleDriver& puzzles, TWarehouse_code& lock) { CloseBeforeTheReport(puzzles, lock, false); });
+}
+
+TEST_F(WarehouseCodePlayTest, TheCloseButtonBeforeTheReportOfASkipKeepsTheResult) {
+    Run("1234",
+        [&](TPuzzleDriver& puzzles, TWarehouse_code& lock) { CloseBeforeTheReport(puzzles, lock, true); });
+}
+
 TEST_F(WarehouseCodePlayTest, ALockWithoutAKeysAnimationOrItsSoundsOpensAndCloses) {
     Run(
         "3",

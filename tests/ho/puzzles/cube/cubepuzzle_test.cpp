@@ -24,6 +24,7 @@ namespace {
 char const* const kSolved = "Action/Chapter/SetGlobalState(Cube_puzzle_solved,yes,)";
 char const* const kActivateGameScreen = "Action/GameWindow/ActivateGameScreen(,,)";
 int const kWindowX = 176;
+int const kWindowY = 86;
 int const kCell = 100;
 
 // Where piece n's own cell lies in the frame of its picture.
@@ -51,7 +52,7 @@ void LayOut(TCubePuzzle& cube) {
 void Drag(TPuzzleDriver& puzzles, TCubePuzzle& cube, int n, TPoint target) {
     TPoint const place = cube.GetFigurePosition(n);
     TPoint const cell = CellOffset(n);
-    TPoint const grab(kWindowX + place.x + cell.x + 50, place.y + cell.y + 50);
+    TPoint const grab(kWindowX + place.x + cell.x + 50, kWindowY + place.y + cell.y + 50);
     puzzles.Move(grab.x, grab.y);
     puzzles.Press(grab.x, grab.y);
     puzzles.Move(grab.x + target.x - place.x, grab.y + target.y - place.y);
@@ -68,7 +69,7 @@ protected:
     }
     static TPoint CloseOnScreen(TCubePuzzle const& cube) {
         TRect const r = cube.GetCloseButton()->GetRect(TDrawSpec(), -1);
-        return TPoint(kWindowX + (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return TPoint(kWindowX + (r.left + r.right) / 2, kWindowY + (r.top + r.bottom) / 2);
     }
     static bool Closed(TPuzzleDriver& puzzles) {
         if (puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 80) <= 0) return false;
@@ -136,9 +137,9 @@ TEST_F(CubePlayTest, ADropNextToTwoFittingGroupsJoinsAllThreeAndTheLastJoinSolve
         TCubePuzzle* cube = OpenCube(puzzles);
         ASSERT_NE(nullptr, cube);
         // Pieces 1 and 3 lie a few pixels apart low on the table; piece 2 between them fits both.
-        cube->SetFigurePosition(1, 200.0f, 330.0f);
-        cube->SetFigurePosition(3, 206.0f, 336.0f);
-        Drag(puzzles, *cube, 2, TPoint(203, 333));
+        cube->SetFigurePosition(1, 200.0f, 326.0f);
+        cube->SetFigurePosition(3, 206.0f, 332.0f);
+        Drag(puzzles, *cube, 2, TPoint(203, 329));
         ASSERT_EQ(14u, cube->GetFigures().size());
         TCubePuzzle::figure const* group = cube->GetFigure(2);
         ASSERT_NE(nullptr, group);
@@ -179,9 +180,9 @@ TEST_F(CubePlayTest, TheCloseButtonStoresNothingAndPiecesCanStillBePickedUpWhile
         // the press.
         TPoint const from = cube->GetFigurePosition(12);
         TPoint const grab = Spot(12);
-        puzzles.Press(kWindowX + grab.x + 50, grab.y + 50);
-        puzzles.Move(kWindowX + grab.x + 80, grab.y + 70);
-        puzzles.Release(kWindowX + grab.x + 80, grab.y + 70);
+        puzzles.Press(kWindowX + grab.x + 50, kWindowY + grab.y + 50);
+        puzzles.Move(kWindowX + grab.x + 80, kWindowY + grab.y + 70);
+        puzzles.Release(kWindowX + grab.x + 80, kWindowY + grab.y + 70);
         EXPECT_EQ(TPoint(from.x + 30, from.y + 20), cube->GetFigurePosition(12));
 
         TPoint const close = CloseOnScreen(*cube);
@@ -190,10 +191,10 @@ TEST_F(CubePlayTest, TheCloseButtonStoresNothingAndPiecesCanStillBePickedUpWhile
         puzzles.Step();
         // A piece is picked up while it closes; the close button does nothing more.
         TPoint const spot = Spot(9);
-        puzzles.Press(kWindowX + spot.x + 50, spot.y + 50);
+        puzzles.Press(kWindowX + spot.x + 50, kWindowY + spot.y + 50);
         ASSERT_NE(nullptr, cube->GetHeld());
         EXPECT_EQ(9, cube->GetHeld()->id);
-        puzzles.Release(kWindowX + spot.x + 50, spot.y + 50);
+        puzzles.Release(kWindowX + spot.x + 50, kWindowY + spot.y + 50);
         puzzles.Click(close.x, close.y);
         ASSERT_TRUE(Closed(puzzles));
         EXPECT_EQ(0, puzzles.CountMessages(kSolved));
@@ -227,17 +228,17 @@ TEST_F(CubePlayTest, ACubeWithoutAPiecesOrItsCloseButtonsPictureOpensJoinsAndClo
         EXPECT_NE(std::string::npos, g.Log().find("no picture \"zoom_close_button\"")) << g.Log();
         // Nothing picks the invisible piece up, but a neighbour dropped by it joins it.
         TPoint const spot = Spot(7);
-        puzzles.Press(kWindowX + spot.x + 50, spot.y + 50);
+        puzzles.Press(kWindowX + spot.x + 50, kWindowY + spot.y + 50);
         EXPECT_EQ(nullptr, cube->GetHeld());
-        puzzles.Release(kWindowX + spot.x + 50, spot.y + 50);
+        puzzles.Release(kWindowX + spot.x + 50, kWindowY + spot.y + 50);
         Drag(puzzles, *cube, 6, cube->GetFigurePosition(7));
         EXPECT_EQ(15u, cube->GetFigures().size());
         EXPECT_EQ(nullptr, cube->GetFigure(7));
         // The close button without its picture still answers in the table's top-right corner
         // (the table is 840 pixels wide), and only there.
-        puzzles.Click(kWindowX + 840 - 60, 24);
+        puzzles.Click(kWindowX + 840 - 60, kWindowY + 24);
         EXPECT_FALSE(cube->IsClosing());
-        puzzles.Click(kWindowX + 840 - 24, 24);
+        puzzles.Click(kWindowX + 840 - 24, kWindowY + 24);
         EXPECT_TRUE(cube->IsClosing());
         ASSERT_TRUE(Closed(puzzles));
         EXPECT_EQ(1, puzzles.CountMessages(kActivateGameScreen));

@@ -152,9 +152,9 @@ TEST_F(DreamTablePlayTest, TheWholePictureOpensTheDoorToTheGarden) {
         EXPECT_TRUE(table.GetFrame()->GetSkipButton()->mSkipAllowed);
         TJigsawPieces* pieces = table.GetPieces();
 
-        // "puzzle2" and a press anywhere: piece 6 at its start place at its own layer.
+        // "dream_puzzle2" and a press anywhere: piece 6 at its start place at its own layer.
         EXPECT_FALSE(pieces->Holder(6)->mVisible);
-        puzzles.PutInHand("puzzle2");
+        puzzles.PutInHand("dream_puzzle2");
         puzzles.Forget();
         puzzles.Click(kAside.x, kAside.y);
         puzzles.Step();
@@ -163,13 +163,13 @@ TEST_F(DreamTablePlayTest, TheWholePictureOpensTheDoorToTheGarden) {
         EXPECT_FLOAT_EQ(144.0f + 137.0f, pieces->ImagePosition(6).y);
         EXPECT_EQ(6 + 4, pieces->Holder(6)->mLayer);
         EXPECT_EQ(1, table.GetPieceState(6));
-        EXPECT_EQ((std::vector<std::string>{"ClearHand();RemoveObjectFromInventory('puzzle2');",
+        EXPECT_EQ((std::vector<std::string>{"ClearHand();RemoveObjectFromInventory('dream_puzzle2');",
                                             PieceText(6, "1")}),
                   puzzles.Scripts());
         EXPECT_EQ("1", puzzles.State("bg2.puzzle.piece.6.state"));
         EXPECT_EQ(1, Count(puzzles.Effects(), "piece_put"));
         // A release with a piece in hand puts nothing.
-        puzzles.PutInHand("puzzle1");
+        puzzles.PutInHand("dream_puzzle1");
         puzzles.Forget();
         puzzles.Release(kAside.x, kAside.y);
         puzzles.Step();
@@ -177,7 +177,7 @@ TEST_F(DreamTablePlayTest, TheWholePictureOpensTheDoorToTheGarden) {
         EXPECT_TRUE(puzzles.Scripts().empty());
         puzzles.Press(kAside.x, kAside.y);
         puzzles.Release(kAside.x, kAside.y);
-        puzzles.PutInHand("puzzle3");
+        puzzles.PutInHand("dream_puzzle3");
         puzzles.Press(kAside.x, kAside.y);
         puzzles.Release(kAside.x, kAside.y);
         puzzles.Step();

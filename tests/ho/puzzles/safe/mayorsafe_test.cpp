@@ -224,6 +224,38 @@ TEST_F(MayorSafePlayTest, TheCloseButtonBeforeASolveReportsNothing) {
     });
 }
 
+// Won by the right code or by the skip, the safe reports and closes by itself: the close button
+// pressed before the report (in the same turn as the win, or half a second later) takes nothing
+// from the result.
+TEST_F(MayorSafePlayTest, TheCloseButtonBeforeTheReportOfAWinKeepsTheResult) {
+    struct Case {
+        char const* name;
+        bool skip;
+        int stepsBeforeClose;
+    };
+    for (Case const& c :
+         {Case{"right code", false, 0}, Case{"right code, later", false, 30}, Case{"skip", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        Run("729", true, [&](TPuzzleDriver& puzzles, TMayorSafe& safe) {
+            if (c.skip) {
+                TPuzzle_Skip_Button* skip = safe.GetFrame()->GetSkipButton();
+                ASSERT_LT(0, puzzles.StepUntil([&] { return skip->mCharged; }, 2400));
+                puzzles.Click(kSkipOnScreen.x, kSkipOnScreen.y);
+            } else {
+                Type(puzzles, safe, {7, 2, 9});
+            }
+            puzzles.Steps(c.stepsBeforeClose);
+            EXPECT_EQ(0, puzzles.CountScripts(kSolvedReport));
+            puzzles.Click(kCloseOnScreen.x, kCloseOnScreen.y);
+            ASSERT_LT(0, puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 200));
+            puzzles.Steps(2);
+            EXPECT_EQ(1, puzzles.CountScripts(kSolvedReport));
+            EXPECT_EQ(1, puzzles.CountMessages(kBlankPuzzle));
+            EXPECT_EQ("solved", puzzles.State("puzzle.safe"));
+        });
+    }
+}
+
 TEST_F(MayorSafePlayTest, OddCodesReadAsZeroWhereADigitIsMissingAndARepeatedDigitKeepsOnePrint) {
     struct Case {
         char const* code;

@@ -86,7 +86,7 @@ TEST(SafeChestCubePlaquesPlayTest, EachPlaqueOpensItsPuzzleOverTheRoomAndItsClos
         {"Cube", TPoint(620, 210), TPoint(600, 450),
          [](TWindow* w) {
              TRect const r = TWindow::GetCast<TCubePuzzle>(w)->GetCloseButton()->GetRect(TDrawSpec(), -1);
-             return TPoint(176 + (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+             return TPoint(176 + (r.left + r.right) / 2, 86 + (r.top + r.bottom) / 2);
          },
          [](TWindow* w) {
              return TWindow::GetCast<TCubePuzzle>(w) && TWindow::GetCast<TCubePuzzle>(w)->IsOpen();

@@ -4,7 +4,8 @@
 // board's snapshot sliding away from the disk; the disk's click ending it. Also the jigsaw's
 // edges (snap tolerance, overlapping pieces, hand items, the board's bounds, the not-all-parts
 // message), reopening at the board, the refused close, the skip, the help picture's freeze, a
-// table without some of its pictures, and the plaque in the puzzle room.
+// table without some of its pictures, the plaque in the puzzle room, and the floor's pieces
+// tried on the dream table first.
 #include "puzzles/table/puzzle_table_2_1.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "core/math/color32.h"
+#include "core/platform/event.h"
+#include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "game/resourcemanager.h"
@@ -25,6 +28,7 @@
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "hud/gui.h"
+#include "puzzles/dreamtable/dream_table.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/table/jigsawpieces.h"
@@ -580,5 +584,85 @@ TEST_F(TablePuzzlePlayTest, ThePuzzleRoomsPiecesComeFromTheShelfAndTheFloorToThe
             EXPECT_EQ(1, table->GetPieceState(found.piece));
             EXPECT_FALSE(steps.Gui()->IsItemInInventory(found.item));
         }
+    });
+}
+
+// The floor's three pieces tried on the dream table first: it has loose pieces of its own (the
+// shelf gives them) and takes none of the table's, so the table still gets all thirteen and
+// finishes its picture; the shelf pressed again keeps every placed piece where it is.
+TEST_F(TablePuzzlePlayTest, PiecesTriedOnTheDreamTableFirstStillFinishTheTable) {
+    game.RunGame([](TGameDriver& g) {
+        TPuzzleDriver puzzles(g);
+        ASSERT_TRUE(puzzles.EnterChapter());
+        TChapterSteps steps(g);
+        ASSERT_TRUE(steps.GoTo("puzzles", 945, 115));  // the hall's door
+        g.Turns(100);
+        g.Click(950, 300);  // the supply shelf
+        g.Turns(3);
+        for (char const* item : {"dream_puzzle1", "dream_puzzle2", "dream_puzzle3"})
+            EXPECT_TRUE(steps.Gui()->IsItemInInventory(item)) << item;
+        ASSERT_TRUE(steps.PickCard("card4"));
+        char const* const floor[][2] = {
+            {"table_piece1", "puzzle1"}, {"table_piece2", "puzzle2"}, {"table_piece3", "puzzle3"}};
+        for (auto const& found : floor) ASSERT_TRUE(steps.FindItem(found[0], found[1])) << found[1];
+        auto const boardGone = [&] {
+            return puzzles.Window()->GetTaskManager()->FindTasks("Overlay_Message").empty();
+        };
+        auto const putBack = [&] {
+            TEvent right{};
+            right.type = TEvent::kExtendedMouse;
+            right.code = TPlatform::kRightButtonDown;
+            right.x = 520;
+            right.y = 360;
+            g.Post(right);
+            g.Turns(3);
+        };
+
+        g.Click(795, 100);  // the dream table's plaque
+        g.Turns(3);
+        auto* dream = TWindow::GetCast<TDream_Table>(puzzles.Puzzle());
+        ASSERT_NE(nullptr, dream);
+        ASSERT_TRUE(g.TurnUntil([&] { return dream->IsOpen(); }, 200));
+        for (auto const& found : floor) {
+            SCOPED_TRACE(found[1]);
+            ASSERT_TRUE(steps.TakeFromBag(found[1]));
+            g.Click(520, 360);
+            g.Turns(5);
+            EXPECT_TRUE(steps.Gui()->IsItemInInventory(found[1]));
+            putBack();
+        }
+        for (int n : {3, 6, 9}) EXPECT_EQ(0, dream->GetPieceState(n)) << n;
+        g.Click(252 + 636 + 14, 115 + 16 + 14);  // its close button
+        ASSERT_TRUE(g.TurnUntil([&] { return puzzles.Puzzle() == nullptr; }, 200));
+
+        // A piece placed, then the shelf again: it stays placed.
+        puzzles.Chapter()->SetGlobalState(StateName(1), "2");
+        puzzles.Chapter()->SetGlobalState("bg2.puzzle.piece.1.state", "2");
+        g.Click(950, 300);
+        g.Turns(3);
+        EXPECT_EQ("2", puzzles.State(StateName(1)));
+        EXPECT_EQ("2", puzzles.State("bg2.puzzle.piece.1.state"));
+        EXPECT_EQ("1", puzzles.State(StateName(2)));
+
+        g.Click(620, 100);  // the table's plaque
+        g.Turns(3);
+        auto* table = TWindow::GetCast<TPuzzle_table_2_1>(puzzles.Puzzle());
+        ASSERT_NE(nullptr, table);
+        ASSERT_TRUE(g.TurnUntil([&] { return table->IsOpen() && boardGone(); }, 1000));
+        for (auto const& found : floor) {
+            ASSERT_TRUE(steps.TakeFromBag(found[1]));
+            g.Click(520, 360);
+            g.Turns(5);
+            EXPECT_FALSE(steps.Gui()->IsItemInInventory(found[1]));
+        }
+        for (int n = 1; n <= 13; ++n) ASSERT_EQ(n == 1 ? 2 : 1, table->GetPieceState(n)) << n;
+        ASSERT_TRUE(g.TurnUntil(boardGone, 1000));
+        for (int n = 2; n <= 13; ++n) {
+            DragPiece(puzzles, *table, n);
+            ASSERT_EQ(2, table->GetPieceState(n)) << "piece " << n;
+        }
+        EXPECT_EQ("picture_collect_outro", Stage(*table));
+        puzzles.Steps(2);
+        EXPECT_EQ("solved", puzzles.State("gs_puzzle_table_1"));
     });
 }

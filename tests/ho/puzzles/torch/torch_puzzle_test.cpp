@@ -46,7 +46,7 @@ char const* const kClueRemark =
 char const* const kBlankPuzzle = "Action/Chapter/SetGlobalState(Blank_puzzle,yes,)";
 char const* const kActivateGameScreen = "Action/GameWindow/ActivateGameScreen(,,)";
 // The play field's origin on the screen, and the large frame's buttons.
-int const kOriginX = 210;
+int const kOriginX = 1024 - 874 + 34;
 int const kOriginY = 41;
 TPoint const kCloseOnScreen(kOriginX - 34 + 796 + 14, kOriginY - 35 + 9 + 14);
 TPoint const kSkipOnScreen(kOriginX - 34 + 796 + 20, kOriginY - 35 + 591 + 24);

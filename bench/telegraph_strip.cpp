@@ -1,0 +1,127 @@
+// The telegraph's strip frame by frame: the red button pressed once, the Morse strip scrolling
+// past its reading point with nothing keyed, so the first symbol that passes is missed and the
+// strip starts over; at that moment the game shows its remark on the message board, made here as
+// the game makes it (its picture held for the chapter, as the game's task manager holds it). Each
+// frame is the puzzle's tick and draw (and the board's while it shows), on the platform's own
+// display (SDL's "offscreen" driver when there is no X display), vsync off.
+//
+//   bench_telegraph_strip [frames]
+//
+// Default: 450 frames (the first symbol passes the reading point after about 5 s). Printed:
+// the main thread's CPU time of a frame (median, 95th percentile and the longest, with the frame
+// the remark came on) against the 16 ms of a frame at 60 Hz: the strip runs smoothly when no
+// frame, the remark's included, takes longer. Reported, not enforced: timings belong to the
+// machine. The exit status is 0 unless the display cannot be made or the strip never misses its
+// first symbol.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/platform/platform.h"
+#include "core/render/renderer.h"
+#include "core/texture/texture.h"
+#include "game/resgroup.h"
+#include "game/resourcemanager.h"
+#include "gl/glheaders.h"
+#include "puzzles/redbutton/puzzle_morze.h"
+#include "soundsystem/soundsystem.h"
+#include "support/benchplatform.h"
+#include "support/benchtiming.h"
+#include "tasks/messagetask.h"
+
+namespace {
+
+double const kTelegraphFrameBudgetMs = 16.0;
+
+uint32_t gTelegraphBenchClock = 1000;
+uint32_t TelegraphBenchClock() {
+    return gTelegraphBenchClock;
+}
+
+int RunTelegraphBench(int frames, char** argv) {
+    TPlatform::SetTimerSource(&TelegraphBenchClock);
+    TPlatform* platform = OpenBenchPlatform("bench_telegraph_strip", argv);
+    if (!platform) return 1;
+    TRenderer* renderer = TRenderer::GetInstance();
+    int status = 0;
+    {
+        ResGroup* group = TResourceManager::GetInstance()->GetResGroup("morze");
+        if (group) {
+            group->mAssets.mAutoLoad = true;
+            group->mLoaded = true;
+        }
+        boost::shared_ptr<TTexture> const boardPicture = TTexture::Get(TMessageTask::kBoardTexture);
+        auto* telegraph = new TPuzzle_morze();
+        telegraph->CInit();
+        for (int i = 0; i < 100 && !telegraph->IsOpen(); ++i) {
+            gTelegraphBenchClock += 13;
+            telegraph->OnTaskAnimate();
+        }
+        // The red button's middle, in the window (the close-up's corner at 286, 144).
+        TPoint const button(286 + 302 + 40, 144 + 331 + 30);
+        telegraph->OnMouseDown(button);
+        telegraph->OnMouseUp(button);
+
+        std::unique_ptr<TMessageTask> remark;
+        std::vector<double> frameCpu;
+        int remarkFrame = -1;
+        for (int f = 0; f < frames && status == 0; ++f) {
+            if (!renderer->BeginDraw(false)) {
+                std::fprintf(stderr, "bench_telegraph_strip: the frame could not begin\n");
+                status = 1;
+                break;
+            }
+            double const cpu0 = benchtiming::ThreadCpuMs();
+            bool const wasRunning = telegraph->IsRunning();
+            gTelegraphBenchClock += 13;
+            telegraph->OnTaskAnimate();
+            if (wasRunning && !telegraph->IsRunning() && !remark) {
+                remark = std::make_unique<TMessageTask>("That was not the signal. The strip starts over.",
+                                                        2000, nullptr);
+                remarkFrame = f;
+            }
+            if (remark) remark->Animate();
+            telegraph->Draw();
+            if (remark) remark->Draw();
+            frameCpu.push_back(benchtiming::ThreadCpuMs() - cpu0);
+            renderer->EndDraw(true);
+            glFinish();
+        }
+        if (status == 0 && remarkFrame < 0) {
+            std::fprintf(stderr, "bench_telegraph_strip: the strip never missed its first symbol\n");
+            status = 1;
+        }
+        remark.reset();
+        delete telegraph;
+        if (status == 0) {
+            auto const longest = std::max_element(frameCpu.begin(), frameCpu.end());
+            std::printf("telegraph strip: %d frames, the remark on frame %d; GL %s\n", frames, remarkFrame,
+                        reinterpret_cast<char const*>(glGetString(GL_RENDERER)));
+            std::printf("frame (thread cpu)   median %7.3f ms, p95 %7.3f ms, longest %7.3f ms (frame %d)\n",
+                        benchtiming::Median(frameCpu), benchtiming::P95(frameCpu), *longest,
+                        static_cast<int>(longest - frameCpu.begin()));
+            std::printf("budget: every frame at most %.1f ms: %s\n", kTelegraphFrameBudgetMs,
+                        *longest <= kTelegraphFrameBudgetMs ? "met" : "NOT met");
+        }
+    }
+    TSoundSystem::Shutdown();
+    TResourceManager::Shutdown();
+    delete platform;
+    TPlatform::SetTimerSource(nullptr);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 450;
+    for (int i = 1; i < argc; ++i) {
+        frames = benchtiming::FrameCountArg(argv[i]);
+        if (frames <= 0) {
+            std::fprintf(stderr, "usage: bench_telegraph_strip [frames]\n");
+            return 2;
+        }
+    }
+    return RunTelegraphBench(frames, argv);
+}

@@ -20,7 +20,9 @@ on every run):
 - strip1.png, strip2.png, strip3.png: the three 300 x 220 panels of the XML comic strip
   (comics/strip.xml), the keeper's sketches in his journal: the point and its lighthouse by
   day, at dusk and at night with the lamp lit;
-- portrait_player.png: the player's 125 x 125 portrait for the lines the player thinks.
+- portrait_player.png: the player's 125 x 125 portrait for the lines the player thinks;
+- journal_page.png: the open journal (1024 x 768) the strip's sketches lie on, with its heading
+  and a line saying a click closes it.
 
 Run from the repository root: tools/content/make-comics.py
 """
@@ -333,6 +335,26 @@ def strip_panel(sky, ground, sun, lit):
     return image
 
 
+def journal_page():
+    """The keeper's journal lying open on the desk: two pages under a heading, the sketches of
+    the strip drawn over them, and at the foot the line that says how to close it."""
+    from PIL import ImageFont
+    fonts = "/usr/share/fonts/truetype/dejavu"
+    image = Image.new("RGBA", PAGE, (52, 36, 26, 255))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((24, 40, 1000, 728), radius=18, fill=(96, 52, 36, 255), outline=INK, width=4)
+    for left in (42, 512):
+        draw.rectangle((left, 54, left + 470, 714), fill=PAPER)
+        for y in range(150, 690, 34):
+            draw.line([(left + 24, y), (left + 446, y)], fill=(206, 196, 178, 255), width=1)
+    draw.line([(512, 54), (512, 668)], fill=(150, 120, 90, 255), width=4)
+    heading = ImageFont.truetype(os.path.join(fonts, "DejaVuSerif-BoldItalic.ttf"), 30)
+    hand = ImageFont.truetype(os.path.join(fonts, "DejaVuSerif-Italic.ttf"), 20)
+    draw.text((512, 96), "The keeper's journal", font=heading, anchor="mm", fill=INK)
+    draw.text((512, 690), "Click anywhere to close the journal.", font=hand, anchor="mm", fill=(90, 70, 56, 255))
+    return image
+
+
 def portrait_player():
     """The player, seen from behind with a lantern raised (125 x 125, for the dialog strip of the
     lines the player thinks)."""
@@ -365,6 +387,7 @@ def main():
     save(strip_panel((240, 150, 90, 255), (60, 80, 110, 255), (80, 120), False), "strip2.png")
     save(strip_panel((30, 36, 80, 255), (24, 40, 60, 255), None, True), "strip3.png")
     save(portrait_player(), "portrait_player.png")
+    save(journal_page(), "journal_page.png")
 
 
 if __name__ == "__main__":

@@ -763,10 +763,13 @@ def painting_background():
     draw.rectangle([0, 0, w - 1, h - 1], fill=(88, 66, 54))
     draw.rectangle([40, 14, w - 41, h - 60], fill=(176, 134, 70), outline=(214, 176, 96), width=10)
     image.paste(lighthouse_scene((w - 124, h - 118), 3.0), (62, 36))
-    plate = (w // 2 - 120, h - 52, w // 2 + 120, h - 10)
-    draw.rectangle(plate, fill=(204, 168, 90), outline=(110, 80, 36), width=3)
-    draw.text((w // 2, h - 31), "Hollow Reach light, " + CODE_LOCK_YEAR,
-              font=roomart.font("DejaVuSerif-Bold.ttf", 19), anchor="mm", fill=(60, 38, 16))
+    # The plate is as wide as its words and a margin, so the year stands whole on the brass.
+    words = "Hollow Reach light, " + CODE_LOCK_YEAR
+    plate_font = roomart.font("DejaVuSerif-Bold.ttf", 19)
+    half = (draw.textbbox((0, 0), words, font=plate_font)[2] + 1) // 2 + 16
+    draw.rectangle((w // 2 - half, h - 52, w // 2 + half, h - 10), fill=(204, 168, 90), outline=(110, 80, 36),
+                   width=3)
+    draw.text((w // 2, h - 31), words, font=plate_font, anchor="mm", fill=(60, 38, 16))
     return image
 
 

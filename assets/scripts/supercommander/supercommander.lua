@@ -390,9 +390,8 @@ local shelfItems = {
 }
 local shelfHad = {}
 
--- The text broken into lines of at most width characters at its spaces; each line keeps a
--- space at its end, so that a layout that finds a line a pixel too wide breaks it there.
-function WrapText(text, width)
+-- The text broken into lines of at most width characters at its spaces (a table of lines).
+local function WrapLines(text, width)
     local lines, line = {}, ""
     for word in string.gmatch(text, "%S+") do
         if line ~= "" and #line + 1 + #word > width then
@@ -405,8 +404,11 @@ function WrapText(text, width)
     if line ~= "" then
         table.insert(lines, line)
     end
-    return table.concat(lines, " \n") .. " "
+    return lines
 end
+
+-- The lines of the last caption shown, so the next one removes them all.
+local shelfCaptionLines = 0
 
 function ShelfBegin()
     shelfHad = {}
@@ -424,11 +426,23 @@ function ShelfEnd()
     end
     local text = GetThisString("shelf_nothing")
     if #given > 0 then
-        text = WrapText(GetThisString("shelf_gave") .. " " .. table.concat(given, ", ") .. ".", 60)
+        text = GetThisString("shelf_gave") .. " " .. table.concat(given, ", ") .. "."
     end
-    FXGS_TextRemove("shelf_caption")
-    FXGS_CreateText({ name = "shelf_caption", text = text, size = 16, x = 592, y = 30, r = 1, g = 0.93, b = 0.8 })
-    FXGS_SpriteAlpha("shelf_caption", 0, 0.2, false)
+    -- One effect text a line, from the top left corner of the band above the plaques, so a long
+    -- list runs down over the wall and never off the screen. Each line keeps a space at its end:
+    -- a layout that finds the line a pixel too wide for its own measure breaks it there, into
+    -- an empty second line that is not drawn, instead of moving the last word out of sight.
+    for i = 1, shelfCaptionLines do
+        FXGS_TextRemove(i == 1 and "shelf_caption" or ("shelf_caption" .. i))
+    end
+    local lines = WrapLines(text, 96)
+    for i, line in ipairs(lines) do
+        local name = i == 1 and "shelf_caption" or ("shelf_caption" .. i)
+        FXGS_CreateText({ name = name, text = line .. " ", size = 14, x = 180, y = 4 + 18 * (i - 1),
+                          kusecenter = true, r = 1, g = 0.93, b = 0.8 })
+        FXGS_SpriteAlpha(name, 0, 0.2, false)
+    end
+    shelfCaptionLines = #lines
 end
 
 -- The puzzle room's supply shelf, for the two tables of pieces: it lays out on each table the

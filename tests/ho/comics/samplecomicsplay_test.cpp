@@ -51,6 +51,8 @@ bool SampleComicsTurnUntilTop(TGameDriver& g, std::string const& name, int turns
 }
 
 constexpr uint32_t kStripDaySky = 0x82B4E6;
+// The open journal's paper the strip's panels lie on.
+constexpr uint32_t kStripJournalPaper = 0xEEE6D2;
 
 // The music playing now, by its track's name ("" when none plays).
 std::string MusicHeard() {
@@ -181,14 +183,15 @@ TEST(SampleComicsPlayTest, TheSampleDialogPlaysTheStripAndAClickClosesIt) {
         TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
         auto* strip = TWindow::GetCast<TComics>(top->GetChildWindow("strip", -1));
         ASSERT_NE(nullptr, strip);
-        EXPECT_EQ(3u, strip->GetLayers().size());
-        // The day panel slides in from the left and stops at x 62; the rest is black.
+        EXPECT_EQ(4u, strip->GetLayers().size());
+        // The day panel slides in from the left and stops at x 62, on the journal's page, which
+        // shows around it.
         g.Turns(40);
         g.DrawFrame();
         EXPECT_EQ(kStripDaySky, g.Pixel(90, 140));
         EXPECT_EQ(kStripDaySky, g.Pixel(340, 140));
-        EXPECT_EQ(0x000000u, g.Pixel(40, 140));
-        EXPECT_EQ(0x000000u, g.Pixel(700, 600));
+        EXPECT_NE(kStripDaySky, g.Pixel(40, 140));
+        EXPECT_EQ(kStripJournalPaper, g.Pixel(700, 600));
 
         g.Click(700, 600);
         ASSERT_TRUE(SampleComicsTurnUntilTop(g, TGameDriver::kMainMenuLevel, 10));

@@ -1,7 +1,7 @@
--- Scene 1: the bars slide out, the first page fades in, the bars slide back for the guide's
--- caption (its lines are revealed by a black fader, which shows only on the black bar), the guide
--- speaks (a click shows the whole line, the next click closes the strip), and a sparkle lights
--- the sun.
+-- Scene 1: the bars slide out, the way to Hollow Reach at dusk fades in, the bars slide back for
+-- the guide's caption (its lines are revealed by a black fader, which shows only on the black
+-- bar), the guide speaks (a click shows the whole line, the next click closes the strip), and a
+-- sparkle lights the setting sun.
 return function()
     Comics_LayerCreate({name = "page", alpha = 0, kusecenter = true})
     Comics_SpriteCreate({layer = "page", name = "page1", texture = "comics.page1", kusecenter = true})

@@ -61,7 +61,7 @@ def room_photo(inner, padlock):
 
 
 # The sample rooms whose backdrops become their photos.
-ROOM_BACKDROPS = {"hall": "hall.jpg", "study": "study.jpg"}
+ROOM_BACKDROPS = {"hall": "hall.jpg", "study": "study.jpg", "cellar": "cellar_lit.jpg"}
 
 
 def room_picture_photo(backdrop):

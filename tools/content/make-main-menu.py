@@ -12,8 +12,8 @@ images/bgs/graphics/main_menu_new/
   near_ground       the near hill on the right (523 x 296, at (501, 472))
   ground, shdw, hero, lantern_light   the foreground, the hero's shadow, the hero and the
                     light of his lantern
-  stones_bttm, stones_top, roots_bttm, roots_top   the stone slabs carrying the entries, and
-                    the roots over them
+  stones_bttm, stones_top, roots_bttm, roots_top   the stone slabs carrying the entries (the
+                    welcome stone with its "Profiles" label), and the roots over them
   b_play_0/1, b_options_0/1, b_help_0/1, b_exit_0/1   the entries, plain and glowing (the glow
                     picture is the same word with a bright halo)
   b_continue_0/1    the play entry's words for a player with a saved game, in the same place
@@ -226,8 +226,12 @@ def stones_bottom():
 
 
 def stones_top():
+    """The welcome stone, the profiles entry: the greeting is written over it at run time; its
+    label, carved at the foot, says what a click on it does."""
     image = Image.new("RGBA", (220, 200), (0, 0, 0, 0))
-    slab(ImageDraw.Draw(image), (34, 29, 174, 147), (0, 0))
+    draw = ImageDraw.Draw(image)
+    slab(draw, (34, 29, 174, 147), (0, 0))
+    draw.text((104, 140), "Profiles", font=ImageFont.truetype(FONT, 15), anchor="mm", fill=(214, 206, 186, 255))
     return image
 
 

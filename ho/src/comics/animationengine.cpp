@@ -81,6 +81,8 @@ void TAnimationEngine::Init(TWindowStyle& style) {
 
 void TAnimationEngine::Start() {
     mScene = std::make_unique<TFX_Layered_Scene>(TSprite::Create(0));
+    // An in-game cut-scene plays over the room it was started in: no black under its layers.
+    if (mInGame) mScene->SetBackdropShown(false);
     mTaskManager = std::make_unique<TATaskManager>(mScene.get());
     mTaskManager->SetPlayer(this);
     mSkipButton->SetSprites("comics.button_up.png", "comics.button_up.png", "comics.button_over.png");

@@ -133,6 +133,8 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
         "function RemoveClueHint() taken = taken + 1 end; "
         "function HideObjectAndDisableClickZone() taken = taken + 1 end; "
         "saved = 0; function SaveAll() saved = saved + 1 end; "
+        "function FXGUI_SpriteCreate(name, texture) flying = name .. ' ' .. texture end; "
+        "function FXGUI_SpriteScale() end; function FXGUI_SpriteMove(name, x, y) to = x .. ',' .. y end; "
         "function GetGlobalState(name, default) return default end");
     Run("", "QuitGame();");
     EXPECT_TRUE(mLog.empty()) << mLog.front();
@@ -150,6 +152,9 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
     EXPECT_EQ(expected, mLog);
     EXPECT_EQ("3", Global("taken"));
     EXPECT_EQ("1", Global("saved"));  // each find is saved
+    // Its picture flies to the card's point.
+    EXPECT_EQ("found.candle candle", Global("flying"));
+    EXPECT_EQ("19,27.5", Global("to"));
 }
 
 TEST_F(CommanderTest, MissingCommandScriptIsLoggedAndTheCommanderStillWorks) {

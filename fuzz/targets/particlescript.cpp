@@ -44,8 +44,9 @@ public:
 
 // The state's budget with a clock that moves one step at each look, so what ends an input is
 // the same on every run, however busy the machine: about 200,000 instructions a phase, or the
-// allocations of a few hundred large strings, and 64 MB.
-constexpr TLuaBudget::TLimits kFuzzBudget = {size_t(64) << 20, 200000, 300};
+// allocations of a few hundred large strings, and 4 MB. The allocator looks at the clock once a
+// large block, whatever its size, so the cap bounds what those few hundred copies cost.
+constexpr TLuaBudget::TLimits kFuzzBudget = {size_t(4) << 20, 200000, 300};
 uint64_t gLooks = 0;
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
 #include "hud/overlaycursor.h"
 #include "scene/chapter.h"
@@ -19,11 +20,9 @@
 #include "scene/object.h"
 #include "scene/scene.h"
 
-namespace {
+using frontendtest::TurnUntilTop;
 
-bool TurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
-    return g.TurnUntilTop(name, turns);
-}
+namespace {
 
 // The middle of the object's picture on screen.
 TPoint Middle(chapter& played, char const* object) {

@@ -69,6 +69,11 @@ TEST(MovieInputTest, AKeyOrClickPassedOnGivesTheEventsOfTheGamesOwnWindow) {
         TSdlEventReader reader;
         std::vector<TRawEvent> own;
         for (SDL_Event const& e : c.own) reader.Read(e, box, 1, &own);
+        // A key from the game's window carries wherever SDL last saw the pointer, which depends on
+        // what ran before in this process; the movie window's keys come without a pointer.
+        for (TRawEvent& raw : own) {
+            if (raw.kind != TRawEvent::kMouseDown && raw.kind != TRawEvent::kMouseUp) raw.x = raw.y = 0;
+        }
         std::vector<TEvent> const expected = Translated(own);
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(expected, Translated(passedOn));

@@ -33,9 +33,10 @@ std::string PlayerScript(bool verbose) {
 
 // A movie of one empty frame: loading it makes the player compile its code.
 std::string WarmUpMovie() {
-    // "FWS", version 6, length, a 1x1 pixel stage (nbits 5), 1 fps, one frame, ShowFrame, End.
-    static unsigned char const bytes[] = {'F',  'W',  'S',  6,    21,   0,    0,    0,    0x28, 0x00, 0x00,
-                                          0x28, 0x00, 0x00, 0x01, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00};
+    // "FWS", version 6, length 17, an empty stage (a rectangle of 0-bit fields), 1 fps, one
+    // frame, ShowFrame, End.
+    static unsigned char const bytes[] = {'F',  'W',  'S',  6,    17,   0,    0,    0,   0x00,
+                                          0x00, 0x01, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00};
     return std::string(reinterpret_cast<char const*>(bytes), sizeof bytes);
 }
 

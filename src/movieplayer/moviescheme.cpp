@@ -109,6 +109,7 @@ void TMovieScheme::Answer(WebKitURISchemeRequest* request) {
     gchar* contents = nullptr;
     gsize length = 0;
     if (file.empty() || !g_file_get_contents(file.c_str(), &contents, &length, nullptr)) {
+        g_printerr("velmora-movie: not served: %s\n", webkit_uri_scheme_request_get_uri(request));
         GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not served: %s", path.c_str());
         webkit_uri_scheme_request_finish_error(request, error);
         g_error_free(error);

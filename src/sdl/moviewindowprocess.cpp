@@ -318,6 +318,7 @@ void TMovieWindowProcess::ShowOverGameWindow() {
                  &reply))
         return;
     if (window) SDL_HideWindow(window);
+    mOverGame = true;
 }
 
 bool TMovieWindowProcess::LoadHtml(str const& html) {
@@ -334,7 +335,10 @@ str TMovieWindowProcess::EvalScript(str const& script) {
 void TMovieWindowProcess::Refresh() {
     int x, y, width, height;
     GameFrame(&x, &y, &width, &height);
-    bool const active = !mPlatform || mPlatform->mForeground;
+    // Hiding the game's window for the movie takes the focus from it: while the movie window
+    // stands in for it, that loss does not send the game to the background (hidden, the movie
+    // window could not be brought back, as no window of the game would be left to click).
+    bool const active = !mPlatform || mPlatform->mForeground || mOverGame;
     bool const fullscreen = mPlatform && mPlatform->mFullscreen;
     Send({"refresh", active ? "1" : "0", fullscreen ? "1" : "0", std::to_string(x), std::to_string(y),
           std::to_string(width), std::to_string(height)});
@@ -342,6 +346,7 @@ void TMovieWindowProcess::Refresh() {
 
 void TMovieWindowProcess::Hide() {
     SDL_Window* window = mPlatform ? mPlatform->mWindow : nullptr;
+    mOverGame = false;
     TMovieMessage reply;
     bool const answered = Request({"hide"}, &reply) && reply.size() == 5;
     if (!window) return;

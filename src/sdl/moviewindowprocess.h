@@ -80,4 +80,6 @@ private:
     std::vector<TRawEvent> mInput;
     // The program was started and has not answered yet.
     bool mAwaitingStart = false;
+    // The movie window is shown in place of the game's window.
+    bool mOverGame = false;
 };

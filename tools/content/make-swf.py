@@ -59,6 +59,10 @@ def loader_actions():
     check = swf.Avm1()
     check.push("__vm_ended").op("getVariable").jump_if("done")
     check.push("h", "_root").op("getVariable").push("__vm_movie").op("getMember").op("setVariable")
+    # Until the movie's data comes, h is the empty clip made for it, which counts as a whole movie of
+    # one frame at the loader's own address: waiting while h._url == _root._url.
+    check.push("h").op("getVariable").push("_url").op("getMember")
+    check.push("_root").op("getVariable").push("_url").op("getMember").op("equals2").jump_if("waiting")
     # loaded = h.getBytesTotal() > 0 && h.getBytesLoaded() >= h.getBytesTotal() && h._totalframes > 0
     check.push(0, "h").op("getVariable").push("getBytesTotal").op("callMethod").push(0).op("greater")
     check.op("not").jump_if("waiting")

@@ -142,8 +142,11 @@ def rgba_bitmap(bitmap_id, image):
 
 
 def device_font(font_id, name):
-    """DefineFont with no glyphs and its DefineFontInfo: text in it is drawn with a system font."""
-    return tag(10, struct.pack("<H", font_id)) + tag(13, struct.pack("<HB", font_id, len(name)) + name + b"\x00")
+    """DefineFont2 with the device-font flags and no glyphs: text in it is drawn with a system font.
+    With no glyphs the offset and code tables are left out, as the player expects."""
+    flags = 0x10  # ANSI character codes, no layout, no outlines
+    payload = struct.pack("<HBBB", font_id, flags, 0, len(name)) + name + struct.pack("<H", 0)
+    return tag(48, payload)
 
 
 def text_field(field_id, width, height, font_id, size, rgba, variable, align=2):

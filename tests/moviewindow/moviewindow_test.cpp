@@ -42,6 +42,13 @@ bool IsRed(unsigned long rgb) {
     return (rgb >> 16) > 0xC0 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40;
 }
 
+// The picture movie's bitmap: (40, 200, 80).
+bool IsBitmapGreen(unsigned long rgb) {
+    int const r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 0xFF),
+              b = static_cast<int>(rgb & 0xFF);
+    return r < 80 && g > 160 && b > 40 && b < 120;
+}
+
 bool IsLight(unsigned long rgb) {
     return (rgb >> 16) > 0xA0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) > 0xA0;
 }
@@ -158,6 +165,38 @@ TEST_F(MovieWindowTest, AMoviePlaysOverTheGameUntilItsEndPageAndTheGameComesBack
     delete host;
     EXPECT_FALSE(IsHidden(data->mWindow));
     for (std::string const& file : files) EXPECT_NE(0, access(file.c_str(), F_OK)) << file;
+}
+
+TEST_F(MovieWindowTest, ABitmapMovieShowsItsPictureWhileTheGameHandlesItsEvents) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    // The bitmap covers the middle half of the stage: its middle and points near its corners.
+    int const points[][2] = {{512, 384}, {270, 200}, {750, 200}, {270, 560}, {750, 560}};
+
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/picture.swf").c_str());
+    ASSERT_TRUE(host->IsInMovieWindow());
+    ASSERT_TRUE(host->Start(false, false, false));
+    bool sawPicture = false;
+    bool ended = PollUntil(host, [&](bool playing) {
+        // As in the game's loop: its events are handled while the movie plays (the game's
+        // hidden window loses the focus meanwhile, which must not take the movie away).
+        TEvent event;
+        platform->GetEvent(&event);
+        if (playing && !sawPicture) {
+            bool all = true;
+            for (auto const& p : points)
+                all = all && IsBitmapGreen(ScreenPixel(x11, left + p[0], top + p[1]));
+            if (all) {
+                sawPicture = true;
+                // Outside the bitmap the stage stays black.
+                EXPECT_FALSE(IsBitmapGreen(ScreenPixel(x11, left + 100, top + 100)));
+            }
+        }
+        return !playing;
+    });
+    EXPECT_TRUE(sawPicture) << "the movie's bitmap never showed";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    delete host;
 }
 
 TEST_F(MovieWindowTest, AStopEndsAMovieAtOnce) {

@@ -1,5 +1,6 @@
 #include "movieplayer/moviescheme.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -98,6 +99,12 @@ void TMovieScheme::OnRequest(WebKitURISchemeRequest* request, gpointer self) {
 
 void TMovieScheme::Answer(WebKitURISchemeRequest* request) {
     std::string path = DecodePath(webkit_uri_scheme_request_get_path(request));
+    // VELMORA_MOVIE_DEBUG=1: every file the page asks for goes to the log.
+    static bool const debug = [] {
+        char const* setting = std::getenv("VELMORA_MOVIE_DEBUG");
+        return setting && *setting == '1';
+    }();
+    if (debug) g_printerr("velmora-movie: asked for %s\n", webkit_uri_scheme_request_get_uri(request));
     auto text = mTexts.find(path);
     if (!path.empty() && text != mTexts.end()) {
         GBytes* bytes = g_bytes_new(text->second.bytes.data(), text->second.bytes.size());

@@ -27,7 +27,15 @@ TEventPump::TEventPump(TPlatformData* data) : mData(data) {
         if (!SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs))) return kTimedOut;
         static TLetterbox const kNoWindow;
         TLetterbox const* box = mData->GetLetterbox();
+        size_t const before = out->size();
         mReader.Read(event, box ? *box : kNoWindow, mData->GetWindowId(), out);
+        if (mData->mMovieWindow && mData->mMovieWindow->IsOverGame()) {
+            // The game hid its own window for the movie, and the focus went to the movie window
+            // standing in for it: the game has not gone to the back.
+            out->erase(std::remove_if(out->begin() + static_cast<std::ptrdiff_t>(before), out->end(),
+                                      [](TRawEvent const& e) { return e.kind == TRawEvent::kDeactivated; }),
+                       out->end());
+        }
         return kGotEvent;
     };
     mMovieInput = [this](std::vector<TRawEvent>* out) {

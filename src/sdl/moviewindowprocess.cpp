@@ -335,10 +335,7 @@ str TMovieWindowProcess::EvalScript(str const& script) {
 void TMovieWindowProcess::Refresh() {
     int x, y, width, height;
     GameFrame(&x, &y, &width, &height);
-    // Hiding the game's window for the movie takes the focus from it: while the movie window
-    // stands in for it, that loss does not send the game to the background (hidden, the movie
-    // window could not be brought back, as no window of the game would be left to click).
-    bool const active = !mPlatform || mPlatform->mForeground || mOverGame;
+    bool const active = !mPlatform || mPlatform->mForeground;
     bool const fullscreen = mPlatform && mPlatform->mFullscreen;
     Send({"refresh", active ? "1" : "0", fullscreen ? "1" : "0", std::to_string(x), std::to_string(y),
           std::to_string(width), std::to_string(height)});
@@ -358,4 +355,7 @@ void TMovieWindowProcess::Hide() {
             SDL_SetWindowPosition(window, std::atoi(reply[1].c_str()), std::atoi(reply[2].c_str()));
     }
     SDL_RaiseWindow(window);
+    // The focus went to the movie window with the game's window: it comes back with it (without
+    // a window manager nothing else gives it back, and the game would stay in the background).
+    SDL_SetWindowInputFocus(window);
 }

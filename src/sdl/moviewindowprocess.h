@@ -51,6 +51,8 @@ public:
     // Appends the records of the keys and clicks the movie window passed on since the last call
     // (see sdl/movieinput.h), reading what its program has sent without waiting.
     void TakeInput(std::vector<TRawEvent>* out);
+    // The movie window is shown in place of the game's window (hidden meanwhile).
+    bool IsOverGame() const { return mOverGame; }
 
 private:
     // Why no movie window can be had here; empty when one can be started.

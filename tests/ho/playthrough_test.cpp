@@ -179,8 +179,9 @@ public:
             char mean[64] = {};
             size_t const got = std::fread(mean, 1, sizeof mean - 1, pipe);
             bool const grabbed = pclose(pipe) == 0 && got > 0;
-            // A picture, not the black window before the player's first frame.
-            if (grabbed && std::atof(mean) > 0.08) {
+            // A picture, not the black window nor the blank white page before the player's first frame.
+            double const brightness = grabbed ? std::atof(mean) : 0.0;
+            if (brightness > 0.08 && brightness < 0.9) {
                 ++mCount;
                 char number[16];
                 std::snprintf(number, sizeof number, "%02d-", mCount);

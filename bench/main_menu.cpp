@@ -27,7 +27,7 @@
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "game/windowtypetable.h"
 #include "gl/glheaders.h"
 #include "mainmenu/mainmenu.h"

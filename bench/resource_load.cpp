@@ -27,7 +27,7 @@
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
 #include "game/loadingscreen.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "game/velmorainit.h"
 #include "sdl/platformdata.h"
 #include "soundsystem/soundsystem.h"

@@ -17,8 +17,8 @@
 
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "gl/glheaders.h"
 #include "puzzles/gallery/fo.h"
 #include "puzzles/gallery/tirpuzzle.h"

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "core/xml/xmlnode.h"
-#include "game/resourcemanager.h"
-#include "game/resourcesoundsource.h"
-#include "game/resourcesxmlreader.h"
+#include "base/resourcemanager.h"
+#include "base/resourcesoundsource.h"
+#include "base/resourcesxmlreader.h"
 #include "support/fuzzfile.h"
 
 namespace {

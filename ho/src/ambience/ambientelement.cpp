@@ -11,7 +11,7 @@
 #include "core/sound/sound.h"
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundmanager.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 TAmbientElement::sInstanseWithCB::sInstanseWithCB() = default;
 TAmbientElement::sInstanseWithCB::~sInstanseWithCB() = default;

@@ -11,7 +11,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "core/base/str.h"
-#include "game/resgroup.h"
+#include "base/resgroup.h"
 
 class TAnimatedTexture;
 class TResourceSoundSource;

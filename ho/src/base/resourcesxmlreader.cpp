@@ -1,4 +1,4 @@
-#include "game/resourcesxmlreader.h"
+#include "base/resourcesxmlreader.h"
 
 #include "core/base/debug.h"
 #include "core/io/file.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/base/str.h"
-#include "game/resgroup.h"
+#include "base/resgroup.h"
 
 class TResourceSoundSource;
 class TXmlNode;

@@ -3,7 +3,7 @@
 #include "clues/cardview.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 TCardRedElement::TCardRedElement() = default;
 

@@ -8,7 +8,7 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "effects/texttexture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "ui/texturerefreshtask.h"
 
 namespace {

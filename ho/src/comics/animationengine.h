@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/window/window.h"
-#include "game/gameelementinterface.h"
+#include "base/gameelementinterface.h"
 
 class TATaskManager;
 class TComicsTask;

@@ -26,7 +26,7 @@
 #include "effects/lightning_simple.h"
 #include "effects/stonefall.h"
 #include "effects/talevision.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "spritetasks/spritealpha.h"
 #include "spritetasks/spritealphaoscillation.h"
 #include "spritetasks/spritemove.h"

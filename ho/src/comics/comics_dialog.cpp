@@ -11,7 +11,7 @@
 #include "core/texture/texture.h"
 #include "core/window/windowmanager.h"
 #include "effects/texttexture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/gamewindowmessage.h"
 #include "ui/texturerefreshtask.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/vecangle.h"
+#include "base/vecangle.h"
 
 TCT_Intro1::TCT_Intro1(boost::shared_ptr<TSprite> layer, boost::shared_ptr<TSprite> swingA,
                        boost::shared_ptr<TSprite> swingB, boost::shared_ptr<TSprite> slide)

@@ -8,7 +8,7 @@
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
 #include "game/playerprogress.h"
-#include "game/telement.h"
+#include "base/telement.h"
 
 TFlashComics::TFlashComics() {
     SetName("flash");

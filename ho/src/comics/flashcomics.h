@@ -10,7 +10,7 @@
 
 #include "core/base/str.h"
 #include "core/window/window.h"
-#include "game/gameelementinterface.h"
+#include "base/gameelementinterface.h"
 
 class TMovieHostInterface;
 

@@ -18,7 +18,7 @@
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
 #include "effects/texttexture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/text/textgraphic.h"
 #include "core/text/textsprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 TSpriteButton::TSpriteButton(TVec2 position) : mPosition(position) {
     Init();

@@ -5,7 +5,7 @@
 #include "core/render/renderer.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "hud/overlaycursor.h"
 
 namespace {

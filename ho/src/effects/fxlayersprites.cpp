@@ -7,7 +7,7 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/text.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 boost::shared_ptr<TSprite> TFxLayerSprites::MakeSprite(boost::shared_ptr<TTexture> texture, float x, float y,
                                                        float alpha, int layer, bool topLeft) {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/sprite/sprite.h"
-#include "game/vecangle.h"
+#include "base/vecangle.h"
 
 TTaleVision::TTaleVision(boost::shared_ptr<TSprite> sprite, float duration, float height)
     : mSprite(std::move(sprite)),

@@ -15,7 +15,7 @@
 #include "core/window/windowstyle.h"
 #include "frontend/dialogmotion.h"
 #include "frontend/settings.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "mainmenu/mainmenu_button.h"
 #include "ui/textlabelspider.h"
 

@@ -11,7 +11,7 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "frontend/dialogmotion.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 VELMORA_WINDOW_FACTORY(TCredits)
 

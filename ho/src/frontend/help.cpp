@@ -11,7 +11,7 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "frontend/dialogmotion.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "soundsystem/soundsystem.h"
 #include "ui/texturerefreshtask.h"

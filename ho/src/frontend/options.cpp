@@ -18,7 +18,7 @@
 #include "frontend/dialogmotion.h"
 #include "frontend/dialogvolumes.h"
 #include "frontend/settings.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "soundsystem/soundsystem.h"
 
 VELMORA_WINDOW_FACTORY(TOptions)

@@ -4,7 +4,7 @@
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/vecangle.h"
+#include "base/vecangle.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/base/str.h"
-#include "game/telement.h"
+#include "base/telement.h"
 
 class gamewindow;
 class TModalWindow;

@@ -2,7 +2,7 @@
 // the ambience system.
 #pragma once
 
-#include "game/resourcesoundsource.h"
+#include "base/resourcesoundsource.h"
 
 class TGameSoundSource : public TResourceSoundSource {
 public:

@@ -9,7 +9,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
-#include "game/resgroup.h"
+#include "base/resgroup.h"
 
 TLoadingScreen::TLoadingScreen(int mode) : mMode(mode) {
     SetName("Loading Screen");

@@ -19,7 +19,7 @@
 
 #include "core/base/str.h"
 #include "core/window/window.h"
-#include "game/gameelementinterface.h"
+#include "base/gameelementinterface.h"
 
 class ResGroup;
 class TSprite;

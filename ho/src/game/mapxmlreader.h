@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/base/str.h"
-#include "game/telement.h"
+#include "base/telement.h"
 
 class TXmlNode;
 

@@ -10,7 +10,7 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/xml/xmlnode.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"

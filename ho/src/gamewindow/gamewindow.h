@@ -17,7 +17,7 @@
 #include "core/base/str.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
-#include "game/gameelementinterface.h"
+#include "base/gameelementinterface.h"
 
 class chapter;
 class gamescreen;

@@ -8,7 +8,7 @@
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/blocksystem.h"
+#include "base/blocksystem.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "gamewindow/gamewindowmessage.h"

@@ -7,7 +7,7 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
-#include "game/blocksystem.h"
+#include "base/blocksystem.h"
 #include "gamewindow/gamewindow.h"
 #include "hud/overlaycursor.h"
 #include "soundsystem/soundsystem.h"

@@ -7,7 +7,7 @@
 
 #include "core/base/debug.h"
 #include "core/widgets/image.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "gamewindow/gamewindowmessage.h"

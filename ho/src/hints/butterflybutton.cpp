@@ -3,7 +3,7 @@
 #include "core/math/vec3.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "hints/butterflyindicator.h"
 #include "hints/hintsystem.h"
 

@@ -9,7 +9,7 @@
 #include "core/text/stringtable.h"
 #include "core/texture/texture.h"
 #include "effects/texttexture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "hints/butterflybutton.h"
 #include "hints/hintsystem.h"
 #include "ui/texturerefreshtask.h"

@@ -7,7 +7,7 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 namespace {
 

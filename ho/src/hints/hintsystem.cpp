@@ -7,7 +7,7 @@
 #include "core/render/drawspec.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
-#include "game/wiseguy.h"
+#include "base/wiseguy.h"
 #include "gamewindow/supercommanderscript.h"
 #include "hints/butterflybutton.h"
 #include "hints/butterflyindicator.h"

@@ -4,7 +4,7 @@
 
 #include "core/base/debug.h"
 #include "core/script/luatext.h"
-#include "game/wiseguy.h"
+#include "base/wiseguy.h"
 #include "gamewindow/supercommanderscript.h"
 #include "hud/gui.h"
 #include "scene/chapter.h"

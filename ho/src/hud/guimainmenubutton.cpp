@@ -8,7 +8,7 @@
 #include "core/text/stringtable.h"
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "hud/guimmbutton.h"
 #include "ui/texturerefreshtask.h"
 

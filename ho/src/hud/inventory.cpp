@@ -12,7 +12,7 @@
 #include "core/sprite/sprite.h"
 #include "core/text/stringtable.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/gamewindowmessage.h"
 #include "hud/overlaycursor.h"
 #include "soundsystem/soundsystem.h"

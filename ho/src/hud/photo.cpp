@@ -7,7 +7,7 @@
 #include "core/math/vec3.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "effects/texttexture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/supercommanderscript.h"
 #include "hud/okbutton.h"
 #include "hud/overlaycursor.h"

@@ -7,7 +7,7 @@
 #include "core/sprite/sprite.h"
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "hud/gui.h"
 
 namespace {

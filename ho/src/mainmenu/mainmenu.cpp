@@ -25,7 +25,7 @@
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
 #include "game/loadingscreen.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "mainmenu/mmsounddeadnotifier.h"
 #include "soundsystem/soundsystem.h"
 #include "ui/textlabelspider.h"

@@ -6,7 +6,7 @@
 #include "core/sprite/sprite.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
-#include "game/vecangle.h"
+#include "base/vecangle.h"
 #include "mainmenu/mainmenu.h"
 
 namespace {

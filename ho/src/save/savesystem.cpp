@@ -8,7 +8,7 @@
 #include "core/xml/xmlnode.h"
 #include "core/xml/zxml.h"
 #include "frontend/settings.h"
-#include "game/wiseguy.h"
+#include "base/wiseguy.h"
 #include "save/savetextscan.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"

@@ -8,7 +8,7 @@
 #include "core/render/renderer.h"
 #include "core/sprite/sprite.h"
 #include "effects/fx_scene.h"
-#include "game/vecangle.h"
+#include "base/vecangle.h"
 #include "hints/hintitem.h"
 #include "hints/shineitem.h"
 #include "hud/overlaycursor.h"

@@ -14,7 +14,7 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/xml/xmlnode.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "hints/hintitem.h"
 #include "hints/shineitem.h"
 #include "scene/chapter.h"

@@ -4,7 +4,7 @@
 #include "core/render/renderer.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/gamewindowmessage.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_button.h"

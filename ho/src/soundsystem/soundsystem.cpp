@@ -8,7 +8,7 @@
 #include "core/sound/sound.h"
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundmanager.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "soundsystem/fadeandchangemusic.h"
 #include "soundsystem/musicdowntask.h"
 #include "soundsystem/sounddeadnotifier.h"

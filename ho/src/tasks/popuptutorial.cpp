@@ -10,7 +10,7 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "hud/overlaycursor.h"
 #include "tasks/okbutton2.h"
 #include "ui/texturerefreshtask.h"

@@ -13,7 +13,7 @@
 #include "core/script/luatable.h"
 #include "core/sprite/sprite.h"
 #include "effects/fonariktask.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "hud/butterflycontroller.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"

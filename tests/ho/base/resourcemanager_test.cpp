@@ -2,7 +2,7 @@
 // loading screen does: only loaded groups answer, the first by id that defines a name wins
 // (even when its file failed), unloading keeps the names, and the log stays quiet for names
 // no loaded group defines, except for sounds.
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 #include <gtest/gtest.h>
 

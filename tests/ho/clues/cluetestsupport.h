@@ -14,7 +14,7 @@
 #include "clues/cdb_carddeck.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformservices.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
 

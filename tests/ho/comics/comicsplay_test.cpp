@@ -10,7 +10,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
-#include "game/telement.h"
+#include "base/telement.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "tasks/taskmanager.h"

@@ -23,8 +23,8 @@
 #include "core/window/windowmanager.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "core/window/windowmanager.h"
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
-#include "game/resourcemanager.h"
-#include "game/telement.h"
-#include "game/wiseguy.h"
+#include "base/resourcemanager.h"
+#include "base/telement.h"
+#include "base/wiseguy.h"
 #include "ho/support/gamedriver.h"
 #include "hud/overlaycursor.h"
 

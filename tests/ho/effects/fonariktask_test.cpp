@@ -10,8 +10,8 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "effects/fx_screen.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "hud/overlaycursor.h"
 

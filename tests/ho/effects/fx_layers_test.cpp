@@ -15,8 +15,8 @@
 #include "effects/fx_screen.h"
 #include "effects/fx_screen_refresher.h"
 #include "effects/fxsprite.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 
 namespace {

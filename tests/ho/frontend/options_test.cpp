@@ -18,8 +18,8 @@
 #include "core/window/message.h"
 #include "frontend/credits.h"
 #include "frontend/settings.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/base/debug.h"
 #include "core/image/imagefixtures.h"
-#include "game/gameelementinterface.h"
+#include "base/gameelementinterface.h"
 #include "ho/support/startcountingelement.h"
 
 namespace {

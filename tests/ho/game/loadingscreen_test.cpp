@@ -16,9 +16,9 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/gameelementinterface.h"
+#include "base/gameelementinterface.h"
 #include "game/gamemanager.h"
-#include "game/resgroup.h"
+#include "base/resgroup.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/startcountingelement.h"
 

@@ -14,7 +14,7 @@
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
 #include "game/loadingscreen.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/math/color.h"
-#include "game/blocksystem.h"
+#include "base/blocksystem.h"
 #include "hud/gui.h"
 #include "hud/guipart.h"
 

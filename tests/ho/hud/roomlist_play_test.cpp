@@ -14,7 +14,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
-#include "game/wiseguy.h"
+#include "base/wiseguy.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"

@@ -27,8 +27,8 @@
 #include "core/sound/wavetestsupport.h"
 #include "core/task/tasklist.h"
 #include "core/window/modalwindow.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "soundsystem/soundsystem.h"
 

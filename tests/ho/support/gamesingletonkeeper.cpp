@@ -6,8 +6,8 @@
 #include "ambience/ambientsystem.h"
 #include "commander/supercommander.h"
 #include "game/gamemanager.h"
-#include "game/resourcemanager.h"
-#include "game/wiseguy.h"
+#include "base/resourcemanager.h"
+#include "base/wiseguy.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundmanager.h"
 #include "core/task/tasklist.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "soundsystem/soundsystem.h"
 

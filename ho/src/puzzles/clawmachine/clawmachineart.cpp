@@ -3,7 +3,7 @@
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 boost::shared_ptr<TTexture> TClawMachineArt::Texture(str name) {
     TResourceManager* resources = TResourceManager::PeekInstance();

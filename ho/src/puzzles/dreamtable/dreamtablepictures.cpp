@@ -3,8 +3,8 @@
 #include <boost/shared_ptr.hpp>
 
 #include "core/base/debug.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 
 TDreamTablePictures::TDreamTablePictures() {
     TResourceManager* resources = TResourceManager::GetInstance();

@@ -8,7 +8,7 @@
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/text/stringtable.h"
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "ui/texturerefreshtask.h"
 
 char const* const TPuzzle_Button::kNoText = "empty_text";

@@ -4,7 +4,7 @@
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzlehintlink.h"

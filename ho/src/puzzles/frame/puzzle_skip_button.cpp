@@ -7,7 +7,7 @@
 #include "core/text/stringtable.h"
 #include "core/texture/texture.h"
 #include "effects/texttexture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "ui/texturerefreshtask.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 boost::shared_ptr<TTexture> TPuzzleArt::Picture(char const* puzzle, str const& name) {
     TResourceManager* resources = TResourceManager::GetInstance();

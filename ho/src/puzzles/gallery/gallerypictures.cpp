@@ -1,7 +1,7 @@
 #include "puzzles/gallery/gallerypictures.h"
 
 #include "core/base/debug.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 boost::shared_ptr<TTexture> TGalleryPictures::Get(str const& name) {
     TResourceManager* resources = TResourceManager::GetInstance();

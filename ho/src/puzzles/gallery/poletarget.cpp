@@ -6,7 +6,7 @@
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "puzzles/gallery/gallerypictures.h"
 
 TPoleTarget::TPoleTarget(TLook const& look) : mLook(look), mRoot(TSprite::Create(0)) {}

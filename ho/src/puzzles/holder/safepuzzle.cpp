@@ -7,7 +7,7 @@
 #include "core/texture/texture.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 VELMORA_WINDOW_FACTORY(TSafePuzzle)
 

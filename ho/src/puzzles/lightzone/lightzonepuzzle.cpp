@@ -7,7 +7,7 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/supercommanderscript.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"

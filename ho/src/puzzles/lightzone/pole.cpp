@@ -8,7 +8,7 @@
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "puzzles/lightzone/cell.h"
 #include "puzzles/lightzone/celllight.h"
 #include "puzzles/lightzone/lightzonepuzzle.h"

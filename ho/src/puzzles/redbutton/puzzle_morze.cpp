@@ -8,7 +8,7 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/gamewindowmessage.h"
 #include "gamewindow/supercommanderscript.h"
 #include "puzzles/frame/puzzle_gui.h"

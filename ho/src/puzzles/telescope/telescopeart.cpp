@@ -6,7 +6,7 @@
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 
 boost::shared_ptr<TTexture> TTelescopeArt::Picture(str const& puzzle, char const* name) {
     TResourceManager* resources = TResourceManager::GetInstance();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/sprite/sprite.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "puzzles/chest/baraban.h"

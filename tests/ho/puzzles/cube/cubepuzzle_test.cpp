@@ -14,7 +14,7 @@
 
 #include "core/sprite/sprite.h"
 #include "core/widgets/image.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "ho/support/puzzledriver.h"

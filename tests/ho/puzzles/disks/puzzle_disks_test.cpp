@@ -16,7 +16,7 @@
 
 #include "core/sprite/sprite.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "puzzles/disks/pd_wheel.h"

@@ -16,7 +16,7 @@
 #include "core/widgets/image.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/gamewindowmessage.h"
 #include "ho/support/gamedriver.h"
 #include "puzzles/frame/puzzle_button.h"

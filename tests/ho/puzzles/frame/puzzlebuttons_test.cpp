@@ -11,7 +11,7 @@
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzle_skip_button.h"

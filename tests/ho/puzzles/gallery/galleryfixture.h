@@ -13,8 +13,8 @@
 #include "core/base/str.h"
 #include "core/platform/platform.h"
 #include "core/texture/texture.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "soundsystem/soundsystem.h"
 

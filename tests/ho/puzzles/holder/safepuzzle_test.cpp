@@ -15,8 +15,8 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/platform/platform.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "puzzles/lightzone/cell.h"
 #include "puzzles/lightzone/celllight.h"

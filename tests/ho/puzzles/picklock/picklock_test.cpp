@@ -17,7 +17,7 @@
 
 #include "core/anim/animatedsprite.h"
 #include "core/widgets/image.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"

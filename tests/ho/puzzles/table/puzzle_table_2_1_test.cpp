@@ -21,7 +21,7 @@
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/puzzles/table/slidingsolver.h"
 #include "ho/support/chaptersteps.h"

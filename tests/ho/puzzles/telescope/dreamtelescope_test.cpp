@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/sprite/sprite.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "puzzles/frame/coordprovider.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/sprite/sprite.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"

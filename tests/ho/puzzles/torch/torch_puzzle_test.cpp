@@ -20,7 +20,7 @@
 #include "core/window/windowmanager.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"

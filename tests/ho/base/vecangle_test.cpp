@@ -1,6 +1,6 @@
 // The game's angle and easing functions: quadrants, angles, normalisation, vectors from angles,
 // easing curves and the periodic phase.
-#include "game/vecangle.h"
+#include "base/vecangle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/blocksystem.h"
+#include "base/blocksystem.h"
 
 str const TBlockSystem::kSceneChanging("kSceneChanging");
 str const TBlockSystem::kHintButton("kHintButton");

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "core/base/str.h"
-#include "game/tlevel.h"
-#include "game/tres.h"
+#include "base/tlevel.h"
+#include "base/tres.h"
 
 class tElement {
 public:

@@ -1,7 +1,7 @@
 // The resource-group reader: groups merged by id, later entries winning, imports read depth
 // first at their place and import cycles cut with one log line, sound, music and ambience
 // entries through the sound source, and the game's own source over the sample "sound.xml".
-#include "game/resourcesxmlreader.h"
+#include "base/resourcesxmlreader.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "core/image/imagefixtures.h"
 #include "core/xml/xmlnode.h"
 #include "game/gamesoundsource.h"
-#include "game/resourcesoundsource.h"
+#include "base/resourcesoundsource.h"
 #include "ho/support/gamedriver.h"
 #include "soundsystem/soundsystem.h"
 

@@ -1,5 +1,5 @@
 // The object registry: empty until a chapter's game window fills it, empty again after.
-#include "game/wiseguy.h"
+#include "base/wiseguy.h"
 
 #include <gtest/gtest.h>
 

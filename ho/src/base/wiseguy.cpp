@@ -1,4 +1,4 @@
-#include "game/wiseguy.h"
+#include "base/wiseguy.h"
 
 TWiseGuy* TWiseGuy::mInstance = nullptr;
 

@@ -1,6 +1,6 @@
 // The input blocks: counts per name, what a name never raised answers, and releases that stop
 // at zero.
-#include "game/blocksystem.h"
+#include "base/blocksystem.h"
 
 #include <gtest/gtest.h>
 

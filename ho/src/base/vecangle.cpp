@@ -1,4 +1,4 @@
-#include "game/vecangle.h"
+#include "base/vecangle.h"
 
 #include <cmath>
 #include <cstdint>

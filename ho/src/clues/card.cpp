@@ -12,7 +12,7 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "base/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 
 namespace {
 

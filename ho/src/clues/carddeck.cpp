@@ -3,7 +3,7 @@
 #include "clues/card.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 
 TCardDeck::TCardDeck() : mSprite(TSprite::Create(0)) {}
 

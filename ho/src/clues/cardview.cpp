@@ -10,7 +10,7 @@
 #include "core/math/vec3.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 
 namespace {
 

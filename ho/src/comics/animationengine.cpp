@@ -25,8 +25,8 @@
 #include "game/playerprogress.h"
 #include "base/resourcemanager.h"
 #include "base/telement.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "soundsystem/soundsystem.h"
 

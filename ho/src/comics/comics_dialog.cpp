@@ -12,7 +12,7 @@
 #include "core/window/windowmanager.h"
 #include "effects/texttexture.h"
 #include "base/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "ui/texturerefreshtask.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/script/luabind.h"
 #include "core/script/script.h"
 #include "core/script/scriptglobals.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 
 char const* const SuperCommander::kOwnerName = "SuperCommander";
 char const* const SuperCommander::kFunctionsFile = "scripts/supercommander/supercommander.lua";

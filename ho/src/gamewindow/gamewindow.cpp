@@ -12,7 +12,7 @@
 #include "base/wiseguy.h"
 #include "gamewindow/chapterluabinder.h"
 #include "gamewindow/gamescreen.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "hud/gui.h"
 #include "hud/overlaycursor.h"
 #include "scene/chapter.h"

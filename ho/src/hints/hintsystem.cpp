@@ -8,7 +8,7 @@
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "base/wiseguy.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "hints/butterflybutton.h"
 #include "hints/butterflyindicator.h"
 #include "hud/gui.h"

@@ -5,7 +5,7 @@
 #include "core/base/debug.h"
 #include "core/script/luatext.h"
 #include "base/wiseguy.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "hud/gui.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"

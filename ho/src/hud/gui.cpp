@@ -11,7 +11,7 @@
 #include "core/window/windowmanager.h"
 #include "base/blocksystem.h"
 #include "base/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "hints/hintlevels.h"
 #include "hints/hintsystem.h"
 #include "hints/shinelevels.h"

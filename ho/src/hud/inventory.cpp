@@ -13,7 +13,7 @@
 #include "core/text/stringtable.h"
 #include "core/texture/texture.h"
 #include "base/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "hud/overlaycursor.h"
 #include "soundsystem/soundsystem.h"
 

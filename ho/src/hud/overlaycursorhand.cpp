@@ -5,7 +5,7 @@
 #include "core/prefs/prefs.h"
 #include "core/sprite/sprite.h"
 #include "frontend/settings.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "hud/inventory.h"
 #include "hud/overlaycursor.h"
 

@@ -13,7 +13,7 @@
 #include "core/window/windowmanager.h"
 #include "effects/texttexture.h"
 #include "base/resourcemanager.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "hud/okbutton.h"
 #include "hud/overlaycursor.h"
 #include "ui/texturerefreshtask.h"

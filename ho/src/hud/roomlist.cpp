@@ -2,7 +2,7 @@
 
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "hud/guilocation.h"
 #include "hud/photoalbum.h"
 

@@ -5,7 +5,7 @@
 #include "core/base/debug.h"
 #include "core/script/luatext.h"
 #include "core/xml/xmlnode.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
 #include "hud/roomlist.h"

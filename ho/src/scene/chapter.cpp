@@ -6,7 +6,7 @@
 #include "base/telement.h"
 #include "base/tlevel.h"
 #include "base/wiseguy.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "hints/hintlevels.h"
 #include "hints/shinelevels.h"
 #include "hud/gui.h"

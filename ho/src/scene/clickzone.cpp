@@ -3,7 +3,7 @@
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "hud/overlaycursor.h"
 
 namespace {

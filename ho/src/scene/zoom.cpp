@@ -5,7 +5,7 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "base/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "scene/clickzone.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "commander/supercommander.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "tasks/ataskmanagerinterface.h"
 #include "tasks/taskmanager.h"
 

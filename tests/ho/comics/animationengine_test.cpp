@@ -19,7 +19,7 @@
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "ho/support/gamedriver.h"
 #include "tasks/idtask.h"
 

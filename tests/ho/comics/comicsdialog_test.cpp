@@ -11,7 +11,7 @@
 #include "core/sprite/sprite.h"
 #include "core/text/stringtable.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "ho/support/gamedriver.h"
 #include "tasks/ataskmanagerinterface.h"
 

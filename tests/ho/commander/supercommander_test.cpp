@@ -17,7 +17,7 @@
 #include "core/platform/platform.h"
 #include "core/script/script.h"
 #include "core/task/tasklist.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "ho/support/commanderwait.h"
 #include "testpaths.h"
 

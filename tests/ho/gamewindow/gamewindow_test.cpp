@@ -35,7 +35,7 @@
 #include "game/windowtypetable.h"
 #include "base/wiseguy.h"
 #include "gamewindow/gamescreen.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
 #include "hud/overlaycursor.h"

@@ -14,7 +14,7 @@
 #include "core/window/windowmanager.h"
 #include "base/resgroup.h"
 #include "base/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
 #include "hud/guimmbutton.h"

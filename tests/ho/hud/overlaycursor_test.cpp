@@ -24,7 +24,7 @@
 #include "core/texture/texture.h"
 #include "core/window/windowmanager.h"
 #include "frontend/settings.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
 #include "hud/inventory.h"
 #include "scene/clickzone.h"

@@ -14,7 +14,7 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
 #include "hud/overlaycursor.h"
 #include "scene/clickzone.h"

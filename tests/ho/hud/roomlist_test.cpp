@@ -10,7 +10,7 @@
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
 #include "hud/guilocation.h"

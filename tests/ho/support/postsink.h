@@ -16,8 +16,8 @@
 
 #include "core/window/window.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 
 class TPostSink : public TWindow {
 public:

@@ -21,7 +21,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "effects/fx_screen.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "tasks/ataskmanagerinterface.h"
 #include "tasks/idtask.h"
 #include "testpaths.h"

@@ -2,7 +2,7 @@
 
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "puzzles/chest/sector.h"
 
 TBaraban::TBaraban(int drum, TVec2 position) : mPosition(position) {

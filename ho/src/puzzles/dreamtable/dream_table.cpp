@@ -5,7 +5,7 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/dreamtable/dreamtablepictures.h"
 #include "puzzles/frame/puzzle_gui.h"

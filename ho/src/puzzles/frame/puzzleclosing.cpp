@@ -2,7 +2,7 @@
 
 #include "core/window/window.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 
 void TPuzzleClosing::ReportState(str const& name, str const& value) {
     GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", name, value, str());

@@ -9,8 +9,8 @@
 #include "core/text/textgraphic.h"
 #include "core/widgets/image.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 
 TRect const TPuzzleStandIn::kPanel(312, 284, 712, 484);
 TRect const TPuzzleStandIn::kCloseButton(452, 410, 572, 454);

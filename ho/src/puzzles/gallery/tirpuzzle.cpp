@@ -10,7 +10,7 @@
 #include "core/window/windowmanager.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclosing.h"

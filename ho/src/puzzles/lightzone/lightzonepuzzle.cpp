@@ -8,7 +8,7 @@
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
 #include "base/resourcemanager.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"

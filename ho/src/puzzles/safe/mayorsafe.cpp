@@ -11,7 +11,7 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "base/resourcemanager.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"

@@ -6,7 +6,7 @@
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzleart.h"
 #include "soundsystem/soundsystem.h"

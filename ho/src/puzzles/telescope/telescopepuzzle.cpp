@@ -10,7 +10,7 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 #include "puzzles/frame/binocular.h"
 #include "puzzles/frame/coordprovider.h"
 #include "puzzles/frame/puzzle_gui.h"

@@ -10,8 +10,8 @@
 
 #include "core/window/window.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 #include "ho/puzzles/clawmachine/clawfield.h"
 #include "physics/physparts.h"
 

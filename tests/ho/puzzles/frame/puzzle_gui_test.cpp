@@ -17,7 +17,7 @@
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "base/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 #include "ho/support/gamedriver.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzle_skip_button.h"

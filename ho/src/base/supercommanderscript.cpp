@@ -1,6 +1,6 @@
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 
 SuperCommanderScript::SuperCommanderScript() : TMessage(kGeneric, str(), nullptr) {}
 

@@ -1,4 +1,4 @@
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 
 #include "core/base/debug.h"
 #include "core/window/windowmanager.h"

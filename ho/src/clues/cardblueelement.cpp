@@ -8,7 +8,7 @@
 #include "core/texture/texture.h"
 #include "effects/texttexture.h"
 #include "base/resourcemanager.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
 TCardBlueElement::TCardBlueElement()
     : mTextSprite(TSprite::Create(0)),

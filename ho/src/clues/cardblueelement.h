@@ -8,7 +8,7 @@
 
 #include "clues/cardviewelement.h"
 #include "clues/cdb_element.h"
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 class TTextureRefreshTask;
 

@@ -11,7 +11,7 @@
 #include "clues/redcardchoosesystem_component.h"
 #include "core/base/str.h"
 #include "core/math/point.h"
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 class TSprite;
 class TTexture;

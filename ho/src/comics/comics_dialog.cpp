@@ -13,7 +13,7 @@
 #include "effects/texttexture.h"
 #include "base/resourcemanager.h"
 #include "base/gamewindowmessage.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
 namespace {
 

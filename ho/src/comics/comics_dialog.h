@@ -14,7 +14,7 @@
 #include "core/base/str.h"
 #include "core/window/window.h"
 #include "tasks/idtask.h"
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 class TAnimationEngine;
 class TSprite;

@@ -4,7 +4,7 @@
 
 #include "core/platform/platform.h"
 #include "effects/fx_screen_text_container.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
 TFX_Screen_Refresher::TFX_Screen_Refresher() : mRefreshTask(new TTextureRefreshTask(this)) {
     if (TPlatform* platform = TPlatform::GetInstance()) {

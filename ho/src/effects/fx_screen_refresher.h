@@ -9,7 +9,7 @@
 #include "core/base/str.h"
 #include "core/math/color.h"
 #include "core/math/rect.h"
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 class TFX_Screen_text_container;
 class TSprite;

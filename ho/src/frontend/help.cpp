@@ -14,7 +14,7 @@
 #include "base/resourcemanager.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "soundsystem/soundsystem.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
 VELMORA_WINDOW_FACTORY(THelp)
 

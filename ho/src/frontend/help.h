@@ -15,7 +15,7 @@
 #include "core/math/vec2.h"
 #include "core/window/window.h"
 #include "frontend/dialogglobals.h"
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 class TPuzzle_Button;
 class TSprite;

@@ -12,7 +12,7 @@
 #include "base/resourcemanager.h"
 #include "hints/butterflybutton.h"
 #include "hints/hintsystem.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
 TButterflyIndicator::TButterflyIndicator(THintSystem* hints, TButterflyButton* button)
     : mRoot(TSprite::Create(0)),

@@ -7,7 +7,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "core/math/point.h"
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 class THintSystem;
 class TButterflyButton;

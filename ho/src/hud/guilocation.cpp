@@ -12,7 +12,7 @@
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
 #include "effects/texttexture.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
 namespace {
 

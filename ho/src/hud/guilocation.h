@@ -7,7 +7,7 @@
 #include "core/base/str.h"
 #include "core/math/vec2.h"
 #include "hud/guipart.h"
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 class TSprite;
 class TTexture;

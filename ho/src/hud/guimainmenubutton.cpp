@@ -10,7 +10,7 @@
 #include "core/texture/texture.h"
 #include "base/resourcemanager.h"
 #include "hud/guimmbutton.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
 TGuiMainMenuButton::TGuiMainMenuButton(TVec2 position)
     : mButton(new TGUIMMButton),

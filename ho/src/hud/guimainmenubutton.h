@@ -10,7 +10,7 @@
 #include "core/math/color.h"
 #include "core/math/vec2.h"
 #include "hud/guipart.h"
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 class TGUIMMButton;
 class TTexture;

@@ -14,7 +14,7 @@
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
 #include "core/window/windowmanager.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
 VELMORA_WINDOW_FACTORY(OverlayCursor)
 

@@ -19,7 +19,7 @@
 #include "core/math/point.h"
 #include "core/window/animtask.h"
 #include "core/window/window.h"
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 class TAnimatedSprite;
 class TClickZone;

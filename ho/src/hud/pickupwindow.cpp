@@ -16,7 +16,7 @@
 #include "base/supercommanderscript.h"
 #include "hud/okbutton.h"
 #include "hud/overlaycursor.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
 namespace {
 

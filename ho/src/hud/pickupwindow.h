@@ -17,7 +17,7 @@
 #include "core/math/vec2.h"
 #include "core/window/window.h"
 #include "tasks/idtask.h"
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 class TOkButton;
 class TSprite;

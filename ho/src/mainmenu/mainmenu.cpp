@@ -29,7 +29,7 @@
 #include "mainmenu/mmsounddeadnotifier.h"
 #include "soundsystem/soundsystem.h"
 #include "ui/textlabelspider.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
 bool __mMainMenuFirst = false;
 

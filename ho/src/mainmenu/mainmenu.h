@@ -24,7 +24,7 @@
 #include "core/math/vec3.h"
 #include "core/window/window.h"
 #include "mainmenu/mm_cyclemanager.h"
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 class TAnimatedSprite;
 class TMMSoundDeadNotifier;

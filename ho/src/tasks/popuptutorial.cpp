@@ -13,7 +13,7 @@
 #include "base/resourcemanager.h"
 #include "hud/overlaycursor.h"
 #include "tasks/okbutton2.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
 namespace {
 

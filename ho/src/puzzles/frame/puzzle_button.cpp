@@ -8,7 +8,7 @@
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
 #include "base/resourcemanager.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
 char const* const TPuzzle_Button::kNoText = "empty_text";
 

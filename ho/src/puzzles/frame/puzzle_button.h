@@ -12,7 +12,7 @@
 #include "core/math/point.h"
 #include "core/math/vec2.h"
 #include "ui/mybutton.h"
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 class TTexture;
 class TTextureRefreshTask;

@@ -12,7 +12,7 @@
 #include "core/base/str.h"
 #include "core/math/point.h"
 #include "ui/mybutton.h"
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 class TSprite;
 class TTextureRefreshTask;

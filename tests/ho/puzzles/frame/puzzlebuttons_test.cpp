@@ -15,7 +15,7 @@
 #include "ho/support/gamedriver.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzle_skip_button.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshtask.h"
 
-#include "ui/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshlistenerinterface.h"
 
 TTextureRefreshTask::TTextureRefreshTask(TTextureRefreshListenerInterface* listener) : mListener(listener) {}
 

@@ -5,8 +5,8 @@
 
 #include "core/platform/platform.h"
 #include "ho/support/gamedriver.h"
-#include "ui/texturerefreshlistenerinterface.h"
-#include "ui/texturerefreshtask.h"
+#include "base/texturerefreshlistenerinterface.h"
+#include "base/texturerefreshtask.h"
 
 namespace {
 

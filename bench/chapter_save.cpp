@@ -37,7 +37,7 @@
 #include "gamewindow/gamewindow.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "save/savesystem.h"
 #include "scene/chapter.h"
 #include "support/benchplatform.h"

@@ -27,7 +27,7 @@
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
 #include "gl/glheaders.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "sdl/platformdata.h"
 #include "support/benchplatform.h"
 #include "support/benchtiming.h"

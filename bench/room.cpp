@@ -51,7 +51,7 @@
 #include "gamewindow/gamewindow.h"
 #include "gl/glheaders.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "mainmenu/mainmenu.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"

@@ -28,7 +28,7 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "gl/glheaders.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/clickzone.h"
 #include "scene/object.h"
 #include "scene/pic.h"

@@ -13,7 +13,7 @@
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/object.h"

@@ -18,7 +18,7 @@
 #include "ho/support/halltutorial.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 #include "scene/object.h"
 #include "scene/scene.h"

@@ -40,7 +40,7 @@
 #include "ho/support/halltutorial.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "hud/pickupwindow.h"
 #include "hud/roomlist.h"
 #include "puzzles/cube/cubepuzzle.h"

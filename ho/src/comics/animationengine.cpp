@@ -27,7 +27,7 @@
 #include "base/telement.h"
 #include "base/gamewindowmessage.h"
 #include "base/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "soundsystem/soundsystem.h"
 
 TAnimationEngine::TAnimationEngine() {

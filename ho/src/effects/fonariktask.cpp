@@ -6,7 +6,7 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "base/resourcemanager.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "frontend/dialogvolumes.h"
 #include "frontend/settings.h"
 #include "base/resourcemanager.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "soundsystem/soundsystem.h"
 #include "ui/windowfader.h"
 

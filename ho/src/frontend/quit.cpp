@@ -10,7 +10,7 @@
 #include "core/window/windowmanager.h"
 #include "core/window/windowstyle.h"
 #include "frontend/dialogmotion.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 VELMORA_WINDOW_FACTORY(TQuit)
 

@@ -10,7 +10,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 TSettings* gSettings = nullptr;
 bool __bPrefsDatCorrupted = false;

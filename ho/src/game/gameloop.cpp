@@ -21,7 +21,7 @@
 #include "base/resourcemanager.h"
 #include "game/windowtypetable.h"
 #include "base/wiseguy.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "mainmenu/mainmenu.h"
 #include "soundsystem/soundsystem.h"
 

@@ -4,7 +4,7 @@
 #include "core/render/begin2d.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 
 gamescreen::gamescreen() {

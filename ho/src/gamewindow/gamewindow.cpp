@@ -14,7 +14,7 @@
 #include "gamewindow/gamescreen.h"
 #include "base/supercommanderscript.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
 #include "tasks/taskmanager.h"

@@ -14,7 +14,7 @@
 #include "base/gamewindowmessage.h"
 #include "base/supercommanderscript.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/grayobject.h"

@@ -20,7 +20,7 @@
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
 

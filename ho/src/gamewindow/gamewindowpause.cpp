@@ -9,7 +9,7 @@
 #include "core/window/windowscript.h"
 #include "base/blocksystem.h"
 #include "gamewindow/gamewindow.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "soundsystem/soundsystem.h"
 
 char const* const gamewindow::kPauseDialog = "DisplayDialog{\"scripts/pause.lua\"};";

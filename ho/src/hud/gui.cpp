@@ -18,7 +18,7 @@
 #include "hints/shinesystem.h"
 #include "hud/guilocation.h"
 #include "hud/guimainmenubutton.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "hud/roomlist.h"
 #include "hud/wide_fx.h"
 

@@ -14,7 +14,7 @@
 #include "core/texture/texture.h"
 #include "base/resourcemanager.h"
 #include "base/gamewindowmessage.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "base/resourcemanager.h"
 #include "base/supercommanderscript.h"
 #include "hud/okbutton.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "base/texturerefreshtask.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "base/gamewindowmessage.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "base/vecangle.h"
 #include "hints/hintitem.h"
 #include "hints/shineitem.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/clickzone.h"
 #include "scene/clickzonemarkers.h"
 #include "scene/grayobject.h"

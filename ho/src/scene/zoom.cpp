@@ -6,7 +6,7 @@
 #include "core/texture/texture.h"
 #include "base/resourcemanager.h"
 #include "base/gamewindowmessage.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "scene/clickzone.h"
 #include "scene/clickzonemarkers.h"

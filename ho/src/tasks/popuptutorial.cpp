@@ -11,7 +11,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "base/resourcemanager.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "tasks/okbutton2.h"
 #include "base/texturerefreshtask.h"
 

@@ -18,7 +18,7 @@
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "hud/pickupwindow.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"

@@ -21,7 +21,7 @@
 #include "base/telement.h"
 #include "base/wiseguy.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "base/resgroup.h"
 #include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "base/resourcemanager.h"
 #include "base/wiseguy.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "mainmenu/mainmenu.h"
 #include "soundsystem/soundsystem.h"
 

@@ -9,7 +9,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 
 namespace {

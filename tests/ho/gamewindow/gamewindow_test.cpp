@@ -38,7 +38,7 @@
 #include "base/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "save/savesystem.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"

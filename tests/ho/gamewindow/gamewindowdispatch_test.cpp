@@ -32,7 +32,7 @@
 #include "base/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/grayobject.h"

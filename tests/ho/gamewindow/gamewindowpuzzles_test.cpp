@@ -26,7 +26,7 @@
 #include "base/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzlestandin.h"
 #include "scene/chapter.h"

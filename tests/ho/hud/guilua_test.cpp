@@ -22,7 +22,7 @@
 #include "ho/support/postsink.h"
 #include "hud/gui.h"
 #include "hud/guimmbutton.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 namespace {
 

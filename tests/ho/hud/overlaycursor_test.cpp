@@ -3,7 +3,7 @@
 // that are no kind), the item in hand and the bag's drag release, misses and the punishment
 // (inverted moves kept off the edges, the spin, the one-time warning), the hover text's fades
 // and placements, the system cursor and a missing normal image.
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "core/window/windowmanager.h"
 #include "base/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/clickzone.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
 #include "hud/guilocation.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "hud/photo.h"
 #include "hud/photoalbum.h"
 #include "hud/roomlist.h"

@@ -15,7 +15,7 @@
 #include "hud/gui.h"
 #include "hud/guilocation.h"
 #include "hud/guimainmenubutton.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "hud/photoalbum.h"
 #include "hud/progressbar.h"
 

@@ -27,7 +27,7 @@
 #include "ho/support/halltutorial.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "hud/roomlist.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"

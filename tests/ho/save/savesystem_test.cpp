@@ -48,7 +48,7 @@
 #include "ho/support/postsink.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "hud/roomlist.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"

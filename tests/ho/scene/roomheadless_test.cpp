@@ -13,7 +13,7 @@
 #include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/pic.h"
 #include "scene/scene.h"
 #include "scene/zoom.h"

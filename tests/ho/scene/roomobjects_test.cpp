@@ -12,7 +12,7 @@
 #include "core/base/debug.h"
 #include "core/sprite/sprite.h"
 #include "ho/support/postsink.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/clickzone.h"
 #include "scene/grayobject.h"
 #include "scene/greenobject.h"

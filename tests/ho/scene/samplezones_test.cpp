@@ -15,7 +15,7 @@
 #include "core/window/windowmanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/clickzone.h"
 
 namespace {

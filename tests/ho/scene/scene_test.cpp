@@ -18,7 +18,7 @@
 #include "hints/shinelevels.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/clickzone.h"
 #include "scene/grayobject.h"
 #include "scene/greenobject.h"

@@ -13,7 +13,7 @@
 #include "core/texture/texture.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "scene/clickzone.h"
 

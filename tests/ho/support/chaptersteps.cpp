@@ -10,7 +10,7 @@
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "hud/wide_fx.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"

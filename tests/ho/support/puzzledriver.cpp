@@ -14,7 +14,7 @@
 #include "base/gamewindowmessage.h"
 #include "base/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
 

@@ -22,7 +22,7 @@
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "ho/tasks/taskstage.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "tasks/idtask.h"
 #include "tasks/keypressedtask.h"
 #include "tasks/messagetask.h"

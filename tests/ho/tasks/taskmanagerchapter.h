@@ -23,7 +23,7 @@
 #include "base/wiseguy.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
 #include "tasks/taskmanager.h"

@@ -31,7 +31,7 @@
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "ho/tasks/taskmanagerchapter.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
 #include "tasks/idtask.h"

@@ -23,7 +23,7 @@
 #include "base/wiseguy.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "spritetasks/spritemove.h"
 #include "tasks/idtask.h"
 #include "tasks/taskmanager.h"

@@ -13,7 +13,7 @@
 #include "core/window/windowmanager.h"
 #include "base/gamewindowmessage.h"
 #include "base/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "physics/physworld.h"
 #include "puzzles/clawmachine/clawmachineart.h"
 #include "puzzles/clawmachine/doorsensor.h"

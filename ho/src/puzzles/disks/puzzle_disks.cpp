@@ -15,7 +15,7 @@
 #include "core/window/windowmanager.h"
 #include "base/resourcemanager.h"
 #include "base/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleclosing.h"

@@ -11,7 +11,7 @@
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
 #include "base/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/gallery/ducktabloid.h"

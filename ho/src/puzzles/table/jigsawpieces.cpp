@@ -7,7 +7,7 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "base/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzleart.h"
 #include "soundsystem/soundsystem.h"
 

@@ -15,7 +15,7 @@
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
 #include "base/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"

@@ -28,7 +28,7 @@
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "physics/physparts.h"
 #include "puzzles/clawmachine/doorsensor.h"
 #include "puzzles/clawmachine/grabbermachine.h"

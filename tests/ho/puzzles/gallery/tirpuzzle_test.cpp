@@ -28,7 +28,7 @@
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/gallery/cloud.h"
 #include "puzzles/gallery/duck.h"
 #include "puzzles/gallery/ducktabloid.h"

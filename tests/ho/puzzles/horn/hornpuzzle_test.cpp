@@ -18,7 +18,7 @@
 #include "ho/support/puzzledriver.h"
 #include "ho/support/puzzleroomsteps.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "scene/chapter.h"

@@ -1,7 +1,7 @@
 // The overlay's functions in the script commander's state. They reach the instance there is
 // when they run, so a state outlives no overlay.
 #include "core/script/luabind.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 char const* const OverlayCursor::kLuaFunctionNames[5] = {
     "CheckItemInHand", "IsItemInHand", "ClearHand", "GetItemInHand", "SetCursor",

@@ -1,5 +1,5 @@
 // The overlay's life cycle, its sprites and its events.
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 #include <set>
 #include <string>

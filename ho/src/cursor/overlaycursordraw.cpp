@@ -9,7 +9,7 @@
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/text/textgraphic.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 void OverlayCursor::Draw() {
     if (!mRoot) return;

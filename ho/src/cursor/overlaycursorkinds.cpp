@@ -6,7 +6,7 @@
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The overlay's hovered click zone and the hover text beside the cursor.
 #include "core/text/textgraphic.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/clickzone.h"
 
 bool OverlayCursor::AddHoveringZone(TClickZone* zone) {

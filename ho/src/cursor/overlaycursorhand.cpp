@@ -7,7 +7,7 @@
 #include "frontend/settings.h"
 #include "base/supercommanderscript.h"
 #include "hud/inventory.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 char const* const OverlayCursor::kPunishmentWarning =
     "PopUpTutorialType2(\"chapter0_level0_scene0_pop_up_message_8\",308,248,false);";

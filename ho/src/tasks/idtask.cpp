@@ -5,7 +5,6 @@
 #include "commander/supercommander.h"
 #include "base/gamewindowmessage.h"
 #include "tasks/ataskmanagerinterface.h"
-#include "tasks/taskmanager.h"
 
 TIDTask::TIDTask() = default;
 
@@ -14,7 +13,7 @@ TIDTask::~TIDTask() {
 }
 
 void TIDTask::NotifyPapa() {
-    if (TTaskManager* manager = mGameManager) {
+    if (TATaskManagerInterface* manager = mGameManager) {
         mGameManager = nullptr;
         manager->RemoveTask(mTaskId);
         if (mResumable) {

@@ -18,6 +18,7 @@
 #include "core/math/vec2.h"
 #include "core/script/luaapi.h"
 #include "core/script/luabind.h"
+#include "tasks/ataskmanagerinterface.h"
 
 class chapter;
 class gamewindow;
@@ -32,7 +33,7 @@ class TScene;
 class TSprite;
 class TTexture;
 
-class TTaskManager {
+class TTaskManager : public TATaskManagerInterface {
 public:
     // The owner name the manager's tasks carry.
     static char const* const kOwnerName;  // "TaskManager"
@@ -64,7 +65,7 @@ public:
 
     TTaskManager();
     // Ends the running tasks (FlushTasks) and unbinds the functions still bound to it.
-    ~TTaskManager();
+    ~TTaskManager() override;
     TTaskManager(TTaskManager const&) = delete;
     TTaskManager& operator=(TTaskManager const&) = delete;
 
@@ -73,7 +74,7 @@ public:
     // line) while the manager is flushing or when there is no modal window to run it.
     bool PushTask(str typeName, TIDTask* task, bool resumable);
     // The registry entry of that id goes; the task is not touched. An unknown id does nothing.
-    void RemoveTask(unsigned int id);
+    void RemoveTask(unsigned int id) override;
     // Ends every registered task at once, in id order: each one the modal window's list still
     // holds is deleted (its end resumes its script as usual); one the list no longer holds is
     // left alone and no longer reports to this manager.

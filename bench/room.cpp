@@ -61,7 +61,7 @@
 #include "support/benchtiming.h"
 #include "tasks/okbutton2.h"
 #include "tasks/popuptutorial.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "spritetasks/spritetwopointoscillation.h"
 #include "support/allocationcounter.h"
 #include "support/benchtiming.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "hud/butterflycontroller.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "scene/chapter.h"
 #include "scene/object.h"
 #include "scene/scene.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

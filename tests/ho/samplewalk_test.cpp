@@ -52,7 +52,7 @@
 #include "scene/scene.h"
 #include "scene/scriptedobject.h"
 #include "scene/zoom.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

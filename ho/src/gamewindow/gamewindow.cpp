@@ -17,7 +17,7 @@
 #include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 VELMORA_WINDOW_FACTORY(gamewindow)
 

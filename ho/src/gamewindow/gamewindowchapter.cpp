@@ -15,7 +15,7 @@
 #include "gamewindow/gamewindow.h"
 #include "hud/gui.h"
 #include "scene/chapter.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 void gamewindow::LoadChapter(tElement* element) {
     StartedNewGame();

@@ -16,7 +16,7 @@
 #include "hud/gui.h"
 #include "scene/chapter.h"
 #include "tasks/popuptutorial.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

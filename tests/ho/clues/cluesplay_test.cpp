@@ -23,7 +23,7 @@
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/object.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

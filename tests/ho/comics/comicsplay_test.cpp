@@ -13,7 +13,7 @@
 #include "base/telement.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "save/savesystem.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

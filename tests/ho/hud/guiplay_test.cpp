@@ -16,7 +16,7 @@
 #include "ho/support/halltutorial.h"
 #include "hud/gui.h"
 #include "cursor/overlaycursor.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

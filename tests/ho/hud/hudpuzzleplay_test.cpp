@@ -16,7 +16,7 @@
 #include "puzzles/chest/chestpuzzle.h"
 #include "puzzles/codelock/warehouse_code.h"
 #include "scene/chapter.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

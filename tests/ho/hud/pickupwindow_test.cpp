@@ -18,7 +18,7 @@
 #include "base/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "ho/support/gamedriver.h"
 #include "tasks/okbutton2.h"
 #include "tasks/popuptutorial.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

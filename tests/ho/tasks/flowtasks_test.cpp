@@ -27,7 +27,7 @@
 #include "tasks/keypressedtask.h"
 #include "tasks/messagetask.h"
 #include "tasks/quittask.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 #include "tasks/waittask.h"
 
 namespace {

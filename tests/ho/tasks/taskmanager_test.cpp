@@ -2,7 +2,7 @@
 // tasks through a Lua function, the tasks run in a game modal window's task list on a test
 // clock, and their ends resume the scripts by id. Ids, resumes, flushes, clocks, teardown
 // orders, the comics manager's end message and the Lua functions' binding.
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -26,7 +26,7 @@
 #include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 class TTaskManagerChapterTest : public ::testing::Test {
 protected:

@@ -35,7 +35,7 @@
 #include "scene/chapter.h"
 #include "scene/scene.h"
 #include "tasks/idtask.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 using TaskManagerFxTest = TTaskManagerChapterTest;
 

@@ -26,7 +26,7 @@
 #include "cursor/overlaycursor.h"
 #include "spritetasks/spritemove.h"
 #include "tasks/idtask.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

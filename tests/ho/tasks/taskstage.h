@@ -14,7 +14,7 @@
 #include "core/window/windowmanager.h"
 #include "ho/support/gamedriver.h"
 #include "tasks/idtask.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 // The game's window under the tasks: counts the presses that reach it, secondary ones too.
 class TTaskStagePressCounter : public TWindow {

@@ -16,7 +16,7 @@
 #include "tasks/messagetask.h"
 #include "tasks/okbutton2.h"
 #include "tasks/popuptutorial.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

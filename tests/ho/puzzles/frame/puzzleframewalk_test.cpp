@@ -39,7 +39,7 @@
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/object.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 #include "ui/mybutton.h"
 
 namespace {

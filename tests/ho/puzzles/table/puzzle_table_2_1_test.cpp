@@ -35,7 +35,7 @@
 #include "puzzles/table/slidingboard.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "spritetasks/spriteprojectilemove.h"
 #include "spritetasks/spritescale.h"
 #include "spritetasks/spritescalex.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetFxLuaFunctions() {
     static std::vector<TLuaFunction> const functions = {

@@ -29,7 +29,7 @@
 #include "spritetasks/spritetint.h"
 #include "spritetasks/spritetwopointoscillation.h"
 #include "tasks/keypressedtask.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetSceneLuaFunctions() {
     static std::vector<TLuaFunction> const functions = {

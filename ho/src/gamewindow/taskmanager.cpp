@@ -1,4 +1,4 @@
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 #include "commander/supercommander.h"
 #include "core/base/debug.h"

@@ -1,7 +1,7 @@
 // The manager's Lua functions: one table, bound row by row in the script commander's state.
 #include "commander/supercommander.h"
 #include "core/script/script.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetLuaFunctions() {
     static std::vector<TLuaFunction> const functions = [] {

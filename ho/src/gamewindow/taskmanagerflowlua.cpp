@@ -21,7 +21,7 @@
 #include "tasks/messagetask.h"
 #include "tasks/popuptutorial.h"
 #include "tasks/quittask.h"
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 #include "tasks/waittask.h"
 
 str TTaskManager::MessageText(str label) {

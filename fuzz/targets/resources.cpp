@@ -6,10 +6,10 @@
 #include <list>
 #include <memory>
 
-#include "core/xml/xmlnode.h"
 #include "base/resourcemanager.h"
 #include "base/resourcesoundsource.h"
 #include "base/resourcesxmlreader.h"
+#include "core/xml/xmlnode.h"
 #include "support/fuzzfile.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "base/resourcemanager.h"
 
+#include "base/resourcesxmlreader.h"
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/sound/sound.h"
 #include "core/texture/texture.h"
-#include "base/resourcesxmlreader.h"
 
 char const* const TResourceManager::kResourcesFile = "resources.xml";
 

@@ -10,8 +10,8 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "core/base/str.h"
 #include "base/resgroup.h"
+#include "core/base/str.h"
 
 class TAnimatedTexture;
 class TResourceSoundSource;

@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/base/str.h"
 #include "base/resgroup.h"
+#include "core/base/str.h"
 
 class TResourceSoundSource;
 class TXmlNode;

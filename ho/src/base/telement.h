@@ -6,9 +6,9 @@
 #include <list>
 #include <memory>
 
-#include "core/base/str.h"
 #include "base/tlevel.h"
 #include "base/tres.h"
+#include "core/base/str.h"
 
 class tElement {
 public:

@@ -1,5 +1,7 @@
 #include "clues/cardblueelement.h"
 
+#include "base/resourcemanager.h"
+#include "base/texturerefreshtask.h"
 #include "clues/cardview.h"
 #include "core/math/rect.h"
 #include "core/math/vec3.h"
@@ -7,8 +9,6 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "effects/texttexture.h"
-#include "base/resourcemanager.h"
-#include "base/texturerefreshtask.h"
 
 TCardBlueElement::TCardBlueElement()
     : mTextSprite(TSprite::Create(0)),

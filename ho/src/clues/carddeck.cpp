@@ -1,9 +1,9 @@
 #include "clues/carddeck.h"
 
+#include "base/gamewindowmessage.h"
 #include "clues/card.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
-#include "base/gamewindowmessage.h"
 
 TCardDeck::TCardDeck() : mSprite(TSprite::Create(0)) {}
 

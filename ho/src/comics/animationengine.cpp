@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/gamewindowmessage.h"
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
+#include "base/telement.h"
 #include "comics/ataskmanager.h"
 #include "comics/comics_dialog.h"
 #include "comics/comicstask.h"
@@ -21,13 +25,9 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "game/gamemanager.h"
 #include "game/playerprogress.h"
-#include "base/resourcemanager.h"
-#include "base/telement.h"
-#include "base/gamewindowmessage.h"
-#include "base/supercommanderscript.h"
-#include "cursor/overlaycursor.h"
 #include "soundsystem/soundsystem.h"
 
 TAnimationEngine::TAnimationEngine() {

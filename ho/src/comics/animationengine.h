@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/window/window.h"
 #include "base/gameelementinterface.h"
+#include "core/window/window.h"
 
 class TATaskManager;
 class TComicsTask;

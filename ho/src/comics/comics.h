@@ -16,10 +16,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/gameelementinterface.h"
 #include "core/base/str.h"
 #include "core/math/color.h"
 #include "core/window/window.h"
-#include "base/gameelementinterface.h"
 
 class TSprite;
 class TTextGraphic;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/gamewindowmessage.h"
+#include "base/resourcemanager.h"
+#include "base/texturerefreshtask.h"
 #include "comics/animationengine.h"
 #include "core/math/color.h"
 #include "core/platform/platform.h"
@@ -11,9 +14,6 @@
 #include "core/texture/texture.h"
 #include "core/window/windowmanager.h"
 #include "effects/texttexture.h"
-#include "base/resourcemanager.h"
-#include "base/gamewindowmessage.h"
-#include "base/texturerefreshtask.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "comics/flashcomics.h"
 
+#include "base/telement.h"
 #include "comics/flashmoviehost.h"
 #include "comics/moviehostinterface.h"
 #include "core/base/debug.h"
@@ -8,7 +9,6 @@
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
 #include "game/playerprogress.h"
-#include "base/telement.h"
 
 TFlashComics::TFlashComics() {
     SetName("flash");

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
+#include "base/gameelementinterface.h"
 #include "core/base/str.h"
 #include "core/window/window.h"
-#include "base/gameelementinterface.h"
 
 class TMovieHostInterface;
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "base/resourcemanager.h"
 #include "comics/blackbarstask.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
@@ -18,7 +19,6 @@
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
 #include "effects/texttexture.h"
-#include "base/resourcemanager.h"
 
 namespace {
 

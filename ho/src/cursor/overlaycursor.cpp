@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "base/texturerefreshtask.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
@@ -14,7 +15,6 @@
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
 #include "core/window/windowmanager.h"
-#include "base/texturerefreshtask.h"
 
 VELMORA_WINDOW_FACTORY(OverlayCursor)
 

@@ -15,11 +15,11 @@
 #include <memory>
 #include <vector>
 
+#include "base/texturerefreshlistenerinterface.h"
 #include "core/base/str.h"
 #include "core/math/point.h"
 #include "core/window/animtask.h"
 #include "core/window/window.h"
-#include "base/texturerefreshlistenerinterface.h"
 
 class TAnimatedSprite;
 class TClickZone;

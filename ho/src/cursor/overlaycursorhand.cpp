@@ -1,13 +1,13 @@
 // The overlay's hand (the inventory item that follows the pointer) and the count of misses
 // that ends in the random-click punishment.
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/mat3.h"
 #include "core/prefs/prefs.h"
 #include "core/sprite/sprite.h"
-#include "frontend/settings.h"
-#include "base/supercommanderscript.h"
-#include "hud/inventory.h"
 #include "cursor/overlaycursor.h"
+#include "frontend/settings.h"
+#include "hud/inventory.h"
 
 char const* const OverlayCursor::kPunishmentWarning =
     "PopUpTutorialType2(\"chapter0_level0_scene0_pop_up_message_8\",308,248,false);";

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "base/resourcemanager.h"
 #include "core/render/renderer.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "base/resourcemanager.h"
 #include "cursor/overlaycursor.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
@@ -15,7 +16,6 @@
 #include "core/window/windowstyle.h"
 #include "frontend/dialogmotion.h"
 #include "frontend/settings.h"
-#include "base/resourcemanager.h"
 #include "mainmenu/mainmenu_button.h"
 #include "ui/textlabelspider.h"
 

@@ -1,5 +1,6 @@
 #include "frontend/credits.h"
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
@@ -11,7 +12,6 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "frontend/dialogmotion.h"
-#include "base/resourcemanager.h"
 
 VELMORA_WINDOW_FACTORY(TCredits)
 

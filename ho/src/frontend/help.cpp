@@ -1,5 +1,7 @@
 #include "frontend/help.h"
 
+#include "base/resourcemanager.h"
+#include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
@@ -11,10 +13,8 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "frontend/dialogmotion.h"
-#include "base/resourcemanager.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "soundsystem/soundsystem.h"
-#include "base/texturerefreshtask.h"
 
 VELMORA_WINDOW_FACTORY(THelp)
 

@@ -1,5 +1,6 @@
 #include "frontend/options.h"
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
@@ -18,7 +19,6 @@
 #include "frontend/dialogmotion.h"
 #include "frontend/dialogvolumes.h"
 #include "frontend/settings.h"
-#include "base/resourcemanager.h"
 #include "soundsystem/soundsystem.h"
 
 VELMORA_WINDOW_FACTORY(TOptions)

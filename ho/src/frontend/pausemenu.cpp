@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ambience/ambientsystem.h"
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
@@ -15,11 +16,10 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowstyle.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/dialogmotion.h"
 #include "frontend/dialogvolumes.h"
 #include "frontend/settings.h"
-#include "base/resourcemanager.h"
-#include "cursor/overlaycursor.h"
 #include "soundsystem/soundsystem.h"
 #include "ui/windowfader.h"
 

@@ -9,8 +9,8 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowstyle.h"
-#include "frontend/dialogmotion.h"
 #include "cursor/overlaycursor.h"
+#include "frontend/dialogmotion.h"
 
 VELMORA_WINDOW_FACTORY(TQuit)
 

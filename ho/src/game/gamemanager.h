@@ -4,8 +4,8 @@
 // singleton down last.
 #pragma once
 
-#include "core/base/str.h"
 #include "base/telement.h"
+#include "core/base/str.h"
 
 class gamewindow;
 class TModalWindow;

@@ -17,9 +17,9 @@
 #include <list>
 #include <map>
 
+#include "base/gameelementinterface.h"
 #include "core/base/str.h"
 #include "core/window/window.h"
-#include "base/gameelementinterface.h"
 
 class ResGroup;
 class TSprite;

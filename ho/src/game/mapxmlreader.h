@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "core/base/str.h"
 #include "base/telement.h"
+#include "core/base/str.h"
 
 class TXmlNode;
 

@@ -1,23 +1,23 @@
 #include "gamewindow/gamewindow.h"
 
 #include "ambience/ambientsystem.h"
+#include "base/blocksystem.h"
+#include "base/supercommanderscript.h"
+#include "base/wiseguy.h"
 #include "commander/supercommander.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowanim.h"
+#include "cursor/overlaycursor.h"
 #include "effects/fx_screen.h"
-#include "base/blocksystem.h"
 #include "game/gamemanager.h"
-#include "base/wiseguy.h"
 #include "gamewindow/chapterluabinder.h"
 #include "gamewindow/gamescreen.h"
-#include "base/supercommanderscript.h"
+#include "gamewindow/taskmanager.h"
 #include "hud/gui.h"
-#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
-#include "gamewindow/taskmanager.h"
 
 VELMORA_WINDOW_FACTORY(gamewindow)
 

@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/gameelementinterface.h"
 #include "core/base/str.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
-#include "base/gameelementinterface.h"
 
 class chapter;
 class gamescreen;

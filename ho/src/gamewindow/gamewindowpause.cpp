@@ -1,15 +1,15 @@
 // The game window's pause: requests from the game manager (shown on the next tick, or once
 // the pause block is free and the delay has passed), Escape, the window clock and the sounds.
 #include "ambience/ambientsystem.h"
+#include "base/blocksystem.h"
 #include "core/base/debug.h"
 #include "core/platform/event.h"
 #include "core/time/clock.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
-#include "base/blocksystem.h"
-#include "gamewindow/gamewindow.h"
 #include "cursor/overlaycursor.h"
+#include "gamewindow/gamewindow.h"
 #include "soundsystem/soundsystem.h"
 
 char const* const gamewindow::kPauseDialog = "DisplayDialog{\"scripts/pause.lua\"};";

@@ -5,18 +5,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/gamewindowmessage.h"
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/widgets/image.h"
-#include "base/resourcemanager.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
-#include "base/gamewindowmessage.h"
 #include "gamewindow/puzzlewindowtable.h"
-#include "base/supercommanderscript.h"
+#include "gamewindow/taskmanager.h"
 #include "hud/gui.h"
 #include "scene/chapter.h"
 #include "tasks/popuptutorial.h"
-#include "gamewindow/taskmanager.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "hints/hintobjectuse.h"
 #include "hud/gui.h"
 #include "hud/pickupwindow.h"
@@ -21,7 +22,6 @@
 #include "tasks/messagetask.h"
 #include "tasks/popuptutorial.h"
 #include "tasks/quittask.h"
-#include "gamewindow/taskmanager.h"
 #include "tasks/waittask.h"
 
 str TTaskManager::MessageText(str label) {

@@ -14,6 +14,7 @@
 #include "effects/fx_screen.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
+#include "gamewindow/taskmanager.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
 #include "spritetasks/spritealpha.h"
@@ -21,7 +22,6 @@
 #include "spritetasks/spriteprojectilemove.h"
 #include "spritetasks/spritescale.h"
 #include "spritetasks/spritescalex.h"
-#include "gamewindow/taskmanager.h"
 
 std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetFxLuaFunctions() {
     static std::vector<TLuaFunction> const functions = {

@@ -7,13 +7,14 @@
 #include <boost/shared_ptr.hpp>
 #include <memory>
 
+#include "base/resourcemanager.h"
 #include "core/anim/animatedsprite.h"
 #include "core/base/debug.h"
 #include "core/render/renderer.h"
 #include "core/script/luatable.h"
 #include "core/sprite/sprite.h"
 #include "effects/fonariktask.h"
-#include "base/resourcemanager.h"
+#include "gamewindow/taskmanager.h"
 #include "hud/butterflycontroller.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
@@ -29,7 +30,6 @@
 #include "spritetasks/spritetint.h"
 #include "spritetasks/spritetwopointoscillation.h"
 #include "tasks/keypressedtask.h"
-#include "gamewindow/taskmanager.h"
 
 std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetSceneLuaFunctions() {
     static std::vector<TLuaFunction> const functions = {

@@ -6,8 +6,8 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "core/math/point.h"
 #include "base/texturerefreshlistenerinterface.h"
+#include "core/math/point.h"
 
 class THintSystem;
 class TButterflyButton;

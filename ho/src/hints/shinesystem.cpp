@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/supercommanderscript.h"
+#include "base/wiseguy.h"
 #include "core/base/debug.h"
 #include "core/script/luatext.h"
-#include "base/wiseguy.h"
-#include "base/supercommanderscript.h"
 #include "hud/gui.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"

@@ -1,5 +1,6 @@
 #include "hud/guilocation.h"
 
+#include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/math/rect.h"
 #include "core/math/vec3.h"
@@ -12,7 +13,6 @@
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
 #include "effects/texttexture.h"
-#include "base/texturerefreshtask.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "hud/pickupwindow.h"
 
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
+#include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/math/rect.h"
 #include "core/platform/platform.h"
@@ -11,12 +14,9 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "effects/texttexture.h"
-#include "base/resourcemanager.h"
-#include "base/supercommanderscript.h"
-#include "hud/okbutton.h"
 #include "cursor/overlaycursor.h"
-#include "base/texturerefreshtask.h"
+#include "effects/texttexture.h"
+#include "hud/okbutton.h"
 
 namespace {
 

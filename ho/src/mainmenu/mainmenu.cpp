@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/resourcemanager.h"
+#include "base/texturerefreshtask.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "core/asset/assetmap.h"
@@ -25,11 +27,9 @@
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
 #include "game/loadingscreen.h"
-#include "base/resourcemanager.h"
 #include "mainmenu/mmsounddeadnotifier.h"
 #include "soundsystem/soundsystem.h"
 #include "ui/textlabelspider.h"
-#include "base/texturerefreshtask.h"
 
 bool __mMainMenuFirst = false;
 

@@ -1,12 +1,12 @@
 // The main menu's frame (run by its 13 ms window animation) and its moth.
 #include <cmath>
 
+#include "base/vecangle.h"
 #include "core/anim/animatedsprite.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
-#include "base/vecangle.h"
 #include "mainmenu/mainmenu.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // global states, room list, achievements, and the clean-up of empty elements.
 #include <vector>
 
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/script/luatext.h"
 #include "core/xml/xmlnode.h"
-#include "base/supercommanderscript.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
 #include "hud/roomlist.h"

@@ -1,9 +1,9 @@
 #include "scene/clickzone.h"
 
+#include "base/gamewindowmessage.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "base/gamewindowmessage.h"
 #include "cursor/overlaycursor.h"
 
 namespace {

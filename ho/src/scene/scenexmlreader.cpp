@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/resourcemanager.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
@@ -14,7 +15,6 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/xml/xmlnode.h"
-#include "base/resourcemanager.h"
 #include "hints/hintitem.h"
 #include "hints/shineitem.h"
 #include "scene/chapter.h"

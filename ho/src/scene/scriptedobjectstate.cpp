@@ -1,7 +1,7 @@
 #include "scene/scriptedobjectstate.h"
 
-#include "core/base/debug.h"
 #include "base/supercommanderscript.h"
+#include "core/base/debug.h"
 
 TScriptedObjectState::TScriptedObjectState(str name) : mName(name) {}
 

@@ -1,11 +1,11 @@
 #include "scene/zoom.h"
 
+#include "base/gamewindowmessage.h"
+#include "base/resourcemanager.h"
 #include "core/render/drawspec.h"
 #include "core/render/renderer.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "base/resourcemanager.h"
-#include "base/gamewindowmessage.h"
 #include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "scene/clickzone.h"

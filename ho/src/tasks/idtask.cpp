@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "commander/supercommander.h"
 #include "base/gamewindowmessage.h"
+#include "commander/supercommander.h"
 #include "tasks/ataskmanagerinterface.h"
 
 TIDTask::TIDTask() = default;

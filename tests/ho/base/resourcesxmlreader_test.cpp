@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "ambience/ambientsystem.h"
+#include "base/resourcesoundsource.h"
 #include "core/base/debug.h"
 #include "core/image/imagefixtures.h"
 #include "core/xml/xmlnode.h"
 #include "game/gamesoundsource.h"
-#include "base/resourcesoundsource.h"
 #include "ho/support/gamedriver.h"
 #include "soundsystem/soundsystem.h"
 

@@ -3,10 +3,10 @@
 // test runs the platform's list by hand, as a display that lost them would.
 #include <gtest/gtest.h>
 
-#include "core/platform/platform.h"
-#include "ho/support/gamedriver.h"
 #include "base/texturerefreshlistenerinterface.h"
 #include "base/texturerefreshtask.h"
+#include "core/platform/platform.h"
+#include "ho/support/gamedriver.h"
 
 namespace {
 

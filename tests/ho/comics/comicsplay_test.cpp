@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "base/telement.h"
 #include "comics/animationengine.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
-#include "base/telement.h"
 #include "gamewindow/gamewindow.h"
-#include "ho/support/gamedriver.h"
 #include "gamewindow/taskmanager.h"
+#include "ho/support/gamedriver.h"
 
 namespace {
 

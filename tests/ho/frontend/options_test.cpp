@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/platform/platform.h"
 #include "core/prefs/prefs.h"
 #include "core/sound/sound.h"
@@ -18,8 +20,6 @@
 #include "core/window/message.h"
 #include "frontend/credits.h"
 #include "frontend/settings.h"
-#include "base/resgroup.h"
-#include "base/resourcemanager.h"
 #include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
 

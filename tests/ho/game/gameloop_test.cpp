@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
+#include "base/wiseguy.h"
 #include "core/platform/platform.h"
 #include "core/prefs/prefs.h"
 #include "core/render/renderer.h"
 #include "core/widgets/text.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
 #include "frontend/splashwindow.h"
 #include "game/gamemanager.h"
-#include "base/resourcemanager.h"
-#include "base/wiseguy.h"
 #include "ho/support/gamedriver.h"
-#include "cursor/overlaycursor.h"
 #include "mainmenu/mainmenu.h"
 #include "soundsystem/soundsystem.h"
 

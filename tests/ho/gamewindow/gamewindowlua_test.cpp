@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "base/blocksystem.h"
+#include "base/telement.h"
+#include "base/wiseguy.h"
 #include "commander/supercommander.h"
 #include "core/platform/platform.h"
 #include "core/script/script.h"
@@ -16,16 +19,13 @@
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
-#include "base/blocksystem.h"
 #include "game/gamemanager.h"
-#include "base/telement.h"
-#include "base/wiseguy.h"
 #include "gamewindow/chapterluabinder.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
-#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/supercommanderscript.h"
 #include "core/io/file.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
@@ -24,7 +25,6 @@
 #include "core/texture/texture.h"
 #include "core/window/windowmanager.h"
 #include "frontend/settings.h"
-#include "base/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
 #include "hud/inventory.h"
 #include "scene/clickzone.h"

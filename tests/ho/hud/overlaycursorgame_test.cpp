@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "base/supercommanderscript.h"
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "base/supercommanderscript.h"
-#include "ho/support/gamedriver.h"
 #include "cursor/overlaycursor.h"
+#include "ho/support/gamedriver.h"
 #include "scene/clickzone.h"
 
 namespace {

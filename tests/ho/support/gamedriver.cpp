@@ -8,6 +8,9 @@
 #include <filesystem>
 
 #include "ambience/ambientsystem.h"
+#include "base/resourcemanager.h"
+#include "base/telement.h"
+#include "base/wiseguy.h"
 #include "comics/animationengine.h"
 #include "commander/supercommander.h"
 #include "core/base/debug.h"
@@ -24,10 +27,7 @@
 #include "game/gamemain.h"
 #include "game/gamemanager.h"
 #include "game/loadingscreen.h"
-#include "base/resourcemanager.h"
-#include "base/telement.h"
 #include "game/velmorainit.h"
-#include "base/wiseguy.h"
 #include "gl/glheaders.h"
 #include "ho/support/commanderwait.h"
 #include "mainmenu/mainmenu.h"

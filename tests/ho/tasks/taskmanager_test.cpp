@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/gamewindowmessage.h"
 #include "commander/supercommander.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
@@ -21,7 +22,6 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "effects/fx_screen.h"
-#include "base/gamewindowmessage.h"
 #include "tasks/ataskmanagerinterface.h"
 #include "tasks/idtask.h"
 #include "testpaths.h"

@@ -1,5 +1,7 @@
 #include "puzzles/chest/chestpuzzle.h"
 
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/base/str.h"
 #include "core/math/vec3.h"
@@ -9,8 +11,6 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "base/resourcemanager.h"
-#include "base/supercommanderscript.h"
 #include "puzzles/chest/baraban.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"

@@ -1,9 +1,9 @@
 #include "puzzles/clawmachine/doorsensor.h"
 
-#include "core/anim/animatedsprite.h"
-#include "core/anim/animatedtexture.h"
 #include "base/gamewindowmessage.h"
 #include "base/supercommanderscript.h"
+#include "core/anim/animatedsprite.h"
+#include "core/anim/animatedtexture.h"
 #include "physics/physparts.h"
 #include "physics/physworld.h"
 #include "puzzles/clawmachine/clawmachineart.h"

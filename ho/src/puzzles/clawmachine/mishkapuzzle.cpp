@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
@@ -11,8 +13,6 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "base/gamewindowmessage.h"
-#include "base/supercommanderscript.h"
 #include "cursor/overlaycursor.h"
 #include "physics/physworld.h"
 #include "puzzles/clawmachine/clawmachineart.h"

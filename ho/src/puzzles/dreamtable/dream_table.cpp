@@ -1,11 +1,11 @@
 #include "puzzles/dreamtable/dream_table.h"
 
+#include "base/supercommanderscript.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "base/supercommanderscript.h"
 #include "cursor/overlaycursor.h"
 #include "puzzles/dreamtable/dreamtablepictures.h"
 #include "puzzles/frame/puzzle_gui.h"

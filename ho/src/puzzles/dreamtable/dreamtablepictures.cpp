@@ -2,9 +2,9 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "core/base/debug.h"
 #include "base/resgroup.h"
 #include "base/resourcemanager.h"
+#include "core/base/debug.h"
 
 TDreamTablePictures::TDreamTablePictures() {
     TResourceManager* resources = TResourceManager::GetInstance();

@@ -1,5 +1,7 @@
 #include "puzzles/frame/puzzle_skip_button.h"
 
+#include "base/resourcemanager.h"
+#include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/platform/platform.h"
@@ -7,8 +9,6 @@
 #include "core/text/stringtable.h"
 #include "core/texture/texture.h"
 #include "effects/texttexture.h"
-#include "base/resourcemanager.h"
-#include "base/texturerefreshtask.h"
 
 namespace {
 

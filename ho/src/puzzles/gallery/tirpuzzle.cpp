@@ -1,5 +1,6 @@
 #include "puzzles/gallery/tirpuzzle.h"
 
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
@@ -8,10 +9,9 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "base/supercommanderscript.h"
-#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/gallery/ducktabloid.h"

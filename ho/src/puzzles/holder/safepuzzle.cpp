@@ -1,5 +1,6 @@
 #include "puzzles/holder/safepuzzle.h"
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
@@ -7,7 +8,6 @@
 #include "core/texture/texture.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "base/resourcemanager.h"
 
 VELMORA_WINDOW_FACTORY(TSafePuzzle)
 

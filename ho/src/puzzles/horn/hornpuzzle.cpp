@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "base/supercommanderscript.h"
 #include "core/render/begin2d.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "base/supercommanderscript.h"
 #include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"

@@ -1,5 +1,8 @@
 #include "puzzles/redbutton/puzzle_morze.h"
 
+#include "base/gamewindowmessage.h"
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
@@ -8,9 +11,6 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "base/resourcemanager.h"
-#include "base/gamewindowmessage.h"
-#include "base/supercommanderscript.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
 #include "core/script/luatext.h"
@@ -10,7 +11,6 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "base/supercommanderscript.h"
 #include "puzzles/frame/binocular.h"
 #include "puzzles/frame/coordprovider.h"
 #include "puzzles/frame/puzzle_gui.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
@@ -12,10 +13,9 @@
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
+#include "cursor/overlaycursor.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "base/supercommanderscript.h"
-#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/sprite/sprite.h"
 #include "base/resourcemanager.h"
+#include "core/sprite/sprite.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "puzzles/chest/baraban.h"

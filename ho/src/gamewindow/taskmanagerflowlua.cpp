@@ -61,7 +61,11 @@ void TTaskManager::Comics(str script, bool resumable) {
 }
 
 void TTaskManager::Quit() {
-    PushTask("QuitTask", new TQuitTask(mGameWindow), false);
+    gamewindow* window = mGameWindow;
+    PushTask("QuitTask", new TQuitTask([window] {
+                 if (window) window->QuitToMainMenu();
+             }),
+             false);
 }
 
 void TTaskManager::QuitGameScript() {

@@ -1,4 +1,4 @@
-#include "gamewindow/chapterluabinder.h"
+#include "base/chapterluabinder.h"
 
 #include <new>
 

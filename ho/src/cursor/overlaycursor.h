@@ -22,8 +22,8 @@
 #include "core/window/window.h"
 
 class TAnimatedSprite;
-class TClickZone;
-class TInventory;
+class THandListenerInterface;
+class THoverZoneInterface;
 class TSprite;
 class TTextGraphic;
 class TTexture;
@@ -126,12 +126,12 @@ public:
     // The click zone under the pointer. AddHoveringZone lets the previous zone go and asks
     // for the new zone's cursor (false for no zone); RemoveHoveringZone clears the zone's
     // hovered flag and forgets it.
-    bool AddHoveringZone(TClickZone* zone);
+    bool AddHoveringZone(THoverZoneInterface* zone);
     bool RemoveHoveringZone();
     // False while the hovered zone still holds the point; otherwise the zone is let go.
     bool CheckAndRelease(TPoint const& point);
     void FlushZones();
-    TClickZone* GetHoveringZone() const { return mHoverZone; }
+    THoverZoneInterface* GetHoveringZone() const { return mHoverZone; }
 
     // The hover text beside the cursor: waits 0.5 s, fades in over 0.25 s, fades out over
     // 0.25 s, and a new text waits for the old one to fade out.
@@ -192,7 +192,7 @@ public:
     bool mDebug = false;     // the read-out of position and punishment
     bool mVisible = true;    // false fades the cursor out
     bool mSystemMode = false;
-    TInventory* mInventory = nullptr;  // the bag, told when an item enters or leaves the hand
+    THandListenerInterface* mInventory = nullptr;  // the bag, told when an item enters or leaves the hand
 
 private:
     void BuildSprites();
@@ -218,7 +218,7 @@ private:
     boost::shared_ptr<TSprite> mCursors;
     TPoint mTextOrigin;
     CursorType mCursorType = kCursorNormal;
-    TClickZone* mHoverZone = nullptr;
+    THoverZoneInterface* mHoverZone = nullptr;
     bool mHovering = false;
     bool mSkipMove = false;
     bool mResetMove = true;

@@ -5,9 +5,9 @@
 #include "core/math/mat3.h"
 #include "core/prefs/prefs.h"
 #include "core/sprite/sprite.h"
+#include "cursor/handlistenerinterface.h"
 #include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
-#include "hud/inventory.h"
 
 char const* const OverlayCursor::kPunishmentWarning =
     "PopUpTutorialType2(\"chapter0_level0_scene0_pop_up_message_8\",308,248,false);";

@@ -1,9 +1,9 @@
 // The overlay's hovered click zone and the hover text beside the cursor.
 #include "core/text/textgraphic.h"
+#include "cursor/hoverzoneinterface.h"
 #include "cursor/overlaycursor.h"
-#include "scene/clickzone.h"
 
-bool OverlayCursor::AddHoveringZone(TClickZone* zone) {
+bool OverlayCursor::AddHoveringZone(THoverZoneInterface* zone) {
     if (!zone) return false;
     RemoveHoveringZone();
     mHovering = true;
@@ -15,9 +15,8 @@ bool OverlayCursor::AddHoveringZone(TClickZone* zone) {
 
 bool OverlayCursor::RemoveHoveringZone() {
     if (!mHoverZone) return false;
-    TClickZone* zone = mHoverZone;
+    THoverZoneInterface* zone = mHoverZone;
     CleanText(zone->GetCursorText());
-    zone->OnMouseLeave();
     // The zone learns it is no longer hovered, so its next move hovers it again.
     zone->SetHovered(false);
     mHoverZone = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ambience/ambientsystem.h"
 #include "base/blocksystem.h"
+#include "base/chapterluabinder.h"
 #include "base/supercommanderscript.h"
 #include "base/wiseguy.h"
 #include "commander/supercommander.h"
@@ -12,7 +13,6 @@
 #include "cursor/overlaycursor.h"
 #include "effects/fx_screen.h"
 #include "game/gamemanager.h"
-#include "gamewindow/chapterluabinder.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/taskmanager.h"
 #include "hud/gui.h"

@@ -9,6 +9,7 @@
 // the singleton owns (the commander's own functions), so they stay live.
 #include "ambience/ambientsystem.h"
 #include "base/blocksystem.h"
+#include "base/chapterluabinder.h"
 #include "base/resourcemanager.h"
 #include "commander/supercommander.h"
 #include "core/script/luabind.h"
@@ -17,7 +18,6 @@
 #include "core/window/windowscript.h"
 #include "cursor/overlaycursor.h"
 #include "game/gamemanager.h"
-#include "gamewindow/chapterluabinder.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "hud/gui.h"

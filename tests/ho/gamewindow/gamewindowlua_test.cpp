@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/blocksystem.h"
+#include "base/chapterluabinder.h"
 #include "base/telement.h"
 #include "base/wiseguy.h"
 #include "commander/supercommander.h"
@@ -22,7 +23,6 @@
 #include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
-#include "gamewindow/chapterluabinder.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/gametime.h"
 #include "base/gamewindowmessage.h"
 #include "base/resourcemanager.h"
 #include "base/supercommanderscript.h"
@@ -71,13 +72,12 @@ void TAnimationEngine::SendChapterData(tElement* element) {
 }
 
 uint32_t TAnimationEngine::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void TAnimationEngine::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTick = AnimationTime();
 }
 
@@ -99,7 +99,7 @@ void TAnimationEngine::Start() {
     mFadeSprite->mDrawSpec.mFlags |= TDrawSpec::kUseCenter;
 
     RegisterScripts(mScript.get());
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mScene->SetClock(FindParentModal());
     mLastTick = AnimationTime();
     if (!mScript->RunScript(mFile))

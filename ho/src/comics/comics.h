@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/gameelementinterface.h"
+#include "base/gametime.h"
 #include "core/base/str.h"
 #include "core/math/color.h"
 #include "core/window/window.h"
@@ -69,7 +70,7 @@ public:
         bool offScreen = false;
     };
 
-    static constexpr int kTickMs = 13;
+    static constexpr int kTickMs = kGameTickMs;
 
     TComics();
     ~TComics() override;

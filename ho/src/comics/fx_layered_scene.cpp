@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "base/gametime.h"
 #include "base/resourcemanager.h"
 #include "comics/blackbarstask.h"
 #include "core/anim/animatedsprite.h"
@@ -82,7 +83,7 @@ void TFX_Layered_Scene::SetClock(TModalWindow* modal) {
     mClockWindow = modal;
     mParticleTask = new TFxSpriteAnimTask(true);
     mParticleTask->SetClock(modal->GetClock());
-    mParticleTask->SetDelay(13, true, true, false);
+    mParticleTask->SetDelay(kGameTickMs, true, true, false);
     modal->AdoptTask(mParticleTask);
 }
 
@@ -239,7 +240,7 @@ void TFX_Layered_Scene::CreateParticle(str layer, str name, str luafile, float x
     boost::shared_ptr<TFxSprite> particle = TFxSprite::Create(slayer, luafile, mParticleTask);
     PlaceLayeredSceneSprite(*particle, x, y);
     // The shared task keeps its clock and only gets its period again.
-    TFxSprite::GetAnimTask()->SetDelay(13, true, true, false);
+    TFxSprite::GetAnimTask()->SetDelay(kGameTickMs, true, true, false);
     AddSprite(layer, particle);
     mParticles[name] = particle;
 }

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "base/gametime.h"
 #include "base/texturerefreshtask.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
@@ -60,7 +61,7 @@ OverlayCursor* OverlayCursor::Create(TPoint point) {
     overlayCursor = cursor;
 
     if (platform) platform->AdoptTask(cursor);
-    cursor->SetDelay(13, true, true, false);
+    cursor->SetDelay(kGameTickMs, true, true, false);
     cursor->SetWindowPos(0, 0);
     cursor->SetWindowSize(1024, 768);
 
@@ -290,7 +291,7 @@ void OverlayCursor::OnMouseMoved(TPoint const& point) {
         return;
     }
     uint32_t const timer = TPlatform::Timer();
-    if (timer - mLastInvalidate > 13) {
+    if (timer - mLastInvalidate > kGameTickMs) {
         TWindowManager::InvalidateCurrentScreen();
         mLastInvalidate = timer;
     }

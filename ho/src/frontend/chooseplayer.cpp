@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/gametime.h"
 #include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
@@ -41,7 +42,7 @@ TChoosePlayer::~TChoosePlayer() {
 
 void TChoosePlayer::Init(TWindowStyle& style) {
     SetName(style.GetString("name", str()));
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mParentImage = TWindow::GetCast<TImage>(GetParent());
     if (mParentImage) mParentImage->SetAlpha(0.0f);
     mGlobals.Bind(str("Close_") + GetName(), this, &TChoosePlayer::StartCloseAnim);

@@ -1,5 +1,6 @@
 #include "frontend/credits.h"
 
+#include "base/gametime.h"
 #include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
@@ -78,13 +79,13 @@ TCredits::~TCredits() {
 }
 
 void TCredits::Init(TWindowStyle&) {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTime = dialogmotion::AnimationTime(this);
 }
 
 void TCredits::CInit() {
     SetWindowSize(1024, 768);
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTime = dialogmotion::AnimationTime(this);
 }
 

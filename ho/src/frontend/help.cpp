@@ -1,5 +1,6 @@
 #include "frontend/help.h"
 
+#include "base/gametime.h"
 #include "base/resourcemanager.h"
 #include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
@@ -154,7 +155,7 @@ THelp::~THelp() {
 }
 
 void THelp::Init(TWindowStyle&) {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTime = dialogmotion::AnimationTime(this);
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/options.h"
 
+#include "base/gametime.h"
 #include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
@@ -46,7 +47,7 @@ TOptions::~TOptions() {
 }
 
 void TOptions::Init(TWindowStyle& style) {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     SetName(style.GetString("name", str()));
     mParentImage = TWindow::GetCast<TImage>(GetParent());
     if (mParentImage) mParentImage->SetAlpha(0.0f);

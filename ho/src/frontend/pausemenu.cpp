@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ambience/ambientsystem.h"
+#include "base/gametime.h"
 #include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
@@ -56,7 +57,7 @@ TPauseMenu::~TPauseMenu() {
 }
 
 void TPauseMenu::Init(TWindowStyle& style) {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     SetName(style.GetString("name", str()));
     mParentImage = TWindow::GetCast<TImage>(GetParent());
     if (TWindow* grandparent = GetParent() ? GetParent()->GetParent() : nullptr) {

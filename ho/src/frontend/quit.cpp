@@ -1,5 +1,6 @@
 #include "frontend/quit.h"
 
+#include "base/gametime.h"
 #include "core/asset/assetmap.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
@@ -41,7 +42,7 @@ TQuit::~TQuit() {
 }
 
 void TQuit::Init(TWindowStyle&) {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTime = dialogmotion::AnimationTime(this);
     mParentImage = TWindow::GetCast<TImage>(GetParent());
     if (mParentImage) mParentImage->SetAlpha(0.0f);

@@ -3,10 +3,10 @@
 #include "ambience/ambientsystem.h"
 #include "base/blocksystem.h"
 #include "base/chapterluabinder.h"
+#include "base/gametime.h"
 #include "base/supercommanderscript.h"
 #include "base/wiseguy.h"
 #include "commander/supercommander.h"
-#include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowanim.h"
@@ -95,8 +95,7 @@ void gamewindow::PostDraw() {
 }
 
 uint32_t gamewindow::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void gamewindow::ComicsDoneNotify(str name) {

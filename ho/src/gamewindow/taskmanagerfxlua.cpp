@@ -5,6 +5,7 @@
 // script that yields for it is not resumed by it.
 #include <boost/shared_ptr.hpp>
 
+#include "base/gametime.h"
 #include "core/base/debug.h"
 #include "core/render/renderer.h"
 #include "core/script/luatable.h"
@@ -352,7 +353,7 @@ void TTaskManager::SceneFX_ParticlesPause(str room, bool pause) {
     if (pause) {
         task->Pause();
     } else {
-        task->SetDelay(13, true, true, false);
+        task->SetDelay(kGameTickMs, true, true, false);
     }
 }
 

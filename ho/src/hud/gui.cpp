@@ -1,6 +1,7 @@
 #include "hud/gui.h"
 
 #include "base/blocksystem.h"
+#include "base/gametime.h"
 #include "base/gamewindowmessage.h"
 #include "base/resourcemanager.h"
 #include "clues/cdb_carddeck.h"
@@ -41,7 +42,7 @@ TGui::~TGui() {
 }
 
 void TGui::CInit() {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTick = Now();
     // A missing picture leaves the panel bare: every press then falls through to the room.
     boost::shared_ptr<TTexture> panel = TResourceManager::GetInstance()->GetTexture("Gui");
@@ -114,8 +115,7 @@ void TGui::SetPart(EPart place, std::unique_ptr<TGuiPart> part) {
 // The animation clock's time (paused while another modal covers the game); the platform
 // timer while the HUD is outside every modal.
 uint32_t TGui::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 bool TGui::OnTaskAnimate() {

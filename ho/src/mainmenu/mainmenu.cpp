@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/gametime.h"
 #include "base/resourcemanager.h"
 #include "base/texturerefreshtask.h"
 #include "core/anim/animatedsprite.h"
@@ -218,8 +219,7 @@ TMainMenu::~TMainMenu() {
 }
 
 uint32_t TMainMenu::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void TMainMenu::RunMenuScript(char const* file) {
@@ -237,7 +237,7 @@ void TMainMenu::Init(TWindowStyle&) {
         ShowPrefsCorruptedDialog();
         __bPrefsDatCorrupted = false;
     }
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastFrameTime = AnimationTime();
     if (TSoundSystem* sounds = TSoundSystem::GetInstance()) sounds->PlayMusic(mMusicName);
     ShowLoadingModal();

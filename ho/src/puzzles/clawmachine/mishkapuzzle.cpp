@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/gametime.h"
 #include "base/gamewindowmessage.h"
 #include "base/supercommanderscript.h"
 #include "core/base/debug.h"
@@ -132,18 +133,17 @@ TMishkaPuzzle::~TMishkaPuzzle() {
 }
 
 uint32_t TMishkaPuzzle::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void TMishkaPuzzle::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTick = Now();
 }
 
 void TMishkaPuzzle::CInit() {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTick = Now();
     if (GetParent()) mBackdrop = TWindow::GetCast<TImage>(GetParent());
     mWorld = std::make_unique<TPhysWorld>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/gametime.h"
 #include "base/resourcemanager.h"
 #include "base/supercommanderscript.h"
 #include "core/base/debug.h"
@@ -84,18 +85,17 @@ void TPuzzle_disks::SetDurations(int lightMs, int darkMs) {
 }
 
 uint32_t TPuzzle_disks::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void TPuzzle_disks::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTime = Now();
 }
 
 void TPuzzle_disks::CInit() {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTime = Now();
     mBackdrop = TWindow::GetCast<TImage>(GetParent());
     if (TWindowManager* windows = TWindowManager::GetInstance()) {

@@ -1,5 +1,6 @@
 #include "puzzles/gallery/tirpuzzle.h"
 
+#include "base/gametime.h"
 #include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
@@ -63,7 +64,7 @@ TTirPuzzle::TTirPuzzle() : mOffset(34.0f, 29.0f) {
 
     mSparks = TFxSprite::Create(0, "images/particles/iskra2.lua");
     mSparks->mDrawSpec.mMatrix[2] = TVec3(0.0f, 0.0f, 1.0f);
-    TFxSprite::GetAnimTask()->SetDelay(13, true, true, false);
+    TFxSprite::GetAnimTask()->SetDelay(kGameTickMs, true, true, false);
     mFieldSprite->AddChild(mSparks);
 
     for (int kind = 0; kind < 4; ++kind) {
@@ -108,18 +109,17 @@ void TTirPuzzle::ClearTargets() {
 }
 
 uint32_t TTirPuzzle::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void TTirPuzzle::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTick = Now();
 }
 
 void TTirPuzzle::CInit() {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTick = Now();
     if (GetParent()) mBackdrop = TWindow::GetCast<TImage>(GetParent());
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/gametime.h"
 #include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
@@ -168,7 +169,7 @@ void TTorch_Puzzle::CInit() {
     mReclockedTask = TFxSprite::GetAnimTask();
     mTaskClockBefore = mReclockedTask->GetClock();
     if (TWindowAnim* anim = GetWindowAnim()) mReclockedTask->SetClock(anim->GetClock());
-    mReclockedTask->SetDelay(13, true, true, false);
+    mReclockedTask->SetDelay(kGameTickMs, true, true, false);
     mTorch->AddChild(mFlame);
     mBackgroundRoot->AddChild(mTorch);
 

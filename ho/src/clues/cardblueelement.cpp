@@ -1,6 +1,7 @@
 #include "clues/cardblueelement.h"
 
 #include "base/resourcemanager.h"
+#include "base/texttexture.h"
 #include "base/texturerefreshtask.h"
 #include "clues/cardview.h"
 #include "core/math/rect.h"
@@ -8,7 +9,6 @@
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "effects/texttexture.h"
 
 TCardBlueElement::TCardBlueElement()
     : mTextSprite(TSprite::Create(0)),

@@ -5,6 +5,7 @@
 
 #include "base/gamewindowmessage.h"
 #include "base/resourcemanager.h"
+#include "base/texttexture.h"
 #include "base/texturerefreshtask.h"
 #include "comics/animationengine.h"
 #include "core/math/color.h"
@@ -13,7 +14,6 @@
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
 #include "core/window/windowmanager.h"
-#include "effects/texttexture.h"
 
 namespace {
 

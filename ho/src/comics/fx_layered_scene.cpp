@@ -6,6 +6,7 @@
 
 #include "base/gametime.h"
 #include "base/resourcemanager.h"
+#include "base/texttexture.h"
 #include "comics/blackbarstask.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
@@ -19,7 +20,6 @@
 #include "effects/fx_screen.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "effects/texttexture.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "effects/fx_scene.h"
 
 #include "base/gametime.h"
+#include "base/texttexture.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
@@ -8,7 +9,6 @@
 #include "effects/fxlayersprites.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "effects/texttexture.h"
 
 TFX_Scene::TFX_Scene(TModalWindow* modal, boost::shared_ptr<TSprite> roomSprite)
     : mFader(TFxLayerSprites::MakeSprite(boost::shared_ptr<TTexture>(), 0.0f, 0.0f, 0.0f, -1, true)),

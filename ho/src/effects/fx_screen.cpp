@@ -1,6 +1,7 @@
 #include "effects/fx_screen.h"
 
 #include "base/gametime.h"
+#include "base/texttexture.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
@@ -13,7 +14,6 @@
 #include "effects/fxlayersprites.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "effects/texttexture.h"
 
 TFX_Screen::TFX_Screen()
     : mFader(TSprite::Create(0)),

@@ -1,6 +1,7 @@
 #include "hints/butterflyindicator.h"
 
 #include "base/resourcemanager.h"
+#include "base/texttexture.h"
 #include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/math/rect.h"
@@ -10,7 +11,6 @@
 #include "core/sprite/sprite.h"
 #include "core/text/stringtable.h"
 #include "core/texture/texture.h"
-#include "effects/texttexture.h"
 #include "hints/butterflybutton.h"
 #include "hints/hintsystem.h"
 

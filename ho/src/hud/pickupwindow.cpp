@@ -2,6 +2,7 @@
 
 #include "base/resourcemanager.h"
 #include "base/supercommanderscript.h"
+#include "base/texttexture.h"
 #include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/math/rect.h"
@@ -15,7 +16,6 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "cursor/overlaycursor.h"
-#include "effects/texttexture.h"
 #include "hud/okbutton.h"
 
 namespace {

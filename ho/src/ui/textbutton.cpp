@@ -1,6 +1,7 @@
 #include "ui/textbutton.h"
 
 #include "base/gametime.h"
+#include "base/texttexture.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
@@ -9,7 +10,6 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowstyle.h"
-#include "effects/texttexture.h"
 
 VELMORA_WINDOW_FACTORY(TTextButton)
 

@@ -1,6 +1,7 @@
 #include "puzzles/frame/puzzle_skip_button.h"
 
 #include "base/resourcemanager.h"
+#include "base/texttexture.h"
 #include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
@@ -8,7 +9,6 @@
 #include "core/sprite/sprite.h"
 #include "core/text/stringtable.h"
 #include "core/texture/texture.h"
-#include "effects/texttexture.h"
 
 namespace {
 

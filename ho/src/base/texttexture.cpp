@@ -1,4 +1,4 @@
-#include "effects/texttexture.h"
+#include "base/texttexture.h"
 
 #include <algorithm>
 

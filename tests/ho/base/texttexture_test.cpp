@@ -1,7 +1,7 @@
 // Text textures on the headless engine: their sizes, that the text is in them in its colour
 // on a transparent ground, and that a call while another render target is open still gives a
 // texture, with nothing drawn in it.
-#include "effects/texttexture.h"
+#include "base/texttexture.h"
 
 #include <gtest/gtest.h>
 

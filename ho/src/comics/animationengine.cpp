@@ -27,8 +27,8 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "cursor/overlaycursor.h"
+#include "frontend/playerprogress.h"
 #include "game/gamemanager.h"
-#include "game/playerprogress.h"
 #include "soundsystem/soundsystem.h"
 
 TAnimationEngine::TAnimationEngine() {

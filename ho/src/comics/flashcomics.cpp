@@ -7,8 +7,8 @@
 #include "core/platform/event.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "frontend/playerprogress.h"
 #include "game/gamemanager.h"
-#include "game/playerprogress.h"
 
 TFlashComics::TFlashComics() {
     SetName("flash");

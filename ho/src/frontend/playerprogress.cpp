@@ -1,4 +1,4 @@
-#include "game/playerprogress.h"
+#include "frontend/playerprogress.h"
 
 #include "core/base/debug.h"
 #include "core/prefs/prefs.h"

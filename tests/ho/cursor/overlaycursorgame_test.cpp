@@ -109,7 +109,9 @@ TEST(OverlayCursorGame, HoverTextOverAZoneAndThePunishmentOfRandomClicks) {
         g.MoveMouse(candle.x - 1, candle.y);
         g.MoveMouse(candle.x, candle.y);
         g.Turns(2);
-        EXPECT_EQ(str("candle"), cursor->GetHoveringZone() ? cursor->GetHoveringZone()->GetName() : str());
+        // The room's zones are click zones.
+        auto const* zone = static_cast<TClickZone const*>(cursor->GetHoveringZone());
+        EXPECT_EQ(str("candle"), zone ? zone->GetName() : str());
         EXPECT_EQ(OverlayCursor::kCursorMagnify, cursor->GetCursorType());
         g.Turns(40);  // 0.4 s
         g.DrawWithoutTurn();

@@ -1,16 +1,19 @@
--- Scene 2: the second page, the cart driving in and braking, a lightning flash over the page.
+-- Scene 2: Hollow Reach at night. The cart drives in to the keeper's door and brakes, the storm
+-- flashes over the point while the guide tells what happened, then sends the player inside.
 return function()
     Comics_LayerCreate({name = "page", kusecenter = true})
     Comics_SpriteCreate({layer = "page", name = "page2", texture = "comics.page2", kusecenter = true})
-    Comics_LayerCreate({name = "cart", x = -200, y = 560, slayer = 1})
+    Comics_LayerCreate({name = "cart", x = -200, y = 590, slayer = 1})
     Comics_SpriteCreate({layer = "cart", name = "cart_body", texture = "comics.cart_body"})
-    Comics_LayerMove("cart", 560, 560, 1.5, true)
+    Comics_LayerMove("cart", 330, 590, 1.5, true)
     coroutine.yield()
     Comics_Intro1_CarBraking("cart", "cart_body", 30, 0.3, 0.2, 0.3, true)
     coroutine.yield()
     Comics_Lightning_simple("page", 1.0, false)
-    Comics_Wait(1000, true)
+    Comics_DialogCreate("guide", "comics_intro_2", "comics.portrait_guide", true)
     coroutine.yield()
     Task_StopByRunController("Lightning_simple")
+    Comics_DialogCreate("guide", "comics_intro_3", "comics.portrait_guide", true)
+    coroutine.yield()
     Comics_Finish()
 end

@@ -1,5 +1,6 @@
--- The notice that the display could not switch between full screen and a window: the title
--- and the body come from the caller's table (gDialogTable), and one OK button closes it.
+-- The game's OK notice: the display could not switch between full screen and a window, or a
+-- save was refused. The title and the body come from the caller's table (gDialogTable), and
+-- one OK button closes it.
 --     DisplayDialog({ "scripts/ok_full.lua", title = "#...", body = "#..." })
 local light = { "__DEFAULT", 28, { 1, 0.93, 0.8, 1 } }
 local body = { "__DEFAULT", 20, { 1, 0.93, 0.8, 1 } }

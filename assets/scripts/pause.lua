@@ -23,7 +23,9 @@ local function Level(name, y, text)
     return Group({
         Text({ name = name .. "label", x = 40, y = y, w = 160, h = 28, label = text, font = small,
                flags = kVAlignCenter }),
-        Slider({ name = name, x = 200, y = y, w = 220, h = 28, hslider = true, railmid = "ui/slider_rail.png",
+        Slider({ name = name, x = 200, y = y, w = 220, h = 28, hslider = true,
+                 railtop = "ui/slider_rail_start.png", railmid = "ui/slider_rail.png",
+                 railbot = "ui/slider_rail_end.png",
                  sliderimage = "ui/slider_thumb.png", sliderrollimage = "ui/slider_thumb_over.png" }),
     })
 end

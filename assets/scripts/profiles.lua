@@ -1,8 +1,9 @@
--- The profile dialog: up to six profiles on radio buttons, a name field, and "New", "Rename",
--- "Delete", "OK" (play as the chosen profile) and "Close". Names are only ever shown as text:
--- the chooser hands them over as Lua strings and the buttons' labels escape their markup.
--- The dialog returns "ok" when a profile was chosen (its name then in gPlayerName), "close"
--- otherwise.
+-- The profile dialog: up to six profiles on radio buttons, a name field (the keyboard goes there
+-- from the start), and "New", "Rename", "Delete" (after a yes or no), "OK" (play as the chosen
+-- profile, or as a new one of the name typed; Enter) and "Close" (Escape). Names are only ever
+-- shown as text: the chooser hands them over as Lua strings and the buttons' labels escape their
+-- markup. The dialog returns "ok" when a profile was chosen (its name then in gPlayerName), "close"
+-- otherwise; either way the main menu below then greets the current profile.
 local light = { "__DEFAULT", 28, { 1, 0.93, 0.8, 1 } }
 local small = { "__DEFAULT", 18, { 1, 0.93, 0.8, 1 } }
 local dark = { "__DEFAULT", 18, { 0.2, 0.12, 0.05, 1 } }
@@ -52,8 +53,28 @@ local function ActionButton(name, x, y, text, command, extra)
     return Button(button)
 end
 
+-- The name typed as a new profile, made the current one; false when there is none to make.
+local function CreateTyped()
+    local name = Typed()
+    if name == "" or IsNameInUse(name) or gProfileCount >= 6 then
+        return false
+    end
+    CreateNewUser(name)
+    SetCurrentUser(GetNumUsers() - 1)
+    SetEditText("nameedit", "")
+    SetPlayerChoices()
+    return true
+end
+
 local function Finish(result)
     gReturnValue = result
+    -- The main menu below greets whoever is current now, and offers to continue their game.
+    if SetWelcomeName ~= nil then
+        SetWelcomeName()
+    end
+    if SetPlayButtonLabel ~= nil then
+        SetPlayButtonLabel()
+    end
     Close_chooser()
 end
 
@@ -63,24 +84,18 @@ MakeDialog({
             Text({ name = "title", x = 18, y = 12, w = 303, h = 36, font = light, label = "#Players",
                    flags = kHAlignCenter + kVAlignCenter }),
             Text({ name = "nobody", x = 40, y = 64, w = 400, h = 32, font = small,
-                   label = "#Type your name and press New.", flags = kVAlignCenter }),
+                   label = "#Type your name and press OK.", flags = kVAlignCenter }),
             BeginGroup(),
             ProfileButton(0), ProfileButton(1), ProfileButton(2),
             ProfileButton(3), ProfileButton(4), ProfileButton(5),
+            Bitmap({ name = "namefield", x = 34, y = 190, image = "ui/name_field.png" }),
             TextEdit({ name = "nameedit", x = 40, y = 192, w = 250, h = 32, font = small, label = "Your name",
                        clearinitial = true, utf8 = true, length = 12, enablewindow = "new",
-                       disablewindow = "newoff" }),
+                       disablewindow = "newoff", focus = true, flags = kVAlignCenter }),
             Text({ name = "newoff", x = 300, y = 192, w = 160, h = 32, font = small, label = "#(type a name)",
                    flags = kVAlignCenter }),
             ActionButton("new", 300, 186, "#New", function()
-                local name = Typed()
-                if name == "" or IsNameInUse(name) or gProfileCount >= 6 then
-                    return
-                end
-                CreateNewUser(name)
-                SetCurrentUser(GetNumUsers() - 1)
-                SetEditText("nameedit", "")
-                SetPlayerChoices()
+                CreateTyped()
             end),
             ActionButton("rename", 40, 240, "#Rename", function()
                 local name = Typed()
@@ -96,24 +111,28 @@ MakeDialog({
                 if gProfileCount == 0 then
                     return
                 end
-                DeleteUser(GetCurrentSelectedUser())
+                local chosen = GetCurrentSelectedUser()
+                local question = "#Delete " .. Shown(GetSelectedPlayerName()) .. " and all of their progress?"
+                if DisplayDialog({ "scripts/yesno.lua", title = "#Delete player", body = question }) ~= "yes" then
+                    return
+                end
+                DeleteUser(chosen)
                 SetPlayerChoices()
             end),
             ActionButton("choose", 40, 320, "#OK", function()
-                if gProfileCount == 0 then
-                    return
+                -- A name typed and not yet made is the player who wants to play.
+                if not CreateTyped() then
+                    if gProfileCount == 0 then
+                        return
+                    end
+                    SetCurrentUser(GetCurrentSelectedUser())
                 end
-                SetCurrentUser(GetCurrentSelectedUser())
                 gPlayerName = GetSelectedPlayerName()
-                -- The main menu below greets the player chosen.
-                if SetWelcomeName ~= nil then
-                    SetWelcomeName()
-                end
                 Finish("ok")
             end, { default = true }),
             ActionButton("close", 280, 320, "#Close", function()
                 Finish("close")
-            end),
+            end, { cancel = true }),
         }),
     }),
 })

@@ -1,9 +1,7 @@
 // Particle scripts on the Lua side: the fuzzed text is loaded as a particle script through
 // Init, then updated and asked for particles a few times. A stub renderer stands in for the
-// 2D one (no GL here). Every Lua phase has an instruction and time budget (a count hook
-// raising an error; the time covers long library calls such as string.rep in a loop) and the
-// state a memory cap, so an endless or greedy script ends the input.
-#include <chrono>
+// 2D one (no GL here). The script's state runs under the engine's budget, made smaller here,
+// so an endless or greedy script ends the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,10 +9,12 @@
 #include <string>
 
 #include "core/base/debug.h"
+#include "core/base/random.h"
 #include "core/particles/failure.h"
 #include "core/particles/luaparticlesystem.h"
+#include "core/particles/particlerandom.h"
 #include "core/particles/particlerenderer.h"
-#include "core/script/luaapi.h"
+#include "core/script/luabudget.h"
 #include "core/script/script.h"
 
 namespace {
@@ -42,34 +42,12 @@ public:
     void Status(char const*) override {}
 };
 
-constexpr int kHookEvery = 1000;
-constexpr int kBudget = 200;  // hook calls per phase: 200,000 instructions
-constexpr long kMemoryCap = 64L << 20;
-constexpr auto kPhaseTime = std::chrono::milliseconds(500);
-int gHookCalls = 0;
-std::chrono::steady_clock::time_point gPhaseStart;
-long gLuaBytes = 0;
-lua_Alloc gAlloc = nullptr;
-void* gAllocData = nullptr;
-
-void Hook(lua_State* L, lua_Debug*) {
-    if (++gHookCalls > kBudget || std::chrono::steady_clock::now() - gPhaseStart > kPhaseTime)
-        luaL_error(L, "instruction budget spent");
-}
-
-// Forwards to the state's own allocator, refusing growth past the cap.
-void* CappedAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
-    long const grow = static_cast<long>(nsize) - static_cast<long>(ptr ? osize : 0);
-    if (nsize > 0 && grow > 0 && gLuaBytes + grow > kMemoryCap) return nullptr;
-    void* out = gAlloc(ud, ptr, osize, nsize);
-    if (out || nsize == 0) gLuaBytes += grow;
-    return out;
-}
-
-void StartPhase() {
-    gHookCalls = 0;
-    gPhaseStart = std::chrono::steady_clock::now();
-}
+// The state's budget with a clock that moves one step at each look, so what ends an input is
+// the same on every run, however busy the machine: about 200,000 instructions a phase, or the
+// allocations of a few hundred large strings, and 4 MB. The allocator looks at the clock once a
+// large block, whatever its size, so the cap bounds what those few hundred copies cost.
+constexpr TLuaBudget::TLimits kFuzzBudget = {size_t(4) << 20, 200000, 300};
+uint64_t gLooks = 0;
 
 }  // namespace
 
@@ -84,19 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 
     TStubRenderer renderer;
     TLuaParticleSystem system(&renderer);
+    // The same particles on every run of an input.
+    gRandom->Seed(1234);
     TScript* script = system.GetScript();
     if (!script) return 0;
-    lua_State* L = script->GetState();
-    gLuaBytes = 0;
-    gAlloc = lua_getallocf(L, &gAllocData);
-    lua_setallocf(L, CappedAlloc, gAllocData);
-    lua_sethook(L, Hook, LUA_MASKCOUNT, kHookEvery);
+    TLuaBudget* budget = TLuaBudget::Of(script->GetState());
+    if (!budget) return 0;
+    budget->SetLimits(kFuzzBudget);
+    budget->SetClock([] { return ++gLooks; });
 
     std::string text(reinterpret_cast<char const*>(data), size);
-    StartPhase();
     system.Init(text.c_str());
     for (int ms : {16, 0, 250, 16}) {
-        StartPhase();
         system.CreateParticles(3.5f);
         system.Update(ms);
         system.Draw(TVec3(1, 2, 0));

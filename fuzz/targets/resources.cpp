@@ -30,6 +30,7 @@ public:
         if (name != "garden") return nullptr;
         return std::make_unique<std::list<str>>(std::list<str>{"wind", "birds"});
     }
+    str AmbientFile(str const& name) override { return str("ambience/") + name; }
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A room file: the input read as a room through a memory file into a room of a chapter, then
-// from text by the reader's parser into a second room; the rooms are then looked over by name.
+// from text by the reader's parser into a second room; the rooms are then looked over by name,
+// and their click zones hit and asked for their positions.
 #include <cstddef>
 #include <cstdint>
 
@@ -18,9 +19,15 @@ void LookOverFuzzedRoom(TScene const& room) {
     for (auto const& object : room.GetObjects()) {
         if (room.GetObjectByName(object->GetName()) == nullptr) __builtin_trap();
     }
-    for (auto const& zone : room.GetClickZones()) zone->HitTest(TPoint(1, 1));
+    // Hints, shines and the cursor ask a zone where it is, from its picture or its rectangle.
+    auto const lookAt = [](TClickZone const& zone) {
+        zone.HitTest(TPoint(1, 1));
+        zone.GetPos(true);
+        zone.GetPos(false);
+    };
+    for (auto const& zone : room.GetClickZones()) lookAt(*zone);
     for (auto const& zoom : room.GetZoomWindows()) {
-        for (auto const& zone : zoom->GetClickZones()) zone->HitTest(TPoint(1, 1));
+        for (auto const& zone : zoom->GetClickZones()) lookAt(*zone);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "sdl/keymap.h"
+#include "sdl/moviewindowprocess.h"
 #include "sdl/platformdata.h"
 #include "sdl/sdleventreader.h"
 
@@ -28,6 +29,9 @@ TEventPump::TEventPump(TPlatformData* data) : mData(data) {
         TLetterbox const* box = mData->GetLetterbox();
         mReader.Read(event, box ? *box : kNoWindow, mData->GetWindowId(), out);
         return kGotEvent;
+    };
+    mMovieInput = [this](std::vector<TRawEvent>* out) {
+        if (mData->mMovieWindow) mData->mMovieWindow->TakeInput(out);
     };
 }
 
@@ -55,6 +59,8 @@ void TEventPump::GetEvent(TEvent* out) {
         *out = Simple(TEvent::kQuit);
         return;
     }
+    // The movie window's close is the game's close.
+    if (mData->mMovieWindow && mData->mMovieWindow->TakeCloseRequest()) mData->mCloseRequested = true;
     if (mData->mCloseRequested) {
         mData->mCloseRequested = false;
         if (mData->mHooks.closeRequested) mData->mHooks.closeRequested();
@@ -68,8 +74,10 @@ void TEventPump::GetEvent(TEvent* out) {
         return;
     }
 
+    // The movie window's keys and clicks come first, handled as those of the game's own window.
     mRecords.clear();
-    EWaitResult result = mWait ? mWait(NextWaitMs(), &mRecords) : kFailed;
+    if (mMovieInput) mMovieInput(&mRecords);
+    EWaitResult result = !mRecords.empty() ? kGotEvent : mWait ? mWait(NextWaitMs(), &mRecords) : kFailed;
     if (result == kGotEvent) {
         Translate(mRecords);
         if (queue.empty()) {

@@ -1,6 +1,7 @@
 // The event pump behind TPlatform::GetEvent: quit and close requests first, then queued events
-// newest first, then one wait of 1 ms for a platform event; idle turns run the platform task
-// list and, in the background, sleep in growing steps.
+// newest first, then the keys and clicks the movie window passed on, then one wait of 1 ms for
+// a platform event; idle turns run the platform task list and, in the background, sleep in
+// growing steps.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,8 @@ public:
     using TWaitFunction = std::function<EWaitResult(uint32_t timeoutMs, std::vector<TRawEvent>* out)>;
     using TSleepFunction = std::function<void(uint32_t ms)>;
     using TModifierFunction = std::function<int32_t()>;
+    // Appends the records of the keys and clicks the movie window passed on.
+    using TMovieInputFunction = std::function<void(std::vector<TRawEvent>* out)>;
 
     static constexpr uint32_t kWaitMs = 1;
     // The longest wait for a platform event in the foreground: sound notifications and work
@@ -40,6 +43,7 @@ public:
     void SetWaitFunction(TWaitFunction wait) { mWait = std::move(wait); }
     void SetSleepFunction(TSleepFunction sleep) { mSleep = std::move(sleep); }
     void SetModifierFunction(TModifierFunction modifiers) { mModifiers = std::move(modifiers); }
+    void SetMovieInputFunction(TMovieInputFunction input) { mMovieInput = std::move(input); }
 
     void GetEvent(TEvent* out);
 
@@ -67,6 +71,7 @@ private:
     TWaitFunction mWait;
     TSleepFunction mSleep;
     TModifierFunction mModifiers;
+    TMovieInputFunction mMovieInput;
     bool mQuitSent = false;
     uint32_t mSleepTime = 0;
     std::vector<TRawEvent> mRecords;

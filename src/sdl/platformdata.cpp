@@ -20,6 +20,7 @@
 #include "gl/glbackend.h"
 #include "sdl/eventpump.h"
 #include "sdl/frameratelog.h"
+#include "sdl/moviewindowprocess.h"
 #include "sdl/sdldisplay.h"
 #include "sdl/sdldisplayhost.h"
 
@@ -219,6 +220,8 @@ TPlatformData::TPlatformData(int, char** argv, bool) {
 TPlatformData::~TPlatformData() {
     RemoveScriptStopCheck();
     ReleaseWindowsAndTasks();
+    // After the windows: a movie host among them hands the game's window back through it.
+    mMovieWindow.reset();
     TTextGraphic::ShutDownTextSystem();
     mPump.reset();
     // A renderer that outlives the platform data must not keep a host that is gone.
@@ -248,6 +251,16 @@ void TPlatformData::Exit(int code) {
 float TPlatformData::GetViewPortScale(float* scale) const {
     if (scale) *scale = mViewPortScale;
     return 0;
+}
+
+TMovieWindow* TPlatformData::GetMovieWindow() {
+    if (!mMovieWindow) mMovieWindow = std::make_unique<TMovieWindowProcess>(this);
+    return mMovieWindow.get();
+}
+
+void TPlatformData::WarmUpMovieWindow() {
+    if (TPlatform::GetConfig("moviewarmup", "1") == "0") return;
+    GetMovieWindow()->WarmUp();
 }
 
 str TPlatformData::GetProductName() const {

@@ -23,6 +23,7 @@ class TSdlDisplay;
 class TSdlDisplayHost;
 class TFrameRateLog;
 class TLetterbox;
+class TMovieWindowProcess;
 struct SDL_Window;
 
 using TMainCallback = void (*)(TPlatform*, char const*);
@@ -41,6 +42,12 @@ public:
     void Exit(int code) override;
     float GetViewPortScale(float* scale) const;
     str GetProductName() const override;
+    // The movie window (made when first asked for; its program starts when a movie needs it or
+    // at the warm-up).
+    TMovieWindow* GetMovieWindow() override;
+    // Starts the movie window and its player hidden, so that the first movie shows at once;
+    // nothing without a display or with the configuration value "moviewarmup" 0.
+    void WarmUpMovieWindow();
 
     // The folder names that the data folders take (see the constructor).
     static str GameFolderName();
@@ -128,6 +135,7 @@ public:
     std::unique_ptr<TSdlDisplay> mDisplay;
     std::unique_ptr<TSdlDisplayHost> mDisplayHost;
     std::unique_ptr<TFrameRateLog> mFrameRateLog;
+    std::unique_ptr<TMovieWindowProcess> mMovieWindow;
     bool mEventsStarted = false;
     bool mFirstFrameFilled = false;
     // Set once the engine draws a cursor image of its own over the content.

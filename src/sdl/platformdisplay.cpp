@@ -37,6 +37,8 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     mFullscreen = mDisplay->IsFullscreen();
     mDisplay->Show();
     if (isNew) mDisplay->Raise();
+    // The movie window's program starts now, hidden, while the game shows its first pictures.
+    if (isNew) WarmUpMovieWindow();
     BuildMouseTracker();
     mDisplay->WarpToContent(w / 2, h / 2);
 

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include "core/base/debug.h"
+#include "sdl/librarykeeper.h"
+#include "sdl/x11window.h"
 
 TSdlDisplay::~TSdlDisplay() {
     UseDefaultCursor();
@@ -25,6 +27,8 @@ bool TSdlDisplay::UsableVideoDriver(char const* driver, char const* requested) {
 }
 
 bool TSdlDisplay::Create(int width, int height, char const* title) {
+    // The video system and the GL context load the driver's libraries.
+    TLibraryKeeper const driverLibraries;
     if (!mVideoStarted) {
         // The close box becomes a close request of the game, never a quit of its own.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -73,6 +77,9 @@ bool TSdlDisplay::Create(int width, int height, char const* title) {
             WriteDbg("Cannot create the OpenGL context: %s", SDL_GetError());
             return false;
         }
+        // They stay when the display closes: the next start of the game in this process finds
+        // them loaded instead of loading them afresh, which leaves memory behind each time.
+        driverLibraries.KeepLoadedSince();
     }
     UpdateLetterbox();
     return true;
@@ -97,12 +104,26 @@ bool TSdlDisplay::SetMode(int width, int height, bool fullscreen) {
             ok = false;
         }
     }
-    if (!IsFullscreen()) {
+    if (IsFullscreen()) {
+        CoverDisplay();
+    } else {
         SDL_SetWindowSize(mWindow, width, height);
         SDL_SetWindowPosition(mWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     UpdateLetterbox();
     return ok;
+}
+
+void TSdlDisplay::CoverDisplay() {
+    int const index = SDL_GetWindowDisplayIndex(mWindow);
+    SDL_Rect bounds;
+    if (index < 0 || SDL_GetDisplayBounds(index, &bounds) != 0) return;
+    int width = 0;
+    int height = 0;
+    // A window manager has made the window the display's size: nothing to do.
+    if (!TX11Window::Size(mWindow, &width, &height) || (width == bounds.w && height == bounds.h)) return;
+    WriteDbg("Full screen: no window manager took the window over the display; it is moved there");
+    TX11Window::Cover(mWindow, bounds.x, bounds.y, bounds.w, bounds.h);
 }
 
 bool TSdlDisplay::IsFullscreen() const {
@@ -161,6 +182,14 @@ void TSdlDisplay::UpdateLetterbox() {
     if (pw <= 0 || ph <= 0) {
         pw = ww;
         ph = wh;
+    }
+    // SDL reports the size it asked for, which the window may not have been given; the X server
+    // knows the size the window has (there a window unit is a pixel).
+    int nativeWidth = 0;
+    int nativeHeight = 0;
+    if (TX11Window::Size(mWindow, &nativeWidth, &nativeHeight) && nativeWidth > 0 && nativeHeight > 0) {
+        ww = pw = nativeWidth;
+        wh = ph = nativeHeight;
     }
     mLetterbox.Set(mWidth, mHeight, ww, wh, pw, ph);
 }

@@ -44,7 +44,8 @@ public:
     // Bits per pixel of the context's colour buffer.
     int PixelSize() const;
 
-    // Follows the drawable's size; call after any change of mode or size.
+    // Follows the window's real size (the X server's answer where SDL's may be stale) and its
+    // drawable's; call after any change of mode or size.
     void UpdateLetterbox();
     TLetterbox const& Letterbox() const { return mLetterbox; }
     uint32_t WindowId() const;
@@ -68,6 +69,9 @@ public:
     void AssumePointerOver(bool over) { mAssumePointerOver = over; }
 
 private:
+    // In full screen, the window over its whole display when no window manager put it there.
+    void CoverDisplay();
+
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
     bool mVideoStarted = false;

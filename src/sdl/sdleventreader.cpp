@@ -102,6 +102,9 @@ void TSdlEventReader::Read(SDL_Event const& event, TLetterbox const& box, uint32
             raw.kind = event.type == SDL_KEYUP ? TRawEvent::kKeyUp
                        : event.key.repeat      ? TRawEvent::kKeyRepeat
                                                : TRawEvent::kKeyDown;
+            // The modifiers held with this key: by the time it is read SDL's current state may
+            // already have seen them let go (Alt+Return pressed and released between two turns).
+            raw.modifiers = ModifierBits(event.key.keysym.mod);
             DescribeKey(event.key.keysym.sym, &raw);
             out->push_back(raw);
             return;

@@ -60,7 +60,7 @@ protected:
         mManager = std::make_unique<TWindowManager>();
         mManager->SetScreen(new TScreen());
         // No platform here: the test owns the script and runs it itself.
-        mScript = std::make_unique<TWindowScript>(nullptr);
+        mScript = std::make_unique<TWindowScript>();
         mManager->AttachWindowScript(mScript.get());
         mScript->AddWindowType("Swatch", TDialogSwatch::ClassId());
         mGL.Host().mProbes = {TPoint{10, 10}, TPoint{512, 384}, TPoint{440, 360}};

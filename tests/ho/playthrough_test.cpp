@@ -1,12 +1,21 @@
 // The sample game played from a fresh install to the end of its chapter, as a player plays it,
 // with input events only: the splash and the coded logo skipped by clicks, a profile "Ann"
 // typed in the name entry, the main menu's play entry (the opening movie and cut-scene
-// skipped), the hall's card and objects (one in the drawer's close-up, the key into the bag),
-// a hint and a shine, the study's story, its in-game cut-scene watched and skipped, the key
-// used on the door, the code lock solved by its keys and the chest skipped; "Main menu" from
-// the pause dialog, the program ended and started again on the same user folder, "Continue":
-// the same room, cards, bag, global states and puzzle results; then through the open door to
-// the chapter's end, its closing movie and the main menu with the game finished.
+// skipped); the hall, whose way to the study is hidden and whose study door says it is locked,
+// its card's eleven finds among the clutter (each flies to its card; one in the drawer's
+// close-up, the key and the lantern into the bag) and the painting's close-up with the year; a
+// hint and a shine; the study's story, its in-game cut-scene over the room (the keeper's face
+// flying across) watched and skipped, its silhouette card of nine finds (the matches into the
+// bag), its card of eight picture pieces, the keeper's journal in the comic strip window, the
+// locked door's message, the matches used on the lantern in the bag, the key used on the door;
+// the cellar: the stones falling over it, the dark searched with the flashlight, the lit
+// lantern hung on its hook (a new backdrop) and the keeper's note of codes; the puzzle room:
+// the shelf's caption of what it gave, the code lock typed with the painting's year and the
+// chest turned to the note's code, each leaving its "Solved" plate; "Main menu" from the pause
+// dialog, the program ended and started again on the same user folder, "Continue": the same
+// room, cards, bag, global states, plates and lit cellar; then through the open door to the
+// chapter's end, its closing movie, the epilogue's last page and the main menu with the game
+// finished.
 //
 // Each checkpoint compares the game's state and draws a frame; a failing one writes that frame
 // as "<checkpoint>.png" into the test's temporary folder (or $VELMORA_PLAYTHROUGH_SHOTS) and
@@ -26,14 +35,17 @@
 #include <vector>
 
 #include "core/prefs/prefs.h"
+#include "core/sprite/sprite.h"
 #include "core/text/textgraphic.h"
 #include "core/text/textsprite.h"
 #include "core/widgets/text.h"
 #include "core/xml/xmlnode.h"
+#include "effects/fx_screen.h"
 #include "frontend/settings.h"
 #include "frontend/splashwindow.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/chaptersteps.h"
 #include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
@@ -50,6 +62,7 @@
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/object.h"
+#include "scene/scene.h"
 
 namespace {
 
@@ -68,9 +81,20 @@ struct TPlaythroughProgress {
 };
 
 char const* const kPlaythroughStates[] = {
-    "card_state.card1", "door.open",   "study.flower", "comics/inchapter.lua",
-    "tutorial.hall",    "story.study", "sundukpuzzle", "puzzle.warehouse_code.condition"};
-char const* const kPlaythroughObjects[] = {"card1", "candle", "candle2", "book", "key", "coin"};
+    "card_state.card1", "card_state.card2",     "card_state.card3", "door.open",
+    "study.flower",     "comics/inchapter.lua", "tutorial.hall",    "story.study",
+    "cellar.stones",    "cellar.light",         "sundukpuzzle",     "puzzle.warehouse_code.condition"};
+char const* const kPlaythroughObjects[] = {"card1",     "candle",  "candle2", "book",
+                                           "key",       "coin",    "lantern", "padlock",
+                                           "magnifier", "matches", "anchor",  "clock_pendulum"};
+// The hall's card (after the candle), the study's two: the finds in the order the play-through
+// takes them.
+char const* const kPlaythroughHallFinds[] = {"candle2",  "book",   "spectacles", "pocket_watch",
+                                             "scissors", "teacup", "padlock"};
+char const* const kPlaythroughStudyFinds[] = {"globe",     "quill",    "magnifier", "inkwell",
+                                              "hourglass", "spyglass", "bell",      "anchor"};
+char const* const kPlaythroughStudyPieces[] = {"lamp_base",   "lamp_stem", "lamp_shade",   "clock_case",
+                                               "clock_hands", "vase_body", "vase_flowers", "clock_pendulum"};
 
 TPlaythroughProgress PlaythroughProgress() {
     TPlaythroughProgress progress;
@@ -89,6 +113,12 @@ TPlaythroughProgress PlaythroughProgress() {
         if (object && object->GetClickZone() && !object->GetClickZone()->IsActive())
             progress.found.push_back(name);
     }
+    for (char const* name : {"plate_warehouse_code", "plate_Chest", "hung_lantern_pic"}) {
+        boost::shared_ptr<TSprite> const pic = played->GetPic(name);
+        progress.states[name] = pic && pic->mVisible ? "shown" : "hidden";
+    }
+    if (TScene* cellar = played->GetScene("cellar"))
+        progress.states["cellar backdrop"] = cellar->GetBackground().c_str();
     return progress;
 }
 
@@ -112,8 +142,14 @@ public:
         if (!mFolder.empty() && mFolder.back() != '/') mFolder += '/';
     }
 
-    bool Check(char const* name, bool ok, std::string const& detail = std::string()) {
+    bool Check(char const* name, bool ok, std::string detail = std::string()) {
         mGame.DrawFrame();
+        // In a real window the frame must be the whole picture the player sees, not a crop.
+        std::string const framing = mGame.FramingFault();
+        if (!framing.empty()) {
+            ok = false;
+            detail += " " + framing;
+        }
         ++mCount;
         char number[16];
         std::snprintf(number, sizeof number, "%02d-", mCount);
@@ -125,6 +161,36 @@ public:
 
     // Every checkpoint's frame is kept (the demo).
     bool KeepsAll() const { return mAll; }
+
+    // The demo's picture of the movie on top (the flash element of that name), taken from the
+    // screen: the movie plays in a window of its own, which the game's frame does not hold. The
+    // game turns on meanwhile, so the movie is polled as in play; the first grab with a picture
+    // on it is kept. Without a movie window (no display, no player) the screen stays black and
+    // no picture is kept.
+    void MoviePicture(char const* name, std::string const& element) {
+        if (!mAll || !std::getenv("DISPLAY")) return;
+        std::string const grab = mFolder + "movie-grab.png";
+        std::string const command = "import -window root " + grab +
+                                    " 2>/dev/null && identify -format '%[fx:mean]' " + grab + " 2>/dev/null";
+        for (int tries = 0; tries < 600 && TGameDriver::TopName() == element; ++tries) {
+            mGame.Turns(5);
+            FILE* pipe = popen(command.c_str(), "r");
+            if (!pipe) return;
+            char mean[64] = {};
+            size_t const got = std::fread(mean, 1, sizeof mean - 1, pipe);
+            bool const grabbed = pclose(pipe) == 0 && got > 0;
+            // A picture, not the black window before the player's first frame.
+            if (grabbed && std::atof(mean) > 0.08) {
+                ++mCount;
+                char number[16];
+                std::snprintf(number, sizeof number, "%02d-", mCount);
+                std::rename(grab.c_str(), (mFolder + number + FileName(name)).c_str());
+                return;
+            }
+        }
+        std::remove(grab.c_str());
+        std::printf("no picture of the movie \"%s\" was seen on the screen\n", element.c_str());
+    }
 
     // A step whose frame is drawn and kept only when it fails.
     bool Step(char const* name, bool ok) {
@@ -155,7 +221,8 @@ TSplashWindow* PlaythroughSplash() {
     return frontendtest::Find<TSplashWindow>("splash");
 }
 
-// The splash's two entries skipped by a click each; true once the main menu takes clicks.
+// The splash's two entries and the title movie skipped by a click each; true once the main
+// menu takes clicks.
 bool PlaythroughSkipSplash(TGameDriver& g) {
     if (!g.TurnUntil([] { return PlaythroughSplash() != nullptr; }, 100)) return false;
     for (int kind : {1, 2}) {
@@ -164,7 +231,12 @@ bool PlaythroughSkipSplash(TGameDriver& g) {
         g.Turns(10);
         g.Click(500, 400);
     }
-    return g.TurnUntil([] { return PlaythroughSplash() == nullptr; }, 300);
+    if (!g.TurnUntil([] { return PlaythroughSplash() == nullptr; }, 300)) return false;
+    // The title movie after them, skipped by a click as well.
+    if (!g.TurnUntilTop("DisplaySplash", 100)) return false;
+    g.Turns(10);
+    g.Click(500, 400);
+    return g.TurnUntil([] { return TGameDriver::TopName() != "DisplaySplash"; }, 50);
 }
 
 std::string PlaythroughGreeting() {
@@ -196,14 +268,60 @@ bool PlaythroughRoomShows(TGameDriver& g) {
     return g.Pixel(600, 300) != 0x000000u && g.Pixel(400, 600) != 0x000000u;
 }
 
+// Tasks of the chapter's task manager of that type.
+size_t PlaythroughTasks(char const* type) {
+    gamewindow* window = TChapterSteps::Window();
+    TTaskManager* tasks = window ? window->GetTaskManager() : nullptr;
+    return tasks ? tasks->FindTasks(type).size() : 0;
+}
+
+bool PlaythroughPicShown(char const* name) {
+    chapter* played = TChapterSteps::Chapter();
+    boost::shared_ptr<TSprite> const pic = played ? played->GetPic(name) : boost::shared_ptr<TSprite>();
+    return pic && pic->mVisible;
+}
+
+// A named sprite of the effect layer over the HUD (gui) or over the room screen.
+bool PlaythroughEffectSprite(bool gui, char const* name) {
+    gamewindow* window = TChapterSteps::Window();
+    TFX_Screen* layer = window ? (gui ? window->GetGuiEffects() : window->GetSceneEffects()) : nullptr;
+    return layer && layer->GetSprite(name);
+}
+
+// A click on the object, then turns until the message board says something.
+bool PlaythroughObjectSays(TGameDriver& g, TChapterSteps& steps, char const* object) {
+    return steps.ClickObject(object) &&
+           g.TurnUntil([] { return PlaythroughTasks("Overlay_Message") > 0; }, 60);
+}
+
+// An in-game cut-scene on top, watched a while: true when the room still shows around it (it
+// plays over the room, not on black) at a point it leaves free.
+bool PlaythroughCutSceneOverTheRoom(TGameDriver& g, char const* level, int x, int y) {
+    if (!g.TurnUntilTop(level, 60)) return false;
+    g.Turns(120);
+    g.DrawFrame();
+    return TGameDriver::TopName() == level && g.Pixel(x, y) != 0x000000u;
+}
+
+// The in-game cut-scene's Skip button pressed until the chapter is on top again.
+bool PlaythroughSkipCutScene(TGameDriver& g) {
+    for (int i = 0; i < 20 && TGameDriver::TopName() != "ch1"; ++i) {
+        g.Click(TGameDriver::kCutSceneSkipX, TGameDriver::kCutSceneSkipY);
+        g.Turns(10);
+    }
+    return g.TurnUntilTop("ch1", 200);
+}
+
 constexpr char const* kPlaythroughCutScene = "comics/inchapter.lua_from_gamewindow";
 
 // The play-throughs of the memory run (a few, to stay within the suite's time per test; set
 // $VELMORA_PLAYTHROUGH_LOOPS=20 for the long run), and how far its resident memory may grow
-// after the second: far above the allocator's and the GL driver's own swings, far below what
-// losing a chapter's pictures or a game window each run would add up to.
+// after the second: a flat run grows about 125 kB over four more (the allocator's and the file
+// pages' swings), a GL driver loaded afresh at each of the two starts a play-through makes
+// left about 330 kB a play-through, and a chapter's pictures or a game window lost each run
+// would add up to megabytes.
 constexpr int kPlaythroughLoops = 5;
-constexpr long kPlaythroughGrowthKb = 16 * 1024;
+constexpr long kPlaythroughGrowthKb = 512;
 
 // The whole play-through on the driver's fresh user folder: two runs of the game, the second
 // continuing the first's save. Turns draw no frame but at the checkpoints (every turn draws in
@@ -233,12 +351,20 @@ void PlayThrough(TGameDriver& game) {
             checkpoints.Check("main menu", PlaythroughGreeting() == "Welcome, Ann!", PlaythroughGreeting()));
 
         // A new game: the opening movie and the cut-scene skipped, the chapter's loading screen.
-        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(g.StartFromMainMenu());
+        if (checkpoints.KeepsAll()) {
+            ASSERT_TRUE(g.TurnUntilTop("opening", 300));
+            checkpoints.MoviePicture("opening movie", "opening");
+        }
+        ASSERT_TRUE(g.PassOpening());
         ASSERT_TRUE(g.TurnUntilTop("ch1"));
 
-        // The hall: its tutorial, its card, the objects (the coin in the drawer), the key.
+        // The hall: its tutorial; the way to the study hidden and its door locked, which it says.
         ASSERT_TRUE(checkpoints.Step("hall tutorial", DismissHallTutorial(g, TChapterSteps::Window())));
-        ASSERT_TRUE(checkpoints.Check("hall", steps.Room() == "hall" && PlaythroughRoomShows(g)));
+        ASSERT_TRUE(checkpoints.Check("hall", steps.Room() == "hall" && PlaythroughRoomShows(g) &&
+                                                  !PlaythroughPicShown("arrow_study")));
+        ASSERT_TRUE(checkpoints.Check(
+            "study door locked", PlaythroughObjectSays(g, steps, "study_door") && steps.Room() == "hall"));
         ASSERT_TRUE(checkpoints.Step("pick the hall card", steps.PickCard("card1")));
         // A hint once the button has charged; the shines come by themselves meanwhile (both show
         // the card's objects still to find).
@@ -252,44 +378,130 @@ void PlayThrough(TGameDriver& game) {
                 g.Log().find("Shine1(") != std::string::npos,
             g.Log()));
 
-        for (char const* object : {"candle", "candle2", "book"})
+        // The finds among the clutter; the first one flies to its card.
+        ASSERT_TRUE(checkpoints.Step("candle", steps.FindObject("candle")));
+        ASSERT_TRUE(
+            checkpoints.Check("the candle flies to its card", PlaythroughEffectSprite(true, "found.candle")));
+        for (char const* object : kPlaythroughHallFinds)
             ASSERT_TRUE(checkpoints.Step(object, steps.FindObject(object)));
         ASSERT_TRUE(checkpoints.Step("open the drawer", steps.OpenZoom("drawer", 560, 470)));
         TRoomList* rooms = steps.Gui()->GetRoomList();
         ASSERT_TRUE(checkpoints.Step("find the coin", steps.FindObject("coin")));
         ASSERT_TRUE(checkpoints.Step("close the drawer", steps.CloseZoom("drawer")));
+        // The painting up close: its plate gives the code lock's year.
+        ASSERT_TRUE(checkpoints.Step("open the painting", steps.OpenZoom("painting", 520, 215)));
+        ASSERT_TRUE(checkpoints.Check("painting close-up", TChapterSteps::Chapter()->GetGlobalState(
+                                                               "zoom.painting", "") == str("open")));
+        ASSERT_TRUE(checkpoints.Step("close the painting", steps.CloseZoom("painting")));
+        ASSERT_TRUE(checkpoints.Step("take the lantern", steps.FindItem("lantern", "lantern")));
         ASSERT_TRUE(checkpoints.Step("take the key", steps.FindItem("key", "key")));
         chapter* played = TChapterSteps::Chapter();
+        ASSERT_TRUE(g.TurnUntil([] { return PlaythroughPicShown("arrow_study"); }, 100));
         ASSERT_TRUE(checkpoints.Check("hall cleared",
                                       played->GetGlobalState("card_state.card1", "") == str("collected") &&
-                                          steps.Gui()->IsItemInInventory("key"),
+                                          steps.Gui()->IsItemInInventory("key") &&
+                                          steps.Gui()->IsItemInInventory("lantern"),
                                       PlaythroughDescribe(PlaythroughProgress())));
 
-        // The study: its story, the flower's cut-scene watched a while, then skipped.
+        // The study: its story, the flower's cut-scene over the room watched a while, then
+        // skipped.
         ASSERT_TRUE(checkpoints.Step("into the study", steps.GoTo("study", 970, 626)));
         ASSERT_TRUE(checkpoints.Step("read the study story", steps.ReadMessagePanel()));
+        ASSERT_TRUE(checkpoints.Check("study", steps.Room() == "study" && PlaythroughRoomShows(g)));
         ASSERT_TRUE(checkpoints.Step("touch the flower", steps.ClickObject("flower")));
-        ASSERT_TRUE(g.TurnUntilTop(kPlaythroughCutScene, 30));
-        g.Turns(60);
-        ASSERT_TRUE(checkpoints.Check("cut-scene", TGameDriver::TopName() == kPlaythroughCutScene));
-        g.Click(TGameDriver::kCutSceneSkipX, TGameDriver::kCutSceneSkipY);
-        ASSERT_TRUE(g.TurnUntilTop("ch1", 200));
+        ASSERT_TRUE(checkpoints.Check("cut-scene",
+                                      PlaythroughCutSceneOverTheRoom(g, kPlaythroughCutScene, 300, 200)));
+        ASSERT_TRUE(checkpoints.Step("skip the cut-scene", PlaythroughSkipCutScene(g)));
         g.Turns(5);
         ASSERT_EQ(str("finished"), played->GetGlobalState("comics/inchapter.lua", ""));
         ASSERT_EQ(str("seen"), played->GetGlobalState("study.flower", ""));
 
-        // The key from the bag on the door.
+        // The silhouette card, the matches into the bag; the card of picture pieces.
+        ASSERT_TRUE(checkpoints.Step("pick the silhouette card", steps.PickCard("card2")));
+        for (char const* object : kPlaythroughStudyFinds)
+            ASSERT_TRUE(checkpoints.Step(object, steps.FindObject(object)));
+        ASSERT_TRUE(checkpoints.Step("take the matches", steps.FindItem("matches", "matches")));
+        ASSERT_TRUE(checkpoints.Step("pick the pieces card", steps.PickCard("card3")));
+        // The card shows one picture's pieces at a time and turns to the next when one is whole.
+        std::vector<std::string> pieces(std::begin(kPlaythroughStudyPieces),
+                                        std::end(kPlaythroughStudyPieces));
+        while (!pieces.empty()) {
+            auto listed = pieces.end();
+            ASSERT_TRUE(g.TurnUntil(
+                [&] {
+                    listed = std::find_if(pieces.begin(), pieces.end(), [&](std::string const& piece) {
+                        return steps.Gui()->ClueInList("card3", piece.c_str());
+                    });
+                    return listed != pieces.end();
+                },
+                300));
+            ASSERT_TRUE(checkpoints.Step(listed->c_str(), steps.FindObjectAtHint(listed->c_str())));
+            pieces.erase(listed);
+        }
+        ASSERT_TRUE(g.TurnUntil(
+            [&] { return played->GetGlobalState("card_state.card3", "") == str("collected"); }, 300));
+
+        // The keeper's journal: his sketches in the comic strip window; a click closes it.
+        ASSERT_TRUE(checkpoints.Step("open the journal", steps.ClickObject("journal")));
+        ASSERT_TRUE(g.TurnUntilTop("scripts/strip.lua", 60));
+        g.Turns(100);  // the first sketch slides in
+        ASSERT_TRUE(checkpoints.Check("journal", TGameDriver::TopName() == "scripts/strip.lua"));
+        g.Click(512, 384);
+        ASSERT_TRUE(g.TurnUntilTop("ch1", 100));
+
+        // The door says it is locked; the matches used on the lantern in the bag light it; the
+        // key opens the door.
+        ASSERT_TRUE(checkpoints.Check("door locked", PlaythroughObjectSays(g, steps, "door")));
+        ASSERT_TRUE(checkpoints.Step("matches into the hand", steps.TakeFromBag("matches")));
+        ASSERT_TRUE(checkpoints.Step("matches on the lantern", steps.UseHandOnBagItem("lantern")));
+        ASSERT_TRUE(
+            checkpoints.Check("lantern lit", g.TurnUntil(
+                                                 [&] {
+                                                     return steps.Gui()->IsItemInInventory("lit_lantern") &&
+                                                            !steps.Gui()->IsItemInInventory("lantern") &&
+                                                            !steps.Gui()->IsItemInInventory("matches");
+                                                 },
+                                                 100)));
         ASSERT_TRUE(checkpoints.Step("key into the hand", steps.TakeFromBag("key")));
         ASSERT_TRUE(checkpoints.Step("key on the door", steps.ClickObject("door", 30)));
         ASSERT_TRUE(checkpoints.Check("door open", played->GetGlobalState("door.open", "") == str("yes") &&
                                                        !steps.Gui()->IsItemInInventory("key")));
 
-        // The puzzle room: the shelf, the code lock typed, the chest skipped.
+        // The cellar: stones fall over the room, then the dark and the flashlight; the lit
+        // lantern on the hook lights it with a new backdrop, and the keeper's note can be read.
         ASSERT_TRUE(checkpoints.Step("back to the hall", steps.GoTo("hall", 220, 620)));
+        ASSERT_TRUE(checkpoints.Step("down to the cellar", steps.GoTo("cellar", 724, 631)));
+        ASSERT_TRUE(checkpoints.Check(
+            "stones fall", PlaythroughCutSceneOverTheRoom(g, "comics/cellar.lua_from_gamewindow", 900, 300)));
+        ASSERT_TRUE(checkpoints.Step("after the stones", PlaythroughSkipCutScene(g)));
+        ASSERT_TRUE(g.TurnUntil([] { return PlaythroughTasks("Scene_Fonarik") == 1; }, 100));
+        g.MoveMouse(300, 300);
+        g.Turns(10);
+        g.DrawFrame();
+        ASSERT_TRUE(checkpoints.Check("dark cellar", g.Pixel(900, 600) == 0x000000u));
+        ASSERT_TRUE(checkpoints.Step("lit lantern into the hand", steps.TakeFromBag("lit_lantern")));
+        ASSERT_TRUE(checkpoints.Step("lantern on the hook", steps.ClickObject("lamp_hook", 30)));
+        ASSERT_TRUE(
+            g.TurnUntil([&] { return played->GetGlobalState("cellar.light", "") == str("on"); }, 100));
+        ASSERT_TRUE(checkpoints.Check(
+            "lit cellar", PlaythroughTasks("Scene_Fonarik") == 0 &&
+                              played->GetScene("cellar")->GetBackground() == str("cellar_lit_bg") &&
+                              PlaythroughRoomShows(g)));
+        ASSERT_TRUE(checkpoints.Step("open the note", steps.OpenZoom("note", 706, 267)));
+        ASSERT_TRUE(
+            checkpoints.Check("the keeper's note", played->GetGlobalState("zoom.note", "") == str("open")));
+        ASSERT_TRUE(checkpoints.Step("close the note", steps.CloseZoom("note")));
+
+        // The puzzle room: the shelf tells what it gave, the code lock typed with the painting's
+        // year, the chest turned to the note's code; each leaves its "Solved" plate.
+        ASSERT_TRUE(checkpoints.Step("up to the hall", steps.GoTo("hall", 220, 620)));
         ASSERT_TRUE(checkpoints.Step("into the puzzle room", steps.GoTo("puzzles", 945, 115)));
         g.Turns(60);
+        ASSERT_TRUE(checkpoints.Check("puzzle room", steps.Room() == "puzzles" && PlaythroughRoomShows(g)));
         g.Click(950, 300);  // the supply shelf
-        g.Turns(20);
+        ASSERT_TRUE(checkpoints.Check(
+            "the shelf's caption",
+            g.TurnUntil([] { return PlaythroughEffectSprite(false, "shelf_caption"); }, 60)));
         g.Click(270, 320);  // the code lock's plaque
         ASSERT_TRUE(g.TurnUntil([] { return TChapterSteps::Puzzle() != nullptr; }, 30));
         auto* lock = TWindow::GetCast<TWarehouse_code>(TChapterSteps::Puzzle());
@@ -300,12 +512,13 @@ void PlayThrough(TGameDriver& game) {
         g.Turns(10);
         EXPECT_FALSE(rooms->mButtonsActive);
         EXPECT_EQ(-1, rooms->GetAlbum()->GetHoveredIndex());
-        for (int digit : {1, 2, 3, 4}) {
+        for (int digit : {1, 8, 6, 7}) {
             TPoint const key = lock->GetKeyPlace(digit);
             g.Click(288 + key.x + 36, 144 + key.y + 23);
             g.Turns(3);
         }
         ASSERT_TRUE(g.TurnUntil([] { return TChapterSteps::Puzzle() == nullptr; }, 600));
+        ASSERT_TRUE(g.TurnUntil([] { return PlaythroughPicShown("plate_warehouse_code"); }, 100));
         ASSERT_TRUE(checkpoints.Check(
             "code lock solved",
             played->GetGlobalState("puzzle.warehouse_code.condition", "") == str("solved")));
@@ -314,13 +527,21 @@ void PlayThrough(TGameDriver& game) {
         ASSERT_TRUE(g.TurnUntil([] { return TChapterSteps::Puzzle() != nullptr; }, 30));
         auto* chest = TWindow::GetCast<TChestPuzzle>(TChapterSteps::Puzzle());
         ASSERT_NE(nullptr, chest);
-        TPuzzle_Skip_Button* skip = chest->GetFrame()->GetSkipButton();
-        for (int i = 0; i < 200 && !skip->mCharged; ++i) PlaythroughWait(g, 0.5f);
-        ASSERT_TRUE(skip->mCharged);
-        g.Click(254 + 636 + 60, 115 + 469 + 24);
+        ASSERT_TRUE(g.TurnUntil([&] { return chest->IsOpen(); }, 200));
+        // The drums' faces from the play field's corner at (288, 144); each click turns one on.
+        struct TDrum {
+            int x, y, turns;
+        };
+        for (TDrum const drum : {TDrum{203, 258, 3}, TDrum{286, 240, 4}, TDrum{365, 226, 9}}) {
+            for (int i = 0; i < drum.turns; ++i) {
+                g.Click(288 + drum.x + 32, 144 + drum.y + 42);
+                g.Turns(3);
+            }
+        }
         ASSERT_TRUE(g.TurnUntil([] { return TChapterSteps::Puzzle() == nullptr; }, 600));
+        ASSERT_TRUE(g.TurnUntil([] { return PlaythroughPicShown("plate_Chest"); }, 100));
         ASSERT_TRUE(
-            checkpoints.Check("chest skipped", played->GetGlobalState("sundukpuzzle", "") == str("solved")));
+            checkpoints.Check("chest opened", played->GetGlobalState("sundukpuzzle", "") == str("solved")));
 
         // Saved and left for the main menu; the program ends.
         saved = PlaythroughProgress();
@@ -346,13 +567,22 @@ void PlayThrough(TGameDriver& game) {
             "saved: " + PlaythroughDescribe(saved) + "\nresumed: " + PlaythroughDescribe(resumed)));
 
         // Through the open door: the chapter ends, the closing movie (skipped by a click), the
-        // game finished and the main menu back.
+        // epilogue's last page, the game finished and the main menu back.
         ASSERT_TRUE(
             checkpoints.Step("from the puzzle room to the hall", steps.GoTo("hall", 180 + 40, 590 + 30)));
         ASSERT_TRUE(checkpoints.Step("into the study", steps.GoTo("study", 970, 626)));
         ASSERT_TRUE(checkpoints.Step("through the open door", steps.ClickObject("doorway", 5)));
         ASSERT_TRUE(g.TurnUntilTop("ending", 200));
         g.Click(512, 384);
+        ASSERT_TRUE(g.TurnUntilTop("epilogue", TGameDriver::kLoadTurns));
+        g.Turns(250);
+        g.DrawFrame();
+        ASSERT_TRUE(checkpoints.Check(
+            "the end of the story", TGameDriver::TopName() == "epilogue" && g.Pixel(900, 120) != 0x000000u));
+        for (int i = 0; i < 40 && TGameDriver::TopName() == "epilogue"; ++i) {
+            g.Click(TGameDriver::kCutSceneSkipX, TGameDriver::kCutSceneSkipY);
+            g.Turns(5);
+        }
         ASSERT_TRUE(g.TurnUntilMainMenu());
         ASSERT_TRUE(checkpoints.Check(
             "the end", TGameManager::IsGameFinishedBefore() && g.EvalLua("CurrentUserHasSave()") == "false"));

@@ -71,16 +71,17 @@ TEST(SampleChapterTest, CluesItemsPuzzleAndMainMenuThroughTheCommandScript) {
         g.Click(10, 10);  // outside the pick-up window
         g.Turns(60);
         EXPECT_TRUE(gui.IsItemInInventory("key"));
-        g.Click(900, 100);  // closes the hall's tutorial pop-up, which came up meanwhile
+        g.Click(640, 60);  // closes the hall's tutorial pop-up, which came up meanwhile
         g.Turns(60);
 
         // The study: its box opens the cube puzzle over the black underlay (its story told
         // before, so that the room takes clicks at once).
         g.RunCommander("SetGlobalState('story.study', 'told')");
         g.RunCommander("FadeAndSetScene('study')");
-        g.Turns(3);
-        ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());
-        EXPECT_EQ("0", g.EvalCommander("GetBlockCount(kSceneChanging)"));
+        ASSERT_TRUE(g.TurnUntil([&] { return played.GetCurrentScene()->GetName() == str("study"); }, 200));
+        // The room list takes clicks again once the study has faded in.
+        ASSERT_TRUE(
+            g.TurnUntil([&] { return g.EvalCommander("GetBlockCount(kSceneChanging)") == "0"; }, 200));
         TPoint const box = SampleChapterMiddle(played, "box");
         // A point of the room clear of the HUD, the hall's tutorial board, the butterflies and
         // the cube's table.

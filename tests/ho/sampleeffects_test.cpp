@@ -81,15 +81,16 @@ TEST(SampleEffectsTest, AHintShowsTheSparkleAndAScriptWaitsForAPictureMove) {
         gamewindow* window = StartSampleEffectsChapter(g);
         ASSERT_NE(nullptr, window);
         g.DrawFrame();
-        int const before = SampleEffectsBrightness(g.Pixel(322, 300));
-        g.RunCommander("Hint1(1, 94, 45, 322, 300)");
+        // A bare stretch of the hall's dark wallpaper.
+        int const before = SampleEffectsBrightness(g.Pixel(640, 60));
+        g.RunCommander("Hint1(1, 94, 45, 640, 60)");
         ASSERT_TRUE(window->GetSceneEffects()->GetParticle("hint_sparkle"));
         g.Turns(15);
         g.DrawFrame();
         int brightest = 0;
         for (int dy = -30; dy <= 30; dy += 3)
             for (int dx = -30; dx <= 30; dx += 3)
-                brightest = std::max(brightest, SampleEffectsBrightness(g.Pixel(322 + dx, 300 + dy)));
+                brightest = std::max(brightest, SampleEffectsBrightness(g.Pixel(640 + dx, 60 + dy)));
         EXPECT_GT(brightest, before + 120);
 
         // A picture move the script waits for.

@@ -13,17 +13,16 @@
 #include "cursor/overlaycursor.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/object.h"
 #include "scene/scene.h"
 
-namespace {
+using frontendtest::TurnUntilTop;
 
-bool TurnUntilTop(TGameDriver& g, std::string const& name, int turns = TGameDriver::kLoadTurns) {
-    return g.TurnUntilTop(name, turns);
-}
+namespace {
 
 // The middle of the object's picture on screen.
 TPoint Middle(chapter& played, char const* object) {

@@ -111,8 +111,8 @@ TEST(SampleInventoryTest, KeyPickedUpIntoTheBagTakenIntoTheHandAndUsedOnTheDoor)
         // story told before, so that the room and the bag take clicks at once).
         g.RunCommander("SetGlobalState('story.study', 'told')");
         g.RunCommander("FadeAndSetScene('study')");
-        g.Turns(3);
-        ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());
+        ASSERT_TRUE(g.TurnUntil([&] { return played.GetCurrentScene()->GetName() == str("study"); }, 200));
+        g.Turns(60);  // the study fades in
         g.Click(189, 703);
         g.Turns(3);
         ASSERT_STREQ("key", cursor->GetItemInHand().c_str());

@@ -90,12 +90,18 @@ TEST(SamplePlayTest, NewGameOrContinuingTheLastChapterDuringPlayLeavesInOrder) {
         EXPECT_TRUE(TResourceManager::GetInstance()->GetResGroup("ch1")->mLoaded);
         EXPECT_EQ(1, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
 
-        // Continuing after the sample's only chapter plays the closing movie; a click skips it,
-        // and the game is over: back to the main menu.
+        // Continuing after the sample's only chapter plays the closing movie and the epilogue;
+        // a click skips the one, the Skip button the other, and the game is over: back to the
+        // main menu.
         g.RunLua("LoadGame('ch1')");
         EXPECT_EQ("ending", TGameDriver::TopName());
         g.Click(512, 384);
-        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 20));
+        ASSERT_TRUE(TurnUntilTop(g, "epilogue"));
+        for (int i = 0; i < 40 && TGameDriver::TopName() == "epilogue"; ++i) {
+            g.Click(TGameDriver::kCutSceneSkipX, TGameDriver::kCutSceneSkipY);
+            g.Turns(5);
+        }
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 200));
         EXPECT_EQ(nullptr, TGameManager::GetInstance()->mCurrentElementWindow);
         EXPECT_EQ(2, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
         EXPECT_EQ("false", g.EvalLua("CurrentUserHasSave()"));

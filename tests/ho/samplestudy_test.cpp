@@ -85,7 +85,7 @@ TEST(SampleStudyTest, TheStoryWaitsForClicksAndThePartCardChangesGroups) {
         // Entering the study starts the story: the panel slides in and the first line shows.
         g.RunCommander("FadeAndSetScene('study')");
         ASSERT_TRUE(SampleStudyTurnUntil(
-            g, [&] { return panel->IsStarted(); }, 60));
+            g, [&] { return panel->IsStarted(); }, 200));
         EXPECT_FALSE(window->GetGameScreen()->IsActive());
         EXPECT_FALSE(gui.IsActive());
         auto seen = [&](char const* line) {
@@ -93,7 +93,10 @@ TEST(SampleStudyTest, TheStoryWaitsForClicksAndThePartCardChangesGroups) {
         };
         char const* const first =
             "The keeper's study. His lamp is still warm, as if he left only a moment ago.";
-        char const* const second = "Among his papers lie the pieces of three pictures. Put them together.";
+        char const* const second =
+            "His journal lies open on the desk. The last line reads: the bell rings for the door I never "
+            "open.";
+        char const* const third = "Among his papers lie the pieces of three pictures. Put them together.";
         ASSERT_TRUE(SampleStudyTurnUntil(
             g, [&] { return seen(first); }, 400))
             << panel->GetShownText().c_str();
@@ -111,6 +114,9 @@ TEST(SampleStudyTest, TheStoryWaitsForClicksAndThePartCardChangesGroups) {
         EXPECT_GT(secondPixels.size(), 20u);
         EXPECT_NE(firstPixels, secondPixels);
         EXPECT_EQ("", g.EvalCommander("GetGlobalState('story.study', '')"));
+        g.Click(600, 300);
+        ASSERT_TRUE(SampleStudyTurnUntil(
+            g, [&] { return seen(third); }, 200));
 
         // The last click ends the story; the panel slides out and the room takes clicks again.
         g.Click(600, 300);

@@ -1,6 +1,7 @@
 // The sample chapter walked through headless, step by step, as a player would: "NewGame()" and
-// its loading screen, the hall's card and candle, the drawer's close-up and its coin, the key into
-// the bag, the study's exit, the door opened with the key, the cursor's penalty, the box opening
+// its loading screen, the hall's card and candle, the drawer's close-up and its coin, the card's
+// other finds, the key and the lantern into the bag, the study's exit (hidden until the card is
+// collected), the door opened with the key, the cursor's penalty, the box opening
 // the cube; then a close request with the cube still up (every level popped, the chapter saved
 // once, the game's parts let go in order, status 0); and the game started again, where the
 // menu's play entry continues in the same room with the same progress. Each step names itself
@@ -291,26 +292,37 @@ TEST(ChapterWalkTest, HallToStudyToCubeThenClosedAndContinued) {
                 ChapterWalkClick(g, ChapterWalkMiddle(*played, "book"));
                 ASSERT_TRUE(g.TurnUntil([&] { return ChapterWalkStruck(*gui, "card1", "book"); }, 30));
                 ASSERT_TRUE(ChapterWalkStruck(*gui, "card1", "candle2"));
+                // The card's other finds among the hall's clutter.
+                for (char const* object : {"spectacles", "pocket_watch", "scissors", "teacup", "padlock"}) {
+                    SCOPED_TRACE(object);
+                    ChapterWalkClick(g, ChapterWalkMiddle(*played, object));
+                    ASSERT_TRUE(g.TurnUntil([&] { return ChapterWalkStruck(*gui, "card1", object); }, 30));
+                }
 
-                // The exit leads nowhere while the card is not collected.
+                // The exit is hidden and leads nowhere while the card is not collected.
                 TPoint const exit = ChapterWalkMiddle(*played, "exit_study");
                 ChapterWalkClick(g, exit);
                 g.Turns(5);
                 EXPECT_EQ("hall", ChapterWalkRoom(*played));
                 EXPECT_TRUE(ChapterWalkRoomLocked(*gui, "study"));
 
-                // The key: its pick-up window, closed by a press outside its panel, puts it in the bag.
-                ChapterWalkClick(g, ChapterWalkMiddle(*played, "key"));
+                // The key and the lantern: each one's pick-up window, closed by a press outside its
+                // panel, puts it in the bag.
                 TTaskManager* tasks = window->GetTaskManager();
                 auto pickUp = [tasks]() -> TPickUpWindow* {
                     std::vector<TIDTask*> const found = tasks->FindTasks("PickUpWindow");
                     return found.empty() ? nullptr : dynamic_cast<TPickUpWindow*>(found.front());
                 };
-                ASSERT_TRUE(g.TurnUntil([&] { return pickUp() && pickUp()->IsWaiting(); }, 100));
-                EXPECT_FALSE(gui->IsItemInInventory("key"));
-                g.Click(10, 10);
-                ASSERT_TRUE(g.TurnUntil([&] { return gui->IsItemInInventory("key"); }, 100));
-                EXPECT_TRUE(ChapterWalkStruck(*gui, "card1", "key"));
+                for (char const* item : {"key", "lantern"}) {
+                    SCOPED_TRACE(item);
+                    ChapterWalkClick(g, ChapterWalkMiddle(*played, item));
+                    ASSERT_TRUE(g.TurnUntil([&] { return pickUp() && pickUp()->IsWaiting(); }, 100));
+                    EXPECT_FALSE(gui->IsItemInInventory(item));
+                    g.Click(10, 10);
+                    ASSERT_TRUE(g.TurnUntil([&] { return gui->IsItemInInventory(item); }, 100));
+                    EXPECT_TRUE(ChapterWalkStruck(*gui, "card1", item));
+                    ASSERT_TRUE(g.TurnUntil([&] { return !pickUp(); }, 100));
+                }
 
                 // The card collected; the trigger opens the study on the next tick.
                 ASSERT_TRUE(g.TurnUntil(
@@ -320,7 +332,7 @@ TEST(ChapterWalkTest, HallToStudyToCubeThenClosedAndContinued) {
 
                 g.RunCommander("SetGlobalState('story.study', 'told')");
                 ChapterWalkClick(g, exit);
-                ASSERT_TRUE(g.TurnUntil([&] { return ChapterWalkRoom(*played) == "study"; }, 20));
+                ASSERT_TRUE(g.TurnUntil([&] { return ChapterWalkRoom(*played) == "study"; }, 100));
                 EXPECT_EQ("study", ChapterWalkState(*played, "player.location"));
             }))
             return;
@@ -442,7 +454,7 @@ TEST(ChapterWalkTest, HallToStudyToCubeThenClosedAndContinued) {
             EXPECT_EQ("study", ChapterWalkRoom(played));
             EXPECT_EQ("study", ChapterWalkState(played, "player.location"));
             EXPECT_EQ("collected", ChapterWalkState(played, "card_state.card1"));
-            for (char const* found : {"candle", "candle2", "coin", "book", "key"}) {
+            for (char const* found : {"candle", "candle2", "coin", "book", "key", "lantern", "padlock"}) {
                 EXPECT_FALSE(ChapterWalkFindable(played, found)) << found;
             }
             EXPECT_FALSE(gui.IsItemInInventory("key")) << "the key went into the door";

@@ -1,17 +1,21 @@
 // The program as a player starts it, with content or a display missing: each case logs one
 // line naming what is missing and ends with a non-zero status instead of a silent black
 // window. A script that never ends does not keep the program from closing on SIGTERM.
+// "--version" prints the program's version.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+
+#include "buildconfig.h"
 
 namespace fs = std::filesystem;
 
@@ -148,6 +152,20 @@ TEST_F(StartupTest, MissingContentEndsWithOneLineAndAFailureStatus) {
     }
 }
 
+// "velmora --version" prints the version the options dialog shows, the build's project version,
+// and ends without opening a window.
+TEST(StartupVersionTest, VersionPrintsTheProjectVersion) {
+    std::string const command = StartupProgram().string() + " --version";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, out);
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
+    int const status = pclose(out);
+    EXPECT_EQ(std::string("Velmora ") + VELMORA_VERSION + "\n", text);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(StartupTest, ADisplayThatFallsBackToMemoryUnaskedEndsTheProgram) {
     auto env = Env(fs::current_path());
     env["SDL_VIDEODRIVER"] = std::nullopt;
@@ -194,6 +212,31 @@ TEST_F(StartupTest, AScriptThatNeverEndsStopsOnSigtermAndTheProgramEndsCleanly) 
     ASSERT_TRUE(out.exited) << out.log;
     EXPECT_EQ(0, out.status) << out.log;
     EXPECT_EQ(1, out.Count("script stopped: the program is closing")) << out.log;
+}
+
+// A start-up script may start a game at once, before the menu: the chapter it opens finds its Lua
+// functions in the script commander (which exists before the script runs), so a room's trigger
+// can set a global state.
+TEST_F(StartupTest, AStartUpScriptThatStartsAGameAtOnceGetsTheChaptersFunctions) {
+    Write("game/assets/scripts/mainloop.lua",
+          "return function()\n"
+          "    NewGame()\n"
+          "    while true do WaitForMessage() end\n"
+          "end\n");
+    Write("game/assets/gamemap.xml",
+          "<gamemap><chapters><chapter name=\"c\"><levels start=\"r\">"
+          "<level name=\"r\" file=\"rooms/r.xml\" open=\"1\"/></levels></chapter></chapters></gamemap>"
+          "<levelmap><element name=\"c\"/></levelmap>");
+    Write("game/assets/rooms/r.xml",
+          "<scene name=\"r\"><triggers><trigger name=\"first\"><conditions>"
+          "<condition globalstate=\"player.location\" value=\"r\"/></conditions>"
+          "<script>SetGlobalState('seen', 'yes'); print('chapter functions: ' .. "
+          "GetGlobalState('seen'))</script>"
+          "</trigger></triggers></scene>");
+    StartupOutcome const out = RunStartupProgram(Env(root / "game"), "chapter functions: yes");
+    ASSERT_TRUE(out.exited) << out.log;
+    EXPECT_EQ(1, out.Count("chapter functions: yes")) << out.log;
+    EXPECT_EQ(0, out.Count("a nil value")) << out.log;
 }
 
 }  // namespace

@@ -143,6 +143,33 @@ TEST_F(EventPumpTest, QueuedEventsComeBeforeWaitingAndNewestFirst) {
     EXPECT_EQ(0, mTaskRuns);
 }
 
+TEST_F(EventPumpTest, TheMovieWindowsInputComesAfterQueuedEventsAndBeforeTheNextWait) {
+    TEvent queued;
+    queued.type = TEvent::kMouseMove;
+    mData.mEventQueue = {queued};
+    std::vector<TRawEvent> passedOn(1);
+    passedOn[0].kind = TRawEvent::kMouseDown;
+    passedOn[0].button = 1;
+    passedOn[0].x = 40;
+    passedOn[0].y = 30;
+    mPump->SetMovieInputFunction([&passedOn](std::vector<TRawEvent>* out) {
+        out->insert(out->end(), passedOn.begin(), passedOn.end());
+        passedOn.clear();
+    });
+    TRawEvent own;
+    own.kind = TRawEvent::kMouseMove;
+    mScript.push_back({own});
+
+    EXPECT_EQ(TEvent::kMouseMove, Next().type);
+    TEvent const click = Next();
+    EXPECT_EQ(TEvent::kMouseDown, click.type);
+    EXPECT_EQ(40, click.x);
+    EXPECT_EQ(30, click.y);
+    EXPECT_TRUE(mWaits.empty());
+    EXPECT_EQ(TEvent::kMouseMove, Next().type);
+    EXPECT_EQ(1u, mWaits.size());
+}
+
 TEST_F(EventPumpTest, SeveralRecordsOfOneEventArriveInOrder) {
     gbQZUnicode = false;
     gbOrvanelUnicode = false;

@@ -55,6 +55,22 @@ TEST(KeyMapTest, AltIsOption) {
     EXPECT_EQ(0, ModifierBits(KMOD_GUI | KMOD_CAPS));
 }
 
+// A key carries the modifiers held when it went down, even once they have been let go: Alt+Return
+// pressed and released between two turns is still Option-Return.
+TEST(SdlEventReaderTest, AKeyKeepsTheModifiersItWasPressedWith) {
+    SDL_SetModState(KMOD_NONE);
+    TSdlEventReader reader;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+    e.key.keysym.mod = KMOD_LALT;
+    std::vector<TRawEvent> out;
+    reader.Read(e, TLetterbox(), 1, &out);
+    ASSERT_EQ(1u, out.size());
+    EXPECT_EQ(TEvent::kEnter, out[0].character);
+    EXPECT_EQ(TEvent::kOption, out[0].modifiers);
+}
+
 TEST(SdlEventReaderTest, TextBecomesUtf16Units) {
     EXPECT_EQ((std::vector<uint16_t>{'h', 0xE9}), TSdlEventReader::Utf16Units("h\xC3\xA9"));
     EXPECT_EQ((std::vector<uint16_t>{0xD83D, 0xDE00}), TSdlEventReader::Utf16Units("\xF0\x9F\x98\x80"));

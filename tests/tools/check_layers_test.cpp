@@ -45,7 +45,11 @@ protected:
         Write("src/al/althing.cpp",
               "#include <AL/al.h>\n#include <AL/alc.h>\n#include \"core/base/thing.h\"\n");
         Write("src/sdl/sdlthing.cpp",
-              "#include <SDL2/SDL.h>\n#include \"gl/glthing.h\"\n#include \"al/althing.h\"\n");
+              "#include <SDL2/SDL.h>\n#include \"gl/glthing.h\"\n#include \"al/althing.h\"\n"
+              "#include \"movieplayer/moviemessage.h\"\n");
+        Write(
+            "src/movieplayer/player.cpp",
+            "#include <gtk/gtk.h>\n#include <webkit2/webkit2.h>\n#include \"movieplayer/moviemessage.h\"\n");
         Write("ho/src/game/gamething.cpp", "#include \"game/gamething.h\"\n#include \"core/base/thing.h\"\n");
         Write("ho/src/physics/world.cpp", "#include <box2d/box2d.h>\n");
         Write("ho/main.cpp", "#include \"sdl/quazelexec.h\"\n#include \"game/gamemain.h\"\n");
@@ -118,6 +122,13 @@ TEST_F(CheckLayersTest, EachForbiddenIncludeFailsWithItsFileAndLine) {
         {"src/core/base/thing.cpp", "#include <box2d/b2_world.h>", "Box2D outside ho/src/physics/"},
         {"src/gl/glthing.cpp", "#include \"sdl/sdldisplay.h\"", "the SDL platform layer"},
         {"src/al/althing.cpp", "#include \"gl/glthing.h\"", "the OpenGL back end"},
+        {"src/core/base/thing.cpp", "#include <gtk/gtk.h>", "a GTK or WebKit header"},
+        {"src/sdl/sdlthing.cpp", "#include <webkit2/webkit2.h>", "a GTK or WebKit header"},
+        {"src/gl/glthing.cpp", "#include <glib.h>", "a GTK or WebKit header"},
+        {"ho/src/game/gamething.cpp", "#include \"movieplayer/moviemessage.h\"",
+         "the movie window's program"},
+        {"src/movieplayer/player.cpp", "#include \"sdl/platformdata.h\"", "the SDL platform layer"},
+        {"src/movieplayer/player.cpp", "#include <SDL2/SDL.h>", "an SDL header"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.include);

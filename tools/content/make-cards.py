@@ -19,7 +19,7 @@ on every run):
   18 x 18;
 - part_<group>_<n>.png: the part pictures of the study's part-picture card, 124 x 124 each, the
   parts of a group drawn at their places so that laid on each other they make the whole
-  picture: a lamp (base, stem, shade), a clock (case, hands) and a vase (body, flowers).
+  picture: a lamp (base, stem, shade), a clock (case, hands, pendulum) and a vase (body, flowers).
 
 Run from the repository root: tools/content/make-cards.py
 """
@@ -168,6 +168,7 @@ PART_GROUPS = {
     "clock": [
         [("ellipse", [14, 14, 110, 110], (90, 60, 40, 255)), ("ellipse", [24, 24, 100, 100], (244, 236, 214, 255))],
         [("rectangle", [59, 30, 65, 64], (30, 30, 36, 255)), ("rectangle", [59, 58, 92, 64], (30, 30, 36, 255))],
+        [("rectangle", [59, 92, 65, 110], (150, 120, 50, 255)), ("ellipse", [50, 102, 74, 123], (210, 176, 80, 255))],
     ],
     "vase": [
         [("polygon", [(44, 116), (80, 116), (96, 76), (76, 52), (48, 52), (28, 76)], (60, 110, 150, 255))],

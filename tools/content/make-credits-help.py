@@ -84,16 +84,27 @@ def button(name, arrow, pressed):
 
 
 def page(rng, index):
+    """A page's sketches, in page coordinates (the page lies at (71, 128) of the help window). The
+    help window writes its texts over the page (strings.xml's "help_page_N_text_M", placed as the
+    help window places them): a frame that names a thing encloses its title and its text with a
+    margin, and no line of a sketch runs through a text."""
     image = Image.new("RGBA", (882, 520), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     ink = (90, 60, 30, 200)
     if index == 1:
-        draw.rectangle([290, 110, 590, 300], outline=ink, width=4)  # the room
-        draw.rectangle([60, 110, 230, 170], outline=(93, 104, 255, 220), width=4)  # the card
-        draw.rectangle([640, 110, 810, 170], outline=(81, 221, 54, 220), width=4)  # the bag
-        draw.ellipse([390, 290, 470, 320], outline=(233, 36, 36, 220), width=4)  # a miss
+        draw.rectangle([290, 110, 590, 290], outline=ink, width=4)  # the room
+        # The card's and the bag's frames around their titles and texts (window (152, 253) to
+        # (294, 310) and (729, 254) to (874, 311)).
+        draw.rectangle([71, 115, 233, 192], outline=(93, 104, 255, 220), width=4)  # the card
+        draw.rectangle([648, 116, 813, 193], outline=(81, 221, 54, 220), width=4)  # the bag
+        # A miss: a red cross left of the word "Misses" (window (476, 439)), clear of its text
+        # just below.
+        miss = (233, 36, 36, 220)
+        draw.line([(380, 313), (394, 327)], fill=miss, width=4)
+        draw.line([(394, 313), (380, 327)], fill=miss, width=4)
     elif index == 2:
-        draw.ellipse([60, 10, 200, 120], outline=ink, width=4)  # the hint button
+        # The hint button, left of its title (window (226, 146)).
+        draw.ellipse([45, 4, 145, 94], outline=ink, width=4)  # the hint button
         draw.rectangle([560, 150, 760, 240], outline=ink, width=4)  # the bag's items
         draw.polygon([(100, 330), (150, 300), (150, 360)], outline=ink)  # a door's arrow
     else:

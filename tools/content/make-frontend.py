@@ -4,7 +4,17 @@
   assets/images/gui/menu/menu_1.png   the profile and options dialogs' body (480 x 400)
   assets/images/gui/menu/menu_2.png   the quit dialog's body (480 x 240)
   assets/ui/pause_bar.png             the pause bar, "poloska pausi" of the pause dialog (480 x 36)
-  assets/ui/slider_rail.png           a volume slider's rail (220 x 12)
+  assets/ui/slider_rail_start.png, slider_rail.png, slider_rail_end.png
+                                      a volume slider's rail: its rounded left end, the middle
+                                      the slider stretches, its right end. A slider lays its rail
+                                      pieces along its length by their height and across it by
+                                      their width, so a horizontal rail is stored turned on its
+                                      side (12 wide)
+  assets/ui/name_field.png            the profile dialog's name field (262 x 36)
+  assets/ui/dim.png                   a veil that darkens the screen, 4 x 3 (a dialog scales it
+                                      to the display)
+  assets/ui/pause_plate.png           the plate "Paused" stands on while the game is in the
+                                      background outside a chapter (320 x 64)
   assets/ui/slider_thumb.png, slider_thumb_over.png   its thumb, normal and hovered (18 x 28)
 
 Every body has a title strip from (18, 12) to (321, 48), where a press holds the dialog.
@@ -43,10 +53,39 @@ def bar():
     return image
 
 
+RAIL_END = 6
+
+
 def rail():
-    image = Image.new("RGBA", (220, 12), (0, 0, 0, 0))
+    """The rail as the player sees it (60 x 12), turned on its side and cut into its three pieces."""
+    image = Image.new("RGBA", (60, 12), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.rounded_rectangle([0, 2, 219, 9], radius=4, fill=(20, 14, 10, 255), outline=(150, 120, 80, 255))
+    draw.rounded_rectangle([0, 2, 59, 9], radius=4, fill=(20, 14, 10, 255), outline=(150, 120, 80, 255))
+    side = image.transpose(Image.Transpose.TRANSPOSE)
+    start = side.crop((0, 0, 12, RAIL_END))
+    middle = side.crop((0, 28, 12, 32))
+    end = side.crop((0, 60 - RAIL_END, 12, 60))
+    return start, middle, end
+
+
+def name_field():
+    image = Image.new("RGBA", (262, 36), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, 0, 261, 35], radius=6, fill=(250, 240, 220, 40), outline=(200, 160, 96, 255),
+                           width=2)
+    draw.rounded_rectangle([3, 3, 258, 32], radius=4, fill=(20, 14, 10, 220))
+    return image
+
+
+def dim():
+    return Image.new("RGBA", (4, 3), (0, 0, 0, 150))
+
+
+def pause_plate():
+    image = Image.new("RGBA", (320, 64), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, 0, 319, 63], radius=14, fill=(48, 32, 22, 240), outline=(200, 160, 96, 255),
+                           width=4)
     return image
 
 
@@ -62,6 +101,12 @@ if __name__ == "__main__":
     save(body((480, 400)), "images", "gui", "menu", "menu_1.png")
     save(body((480, 240)), "images", "gui", "menu", "menu_2.png")
     save(bar(), "ui", "pause_bar.png")
-    save(rail(), "ui", "slider_rail.png")
+    start, middle, end = rail()
+    save(start, "ui", "slider_rail_start.png")
+    save(middle, "ui", "slider_rail.png")
+    save(end, "ui", "slider_rail_end.png")
+    save(name_field(), "ui", "name_field.png")
+    save(dim(), "ui", "dim.png")
+    save(pause_plate(), "ui", "pause_plate.png")
     save(thumb(False), "ui", "slider_thumb.png")
     save(thumb(True), "ui", "slider_thumb_over.png")

@@ -23,8 +23,10 @@ from PIL import Image, ImageDraw
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SCREEN = (1024, 768)
-# The left column (room list and location label) and the bottom band (menu button and bag).
-COLUMN_WIDTH = 160
+# The left column (room list and location label) and the bottom band (menu button and bag). The
+# column holds everything the HUD draws on its left: the hint bar (to x 179), the clue cards'
+# fan (to 175), the room photos and the location title's tab (to 178); the room shows from 184.
+COLUMN_WIDTH = 184
 BAND_TOP = 670
 PANEL = (34, 28, 40, 255)
 RIM = (120, 98, 70, 255)
@@ -59,7 +61,7 @@ def room_photo(inner, padlock):
 
 
 # The sample rooms whose backdrops become their photos.
-ROOM_BACKDROPS = {"hall": "hall.jpg", "study": "study.jpg"}
+ROOM_BACKDROPS = {"hall": "hall.jpg", "study": "study.jpg", "cellar": "cellar_lit.jpg"}
 
 
 def room_picture_photo(backdrop):
@@ -150,7 +152,8 @@ HINT_GLOW_SIZE = (136, 112)
 HINT_BAR_SIZE = (170, 18)
 HINT_BUTTON_FILL = (214, 170, 72, 255)
 HINT_GLOW_FILL = (255, 236, 150)
-HINT_BAR_FILL = (92, 140, 196, 255)
+# Dark enough for the white "Hint" caption drawn across the charged bar.
+HINT_BAR_FILL = (34, 62, 112, 255)
 
 
 def hint_button():
@@ -206,7 +209,7 @@ def main():
     draw.line([(COLUMN_WIDTH - 1, 0), (COLUMN_WIDTH - 1, BAND_TOP)], fill=RIM, width=3)
     draw.line([(COLUMN_WIDTH - 1, BAND_TOP), (w - 1, BAND_TOP)], fill=RIM, width=3)
     # Light plates under the location label's dark text: the title's tab above the room list
-    # (it reaches a little past the column, as the photos do) and the room's name below it.
+    # and the room's name below it.
     for plate in (TITLE_PLATE, LABEL_PLATE):
         draw.rounded_rectangle(plate, radius=6, fill=PLATE, outline=RIM, width=2)
     save(image, "ui", "gui.png")

@@ -12,10 +12,11 @@ images/bgs/graphics/main_menu_new/
   near_ground       the near hill on the right (523 x 296, at (501, 472))
   ground, shdw, hero, lantern_light   the foreground, the hero's shadow, the hero and the
                     light of his lantern
-  stones_bttm, stones_top, roots_bttm, roots_top   the stone slabs carrying the entries, and
-                    the roots over them
+  stones_bttm, stones_top, roots_bttm, roots_top   the stone slabs carrying the entries (the
+                    welcome stone with its "Profiles" label), and the roots over them
   b_play_0/1, b_options_0/1, b_help_0/1, b_exit_0/1   the entries, plain and glowing (the glow
                     picture is the same word with a bright halo)
+  b_continue_0/1    the play entry's words for a player with a saved game, in the same place
   b_profiles_1      the glow of the welcome stone
   intro1/red        the red of the new-game transition (the red spot is make-rooms.py's)
   mm_fog1_1 .. mm_fog3_2   the six fog pictures, soft white strips
@@ -203,6 +204,8 @@ ENTRIES = [
     ("b_options", "Options", (675, 617), (701, 666, 813, 723), 24),
     ("b_help", "Help", (895, 470), (935, 517, 1017, 588), 26),
 ]
+# The play entry's words when the player has a saved game.
+CONTINUE = ("b_continue", "Continue", (783, 519), (822, 562, 909, 637), 21)
 SLAB = (92, 98, 112, 255)
 SLAB_EDGE = (52, 56, 66, 255)
 
@@ -223,8 +226,12 @@ def stones_bottom():
 
 
 def stones_top():
+    """The welcome stone, the profiles entry: the greeting is written over it at run time; its
+    label, carved at the foot, says what a click on it does."""
     image = Image.new("RGBA", (220, 200), (0, 0, 0, 0))
-    slab(ImageDraw.Draw(image), (34, 29, 174, 147), (0, 0))
+    draw = ImageDraw.Draw(image)
+    slab(draw, (34, 29, 174, 147), (0, 0))
+    draw.text((104, 140), "Profiles", font=ImageFont.truetype(FONT, 15), anchor="mm", fill=(214, 206, 186, 255))
     return image
 
 
@@ -364,7 +371,7 @@ def main():
     save(stones_top(), ART + "/stones_top")
     save(roots((580, 524), rng, 6), ART + "/roots_bttm")
     save(roots((220, 200), rng, 3), ART + "/roots_top")
-    for name, text, at, rect, font_size in ENTRIES:
+    for name, text, at, rect, font_size in ENTRIES + [CONTINUE]:
         size = (rect[2] - at[0] + 20, rect[3] - at[1] + 20)
         centre = ((rect[0] + rect[2]) / 2 - at[0], (rect[1] + rect[3]) / 2 - at[1])
         save(entry(text, size, centre, False, font_size), ART + "/" + name + "_0")

@@ -1,54 +1,213 @@
 #!/usr/bin/python3
-"""Writes the sample game's Flash movies into assets/movies/ (deterministic: the same bytes
-on every run). No Flash player exists here, so a movie is only timed from its header: each
-file is a valid movie of the given number of frames on a black stage, with no pictures.
-"intro.swf" is stored uncompressed ("FWS"), "outro.swf" compressed ("CWS").
+"""Writes the Flash movies of the game (deterministic: the same bytes on every run).
 
-Run from the repository root: tools/content/make-swf.py
+    tools/content/make-swf.py                 the sample's "intro.swf", "outro.swf" and "title.swf" in assets/movies/
+                                              and the test movie tests/data/movies/square.swf
+    tools/content/make-swf.py --loader-cpp F  the loader movie as a C++ source (the build runs this)
+
+The loader is the small Flash 6 movie the game plays every movie through (3 frames at 30 frames
+per second; the frame rate's integer byte is at offset 18). It reads the flashvars "strings" (a
+file of "name@@~~@@~~text@@~~@@~~" pairs), "swf" (the movie) and "endurl" (the end page): it
+loads the texts into variables of its own timeline and of the movie's, loads the movie (its stage
+is the game's 1024x768 picture, which the player scales to the window), and goes to the end page
+once the movie stops advancing: it stands on the same frame, or has wrapped round to an earlier
+one, between two looks two frames apart; or it has not loaded within five seconds.
+
+The sample movies draw the sample's own art (the room pictures and objects from make-rooms.py)
+moving over their frames; the opening shows the text "FLASH_TITLE" of assets/strings.xml through
+the strings file (field variable "TITLE"), the closing one "FLASH_THE_END" ("THE_END"). "intro.swf" is stored
+uncompressed ("FWS"), "outro.swf" compressed ("CWS"). The game plays those two without translated
+texts; "title.swf", the title card the front end shows after the start-up logo, is played with
+them, so it shows "FLASH_TITLE".
 """
+import io
 import os
-import struct
-import zlib
+import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "movies")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import swf  # noqa: E402
 
-VERSION = 8
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+MOVIES = os.path.join(ROOT, "assets", "movies")
+TEST_MOVIES = os.path.join(ROOT, "tests", "data", "movies")
 STAGE = (1024, 768)
-FRAME_RATE = 12.0
+SEPARATOR = "@@~~@@~~"
+LOAD_WAIT_MS = 5000
 
 
-def rect(width, height):
-    """The stage rectangle in twips: five bits of field size, then xmin, xmax, ymin, ymax."""
-    values = [0, width * 20, 0, height * 20]
-    nbits = max(v.bit_length() for v in values) + 1  # signed fields
-    bits = format(nbits, "05b") + "".join(format(v, "0%db" % nbits) for v in values)
-    bits += "0" * (-len(bits) % 8)
-    return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+def loader_actions():
+    """Frame 1: start loading the texts and the movie. Frame 2: look at the movie. Frame 3: back to 2."""
+    on_data = swf.Avm1()
+    # _root.__vm_parts = src.split(SEPARATOR)
+    on_data.push("_root").op("getVariable").push("__vm_parts")
+    on_data.push(SEPARATOR, 1, "src").op("getVariable").push("split").op("callMethod")
+    on_data.op("setMember")
+
+    first = swf.Avm1()
+    # __vm_texts = new LoadVars(); __vm_texts.onData = function (src) {...}; __vm_texts.load(strings)
+    first.push("__vm_texts", 0, "LoadVars").op("newObject").op("setVariable")
+    first.push("__vm_texts").op("getVariable").push("onData").function(["src"], on_data).op("setMember")
+    first.push("strings").op("getVariable").push(1, "__vm_texts").op("getVariable").push("load")
+    first.op("callMethod").op("pop")
+    # createEmptyMovieClip("__vm_movie", 1); __vm_movie.loadMovie(swf)
+    first.push(1, "__vm_movie", 2, "_root").op("getVariable").push("createEmptyMovieClip")
+    first.op("callMethod").op("pop")
+    first.push("swf").op("getVariable").push(1, "_root").op("getVariable").push("__vm_movie").op("getMember")
+    first.push("loadMovie").op("callMethod").op("pop")
+    first.push("__vm_start").op("getTime").op("setVariable")
+
+    check = swf.Avm1()
+    check.push("__vm_ended").op("getVariable").jump_if("done")
+    check.push("h", "_root").op("getVariable").push("__vm_movie").op("getMember").op("setVariable")
+    # loaded = h.getBytesTotal() > 0 && h.getBytesLoaded() >= h.getBytesTotal() && h._totalframes > 0
+    check.push(0, "h").op("getVariable").push("getBytesTotal").op("callMethod").push(0).op("greater")
+    check.op("not").jump_if("waiting")
+    check.push(0, "h").op("getVariable").push("getBytesLoaded").op("callMethod")
+    check.push(0, "h").op("getVariable").push("getBytesTotal").op("callMethod").op("less2").jump_if("waiting")
+    check.push("h").op("getVariable").push("_totalframes").op("getMember").push(0).op("greater")
+    check.op("not").jump_if("waiting")
+    # The texts, once both are there: _root[name] = text; h[name] = text.
+    check.push("__vm_applied").op("getVariable").jump_if("advance")
+    check.push("__vm_parts").op("getVariable").push(None).op("equals2").jump_if("advance")
+    check.push("__vm_applied", True).op("setVariable")
+    check.push("p", "__vm_parts").op("getVariable").op("setVariable")
+    check.push("i", 0).op("setVariable")
+    check.label("texts")
+    check.push("i").op("getVariable").op("increment")
+    check.push("p").op("getVariable").push("length").op("getMember").op("less2").op("not").jump_if("advance")
+    for target in ("_root", "h"):
+        check.push(target).op("getVariable")
+        check.push("p").op("getVariable").push("i").op("getVariable").op("getMember")
+        check.push("p").op("getVariable").push("i").op("getVariable").op("increment").op("getMember")
+        check.op("setMember")
+    check.push("i", "i").op("getVariable").push(2).op("add2").op("setVariable")
+    check.jump("texts")
+    check.label("advance")
+    # The movie has ended when it no longer advances: cur <= last.
+    check.push("cur", "h").op("getVariable").push("_currentframe").op("getMember").op("setVariable")
+    check.push("__vm_last").op("getVariable").push(None).op("equals2").jump_if("remember")
+    check.push("cur").op("getVariable").push("__vm_last").op("getVariable").op("greater").jump_if("remember")
+    check.jump("end")
+    check.label("remember")
+    check.push("__vm_last", "cur").op("getVariable").op("setVariable")
+    check.jump("done")
+    check.label("waiting")
+    check.op("getTime").push("__vm_start").op("getVariable").op("subtract").push(LOAD_WAIT_MS).op("greater")
+    check.op("not").jump_if("done")
+    check.label("end")
+    check.push("__vm_ended", True).op("setVariable")
+    check.push("endurl").op("getVariable").push("_self").get_url2()
+    check.label("done")
+
+    again = swf.Avm1().goto_frame(1).op("play")
+    return first.assemble(), check.assemble(), again.assemble()
 
 
-def tag(code, payload=b""):
-    return struct.pack("<H", (code << 6) | len(payload)) + payload
+def loader():
+    first, check, again = loader_actions()
+    body = swf.background((0, 0, 0))
+    body += swf.do_action(first) + swf.show_frame()
+    body += swf.do_action(check) + swf.show_frame()
+    body += swf.do_action(again) + swf.show_frame()
+    body += swf.end()
+    data = swf.header(6, STAGE[0], STAGE[1], 30.0, 3, body)
+    assert data[18] == 30 and data[3] == 6 and data[19] == 3, "the header is not laid out as the game expects"
+    return data
 
 
-def movie(frames, compressed):
-    rate = struct.pack("<BB", int(round((FRAME_RATE % 1) * 256)), int(FRAME_RATE))
-    body = rect(*STAGE) + rate + struct.pack("<H", frames)
-    body += tag(9, b"\x00\x00\x00")  # black background
-    body += tag(1) * frames          # one shown frame after another
-    body += tag(0)                   # end
-    length = struct.pack("<I", 8 + len(body))
-    if compressed:
-        return b"CWS" + bytes([VERSION]) + length + zlib.compress(body, 9)
-    return b"FWS" + bytes([VERSION]) + length + body
+def jpeg_of(path, size=None, quality=80):
+    from PIL import Image
+
+    image = Image.open(path).convert("RGB")
+    if size:
+        image = image.resize(size, Image.LANCZOS)
+    out = io.BytesIO()
+    image.save(out, "JPEG", quality=quality, optimize=False, progressive=False)
+    return out.getvalue()
+
+
+def sample_movie(backdrop, objects, text_variable, frames, band_rgba, compressed, band_y=STAGE[1] - 150,
+                 text_size=48, rate=12.0):
+    """A backdrop that slowly zooms in, objects gliding across it, a band with a text field."""
+    from PIL import Image
+
+    art = os.path.join(ROOT, "assets", "images")
+    body = swf.background((0, 0, 0))
+    body += swf.jpeg_bitmap(1, jpeg_of(os.path.join(art, "bgs", backdrop), STAGE))
+    body += swf.rectangle_shape(2, STAGE[0], STAGE[1], ("bitmap", 1, 1.0))
+    body += swf.rectangle_shape(3, STAGE[0], 120, ("solid", band_rgba))
+    body += swf.device_font(4, b"_sans")
+    body += swf.text_field(5, STAGE[0], 100, 4, text_size, (255, 230, 160, 255), text_variable.encode())
+    next_id, sprites = 10, []
+    for name, scale in objects:
+        image = Image.open(os.path.join(art, "objects", name)).convert("RGBA")
+        body += swf.rgba_bitmap(next_id, image)
+        body += swf.rectangle_shape(next_id + 1, image.size[0], image.size[1], ("bitmap", next_id, 1.0))
+        sprites.append((next_id + 1, image.size, scale))
+        next_id += 2
+    for frame in range(frames):
+        t = frame / max(1, frames - 1)
+        zoom = 1.0 + 0.12 * t
+        first = frame == 0
+        body += swf.place(1, 2 if first else None, -STAGE[0] * (zoom - 1) / 2, -STAGE[1] * (zoom - 1) / 2,
+                          (zoom, zoom), move=not first)
+        for i, (shape, (w, h), scale) in enumerate(sprites):
+            x = -w * scale + (STAGE[0] + 2 * w * scale) * ((t + i * 0.35) % 1.0)
+            y = 220 + 150 * i
+            body += swf.place(10 + i, shape if first else None, x, y, (scale, scale), move=not first)
+        if first:
+            body += swf.place(50, 3, 0, band_y)
+            body += swf.place(51, 5, 0, band_y + 10)
+        body += swf.show_frame()
+    body += swf.end()
+    return swf.header(8, STAGE[0], STAGE[1], rate, frames, body, compressed)
+
+
+def square_movie():
+    """The test movie: one second at 30 frames per second of a red square in the middle of the stage."""
+    body = swf.background((0, 0, 0))
+    body += swf.rectangle_shape(1, 512, 384, ("solid", (255, 0, 0, 255)))
+    body += swf.place(1, 1, 256, 192)
+    body += swf.show_frame() * 30
+    body += swf.end()
+    return swf.header(6, STAGE[0], STAGE[1], 30.0, 30, body)
+
+
+def write_loader_cpp(path):
+    data = loader()
+    lines = ["// Generated by tools/content/make-swf.py: the loader movie every movie plays through.",
+             '#include "core/movie/loadermovie.h"', "", "unsigned char const kLoaderMovie[] = {"]
+    for i in range(0, len(data), 16):
+        lines.append("    " + " ".join("0x%02x," % b for b in data[i:i + 16]))
+    lines += ["};", "unsigned const kLoaderMovieSize = sizeof kLoaderMovie;", ""]
+    text = "\n".join(lines)
+    if not os.path.exists(path) or open(path).read() != text:
+        with open(path, "w") as out:
+            out.write(text)
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    # At the 12 frames per second of the opening and closing movies: 3 and 2 seconds.
-    for name, frames, compressed in (("intro.swf", 36, False), ("outro.swf", 24, True)):
-        with open(os.path.join(OUT, name), "wb") as out:
-            out.write(movie(frames, compressed))
-        print(os.path.join("assets", "movies", name))
+    if len(sys.argv) == 3 and sys.argv[1] == "--loader-cpp":
+        write_loader_cpp(sys.argv[2])
+        return
+    os.makedirs(MOVIES, exist_ok=True)
+    os.makedirs(TEST_MOVIES, exist_ok=True)
+    # 3 s and 2 s at 12 frames per second.
+    movies = (
+        (os.path.join(MOVIES, "intro.swf"),
+         sample_movie("hall.jpg", [("key.png", 3.0), ("candle.png", 3.0)], "TITLE", 36, (20, 10, 40, 200), False)),
+        (os.path.join(MOVIES, "outro.swf"),
+         sample_movie("study.jpg", [("quill.png", 3.0), ("globe.png", 3.0)], "THE_END", 24, (40, 10, 10, 200), True)),
+        # The title card after the start-up logo: 2.5 s at the loader's 30 frames per second.
+        (os.path.join(MOVIES, "title.swf"),
+         sample_movie("puzzles.jpg", [("globe.png", 2.0)], "TITLE", 75, (10, 10, 30, 210), False,
+                      band_y=STAGE[1] // 2 - 60, text_size=64, rate=30.0)),
+        (os.path.join(TEST_MOVIES, "square.swf"), square_movie()),
+    )
+    for path, data in movies:
+        with open(path, "wb") as out:
+            out.write(data)
+        print(os.path.relpath(path, ROOT))
 
 
 if __name__ == "__main__":

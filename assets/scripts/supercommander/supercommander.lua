@@ -56,11 +56,20 @@ function QuitGame(...)
     end
 end
 
--- The room list: move to a room. The room list takes no clicks while the room changes.
+-- The room list, the doors and the arrows: move to a room. The room screen fades to black, the
+-- room changes and the new one fades in; the room list takes no clicks meanwhile, and a second
+-- way taken while the room changes is not taken.
 function FadeAndSetScene(room, ...)
     LogCall("FadeAndSetScene", room, ...)
+    if IsBlocked(kSceneChanging) then
+        return
+    end
     AddBlock(kSceneChanging)
+    GameScreenFade(1, true)
+    coroutine.yield()
     SetScene(room)
+    GameScreenFade(0, true)
+    coroutine.yield()
     RemoveBlock(kSceneChanging)
 end
 
@@ -71,11 +80,26 @@ local function TakeFoundObject(card, object)
     HideObjectAndDisableClickZone(object)
 end
 
+-- A found object's picture flies from where it lay to its card over the HUD, shrinking, and
+-- goes; the script waits for the flight.
+local function FlyToCard(object, texture, x, y, cardX, cardY)
+    if texture == nil or texture == "" then
+        return
+    end
+    local name = "found." .. object
+    FXGUI_SpriteCreate(name, texture, x, y, 1, false)
+    FXGUI_SpriteScale(name, 0.4, 1.2, false)
+    FXGUI_SpriteMove(name, cardX, cardY, 0.5, true)
+    coroutine.yield()
+    FXGUI_SpriteRemove(name)
+end
+
 -- A hidden object found: card, object, texture name, object x, y, card x, y.
-function GrObjectPickUp(card, object, ...)
-    LogCall("GrObjectPickUp", card, object, ...)
+function GrObjectPickUp(card, object, texture, x, y, cardX, cardY, ...)
+    LogCall("GrObjectPickUp", card, object, texture, x, y, cardX, cardY, ...)
     TakeFoundObject(card, object)
     SaveAll()
+    FlyToCard(object, texture, x, y, cardX, cardY)
 end
 
 -- What the script remembers of the chapter being played. The Lua state outlives a chapter, so
@@ -248,19 +272,177 @@ function HallTutorial()
     SetGlobalState("tutorial.hall", "done")
 end
 
--- The study's first visit: the message panel slides in and tells two lines, each waiting for
--- the player's click, then slides out. Run from the study's trigger on its own coroutine.
+-- The study's first visit: the message panel slides in and tells the keeper's story, each line
+-- waiting for the player's click, then slides out. Run from the study's trigger on its own
+-- coroutine.
 function StudyStory()
     if GetGlobalState("story.study", "") == "told" then
         return
     end
     Wide_FX(true)
-    Wide_FX_ResumeText("story_study_1")
-    coroutine.yield()
-    Wide_FX_ResumeText("story_study_2")
-    coroutine.yield()
+    for _, line in ipairs({ "story_study_1", "story_study_2", "story_study_3" }) do
+        Wide_FX_ResumeText(line)
+        coroutine.yield()
+    end
     Wide_FX(false)
     SetGlobalState("story.study", "told")
+end
+
+-- The hall's lantern lit with the study's matches, whichever was used on the other: both leave
+-- the bag and the lit lantern comes in their place (once: a lantern already lit stays so).
+function LightLantern()
+    ClearHand()
+    if not IsItemInInventory("lantern") then
+        return
+    end
+    RemoveObjectFromInventory("lantern")
+    RemoveObjectFromInventory("matches")
+    AddItemToInventory("lit_lantern")
+    PlaySound("torch_ignite")
+    SaveAll()
+    Overlay_Message("msg_lantern_lit", 3000, false)
+end
+
+-- The cellar's hook with an item in the hand: the lit lantern hangs there and lights the room;
+-- anything else is only looked at.
+function HangLantern()
+    if CheckItemInHand("lit_lantern") then
+        ClearHand()
+        RemoveObjectFromInventory("lit_lantern")
+        SetState("lamp_hook", "lit")
+        SetAchievement("cellar", "cellar_lit")
+        SaveAll()
+    elseif CheckItemInHand("lantern") then
+        Overlay_Message("msg_lantern_unlit", 3000, false)
+    else
+        Overlay_Message("msg_cellar_hook", 3000, false)
+    end
+end
+
+-- The lantern on its hook: the cellar's lit backdrop replaces the dark one, the flashlight goes
+-- out and the keeper's note can be seen.
+function CellarLit()
+    Scene_NewBG("cellar", "cellar_lit_bg")
+    Scene_Fonarik("cellar", false)
+    ShowPic("hung_lantern_pic")
+    ShowPic("cellar_note_pic")
+    SetGlobalState("cellar.light", "on")
+end
+
+-- Entering the cellar, once per chapter played (the room's trigger): on the very first visit the
+-- stones rattle down the stair (an in-game cut-scene over the room); while no lantern hangs, the
+-- room is dark and a flashlight follows the pointer.
+function CellarEnter()
+    SetRoomButtonActive("cellar", true)
+    -- The cellar fades in first.
+    while IsBlocked(kSceneChanging) do
+        Wait(100, true)
+        coroutine.yield()
+    end
+    if GetGlobalState("cellar.stones", "") ~= "fallen" then
+        RoomCutScene("comics/cellar.lua")
+        SetGlobalState("cellar.stones", "fallen")
+    end
+    if GetGlobalState("cellar.light", "") ~= "on" then
+        Scene_Fonarik("cellar", true)
+        Overlay_Message("msg_cellar_dark", 3000, false)
+    end
+end
+
+-- The keeper's journal on the study's desk: his sketches of the point, in the comic strip window.
+function OpenJournal()
+    ShowDialog("scripts/strip.lua")
+end
+
+-- The middles of the puzzle room's "Solved" plates (rooms/puzzles.xml places them).
+local plateSparkles = {
+    Dream_Telescope = { 269, 136 }, disks = { 444, 136 }, table_2_1 = { 619, 136 },
+    dream_table = { 794, 136 }, mayor_safe = { 269, 246 }, Chest = { 444, 246 },
+    Cube = { 619, 246 }, Mishki = { 794, 246 }, warehouse_code = { 269, 356 }, Tir = { 444, 356 },
+    Lightzone = { 619, 356 }, picklock = { 794, 356 }, horn_puzzle = { 269, 466 },
+    morze = { 444, 466 }, torch_puzzle = { 619, 466 }, Telescope = { 794, 466 },
+}
+
+-- A puzzle of the puzzle room solved: its plaque shows the brass "Solved" plate. The first time,
+-- the plate flashes and sparkles; a loaded save shows it quietly.
+function PlaqueSolved(puzzle)
+    local plate = "plate_" .. puzzle
+    ShowPic(plate)
+    if GetGlobalState("plaque.shown." .. puzzle, "") == "yes" then
+        return
+    end
+    SetGlobalState("plaque.shown." .. puzzle, "yes")
+    Scene_SpriteFlash(plate, 3, 0.15, false)
+    local pic = plateSparkles[puzzle]
+    if pic then
+        Sparkle(pic[1], pic[2])
+    end
+end
+
+-- The supply shelf tells what it gave: ShelfBegin before it hands things out, ShelfEnd after;
+-- a caption over the room names the new items (or says there was nothing more) and fades out
+-- over five seconds. Nothing waits for it, so the shelf takes the next click at once.
+local shelfItems = {
+    { "powder_box", "obj_powder_box" }, { "Bullets", "obj_bullets" }, { "Game Handle", "obj_game_handle" },
+    { "Game Coin", "obj_game_coin" }, { "Horn", "obj_horn" }, { "Torch", "obj_torch" }, { "disk2", "obj_disk2" },
+    { "disk3", "obj_disk3" }, { "dream_puzzle1", "obj_dream_piece1" }, { "dream_puzzle2", "obj_dream_piece2" },
+    { "dream_puzzle3", "obj_dream_piece3" },
+}
+local shelfHad = {}
+
+-- The text broken into lines of at most width characters at its spaces (a table of lines).
+local function WrapLines(text, width)
+    local lines, line = {}, ""
+    for word in string.gmatch(text, "%S+") do
+        if line ~= "" and #line + 1 + #word > width then
+            table.insert(lines, line)
+            line = word
+        else
+            line = line == "" and word or (line .. " " .. word)
+        end
+    end
+    if line ~= "" then
+        table.insert(lines, line)
+    end
+    return lines
+end
+
+-- The lines of the last caption shown, so the next one removes them all.
+local shelfCaptionLines = 0
+
+function ShelfBegin()
+    shelfHad = {}
+    for _, item in ipairs(shelfItems) do
+        shelfHad[item[1]] = IsItemInInventory(item[1])
+    end
+end
+
+function ShelfEnd()
+    local given = {}
+    for _, item in ipairs(shelfItems) do
+        if IsItemInInventory(item[1]) and not shelfHad[item[1]] then
+            table.insert(given, GetThisString(item[2]))
+        end
+    end
+    local text = GetThisString("shelf_nothing")
+    if #given > 0 then
+        text = GetThisString("shelf_gave") .. " " .. table.concat(given, ", ") .. "."
+    end
+    -- One effect text a line, from the top left corner of the band above the plaques, so a long
+    -- list runs down over the wall and never off the screen. Each line keeps a space at its end:
+    -- a layout that finds the line a pixel too wide for its own measure breaks it there, into
+    -- an empty second line that is not drawn, instead of moving the last word out of sight.
+    for i = 1, shelfCaptionLines do
+        FXGS_TextRemove(i == 1 and "shelf_caption" or ("shelf_caption" .. i))
+    end
+    local lines = WrapLines(text, 96)
+    for i, line in ipairs(lines) do
+        local name = i == 1 and "shelf_caption" or ("shelf_caption" .. i)
+        FXGS_CreateText({ name = name, text = line .. " ", size = 14, x = 180, y = 4 + 18 * (i - 1),
+                          kusecenter = true, r = 1, g = 0.93, b = 0.8 })
+        FXGS_SpriteAlpha(name, 0, 0.2, false)
+    end
+    shelfCaptionLines = #lines
 end
 
 -- The puzzle room's supply shelf, for the two tables of pieces: it lays out on each table the

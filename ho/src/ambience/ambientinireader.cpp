@@ -12,8 +12,12 @@ namespace {
 constexpr unsigned int kAmbientNotFound = str::npos;
 }  // namespace
 
+str TAmbientINIReader::FileOf(str const& name) {
+    return str("audio/environmental/") + name;
+}
+
 std::unique_ptr<TAmbientStream> TAmbientINIReader::LoadINI(str name) {
-    str const file = str("audio/environmental/") + name;
+    str const file = FileOf(name);
     str text;
     if (!TFile::ReadAll(file, &text)) {
         WriteDbg("Ambience: \"%s\" cannot be read; the ambience \"%s\" has no sounds", file.c_str(),

@@ -15,8 +15,10 @@ public:
     // The keys, in the order a line is searched for them.
     static char const* const kKeys[6];
 
-    // "audio/environmental/<name>" read into a new stream named name; null when the file
-    // cannot be read or holds no section.
+    // The file of the ambience of that name: "audio/environmental/<name>".
+    static str FileOf(str const& name);
+    // The file read into a new stream named name; null when the file cannot be read or holds
+    // no section.
     std::unique_ptr<TAmbientStream> LoadINI(str name);
     // The same from the file's text; file names the file in log lines.
     std::unique_ptr<TAmbientStream> Parse(str const& text, str name, str file);

@@ -18,4 +18,6 @@ public:
     // Loads the ambience into the ambience system and gives the names of the sounds it uses;
     // null when it cannot be read.
     virtual std::unique_ptr<std::list<str>> LoadAmbient(str name, str groupId) = 0;
+    // The file the named ambience is read from, for the reader's log lines.
+    virtual str AmbientFile(str const& name) = 0;
 };

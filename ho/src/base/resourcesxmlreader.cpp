@@ -106,8 +106,15 @@ void TResourcesXmlreader::ResLoader(TXmlNode const& resgroup, ResGroup* group, s
             std::unique_ptr<std::list<str>> sounds = mSounds->LoadAmbient(name, id);
             if (!sounds) continue;
             for (str const& sound : *sounds) {
-                group->mResources[sound] =
-                    str::getFormatted("audio/ambients/%s?group=%d", sound.c_str(), kAmbienceGroup);
+                str const file = str("audio/ambients/") + sound;
+                // The loading screen's line names only the sound's file; this one names the ambience.
+                if (!TFile::Exists(file) && !TFile::Exists(file + ".ogg")) {
+                    WriteDbg(
+                        "Resources: the ambience %s (group \"%s\") names the sound \"%s\", which has no file "
+                        "%s.ogg",
+                        mSounds->AmbientFile(name).c_str(), id.c_str(), sound.c_str(), file.c_str());
+                }
+                group->mResources[sound] = str::getFormatted("%s?group=%d", file.c_str(), kAmbienceGroup);
             }
         }
     }

@@ -4,9 +4,10 @@
 
 SuperCommanderScript::SuperCommanderScript() : TMessage(kGeneric, str(), nullptr) {}
 
-void SuperCommanderScript::Send(str script, str owner) {
+void SuperCommanderScript::Send(str script, str owner, str source) {
     auto* message = new SuperCommanderScript();
     message->owner = owner;
     message->script = script;
+    message->source = source;
     GameWindowMessage::Post(message);
 }

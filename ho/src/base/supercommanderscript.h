@@ -14,9 +14,11 @@ public:
     SuperCommanderScript();
 
     // Posts the text for the owner (the script comes first); an empty owner means the
-    // commander itself.
-    static void Send(str script, str owner);
+    // commander itself. The source says where the text comes from ("trigger \"open\" in
+    // rooms/hall.xml"); a script that fails is logged with it.
+    static void Send(str script, str owner, str source = str());
 
     str owner;
     str script;
+    str source;
 };

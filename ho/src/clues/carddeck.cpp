@@ -2,6 +2,7 @@
 
 #include "base/gamewindowmessage.h"
 #include "clues/card.h"
+#include "core/base/debug.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 
@@ -48,6 +49,10 @@ void TCardDeck::SetCardPos(TCard* card, int index) {
             break;
         default:
             // A fourth card and later ones lie at the origin below the fan.
+            WriteDbg(
+                "Clue cards of the room \"%s\": the card \"%s\" is its card number %u; the HUD fans three, "
+                "so it is drawn at the top-left corner",
+                mName.c_str(), card->GetName().c_str(), mCardCount);
             place(card, {0.0f, 0.0f, 0, true});
             break;
     }

@@ -61,10 +61,8 @@ TAnimationEngine::~TAnimationEngine() {
 }
 
 std::unique_ptr<TScript> TAnimationEngine::NewScript() {
-    auto script = std::make_unique<TScript>();
-    // A scene stuck in a loop must not keep the program from closing.
-    TScript::InstallStopHook(script->GetState());
-    return script;
+    // A scene stuck in a loop or growing without bound cannot hold the game.
+    return std::make_unique<TScript>(TLuaBudget::kGameScript);
 }
 
 void TAnimationEngine::SendChapterData(tElement* element) {
@@ -83,6 +81,8 @@ void TAnimationEngine::Init(TWindowStyle& style) {
 
 void TAnimationEngine::Start() {
     mScene = std::make_unique<TFX_Layered_Scene>(TSprite::Create(0));
+    // An in-game cut-scene plays over the room it was started in: no black under its layers.
+    if (mInGame) mScene->SetBackdropShown(false);
     mTaskManager = std::make_unique<TATaskManager>(mScene.get());
     mTaskManager->SetPlayer(this);
     mSkipButton->SetSprites("comics.button_up.png", "comics.button_up.png", "comics.button_over.png");

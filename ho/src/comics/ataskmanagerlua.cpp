@@ -16,6 +16,7 @@
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/script/luabind.h"
+#include "core/script/luaclamp.h"
 #include "core/script/luatable.h"
 #include "core/script/luatext.h"
 #include "core/script/script.h"
@@ -154,10 +155,12 @@ void TATaskManager::Comics_ScreenFader(float target, float speed, bool wait) {
 
 void TATaskManager::Comics_LayerCreate(TLuaTable* fields) {
     if (!fields || !mScene) return;
+    char const* const caller = "Comics_LayerCreate";
     mScene->CreateLayer(
-        fields->GetString("name", "noname"), static_cast<float>(fields->GetNumber("x", 0.0)),
-        static_cast<float>(fields->GetNumber("y", 0.0)), static_cast<float>(fields->GetNumber("alpha", 1.0)),
-        static_cast<int>(fields->GetNumber("slayer", 0.0)), fields->GetBoolean("kusecenter", false));
+        fields->GetString("name", "noname"), LuaTableNumber<float>(*fields, "x", 0.0f, caller),
+        LuaTableNumber<float>(*fields, "y", 0.0f, caller),
+        LuaTableNumber<float>(*fields, "alpha", 1.0f, caller),
+        LuaTableNumber<int>(*fields, "slayer", 0, caller), fields->GetBoolean("kusecenter", false));
 }
 
 void TATaskManager::Comics_LayerAlpha(str layer, float target, float speed, bool wait) {
@@ -196,10 +199,11 @@ void TATaskManager::Comics_SpriteCreate(TLuaTable* fields) {
     if (layer.empty()) return;
     str const name = fields->GetString("name", "noname");
     str const texture = fields->GetString("texture", "notexture");
-    float const x = static_cast<float>(fields->GetNumber("x", 0.0));
-    float const y = static_cast<float>(fields->GetNumber("y", 0.0));
-    float const alpha = static_cast<float>(fields->GetNumber("alpha", 1.0));
-    int const slayer = static_cast<int>(fields->GetNumber("slayer", 0.0));
+    char const* const caller = "Comics_SpriteCreate";
+    float const x = LuaTableNumber<float>(*fields, "x", 0.0f, caller);
+    float const y = LuaTableNumber<float>(*fields, "y", 0.0f, caller);
+    float const alpha = LuaTableNumber<float>(*fields, "alpha", 1.0f, caller);
+    int const slayer = LuaTableNumber<int>(*fields, "slayer", 0, caller);
     // An animated sprite is never anchored by its corner.
     if (fields->GetBoolean("anim", false))
         mScene->CreateAnimSprite(layer, name, texture, x, y, alpha, slayer, false);
@@ -323,10 +327,11 @@ void TATaskManager::Comics_StoneFall(str name, float period, bool wait) {
 void TATaskManager::Comics_ParticleCreate(TLuaTable* fields) {
     if (!fields || !mScene) return;
     // Also without a layer: the effect is stored by name, not shown.
+    char const* const caller = "Comics_ParticleCreate";
     mScene->CreateParticle(
         fields->GetString("layer", ""), fields->GetString("name", "noname"),
-        fields->GetString("luafile", "noluafile"), static_cast<float>(fields->GetNumber("x", 0.0)),
-        static_cast<float>(fields->GetNumber("y", 0.0)), static_cast<int>(fields->GetNumber("slayer", 0.0)));
+        fields->GetString("luafile", "noluafile"), LuaTableNumber<float>(*fields, "x", 0.0f, caller),
+        LuaTableNumber<float>(*fields, "y", 0.0f, caller), LuaTableNumber<int>(*fields, "slayer", 0, caller));
 }
 
 void TATaskManager::Comics_ParticleRemove(str name) {
@@ -370,12 +375,14 @@ void TATaskManager::Comics_TextCreate(TLuaTable* fields) {
     if (!fields || !mScene) return;
     str const layer = fields->GetString("layer", "");
     if (layer.empty()) return;
+    char const* const caller = "Comics_TextCreate";
     mScene->CreateText(
         layer, fields->GetString("name", "noname"), fields->GetString("text", "notexture"),
-        fields->GetString("font", "fonts/georgia.mvec"), static_cast<int>(fields->GetNumber("size", 19.0)),
-        static_cast<float>(fields->GetNumber("x", 0.0)), static_cast<float>(fields->GetNumber("y", 0.0)),
-        static_cast<float>(fields->GetNumber("alpha", 1.0)),
-        static_cast<int>(fields->GetNumber("slayer", 0.0)), fields->GetBoolean("kusecenter", false));
+        fields->GetString("font", "fonts/georgia.mvec"),
+        LuaTableNumber<int>(*fields, "size", 19, caller, 0, kLuaMaxFontSize),
+        LuaTableNumber<float>(*fields, "x", 0.0f, caller), LuaTableNumber<float>(*fields, "y", 0.0f, caller),
+        LuaTableNumber<float>(*fields, "alpha", 1.0f, caller),
+        LuaTableNumber<int>(*fields, "slayer", 0, caller), fields->GetBoolean("kusecenter", false));
 }
 
 void TATaskManager::Comics_DialogRemove(str) {

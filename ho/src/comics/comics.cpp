@@ -91,15 +91,34 @@ void TComics::XML_load(str file) {
         WriteDbg("Comics: the comic \"%s\" cannot be read; the window stays black", file.c_str());
         return;
     }
-    Parse(*mDocument);
+    Parse(*mDocument, file);
 }
 
-void TComics::Parse(TXmlNode const& document) {
+void TComics::Parse(TXmlNode const& document, str const& file) {
     for (TXmlNode const* top : document.GetChildNodes()) {
         if (top->GetName() != "Sprites") continue;
         for (TXmlNode const* sprite : top->GetChildNodes()) {
             if (sprite->GetName() == "Sprite") AddSprite(*sprite);
         }
+    }
+    BreakParentCycles(file);
+}
+
+void TComics::BreakParentCycles(str const& file) {
+    for (sLayer& layer : mLayers) {
+        if (layer.parentName.empty()) continue;
+        // Walk the chain of parents back to this layer; a chain that ends, or circles elsewhere
+        // (more steps than layers), does not hold it.
+        sLayer const* at = GetLayer(layer.parentName);
+        for (size_t steps = 1; at && at != &layer && !at->parentName.empty() && steps <= mLayers.size();
+             ++steps)
+            at = GetLayer(at->parentName);
+        if (at != &layer) continue;
+        WriteDbg(
+            "Comics %s: the sprite \"%s\" waits for \"%s\" (\"parent_dead\"), which waits for it in turn; "
+            "it waits for nobody",
+            file.c_str(), layer.name.c_str(), layer.parentName.c_str());
+        layer.parentName = str();
     }
 }
 

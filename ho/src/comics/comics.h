@@ -90,8 +90,10 @@ public:
     // Reads a comic file and adds its sprites after those read before. A file that cannot be
     // read adds nothing (the window stays black) and logs.
     void XML_load(str file);
-    // Adds the sprites of a parsed comic document.
-    void Parse(TXmlNode const& document);
+    // Adds the sprites of a parsed comic document (the file is named by its log lines). Sprites
+    // that wait for each other through "parent_dead" would wait forever: the one that closes
+    // such a circle is logged and waits for nobody.
+    void Parse(TXmlNode const& document, str const& file = str("(document)"));
 
     // The first layer of that name; null when none (an empty name finds nothing).
     sLayer* GetLayer(str const& name);
@@ -102,6 +104,7 @@ public:
 
 private:
     void AddSprite(TXmlNode const& sprite);
+    void BreakParentCycles(str const& file);
     static void GetSpriteParamsXML(TXmlNode const& sprite, sLayer* layer);
     void Sprite_Update(sLayer* layer);
     // One property of a layer through its steps; waits on the parent first.

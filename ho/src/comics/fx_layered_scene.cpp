@@ -117,6 +117,10 @@ void TFX_Layered_Scene::Draw() {
     mScreenFader->Draw(spec, -1);
 }
 
+void TFX_Layered_Scene::SetBackdropShown(bool shown) {
+    mBackdrop->mVisible = shown;
+}
+
 void TFX_Layered_Scene::GetGapWH(float* margin, float* width, float* height) const {
     if (margin) *margin = 10.0f;
     if (width) *width = 1024.0f;

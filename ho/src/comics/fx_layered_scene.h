@@ -72,6 +72,8 @@ public:
     // bars stay as they are, so a scene after a fade to black starts black.
     void ClearAll();
 
+    // The black backdrop under the layers; an in-game cut-scene hides it to play over the room.
+    void SetBackdropShown(bool shown);
     boost::shared_ptr<TSprite> GetScreenFader() const { return mScreenFader; }
     boost::shared_ptr<TSprite> GetDialogStrip() const { return mDialogStrip; }
     boost::shared_ptr<TSprite> GetRoot() const { return mRoot; }

@@ -17,8 +17,8 @@ char const* const SuperCommander::kRemove = "REMOVE";
 
 SuperCommander* SuperCommander::mInstance = nullptr;
 
-SuperCommander::TRun::TRun(unsigned int runId, str const& runOwner, TScript* runThread)
-    : id(runId), owner(runOwner), thread(runThread) {}
+SuperCommander::TRun::TRun(unsigned int runId, str const& runOwner, TScript* runThread, str const& runLabel)
+    : id(runId), owner(runOwner), thread(runThread), label(runLabel) {}
 
 SuperCommander* SuperCommander::GetInstance() {
     if (!mInstance) mInstance = new SuperCommander();
@@ -31,10 +31,9 @@ void SuperCommander::Shutdown() {
 }
 
 SuperCommander::SuperCommander() : mCurrentOwner(kOwnerName) {
-    mScript = std::make_unique<TScript>();
+    // A game script stuck in a loop or growing without bound cannot hold the game.
+    mScript = std::make_unique<TScript>(TLuaBudget::kGameScript);
     lua_State* L = mScript->GetState();
-    // A game script stuck in a loop must not keep the program from closing.
-    TScript::InstallStopHook(L);
     LuaBindFunction(L, "print", &SuperCommander::LuaPrint);
     // The command script asks the configuration whether to trace its calls.
     LuaBindFunction(L, "IsEnabled", &TPlatform::IsEnabled);
@@ -76,7 +75,7 @@ void SuperCommander::RemoveQuota(str owner) {
     mQuotas.erase(owner);
 }
 
-void SuperCommander::RunScript(str owner, str script) {
+void SuperCommander::RunScript(str owner, str script, str source) {
     if (!owner.empty() && !CheckQuotas(owner)) return;
     std::unique_ptr<TScript> thread(mScript->NewThread());
     if (!thread) {
@@ -84,14 +83,15 @@ void SuperCommander::RunScript(str owner, str script) {
         return;
     }
     unsigned int const id = mNextId++;
-    mRuns.emplace_back(id, owner, thread.get());
+    str const label = ScriptLabel(owner, source, script);
+    mRuns.emplace_back(id, owner, thread.get(), label);
     SyncCurrent();
-    StartScript(thread.get(), script);
+    if (!StartScript(thread.get(), script)) WriteDbg("Script failed: %s", label.c_str());
     bool const removed = mRuns.back().removed;
     mRuns.pop_back();
     if (!removed) {
         if (thread->CoroutineActive()) {
-            Enqueue(id, std::move(thread), owner);
+            Enqueue(id, std::move(thread), owner, label);
         } else {
             RemoveQuota(owner);
         }
@@ -99,7 +99,7 @@ void SuperCommander::RunScript(str owner, str script) {
     SyncCurrent();
 }
 
-void SuperCommander::StartScript(TScript* thread, str const& script) {
+bool SuperCommander::StartScript(TScript* thread, str const& script) {
     lua_State* T = thread->GetState();
     // The line break keeps "end" out of a comment on the text's last line.
     std::string text = "function Script()  ";
@@ -107,15 +107,44 @@ void SuperCommander::StartScript(TScript* thread, str const& script) {
     text += "\nend return Script;";
     if (luaL_loadbuffer(T, text.data(), text.size(), "Script") != 0) {
         LuaAlert(T);
-        return;
+        return false;
     }
-    thread->RunFunction(0, 1);
+    // A coroutine that failed keeps its error status.
+    return thread->RunFunction(0, 1) == 0 && lua_status(T) <= LUA_YIELD;
+}
+
+str SuperCommander::ScriptLabel(str const& owner, str const& source, str const& script) {
+    std::string label;
+    if (!source.empty()) {
+        label = source.c_str();
+    } else if (!owner.empty() && owner != str(kOwnerName)) {
+        label = std::string("owner \"") + owner.c_str() + "\"";
+    } else {
+        label = "the game";
+    }
+    // The first characters, each run of blanks and line breaks as one blank.
+    size_t const kHeadLength = 60;
+    std::string head;
+    bool cut = false;
+    for (char const* p = script.c_str(); *p; ++p) {
+        bool const blank = *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n';
+        if (blank && (head.empty() || head.back() == ' ')) continue;
+        if (head.size() == kHeadLength) {
+            cut = true;
+            break;
+        }
+        head += blank ? ' ' : *p;
+    }
+    while (!head.empty() && head.back() == ' ') head.pop_back();
+    label += ": \"" + head + (cut ? "...\"" : "\"");
+    return str(label.c_str());
 }
 
 void SuperCommander::RunScriptFromScript(str script) {
     // One more script under the running script's own owner.
     ++mQuotas[mCurrentOwner];
-    RunScript(mCurrentOwner, script);
+    str const source = mRuns.empty() ? str() : str("RunScript in ") + mRuns.back().label;
+    RunScript(mCurrentOwner, script, source);
 }
 
 bool SuperCommander::OnMessage(SuperCommanderScript* message) {
@@ -124,7 +153,7 @@ bool SuperCommander::OnMessage(SuperCommanderScript* message) {
     if (message->script == str(kRemove) && owner != str(kOwnerName)) {
         RemoveScriptByOwner(owner);
     } else {
-        RunScript(owner, message->script);
+        RunScript(owner, message->script, message->source);
     }
     return true;
 }
@@ -137,9 +166,11 @@ void SuperCommander::Resume(unsigned int id) {
     // A script running now (it resumes its own id) is not resumed inside itself.
     if (!thread->CoroutineActive()) return;
     auto owner = mOwners.find(id);
-    mRuns.emplace_back(id, owner != mOwners.end() ? owner->second : str(kOwnerName), thread);
+    auto label = mLabels.find(id);
+    mRuns.emplace_back(id, owner != mOwners.end() ? owner->second : str(kOwnerName), thread,
+                       label != mLabels.end() ? label->second : str("the game"));
     SyncCurrent();
-    thread->Resume(0);
+    if (thread->Resume(0) != 0) WriteDbg("Script failed: %s", mRuns.back().label.c_str());
     TRun run = std::move(mRuns.back());
     mRuns.pop_back();
     if (!run.removed && !thread->CoroutineActive()) RemoveFromQueue(id);
@@ -149,11 +180,14 @@ void SuperCommander::Resume(unsigned int id) {
 
 void SuperCommander::AddToQueue(TScript* thread, str owner) {
     std::unique_ptr<TScript> owned(thread);
-    Enqueue(mCurrentId != 0 ? mCurrentId : mNextId++, std::move(owned), owner);
+    Enqueue(mCurrentId != 0 ? mCurrentId : mNextId++, std::move(owned), owner,
+            ScriptLabel(owner, str(), str()));
 }
 
-void SuperCommander::Enqueue(unsigned int id, std::unique_ptr<TScript> thread, str const& owner) {
+void SuperCommander::Enqueue(unsigned int id, std::unique_ptr<TScript> thread, str const& owner,
+                             str const& label) {
     mOwners[id] = owner;
+    mLabels[id] = label;
     if (!mQueue) mQueue = std::make_unique<TQueue>();
     std::unique_ptr<TScript>& slot = (*mQueue)[id];
     if (slot) Retire(std::move(slot));
@@ -166,6 +200,7 @@ void SuperCommander::RemoveFromQueue(unsigned int id) {
         RemoveQuota(owner->second);
         mOwners.erase(owner);
     }
+    mLabels.erase(id);
     if (!mQueue) return;
     auto queued = mQueue->find(id);
     if (queued == mQueue->end()) return;
@@ -203,6 +238,7 @@ void SuperCommander::FlushQueue() {
         for (auto& entry : queue) Retire(std::move(entry.second));
     }
     mOwners.clear();
+    mLabels.clear();
     mQuotas.clear();
     mNextId = 1;
     ++mGeneration;

@@ -21,6 +21,10 @@
 // the scripts running at that moment in the same way.
 //
 // While the stop flag is set, queued scripts are not resumed (the chapter is ending).
+//
+// Failures: every text compiles as the chunk "Script"; a script that fails to compile, or fails
+// when it runs or is resumed, is logged once more with where it came from (its source, else its
+// owner) and its first characters.
 #pragma once
 
 #include <cstdint>
@@ -59,8 +63,9 @@ public:
 
     // Runs a script file in the commander's state. A missing file is logged.
     bool LoadFunctionsFile(str file);
-    // Runs Lua text for an owner (empty: no quota check) as a new coroutine.
-    void RunScript(str owner, str script);
+    // Runs Lua text for an owner (empty: no quota check) as a new coroutine. The source names
+    // where the text comes from for the log line of a failure (empty: the owner).
+    void RunScript(str owner, str script, str source = str());
     // Runs Lua text for the current owner from inside a running script (Lua "RunScript").
     void RunScriptFromScript(str script);
     // A posted script message: "REMOVE" for an owner other than the commander drops that
@@ -113,10 +118,11 @@ private:
 
     // One script executing, innermost last.
     struct TRun {
-        TRun(unsigned int runId, str const& runOwner, TScript* runThread);
+        TRun(unsigned int runId, str const& runOwner, TScript* runThread, str const& runLabel);
         unsigned int id;
         str owner;
         TScript* thread;
+        str label;  // where the script comes from and how it begins, for a failure's log line
         bool removed = false;
         // A queued thread removed during its run, deleted when the run returns.
         std::unique_ptr<TScript> doomed;
@@ -124,9 +130,12 @@ private:
 
     SuperCommander();
 
-    // Compiles the wrapped text on the thread and starts it.
-    void StartScript(TScript* thread, str const& script);
-    void Enqueue(unsigned int id, std::unique_ptr<TScript> thread, str const& owner);
+    // Compiles the wrapped text on the thread and starts it; false when it failed to compile or
+    // failed before it first yielded or ended.
+    bool StartScript(TScript* thread, str const& script);
+    void Enqueue(unsigned int id, std::unique_ptr<TScript> thread, str const& owner, str const& label);
+    // The label of a script: its source, else its owner, and its first characters.
+    static str ScriptLabel(str const& owner, str const& source, str const& script);
     // A thread taken out of the queue: deleted now, or when its run returns.
     void Retire(std::unique_ptr<TScript> thread);
     // The current owner, id and running thread from the innermost run.
@@ -143,6 +152,7 @@ private:
     unsigned int mGeneration = 0;
     std::unique_ptr<TQueue> mQueue;
     std::map<unsigned int, str> mOwners;
+    std::map<unsigned int, str> mLabels;
     std::map<str, unsigned int> mQuotas;
     str mCurrentOwner;
     bool mStop = false;

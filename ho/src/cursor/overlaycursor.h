@@ -136,6 +136,10 @@ public:
     // The hover text beside the cursor: waits 0.5 s, fades in over 0.25 s, fades out over
     // 0.25 s, and a new text waits for the old one to fade out.
     void SetText(str text);
+    // The same, the text standing at a fixed point of the screen (its left end, its middle
+    // height) instead of beside the pointer: for a row of the HUD whose labels a text below the
+    // pointer would cover. The place goes with the text, while it fades out too.
+    void SetText(str text, TPoint const& at);
     // Fades the text out when it is the one shown or the one waiting.
     void CleanText(str text);
     // Fades out whatever is shown.
@@ -195,6 +199,7 @@ public:
     THandListenerInterface* mInventory = nullptr;  // the bag, told when an item enters or leaves the hand
 
 private:
+    void PlaceText(str const& text, bool placed, TPoint const& at);
     void BuildSprites();
     void OnMouseMoved(TPoint const& point);
     void OnPointerLeft(TPoint const& point);
@@ -229,6 +234,12 @@ private:
     float mMissDecayTime = 3.0f;
     str mText;
     str mNextText;
+    // A text shown at a fixed point rather than beside the pointer, for the shown and the
+    // waiting text.
+    bool mTextPlaced = false;
+    TPoint mTextPlace;
+    bool mNextTextPlaced = false;
+    TPoint mNextTextPlace;
     float mTextAlpha = 0.0f;
     float mTextFadeSpeed = 4.0f;
     float mTextDelay = 0.0f;

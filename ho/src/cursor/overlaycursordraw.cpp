@@ -33,7 +33,11 @@ void OverlayCursor::DrawHoverText() {
     // Beside the pointer, below right; near the right edge to its left, near the bottom above.
     TPoint offset(32, 32);
     unsigned int align = 0;
-    if (nearRight) {
+    if (mTextPlaced) {
+        // At its own place: its left end there, its middle line at that height.
+        int const halfBox = static_cast<int>(mTextGraphic->mHeight / 2);
+        offset = TPoint(mTextPlace.x - mPos.x, mTextPlace.y - halfBox - mPos.y);
+    } else if (nearRight) {
         offset = TPoint(-200, nearBottom ? -32 : 32);
         align = TTextGraphic::kRight;
     } else if (nearBottom) {

@@ -41,13 +41,25 @@ void OverlayCursor::HoverCheck() {
 }
 
 void OverlayCursor::SetText(str text) {
+    PlaceText(text, false, TPoint());
+}
+
+void OverlayCursor::SetText(str text, TPoint const& at) {
+    PlaceText(text, true, at);
+}
+
+void OverlayCursor::PlaceText(str const& text, bool placed, TPoint const& at) {
     if (text.empty()) return;
     if (text == mText) {
         // The text on show stays, fading back in if it was going.
         mTextFadingIn = true;
         mTextFadingOut = false;
+        mTextPlaced = placed;
+        mTextPlace = at;
     } else {
         mNextText = text;
+        mNextTextPlaced = placed;
+        mNextTextPlace = at;
         mTextFadingOut = true;
         mTextFadingIn = false;
     }
@@ -93,6 +105,8 @@ void OverlayCursor::AnimateText(float dt) {
             if (!mNextText.empty()) {
                 mText = mNextText;
                 mNextText = str();
+                mTextPlaced = mNextTextPlaced;
+                mTextPlace = mNextTextPlace;
                 if (mTextGraphic) mTextGraphic->SetText(mText);
                 if (mTextShadow) mTextShadow->SetText(mText);
                 mTextShown = true;

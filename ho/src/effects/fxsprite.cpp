@@ -6,6 +6,7 @@
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/script/luaapi.h"
+#include "core/script/luaclamp.h"
 #include "core/script/script.h"
 #include "core/texture/texture.h"
 #include "effects/fxspriteanimtask.h"
@@ -137,11 +138,11 @@ int TFxSprite::CreateFx(lua_State* L) {
     str spec;
     if (lua_istable(L, 1)) {
         lua_getfield(L, 1, "x");
-        x = static_cast<float>(lua_tonumber(L, -1));
+        x = LuaClampedNumber<float>(lua_tonumber(L, -1), 0.0f, "CreateFx", "x");
         lua_getfield(L, 1, "y");
-        y = static_cast<float>(lua_tonumber(L, -1));
+        y = LuaClampedNumber<float>(lua_tonumber(L, -1), 0.0f, "CreateFx", "y");
         lua_getfield(L, 1, "layer");
-        layer = static_cast<int>(lua_tonumber(L, -1));
+        layer = LuaClampedNumber<int>(lua_tonumber(L, -1), 0, "CreateFx", "layer");
         lua_getfield(L, 1, "spec");
         if (lua_isstring(L, -1)) spec = lua_tostring(L, -1);
     }

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/io/file.h"
@@ -26,4 +27,18 @@ bool CCrc32Dynamic::FileCrc32Streams(str fileName, unsigned long& crc) const {
     }
     crc = sum;
     return opened;
+}
+
+unsigned long CCrc32Dynamic::BufferCrc32(void const* data, unsigned long size) const {
+    if (!mReady) return 0xFFFFFFFFul;
+    uLong sum = crc32(0L, Z_NULL, 0);
+    auto const* bytes = static_cast<Bytef const*>(data);
+    // zlib takes at most 4 GiB a call.
+    while (size > 0) {
+        uInt const part = static_cast<uInt>(std::min<unsigned long>(size, 0x40000000ul));
+        sum = crc32(sum, bytes, part);
+        bytes += part;
+        size -= part;
+    }
+    return sum;
 }

@@ -1,4 +1,5 @@
-// The CRC-32 (IEEE 802.3, as zip and PNG use it) of a whole logical file, read in blocks.
+// The CRC-32 (IEEE 802.3, as zip and PNG use it) of a whole logical file, read in blocks, or of
+// bytes in memory.
 #pragma once
 
 #include "core/base/str.h"
@@ -17,6 +18,8 @@ public:
     // The CRC-32 of the file's bytes. False when the table is not ready (crc is then
     // 0xFFFFFFFF) or the file does not open (crc is then 0, the CRC of no bytes).
     bool FileCrc32Streams(str fileName, unsigned long& crc) const;
+    // The CRC-32 of bytes in memory (0xFFFFFFFF when the table is not ready).
+    unsigned long BufferCrc32(void const* data, unsigned long size) const;
 
     static unsigned int const kBlockSize = 4096;
 

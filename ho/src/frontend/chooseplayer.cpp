@@ -8,6 +8,7 @@
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
 #include "core/script/luaapi.h"
+#include "core/script/luabudget.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
@@ -74,7 +75,7 @@ void TChoosePlayer::SetPlayerChoices() {
         lua_pushlstring(L, name.c_str(), name.length());
         lua_rawseti(L, -2, i + 1);
     }
-    if (lua_pcall(L, 3, 0, 0) != 0) {
+    if (TLuaBudget::PCall(L, 3, 0, 0) != 0) {
         char const* error = lua_tostring(L, -1);
         WriteDbg("Profile chooser: UpdatePlayerChoices failed: %s", error ? error : "(no message)");
     }

@@ -25,7 +25,14 @@ void TCustomTextEdit::Init(TWindowStyle& style) {
     mCleared = !style.GetBool("clearinitial", false);
     mEnableWindow = style.GetString("enablewindow", str());
     mDisableWindow = style.GetString("disablewindow", str());
+    mTakesFocus = style.GetBool("focus", false);
     TTextEdit::Init(style);
+}
+
+void TCustomTextEdit::PostChildrenInit(TWindowStyle& style) {
+    TTextEdit::PostChildrenInit(style);
+    if (!mTakesFocus) return;
+    if (TModalWindow* modal = FindParentModal()) modal->SetDefaultFocus(this);
 }
 
 void TCustomTextEdit::PlayTypingSound() {

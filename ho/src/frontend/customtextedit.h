@@ -2,7 +2,9 @@
 // dialogs. A key click plays one of four typing sounds; Enter is refused with "typingenter";
 // the text given in the style can be a prompt ("clearinitial") that the first key or click
 // removes; and two windows of the dialog follow whether the field is empty: "enablewindow"
-// shows while it holds text, "disablewindow" while it is empty.
+// shows while it holds text, "disablewindow" while it is empty. With "focus" set the field is its
+// dialog's keyboard focus from the start (and again whenever the dialog is back on top), so the
+// player can type at once.
 #pragma once
 
 #include <memory>
@@ -24,6 +26,7 @@ public:
     ~TCustomTextEdit() override;
 
     void Init(TWindowStyle& style) override;
+    void PostChildrenInit(TWindowStyle& style) override;
     bool OnMouseUp(TPoint const& point) override;
     bool OnKeyDown(char key, unsigned modifiers) override;
     // Every key the text edit takes passes here, characters of any alphabet included (the
@@ -39,6 +42,7 @@ public:
     bool mCleared = true;
     str mEnableWindow;
     str mDisableWindow;
+    bool mTakesFocus = false;
 
 private:
     void PlayTypingSound();

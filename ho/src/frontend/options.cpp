@@ -3,6 +3,7 @@
 #include "base/gametime.h"
 #include "base/resourcemanager.h"
 #include "core/base/debug.h"
+#include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
 #include "core/sound/sound.h"
@@ -24,7 +25,14 @@
 
 VELMORA_WINDOW_FACTORY(TOptions)
 
-char const* const TOptions::kVersion = "1.0.6.5";
+namespace {
+
+constexpr int kLevels = TOptions::kLevels;
+// The three levels: the slider that shows each and the profile's preference that stores it.
+char const* const kLevelSliders[kLevels] = {"sfxlevelslider", "musiclevelslider", "ambientlevelslider"};
+char const* const kLevelKeys[kLevels] = {"soundlevel", "musiclevel", "ambientlevel"};
+
+}  // namespace
 
 TOptions::TOptions() : mBackground(TSprite::Create(0)), mGlobals(this) {
     TResourceManager* resources = TResourceManager::PeekInstance();
@@ -74,19 +82,21 @@ void TOptions::PostChildrenInit(TWindowStyle& style) {
     RemoveChildNamed("customcursor");
     RemoveChildNamed("cutsomspritetext");
     // Each value is sent on as if the slider had moved: the live types take the stored levels.
-    if (TSlider* sfx = TDialogVolumes::FindSlider(this, "sfxlevelslider")) {
-        sfx->SetValue(static_cast<float>(TDialogVolumes::UserInt("soundlevel", 750) / 1000.0), false);
+    for (int i = 0; i < kLevels; ++i) {
+        mOpeningLevels[i] = static_cast<float>(TDialogVolumes::UserInt(kLevelKeys[i], 750) / 1000.0);
+        if (TSlider* slider = TDialogVolumes::FindSlider(this, kLevelSliders[i]))
+            slider->SetValue(mOpeningLevels[i], false);
     }
-    if (TSlider* music = TDialogVolumes::FindSlider(this, "musiclevelslider")) {
-        music->SetValue(static_cast<float>(TDialogVolumes::UserInt("musiclevel", 750) / 1000.0), false);
+    if (TSlider* music = TDialogVolumes::FindSlider(this, "musiclevelslider"))
         mMusicVolume = music->GetValue();
-    }
-    if (TSlider* ambience = TDialogVolumes::FindSlider(this, "ambientlevelslider")) {
-        ambience->SetValue(static_cast<float>(TDialogVolumes::UserInt("ambientlevel", 750) / 1000.0), false);
-    }
     if (TText* version = TWindow::GetCast<TText>(GetChildWindow("versiontext", -1))) {
-        version->SetText(str("Version ") + kVersion);
+        version->SetText(str("Version ") + Version());
     }
+}
+
+str TOptions::Version() {
+    TPlatform* platform = TPlatform::GetInstance();
+    return platform ? platform->GetVersion() : str();
 }
 
 void TOptions::SetAlpha(float alpha) {
@@ -106,17 +116,26 @@ int TOptions::ToggleFullScreen() {
 }
 
 void TOptions::SaveVolumes() {
-    char const* const sliders[] = {"sfxlevelslider", "musiclevelslider", "ambientlevelslider"};
-    char const* const keys[] = {"soundlevel", "musiclevel", "ambientlevel"};
-    for (int i = 0; i < 3; ++i) {
-        if (TSlider* slider = TDialogVolumes::FindSlider(this, sliders[i])) {
-            TDialogVolumes::StoreLevel(keys[i], slider->GetValue());
+    for (int i = 0; i < kLevels; ++i) {
+        if (TSlider* slider = TDialogVolumes::FindSlider(this, kLevelSliders[i])) {
+            TDialogVolumes::StoreLevel(kLevelKeys[i], slider->GetValue());
         }
     }
     TSettings::SavePrefsDatCrc();
 }
 
 void TOptions::RestoreVolumes() {
+    // The sliders go back to the levels the dialog opened with, and the live sound types with
+    // them; the music lands there at once (the dialog closes before a glide would end).
+    for (int i = 0; i < kLevels; ++i) {
+        if (TSlider* slider = TDialogVolumes::FindSlider(this, kLevelSliders[i]))
+            slider->SetValue(mOpeningLevels[i], false);
+    }
+    if (TSlider* music = TDialogVolumes::FindSlider(this, "musiclevelslider")) {
+        mMusicVolume = mMusicTarget = music->GetValue();
+        mMusicGliding = false;
+        TDialogVolumes::SetTypeVolume(TSettings::kMusic, mMusicVolume);
+    }
     TDialogVolumes::RestoreSoundsThenMusic();
 }
 

@@ -103,6 +103,8 @@ void TPauseMenu::CloseMe() {
 
 bool TPauseMenu::OnKeyDown(char key, unsigned) {
     if (key != TEvent::kEscape) return false;
+    // Back to the game as "Resume" goes: the volumes set here are kept.
+    SaveVolumes();
     CloseMe();
     return true;
 }

@@ -2,8 +2,9 @@
 // 142 pixels below its place while its parent picture fades in, then fades in the pause bar
 // (the picture "poloska pausi" beside it); it offers the effects and music volumes on two
 // sliders and the full-screen and mute switches, can be dragged by its title area, and on
-// Escape, "CloseMe" or "Close_<name>" fades the bar out, slides back and, once gone, resumes
-// the game's sounds and ambience and closes. Pausing them is the script's "PauseAllSound".
+// Escape (which keeps the volumes set, as "Resume" does), "CloseMe" or "Close_<name>" fades the
+// bar out, slides back and, once gone, resumes the game's sounds and ambience and closes.
+// Pausing them is the script's "PauseAllSound".
 #pragma once
 
 #include <boost/shared_ptr.hpp>

@@ -2,11 +2,13 @@
 
 #include "base/gametime.h"
 #include "core/asset/assetmap.h"
+#include "core/platform/event.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
+#include "core/window/modalwindow.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowstyle.h"
@@ -34,6 +36,9 @@ TQuit::TQuit() : mBackground(TSprite::Create(0)), mGlobals(this) {
     mGlobals.Bind("ChangeQuitAlpha", this, &TQuit::ChangeAlpha);
     mGlobals.Bind("CloseMe", this, &TQuit::CloseMe);
     mGlobals.Bind("CloseEverything", this, &TQuit::CloseEverything);
+    // Keys reach the window from the start: Escape dismisses the question.
+    TWindowManager* windows = TWindowManager::GetInstance();
+    if (TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr) top->SetDefaultFocus(this);
 }
 
 TQuit::~TQuit() {
@@ -98,4 +103,10 @@ bool TQuit::OnMouseMove(TPoint const&) {
 
 bool TQuit::OnMouseLeave() {
     return dialogmotion::ReleaseTitle(this, mCaptured);
+}
+
+bool TQuit::OnKeyDown(char key, unsigned) {
+    if (key != TEvent::kEscape) return false;
+    CloseMe();
+    return true;
 }

@@ -1,7 +1,8 @@
 // "Quit": the body of the quit-confirmation dialog. It fades in, fades to whatever alpha the
 // script asks for, fades out and closes on "CloseMe", and ends the program at once on
 // "CloseEverything" by posting the engine's quit message; the normal shutdown follows.
-// The dialog's buttons and their actions are the script's (scripts/quit.lua).
+// Escape answers "no": the dialog fades out and closes, as on "CloseMe". The dialog's buttons
+// and their actions are the script's (scripts/quit.lua).
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -34,6 +35,7 @@ public:
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
     bool OnMouseLeave() override;
+    bool OnKeyDown(char key, unsigned modifiers) override;
 
     // The Lua functions "ChangeQuitAlpha", "CloseMe" and "CloseEverything".
     void ChangeAlpha(float alpha);

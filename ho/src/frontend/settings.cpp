@@ -11,6 +11,7 @@
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "cursor/overlaycursor.h"
+#include "frontend/prefsrecordkeeper.h"
 
 TSettings* gSettings = nullptr;
 bool __bPrefsDatCorrupted = false;
@@ -58,6 +59,8 @@ TSettings::TSettings() {
     // Before the preferences are read: the record describes the file as the game last left it.
     __bPrefsDatCorrupted = !CheckPrefsDatCrc();
     mPrefs = std::make_unique<TPrefs>(true);
+    mRecordKeeper = std::make_unique<TPrefsRecordKeeper>();
+    mPrefs->SetFileWatcher(mRecordKeeper.get());
     // A file that does not read whole is reported as well when its record is missing.
     if (mPrefs->WasDamaged()) __bPrefsDatCorrupted = true;
     mHiscores = std::make_unique<TQzHiscores>(true);

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/base/str.h"
 
 class TPrefs;
+class TPrefsRecordKeeper;
 class TQzHiscores;
 class TSoundManager;
 struct lua_State;
@@ -40,6 +42,9 @@ public:
     // preferences are loaded, and passes when there is no record yet.
     static bool SavePrefsDatCrc();
     static bool CheckPrefsDatCrc();
+    // A record that accepts both the file as it is and the content about to replace it;
+    // written before every replacement of the file, renewed by SavePrefsDatCrc after it.
+    static bool SavePrefsDatCrcAccepting(std::vector<unsigned char> const& next);
 
     ~TSettings();
     TSettings(TSettings const&) = delete;
@@ -110,6 +115,8 @@ private:
     static lua_State* WindowScriptState();
 
     std::unique_ptr<TQzHiscores> mHiscores;
+    // Keeps the checksum record in step with every replacement of the preferences file.
+    std::unique_ptr<TPrefsRecordKeeper> mRecordKeeper;
     int mCurrentGameMode = 0;
 };
 

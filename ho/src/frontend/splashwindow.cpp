@@ -6,6 +6,7 @@
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
+#include "core/script/luaclamp.h"
 #include "core/script/luamainstate.h"
 #include "core/script/luatable.h"
 #include "core/sprite/sprite.h"
@@ -100,7 +101,7 @@ void TSplashWindow::CInit(TLuaTable* entries) {
             TLuaTable* item = entries->GetTable(static_cast<double>(index));
             if (!item) break;
             sLogo* entry = new sLogo();
-            entry->mKind = static_cast<int32_t>(item->GetNumber("ltype", 1.0));
+            entry->mKind = LuaTableNumber<int32_t>(*item, "ltype", 1, "SplashWindow");
             entry->mPicture = item->GetString("pic", "nologo");
             entry->mUp = SafeTime(item->GetNumber("up", 1.0));
             entry->mDown = SafeTime(item->GetNumber("down", 1.0));

@@ -18,9 +18,11 @@
 #include "cursor/overlaycursor.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
+#include "frontend/dialogvolumes.h"
 #include "frontend/settings.h"
 #include "frontend/splashwindow.h"
 #include "game/gamemanager.h"
+#include "game/savefailurenotice.h"
 #include "game/windowtypetable.h"
 #include "mainmenu/mainmenu.h"
 #include "soundsystem/soundsystem.h"
@@ -94,6 +96,15 @@ bool TGameLoop::Startup() {
     TGameManager::GetInstance()->LoadXml(TGameManager::kGameMapFile);
     TGameManager::RegisterLuaFunctions();
 
+    // Made before the start-up script runs: a script that starts a game at once finds the
+    // chapter's Lua functions bound in the script commander, as the play entry of the menu does.
+    TraceGameLoopStep("start-up", "object registry");
+    TWiseGuy::GetInstance();
+    TraceGameLoopStep("start-up", "resource manager");
+    TResourceManager::GetInstance();
+    TraceGameLoopStep("start-up", "script commander");
+    SuperCommander::GetInstance();
+
     TWindowScript* script = windows->GetScript();
     TraceGameLoopStep("start-up", "SplashWindow");
     if (script) LuaBindFunction(script->GetState(), "SplashWindow", &SplashWindow);
@@ -113,19 +124,19 @@ bool TGameLoop::Startup() {
         mPlatform->Exit(1);
         return false;
     }
-
-    TraceGameLoopStep("start-up", "object registry");
-    TWiseGuy::GetInstance();
-    TraceGameLoopStep("start-up", "resource manager");
-    TResourceManager::GetInstance();
-    TraceGameLoopStep("start-up", "script commander");
-    SuperCommander::GetInstance();
     return true;
 }
 
+TGameLoop::TGameLoop(TPlatform* platform)
+    : mPlatform(platform), mSaveFailureNotice(std::make_unique<TSaveFailureNotice>()) {}
+
+TGameLoop::~TGameLoop() = default;
+
 bool TGameLoop::Turn() {
     mPlatform->GetEvent(&mEvent);
-    return Dispatch(&mEvent);
+    if (!Dispatch(&mEvent)) return false;
+    mSaveFailureNotice->Check(mPlatform->GetWindowManager());
+    return true;
 }
 
 bool TGameLoop::Dispatch(TEvent* event) {
@@ -180,6 +191,8 @@ void TGameLoop::FinishSplash() {
 void TGameLoop::ReportDisplaySwitch() {
     TWindowManager* windows = mPlatform->GetWindowManager();
     TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr;
+    // A dialog open over the switch (options, pause) shows the mode now in force on its switch.
+    if (top) TDialogVolumes::SetButtonOn(top, "fullscreen", TSettings::IsFullScreen());
     // One notice at a time.
     if (top && top->GetChildWindow("ok_full_screen", -1)) return;
     if (!gSettings) return;

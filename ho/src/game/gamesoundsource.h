@@ -9,4 +9,5 @@ public:
     bool FindSoundFile(str name, str* file) override;
     bool FindMusicFile(str name, str* file) override;
     std::unique_ptr<std::list<str>> LoadAmbient(str name, str groupId) override;
+    str AmbientFile(str const& name) override;
 };

@@ -1,5 +1,9 @@
 #include "game/mapxmlreader.h"
 
+#include <set>
+#include <string>
+
+#include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/xml/xmlnode.h"
 
@@ -15,6 +19,7 @@ void TMapXmlreader::LoadXml(str file) {
 bool TMapXmlreader::ParseXml(str file, TElementList* elements, TElementQueue* queue) {
     if (!TFile::Exists(file)) return false;
     // A cut file keeps what was read before the cut (the XML reader logs where it ends).
+    mFile = file;
     LoadXml(file);
     Parse(*mDocument, elements, queue);
     return true;
@@ -24,6 +29,8 @@ void TMapXmlreader::Parse(TXmlNode const& document, TElementList* elements, TEle
     mElements = elements;
     mQueue = queue;
     ReadXml(document);
+    if (mQueue && mQueue->empty())
+        WriteDbg("Game map %s: the level map queues nothing; a new game plays nothing", mFile.c_str());
 }
 
 tElement* TMapXmlreader::GetFromElements(str name) const {
@@ -75,9 +82,12 @@ void TMapXmlreader::FlashLoader(TXmlNode const& flash) {
     }
 }
 
-std::unique_ptr<tElement> TMapXmlreader::MakeElement(TXmlNode const& node, char const* type) {
+std::unique_ptr<tElement> TMapXmlreader::MakeElement(TXmlNode const& node, char const* type) const {
     auto element = std::make_unique<tElement>();
     element->mName = node.GetAttribute("name");
+    if (GetFromElements(element->mName))
+        WriteDbg("Game map %s: two elements are named \"%s\"; the level map finds the first", mFile.c_str(),
+                 element->mName.c_str());
     element->mFile = node.GetAttribute("file");
     element->mType = type;
     return element;
@@ -94,7 +104,26 @@ void TMapXmlreader::ChapterLoader(TXmlNode const& node) {
             LevelLoader(*child, element.get());
         }
     }
+    CheckChapter(*element);
     if (mElements) mElements->push_back(std::move(element));
+}
+
+void TMapXmlreader::CheckChapter(tElement const& chapter) const {
+    char const* const file = mFile.c_str();
+    char const* const name = chapter.mName.c_str();
+    if (chapter.mLevels.empty()) {
+        WriteDbg("Game map %s: the chapter \"%s\" has no levels; it shows no room", file, name);
+        return;
+    }
+    std::set<std::string> names;
+    for (tLevel const& level : chapter.mLevels) {
+        if (!names.insert(level.mName.c_str()).second)
+            WriteDbg("Game map %s: the chapter \"%s\" names the level \"%s\" twice", file, name,
+                     level.mName.c_str());
+    }
+    if (names.count(chapter.mStartLevel.c_str()) == 0)
+        WriteDbg("Game map %s: the chapter \"%s\" starts at \"%s\", which is none of its levels", file, name,
+                 chapter.mStartLevel.c_str());
 }
 
 void TMapXmlreader::ComicLoader(TXmlNode const& node) {
@@ -134,8 +163,21 @@ void TMapXmlreader::LevelLoader(TXmlNode const& levels, tElement* element) {
 void TMapXmlreader::QueueLoader(TXmlNode const& levelmap) {
     if (!mQueue) return;
     for (TXmlNode const* child : levelmap.GetChildNodes()) {
-        if (child->GetName() != "element") continue;
+        str const kind = child->GetName();
+        if (kind != "element") {
+            // Comments and the like are read as elements whose names begin with "!" or "?".
+            if (kind[0] != '!' && kind[0] != '?')
+                WriteDbg("Game map %s: the level map holds <%s>, which is no \"element\"; it is skipped",
+                         mFile.c_str(), kind.c_str());
+            continue;
+        }
         // A name that no element read so far carries is skipped.
-        if (tElement* element = GetFromElements(child->GetAttribute("name"))) mQueue->push_back(element);
+        str const name = child->GetAttribute("name");
+        if (tElement* element = GetFromElements(name)) {
+            mQueue->push_back(element);
+        } else {
+            WriteDbg("Game map %s: the level map names \"%s\", which no element before it has; it is skipped",
+                     mFile.c_str(), name.c_str());
+        }
     }
 }

@@ -1,7 +1,11 @@
 // Reads the game map, "gamemap.xml": the chapters, comics and Flash movies under "gamemap"
 // become elements in document order, and each "element" of a later "levelmap" queues the
-// element of its name. An absent attribute reads as "", flags are true only for "1", other
-// element names are skipped and nothing is reported for content that does not fit.
+// element of its name. An absent attribute reads as "", flags are true only for "1", and other
+// element names are skipped. An author's mistakes are logged (one line each, naming the file
+// and the name) and the reading goes on: two elements of one name (the first is queued), a
+// chapter without levels, one whose start names none of its levels or that names a level twice,
+// a level map entry that is no "element" or names no element read before it, and a level map
+// that queues nothing.
 #pragma once
 
 #include <memory>
@@ -41,9 +45,12 @@ private:
     void LevelLoader(TXmlNode const& levels, tElement* element);
     void QueueLoader(TXmlNode const& levelmap);
     // A new element of the kind with the node's "name" and "file".
-    static std::unique_ptr<tElement> MakeElement(TXmlNode const& node, char const* type);
+    std::unique_ptr<tElement> MakeElement(TXmlNode const& node, char const* type) const;
+    // The chapter's levels and start, checked once it is read.
+    void CheckChapter(tElement const& chapter) const;
 
     std::unique_ptr<TXmlNode> mDocument;
+    str mFile = "(document)";
     TElementList* mElements = nullptr;
     TElementQueue* mQueue = nullptr;
 };

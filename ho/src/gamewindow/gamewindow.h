@@ -106,6 +106,9 @@ public:
     void StartAnimation();
     void StopAnimation();
     void PauseAllSound(bool pause);
+    // A front-end dialog over the chapter, by its script's name ("scripts/strip.lua"): the
+    // window script's DisplayDialog opens it on a level of its own, over the game.
+    void ShowDialog(str script);
 
     // ----- Wide text effect.
     // While the wide effect covers the screen the room takes no clicks.
@@ -157,6 +160,8 @@ private:
     static TVec2 PickUpObjectPoint(TObject const& object, TVec2 zoomOffset);
     TVec2 PickUpCardPoint(str const& card) const;
     void ShowPauseDialog();
+    // Lua text run in the window script's state; what names it in the log when there is none.
+    void RunInWindowScript(str const& text, char const* what);
     uint32_t Now();
 
     bool mPauseRequested = false;

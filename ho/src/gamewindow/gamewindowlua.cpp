@@ -1,4 +1,4 @@
-// The game window's Lua functions: 89 in the script commander's state, where the chapter's
+// The game window's Lua functions: 90 in the script commander's state, where the chapter's
 // scripts run, and 3 in the window script's state, where the front end's dialogs run.
 //
 // Functions on this window, its chapter, game screen, HUD and block counters are bound through
@@ -119,4 +119,5 @@ void gamewindow::RegisterScripts() {
         LuaBindFunction(W, "SendToSuperCommander", &GameWindowLuaSendToSuperCommander);
     }
     bind.Method("GetThisString", this, &gamewindow::GetThisString);
+    bind.Method("ShowDialog", this, &gamewindow::ShowDialog);
 }

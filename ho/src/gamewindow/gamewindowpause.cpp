@@ -1,9 +1,11 @@
 // The game window's pause: requests from the game manager (shown on the next tick, or once
-// the pause block is free and the delay has passed), Escape, the window clock and the sounds.
+// the pause block is free and the delay has passed), Escape, the window clock and the sounds;
+// and the front end's dialogs the chapter's scripts open over the game.
 #include "ambience/ambientsystem.h"
 #include "base/blocksystem.h"
 #include "core/base/debug.h"
 #include "core/platform/event.h"
+#include "core/script/luatext.h"
 #include "core/time/clock.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
@@ -21,13 +23,21 @@ void gamewindow::SetRequestToPause(bool request, bool delayed) {
 }
 
 void gamewindow::ShowPauseDialog() {
+    RunInWindowScript(kPauseDialog, "the pause dialog");
+}
+
+void gamewindow::ShowDialog(str script) {
+    RunInWindowScript("DisplayDialog{" + LuaQuoted(script, '"') + "};", script.c_str());
+}
+
+void gamewindow::RunInWindowScript(str const& text, char const* what) {
     TWindowManager* windows = TWindowManager::GetInstance();
     TWindowScript* script = windows ? windows->GetScript() : nullptr;
     if (!script) {
-        WriteDbg("Game window: no window script to show the pause dialog");
+        WriteDbg("Game window: no window script to show %s", what);
         return;
     }
-    script->DoLuaString(kPauseDialog, -1, 0);
+    script->DoLuaString(text.c_str(), -1, 0);
 }
 
 bool gamewindow::OnTaskAnimate() {

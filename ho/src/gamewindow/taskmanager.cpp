@@ -92,6 +92,16 @@ void TTaskManager::EndTask(TIDTask* task) {
     if (registered) mTasks.erase(id);
 }
 
+void TTaskManager::EndTasks(str const& typeName, std::function<bool(TIDTask*)> const& pick) {
+    std::vector<unsigned int> ids;
+    for (TIDTask const* task : FindTasks(typeName)) ids.push_back(task->mTaskId);
+    for (unsigned int const id : ids) {
+        auto entry = mTasks.find(id);
+        if (entry == mTasks.end()) continue;  // ended by a script the loop resumed
+        if (!pick || pick(entry->second)) EndTask(entry->second);
+    }
+}
+
 std::vector<TIDTask*> TTaskManager::FindTasks(str const& typeName) const {
     std::vector<TIDTask*> found;
     for (auto const& entry : mTasks) {

@@ -10,6 +10,7 @@
 
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <type_traits>
 #include <vector>
@@ -90,6 +91,10 @@ public:
     void EndTask(TIDTask* task);
     // The registered tasks pushed under that type name, in id order.
     std::vector<TIDTask*> FindTasks(str const& typeName) const;
+    // Ends, in id order, the registered tasks of that type name that `pick` accepts (every one
+    // without a `pick`). An end resumes a script, which may end other tasks of the list: each
+    // task is looked up again by its id before it is picked and ended.
+    void EndTasks(str const& typeName, std::function<bool(TIDTask*)> const& pick = nullptr);
 
     std::map<unsigned int, TIDTask*> const& GetTasks() const { return mTasks; }
     unsigned int GetNextTaskId() const { return mNextTaskId; }
@@ -253,6 +258,8 @@ private:
     // The named room's layer; an empty name means the current room when emptyIsCurrent.
     TFX_Scene* FxRoomLayer(char const* function, str const& room, bool emptyIsCurrent) const;
     void FxCreateText(TFX_Screen* screen, TFX_Scene* room, TLuaTable* fields);
+    // A sprite from a table on the named room's effect layer (the current room for "").
+    void FxCreateRoomSprite(char const* caller, str const& room, TLuaTable* fields);
 
     // Sets to nil each table function whose global is still a closure on this manager.
     void UnbindLuaScripts();

@@ -8,6 +8,7 @@
 #include "base/gametime.h"
 #include "core/base/debug.h"
 #include "core/render/renderer.h"
+#include "core/script/luaclamp.h"
 #include "core/script/luatable.h"
 #include "core/sprite/sprite.h"
 #include "effects/fonariktask.h"
@@ -255,7 +256,7 @@ void TTaskManager::FXGS_Fonarik(bool resumable) {
 }
 
 void TTaskManager::FXGS_KillFonarik() {
-    for (TIDTask* task : FindTasks("FXGS_Fonarik")) EndTask(task);
+    EndTasks("FXGS_Fonarik");
 }
 
 // ----- The rooms' layers.
@@ -279,24 +280,22 @@ void TTaskManager::SceneFX_ParticleBatchCreateAdv(str room, str name, str file, 
 }
 
 void TTaskManager::SceneFX_SpriteCreate(TLuaTable* fields) {
-    if (!fields) return;
-    if (TFX_Scene* layer = FxRoomLayer("SceneFX_SpriteCreate", str(), true)) {
-        layer->CreateSprite(
-            fields->GetString("name", "noname"), fields->GetString("texture", "notexture"),
-            static_cast<float>(fields->GetNumber("x", 0.0)), static_cast<float>(fields->GetNumber("y", 0.0)),
-            static_cast<float>(fields->GetNumber("alpha", 1.0)),
-            static_cast<int>(fields->GetNumber("layer", 0.0)), fields->GetBoolean("kusecenter", false));
-    }
+    FxCreateRoomSprite("SceneFX_SpriteCreate", str(), fields);
 }
 
 void TTaskManager::SceneFX_SpriteCreate_Adv(TLuaTable* fields) {
+    if (fields) FxCreateRoomSprite("SceneFX_SpriteCreate_Adv", fields->GetString("scene", str()), fields);
+}
+
+void TTaskManager::FxCreateRoomSprite(char const* caller, str const& room, TLuaTable* fields) {
     if (!fields) return;
-    if (TFX_Scene* layer = FxRoomLayer("SceneFX_SpriteCreate_Adv", fields->GetString("scene", str()), true)) {
-        layer->CreateSprite(
-            fields->GetString("name", "noname"), fields->GetString("texture", "notexture"),
-            static_cast<float>(fields->GetNumber("x", 0.0)), static_cast<float>(fields->GetNumber("y", 0.0)),
-            static_cast<float>(fields->GetNumber("alpha", 1.0)),
-            static_cast<int>(fields->GetNumber("layer", 0.0)), fields->GetBoolean("kusecenter", false));
+    if (TFX_Scene* layer = FxRoomLayer(caller, room, true)) {
+        layer->CreateSprite(fields->GetString("name", "noname"), fields->GetString("texture", "notexture"),
+                            LuaTableNumber<float>(*fields, "x", 0.0f, caller),
+                            LuaTableNumber<float>(*fields, "y", 0.0f, caller),
+                            LuaTableNumber<float>(*fields, "alpha", 1.0f, caller),
+                            LuaTableNumber<int>(*fields, "layer", 0, caller),
+                            fields->GetBoolean("kusecenter", false));
     }
 }
 
@@ -359,18 +358,19 @@ void TTaskManager::SceneFX_ParticlesPause(str room, bool pause) {
 
 void TTaskManager::FxCreateText(TFX_Screen* screen, TFX_Scene* room, TLuaTable* fields) {
     if (!fields) return;
+    char const* const caller = screen ? "FXGS_CreateText" : "SceneFX_CreateText";
     str const name = fields->GetString("name", "noname");
     str const text = fields->GetString("text", "notext");
     str const font = fields->GetString("font", "fonts/georgia.mvec");
-    int const size = static_cast<int>(fields->GetNumber("size", 8.0));
-    float const x = static_cast<float>(fields->GetNumber("x", 0.0));
-    float const y = static_cast<float>(fields->GetNumber("y", 0.0));
-    float const alpha = static_cast<float>(fields->GetNumber("alpha", 1.0));
-    int const layer = static_cast<int>(fields->GetNumber("slayer", 0.0));
+    int const size = LuaTableNumber<int>(*fields, "size", 8, caller, 0, kLuaMaxFontSize);
+    float const x = LuaTableNumber<float>(*fields, "x", 0.0f, caller);
+    float const y = LuaTableNumber<float>(*fields, "y", 0.0f, caller);
+    float const alpha = LuaTableNumber<float>(*fields, "alpha", 1.0f, caller);
+    int const layer = LuaTableNumber<int>(*fields, "slayer", 0, caller);
     bool const topLeft = fields->GetBoolean("kusecenter", false);
-    TColor const colour(static_cast<float>(fields->GetNumber("r", 1.0)),
-                        static_cast<float>(fields->GetNumber("g", 1.0)),
-                        static_cast<float>(fields->GetNumber("b", 1.0)), 1.0f);
+    TColor const colour(LuaTableNumber<float>(*fields, "r", 1.0f, caller),
+                        LuaTableNumber<float>(*fields, "g", 1.0f, caller),
+                        LuaTableNumber<float>(*fields, "b", 1.0f, caller), 1.0f);
     if (screen) screen->CreateText(name, text, font, size, x, y, alpha, layer, topLeft, colour);
     if (room) room->CreateText(name, text, font, size, x, y, alpha, layer, topLeft, colour);
 }

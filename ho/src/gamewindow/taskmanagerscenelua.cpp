@@ -11,6 +11,7 @@
 #include "core/anim/animatedsprite.h"
 #include "core/base/debug.h"
 #include "core/render/renderer.h"
+#include "core/script/luaclamp.h"
 #include "core/script/luatable.h"
 #include "core/sprite/sprite.h"
 #include "effects/fonariktask.h"
@@ -210,10 +211,10 @@ void TTaskManager::Scene_SpriteTint(str name, float red, float green, float blue
 
 void TTaskManager::Scene_Fonarik(str room, bool on) {
     if (!on) {
-        for (TIDTask* task : FindTasks("Scene_Fonarik")) {
+        EndTasks("Scene_Fonarik", [&room](TIDTask* task) {
             auto* lamp = dynamic_cast<TFonarikTask*>(task);
-            if (lamp && lamp->mName == room) EndTask(task);
-        }
+            return lamp && lamp->mName == room;
+        });
         return;
     }
     TScene* scene = SceneRoom("Scene_Fonarik", room);
@@ -268,12 +269,21 @@ void TTaskManager::Scene_NewBG(str room, str texture) {
 
 namespace {
 
+char const* const kButterflyCreate = "Scene_ButterflyController_Create";
+
+// More butterflies than this in one flock is a mistake in the script, not a wish.
+int const kMaxButterflies = 200;
+
+int ButterflyCoordinate(TLuaTable const& table, char const* key, int defaultValue) {
+    return LuaTableNumber<int>(table, key, defaultValue, kButterflyCreate, -kCoordinateLimit,
+                               kCoordinateLimit);
+}
+
 // The rectangle of a table's "x1", "y1", "x2", "y2" (defaults 0, 0, 1024, 768); false when it
 // is turned over.
 bool ButterflyTableRect(TLuaTable const& table, TRect* rect) {
-    *rect = TRect(static_cast<int>(table.GetNumber("x1", 0.0)), static_cast<int>(table.GetNumber("y1", 0.0)),
-                  static_cast<int>(table.GetNumber("x2", 1024.0)),
-                  static_cast<int>(table.GetNumber("y2", 768.0)));
+    *rect = TRect(ButterflyCoordinate(table, "x1", 0), ButterflyCoordinate(table, "y1", 0),
+                  ButterflyCoordinate(table, "x2", 1024), ButterflyCoordinate(table, "y2", 768));
     return rect->left <= rect->right && rect->top <= rect->bottom;
 }
 
@@ -288,14 +298,14 @@ void TTaskManager::Scene_ButterflyController_Create(TLuaTable* fields) {
     boost::shared_ptr<TSprite> holder = scene ? scene->GetRoot() : boost::shared_ptr<TSprite>();
     if (!holder) return;
     auto* controller = new TButterflyController(holder);
-    controller->mLayer = static_cast<int>(fields->GetNumber("layer", 999.0));
+    controller->mLayer = LuaTableNumber<int>(*fields, "layer", 999, kButterflyCreate);
     controller->mName = fields->GetString("name", "noname");
-    controller->mSmallest = static_cast<float>(fields->GetNumber("smallest", 0.0));
-    controller->mLargest = static_cast<float>(fields->GetNumber("largest", 1.0));
+    controller->mSmallest = LuaTableNumber<float>(*fields, "smallest", 0.0f, kButterflyCreate);
+    controller->mLargest = LuaTableNumber<float>(*fields, "largest", 1.0f, kButterflyCreate);
     std::unique_ptr<TLuaTable> boundary(fields->GetTable("boundary"));
     TRect area;
     if (boundary && ButterflyTableRect(*boundary, &area)) controller->SetBoundary(area);
-    controller->Spawn(static_cast<int>(fields->GetNumber("howmany", 0.0)));
+    controller->Spawn(LuaTableNumber<int>(*fields, "howmany", 0, kButterflyCreate, 0, kMaxButterflies));
     if (std::unique_ptr<TLuaTable> regions{fields->GetTable("roilist")}) {
         TLuaObjectWrapper* key = nullptr;
         while (TLuaObjectWrapper* value = regions->GetNext(&key)) {

@@ -7,6 +7,7 @@
 #include "base/wiseguy.h"
 #include "core/base/debug.h"
 #include "core/render/drawspec.h"
+#include "core/script/luaclamp.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "hints/butterflybutton.h"
@@ -92,7 +93,9 @@ bool THintSystem::UseHint() {
     }
     // A target's own script is content code and runs as it is.
     if (!hint->mScript.empty()) {
-        SuperCommanderScript::Send(hint->mScript, str());
+        str const roomName = room ? room->GetName() : str();
+        SuperCommanderScript::Send(hint->mScript, str(),
+                                   str("hint \"") + hint->mName + "\" of the room \"" + roomName + "\"");
         return true;
     }
     PostHint(*hint);
@@ -116,8 +119,9 @@ void THintSystem::PostHint(THintItem const& hint) {
     } else {
         position = hint.GetPos();
     }
-    std::string const x = std::to_string(static_cast<int>(position.x));
-    std::string const y = std::to_string(static_cast<int>(position.y));
+    // Scripts may have put the picture anywhere, NaN and infinities included.
+    std::string const x = std::to_string(ClampedToType<int>(position.x));
+    std::string const y = std::to_string(ClampedToType<int>(position.y));
     str const id = LuaQuoted(str("HintItem_") + hint.mName, '\'');
     if (!hint.mText.empty())
         SuperCommanderScript::Send(str(" Overlay_Message(") + LuaQuoted(hint.mText, '"') + ",6000,false);",

@@ -62,7 +62,7 @@ public:
     boost::shared_ptr<TSprite> const& GetRoot() const { return mRoot; }
     bool IsActive() const { return mActive; }
     void SetActive(bool on) { mActive = on; }
-    TPuzzle_Gui* GetPuzzleListener() const { return mPuzzleListener; }
+    TPuzzle_Gui* GetPuzzleListener() const override { return mPuzzleListener; }
     TButterflyButton* GetButton() const { return mButton.get(); }
     TButterflyIndicator* GetIndicator() const { return mIndicator.get(); }
 

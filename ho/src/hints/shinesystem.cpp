@@ -5,6 +5,7 @@
 #include "base/supercommanderscript.h"
 #include "base/wiseguy.h"
 #include "core/base/debug.h"
+#include "core/script/luaclamp.h"
 #include "core/script/luatext.h"
 #include "hud/gui.h"
 #include "scene/chapter.h"
@@ -53,8 +54,9 @@ void TShineSystem::UseShine() {
         position = shine->GetPos();
     }
     str const levelName = mDB->mCurrentLevel ? mDB->mCurrentLevel->mName : str();
-    std::string const x = std::to_string(static_cast<int>(position.x));
-    std::string const y = std::to_string(static_cast<int>(position.y));
+    // Scripts may have put the picture anywhere, NaN and infinities included.
+    std::string const x = std::to_string(ClampedToType<int>(position.x));
+    std::string const y = std::to_string(ClampedToType<int>(position.y));
     SuperCommanderScript::Send(str("Shine1(") + LuaQuoted(levelName, '\'') + "," +
                                    LuaQuoted(str("ShineItem_") + shine->mName, '\'') + "," + x.c_str() + "," +
                                    y.c_str() + ");",

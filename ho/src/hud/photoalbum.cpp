@@ -72,8 +72,11 @@ void TPhotoAlbum::Select(int index, bool) {
     TPhoto& photo = *mPhotos[index];
     photo.mLit = photo.mBig = photo.mStraight = true;
     if (mPointerOver) {
+        // The name stands beside the row, at its height: below the pointer it would cover the
+        // location label under the row.
+        TPoint const beside(mHitRect.right + kHoverTextGap, static_cast<int>(mPosition.y) + mRowY);
         if (OverlayCursor* cursor = OverlayCursor::overlayCursor)
-            cursor->SetText(photo.mLocked ? str("Locked") : photo.mText);
+            cursor->SetText(photo.mLocked ? str("Locked") : photo.mText, beside);
     }
 }
 

@@ -68,6 +68,8 @@ private:
     int mPhotoCount = 0;
     int mRowX = 32;
     int mRowY = 33;
+    // Pixels between the row's right end and the hovered photo's name.
+    static constexpr int kHoverTextGap = 8;
     TRect mHitRect;
     bool mPointerOver = false;
 };

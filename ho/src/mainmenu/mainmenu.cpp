@@ -222,14 +222,15 @@ uint32_t TMainMenu::AnimationTime() {
     return WindowTime(this);
 }
 
-void TMainMenu::RunMenuScript(char const* file) {
+bool TMainMenu::RunMenuScript(char const* file) {
     TWindowScript* script = MainMenuScript();
     if (!script) {
         WriteDbg("Main menu: no window script to run %s", file);
-        return;
+        return false;
     }
-    if (!script->RunScript(str(file)))
-        WriteDbg("Main menu: the script %s did not run; the menu stays as it is", file);
+    if (script->RunScript(str(file))) return true;
+    WriteDbg("Main menu: the script %s did not run; the menu stays as it is", file);
+    return false;
 }
 
 void TMainMenu::Init(TWindowStyle&) {
@@ -353,6 +354,11 @@ void TMainMenu::InitGraphics() {
         place(mEntryNormal[picture.entry], art((str(picture.name) + "_0").c_str()), mLowerStonesLayer, at);
         place(mEntryGlow[picture.entry], art((str(picture.name) + "_1").c_str()), mLowerStonesLayer, at);
     }
+    // The play entry's words, plain and glowing: "Play", or "Continue" for a player with a save.
+    mPlayPictures[0][0] = mEntryNormal[kPlay]->mTexture;
+    mPlayPictures[0][1] = mEntryGlow[kPlay]->mTexture;
+    mPlayPictures[1][0] = art("b_continue_0");
+    mPlayPictures[1][1] = art("b_continue_1");
     place(mProfilesGlow, art("b_profiles_1"), mUpperStonesLayer, TVec2(0, 0));
     place(mWelcomeHolder, boost::shared_ptr<TTexture>(), mUpperStonesLayer, TVec2(35, 50));
     place(mWelcomeText, boost::shared_ptr<TTexture>(), mWelcomeHolder, TVec2(0, 0));
@@ -439,7 +445,12 @@ void TMainMenu::Init_CycleManager() {
 
 void TMainMenu::SetWelcomeName() {
     TSettings* settings = TSettings::GetInstance();
-    if (!settings || settings->GetNumUsers() == 0) return;
+    if (!settings) return;
+    // With the last profile deleted nobody is greeted.
+    if (settings->GetNumUsers() == 0) {
+        mWelcomeText->SetText(str());
+        return;
+    }
     TStringTable* strings = MainMenuStrings();
     if (!strings) return;
     // The name is the player's own text: it is shown as typed, never read as markup.
@@ -447,12 +458,19 @@ void TMainMenu::SetWelcomeName() {
 }
 
 void TMainMenu::SetPlayButtonLabel() {
+    // The play entry continues the current player's saved game when there is one, and says so.
+    bool const continues = TGameManager::CurrentUserHasSave();
+    for (int look = 0; look < 2; ++look) {
+        boost::shared_ptr<TTexture> const& picture = mPlayPictures[continues ? 1 : 0][look];
+        boost::shared_ptr<TSprite> const& sprite = look == 0 ? mEntryNormal[kPlay] : mEntryGlow[kPlay];
+        if (picture && sprite) sprite->SetTexture(picture);
+    }
     TStringTable* strings = MainMenuStrings();
     TWindowManager* windows = TWindowManager::GetInstance();
     TWindow* screen = windows ? windows->GetScreen() : nullptr;
     if (!strings || !screen) return;
     TTextLabelSpider spider;
-    spider.mLabel = strings->GetString("PLAY_text");
+    spider.mLabel = strings->GetString(continues ? "CONTINUE_text" : "PLAY_text");
     TWindow* button = screen->GetChildWindow("StartButton", -1);
     if (button) button->ForEachChild(&spider, false);
 }

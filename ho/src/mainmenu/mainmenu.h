@@ -31,6 +31,7 @@ class TMMSoundDeadNotifier;
 class TSound;
 class TSprite;
 class TTextSprite;
+class TTexture;
 class TTextureRefreshTask;
 struct lua_State;
 
@@ -145,6 +146,8 @@ public:
     boost::shared_ptr<TSprite> mLowerStonesLayer, mUpperStonesLayer, mLowerStones, mUpperStones;
     // By entry (play, help, options, exit); the profiles entry has a glow only.
     boost::shared_ptr<TSprite> mEntryNormal[4], mEntryGlow[4];
+    // The play entry's pictures, [play, continue][plain, glowing].
+    boost::shared_ptr<TTexture> mPlayPictures[2][2];
     boost::shared_ptr<TSprite> mProfilesGlow, mWelcomeHolder;
     boost::shared_ptr<TTextSprite> mWelcomeText;
     boost::shared_ptr<TSprite> mLowerRoots, mUpperRoots;
@@ -159,11 +162,14 @@ private:
     void AddIntroTask(str type, boost::shared_ptr<TSprite> const& sprite, TVec2 end);
     void RegisterLuaFunctions(lua_State* L);
     void UnregisterLuaFunctions(lua_State* L);
-    static void RunMenuScript(char const* file);
+    // True when the script ran without an error.
+    static bool RunMenuScript(char const* file);
     uint32_t AnimationTime();
 
     // One frame's steps.
     void AnimateNewGame(float dt);
+    // The play script failed: the menu is shown and takes input again.
+    void CancelNewGame();
     void AnimateIntro(float dt);
     void AnimateLights(float dt);
     void AnimateEntries(float dt);

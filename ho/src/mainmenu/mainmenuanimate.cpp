@@ -3,11 +3,13 @@
 
 #include "base/vecangle.h"
 #include "core/anim/animatedsprite.h"
+#include "core/base/debug.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "mainmenu/mainmenu.h"
+#include "soundsystem/soundsystem.h"
 
 namespace {
 
@@ -81,8 +83,21 @@ void TMainMenu::AnimateNewGame(float dt) {
     // game a second time.
     if (curtainDone && spotDone && mRedDone && mPlaySoundFinished && !mPlayScriptRun) {
         mPlayScriptRun = true;
-        RunMenuScript("scripts/mm_play_press.lua");
+        if (!RunMenuScript("scripts/mm_play_press.lua")) CancelNewGame();
     }
+}
+
+void TMainMenu::CancelNewGame() {
+    WriteDbg("Main menu: the game did not start; the menu lifts its curtain and takes input again");
+    mNewGame = false;
+    mRedDone = false;
+    mPlayScriptRun = false;
+    mPlaySoundFinished = false;
+    mCurtain->mDrawSpec.mAlpha = mCurtainStartAlpha;
+    mRed->mDrawSpec.mAlpha = mRedStartAlpha;
+    mRedSpot->mDrawSpec.mAlpha = mSpotStartAlpha;
+    mInputEnabled = true;
+    if (TSoundSystem* sounds = TSoundSystem::GetInstance()) sounds->PlayMusic(mMusicName);
 }
 
 void TMainMenu::AnimateIntro(float dt) {

@@ -65,7 +65,8 @@ void TMM_CycleManager::CreateSolidFog(bool band1Visible, bool band2Visible, bool
             if (mParents[band]) {
                 mParents[band]->AddChild(sprite);
             } else {
-                WriteDbg("Main menu fog: band %d has no parent; its copies are not shown", band);
+                if (i == 1) WriteDbg("Main menu fog: band %d has no parent; its copies are not shown", band);
+                mUnparentedCopies.push_back(sprite);
             }
             shift = -shift;
             sTaskParams const& params = mTaskParams[band][variant];
@@ -82,4 +83,5 @@ void TMM_CycleManager::Process(float dt) {
 
 void TMM_CycleManager::Clear() {
     mTasks.clear();
+    mUnparentedCopies.clear();
 }

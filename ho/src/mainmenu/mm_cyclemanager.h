@@ -1,6 +1,7 @@
 // The main menu's drifting fog: three bands, each a row of copies of two fog pictures that
 // cross the landscape from left to right forever at slightly different speeds. Owns the
-// copies' tasks; the copies themselves hang in the scene under each band's parent.
+// copies' tasks; the copies themselves hang in the scene under each band's parent (a band
+// without a parent keeps its copies here, since their tasks move them all the same).
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -50,4 +51,5 @@ private:
     boost::shared_ptr<TSprite> mParents[kBands];
     boost::shared_ptr<TTexture> mTextures[kBands][kVariants];
     sTaskParams mTaskParams[kBands][kVariants];
+    std::vector<boost::shared_ptr<TSprite>> mUnparentedCopies;
 };

@@ -1,5 +1,6 @@
 // The save and load steps of the chapter save other than the clue cards: location, inventory,
 // global states, room list, achievements, and the clean-up of empty elements.
+#include <map>
 #include <vector>
 
 #include "base/supercommanderscript.h"
@@ -134,12 +135,15 @@ void TSaveSystem::LoadRooms() {
 void TSaveSystem::LoadAchievements() {
     if (!mOwner) return;
     std::vector<TSI_Achievement const*> replay;
+    std::map<TSI_Achievement const*, str> roomOf;
     for (auto const& room : mOwner->GetScenes()) {
         TXmlNode* achievements = GetAchisNode(room->GetName(), nullptr);
         TSavedInfo const* info = room->GetSavedInfo();
         if (!info) continue;
         for (auto const& record : info->mAchievements) {
-            if (GetAchiNode(room->GetName(), record->mName, achievements)) replay.push_back(record.get());
+            if (!GetAchiNode(room->GetName(), record->mName, achievements)) continue;
+            replay.push_back(record.get());
+            roomOf[record.get()] = room->GetName();
         }
     }
     // Selection by priority, lowest first; equal priorities may change places.
@@ -150,5 +154,9 @@ void TSaveSystem::LoadAchievements() {
         }
         std::swap(replay[i], replay[lowest]);
     }
-    for (TSI_Achievement const* record : replay) SuperCommanderScript::Send(record->mScript, record->mName);
+    for (TSI_Achievement const* record : replay) {
+        SuperCommanderScript::Send(
+            record->mScript, record->mName,
+            str("achievement \"") + record->mName + "\" of the room \"" + roomOf[record] + "\"");
+    }
 }

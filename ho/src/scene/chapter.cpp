@@ -5,6 +5,7 @@
 #include "base/tlevel.h"
 #include "base/wiseguy.h"
 #include "clues/cdb_carddeck.h"
+#include "core/base/debug.h"
 #include "core/sprite/sprite.h"
 #include "effects/fx_scene.h"
 #include "hints/hintlevels.h"
@@ -45,6 +46,15 @@ void chapter::Init(tElement* element) {
     for (auto const& room : mScenes) room->Update(0.0f);
     mSaveSystem->RegisterScripts();
     mSaveSystem->Load();
+    if (!GetScene(mLocation) && !mScenes.empty()) {
+        // A dead screen helps nobody: the author learns of it, the player gets a room.
+        WriteDbg(
+            "Chapter \"%s\": the start room \"%s\" is none of its rooms; the first one, \"%s\", is shown",
+            mElementName.c_str(), mLocation.c_str(), mScenes.front()->GetName().c_str());
+        mLocation = mScenes.front()->GetName();
+    } else if (mScenes.empty()) {
+        WriteDbg("Chapter \"%s\" has no rooms; nothing is shown", mElementName.c_str());
+    }
     SetScene(mLocation);
 }
 
@@ -52,6 +62,11 @@ void chapter::BuildRoom(str const& levelName, str const& levelFile, bool open) {
     auto owned = std::make_unique<TScene>(mModal);
     TScene* room = owned.get();
     { TSceneXmlreader reader(levelFile, room, this); }
+    if (GetScene(room->GetName()))
+        WriteDbg(
+            "Chapter \"%s\": two rooms are named \"%s\" (the second in %s); only the first is found by its "
+            "name",
+            mElementName.c_str(), room->GetName().c_str(), levelFile.c_str());
     mScenes.push_back(std::move(owned));
 
     TGui* gui = TWiseGuy::GetInstance()->mGui;

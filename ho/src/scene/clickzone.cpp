@@ -1,7 +1,10 @@
 #include "scene/clickzone.h"
 
+#include <cstdint>
+
 #include "base/gamewindowmessage.h"
 #include "core/render/drawspec.h"
+#include "core/script/luaclamp.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "cursor/overlaycursor.h"
@@ -55,8 +58,11 @@ bool TClickZone::OnMouseMove(TPoint const& p, bool) {
 
 bool TClickZone::CheckPoint(TPoint const& p, bool) const {
     if (!mActive) return false;
-    TPoint const inFrame(p.x - static_cast<int32_t>(mOffset.x), p.y - static_cast<int32_t>(mOffset.y));
-    return HitTest(inFrame);
+    // In 64 bits: a zone's frame may lie anywhere a content file put it.
+    int64_t const x = static_cast<int64_t>(p.x) - ClampedToType<int32_t>(mOffset.x);
+    int64_t const y = static_cast<int64_t>(p.y) - ClampedToType<int32_t>(mOffset.y);
+    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) return false;
+    return HitTest(TPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)));
 }
 
 void TClickZone::Click(bool fromZoom) {
@@ -70,8 +76,11 @@ void TClickZone::SetVisible(bool visible) {
 TVec2 TClickZone::GetPos(bool centre) const {
     if (!mAlphaHit) {
         if (!centre) return TVec2(static_cast<float>(mRect.left), static_cast<float>(mRect.top));
-        return TVec2(static_cast<float>(mRect.left + (mRect.right - mRect.left) / 2),
-                     static_cast<float>(mRect.top + (mRect.bottom - mRect.top) / 2));
+        // In 64 bits: a rectangle from a content file may span more than an int.
+        int64_t const left = mRect.left;
+        int64_t const top = mRect.top;
+        return TVec2(static_cast<float>(left + (mRect.right - left) / 2),
+                     static_cast<float>(top + (mRect.bottom - top) / 2));
     }
     if (!mSprite) return TVec2(0.0f, 0.0f);
     TVec2 pos(mSprite->mDrawSpec.mMatrix[2].x, mSprite->mDrawSpec.mMatrix[2].y);

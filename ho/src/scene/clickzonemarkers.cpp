@@ -9,6 +9,9 @@
 namespace {
 
 int const kMarkerLayer = 999;
+// The room's picture: a marker covers the part of its zone that can be seen, so an absurd
+// rectangle from a content file asks for no absurd texture.
+TRect const kMarkedArea(0, 0, 1024, 768);
 
 // A texture of the size filled with translucent red; empty for an empty size.
 boost::shared_ptr<TTexture> MakeMarkerTexture(int width, int height) {
@@ -42,7 +45,8 @@ boost::shared_ptr<TSprite> TClickZoneMarkers::Make(std::list<std::unique_ptr<TCl
     for (auto const& zone : zones) {
         if (!zone) continue;
         if (!zone->IsAlphaHit()) {
-            TRect const& r = zone->GetRect();
+            TRect r;
+            r.Intersect(zone->GetRect(), kMarkedArea);
             boost::shared_ptr<TSprite> marker = TSprite::Create(0, MakeMarkerTexture(r.Width(), r.Height()));
             marker->mDrawSpec = TDrawSpec(TVec2(static_cast<float>(r.left), static_cast<float>(r.top)), 0.5f,
                                           1.0f, TDrawSpec::kUseCenter);

@@ -1,13 +1,19 @@
 #include "scene/scenexmlreader.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "base/resourcemanager.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
+#include "core/math/rect.h"
 #include "core/platform/platform.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
@@ -31,16 +37,59 @@
 #include "scene/zoom.h"
 
 // Attribute conversions shared by every element of a room file: absent reads as "", numbers
-// follow the C library, flags compare the exact text.
+// follow the C library, flags compare the exact text. A number that is no number ("abc", "3e"),
+// or lies beyond what it can mean (an int's range; for a coordinate, far off any screen), is
+// logged with the file being read and replaced by a sane value: what the C library reads, kept
+// within the range.
 struct TSceneXmlValues {
+    // The file named by the log lines of the numbers, while a reader reads it.
+    static str& File() {
+        static str file;
+        return file;
+    }
     static str Attr(TXmlNode const& node, char const* name) { return node.GetAttribute(name); }
-    static int Int(TXmlNode const& node, char const* name) { return std::atoi(Attr(node, name).c_str()); }
+    static int Int(TXmlNode const& node, char const* name) {
+        return static_cast<int>(Number(node, name, INT_MIN, INT_MAX, true));
+    }
     static float Float(TXmlNode const& node, char const* name) {
-        return static_cast<float>(std::atof(Attr(node, name).c_str()));
+        return static_cast<float>(Number(node, name, -FLT_MAX, FLT_MAX, false));
+    }
+    // A position or size in room pixels.
+    static int IntCoordinate(TXmlNode const& node, char const* name) {
+        return static_cast<int>(Number(node, name, -kCoordinateLimit, kCoordinateLimit, true));
+    }
+    static float FloatCoordinate(TXmlNode const& node, char const* name) {
+        return static_cast<float>(Number(node, name, -kCoordinateLimit, kCoordinateLimit, false));
+    }
+    static double Number(TXmlNode const& node, char const* name, double low, double high, bool integer) {
+        str const text = Attr(node, name);
+        if (text.empty()) return 0.0;
+        char const* begin = text.c_str();
+        char* end = nullptr;
+        double value = std::strtod(begin, &end);
+        while (end && (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')) ++end;
+        bool const number = end != begin && end && *end == '\0' && std::isfinite(value);
+        bool const inRange = number && value >= low && value <= high;
+        // What the C library makes of it (an integer stops at a "." or an "e"), or for a number
+        // out of range the nearest end of the range.
+        double sane = number ? value : (std::isfinite(value) ? value : 0.0);
+        if (integer && (inRange || !number)) sane = static_cast<double>(std::strtoll(begin, nullptr, 10));
+        sane = std::min(std::max(sane, low), high);
+        if (!inRange) {
+            WriteDbg("Room file %s: <%s %s=\"%s\"> is %s; %g is used", File().c_str(), node.GetName().c_str(),
+                     name, text.c_str(), number ? "out of range" : "no number", sane);
+        }
+        return sane;
     }
     static bool OnUnlessZero(TXmlNode const& node, char const* name) { return Attr(node, name) != "0"; }
     static bool OnlyOne(TXmlNode const& node, char const* name) { return Attr(node, name) == "1"; }
     static bool Named(TXmlNode const* node, char const* name) { return node->GetName() == name; }
+    // Lua text as the author wrote it, when the parse kept it (the words of the element text
+    // otherwise, which join "a == b" as "a = = b" and let a "--" comment run to the end).
+    static str Script(TXmlNode const& node) {
+        str raw = node.GetRawContent();
+        return raw.empty() ? node.GetContent() : raw;
+    }
 
     static boost::shared_ptr<TTexture> Texture(str const& name) {
         TResourceManager* resources = TResourceManager::PeekInstance();
@@ -85,13 +134,18 @@ TSceneXmlreader::~TSceneXmlreader() {
 
 void TSceneXmlreader::LoadXml(str file) {
     mDocument = std::make_unique<TXmlNode>();
+    mDocument->KeepRawText(true);
     mDocument->ParseFile(file.c_str());
 }
 
 bool TSceneXmlreader::Parse(TXmlNode const& document) {
     for (TXmlNode const* child : document.GetChildNodes()) {
         if (V::Named(child, "scene")) {
-            if (mRoom) ReadToScene(*child);
+            if (mRoom) {
+                V::File() = mFile;
+                ReadToScene(*child);
+                V::File() = str();
+            }
             return true;
         }
     }
@@ -127,6 +181,13 @@ void TSceneXmlreader::ReadToScene(TXmlNode const& scene) {
             if (V::Named(child, pass.name)) (this->*pass.loader)(*child);
         }
     }
+    // Look-ups by name find the first object of a name.
+    std::set<std::string> names;
+    for (auto const& object : mRoom->GetObjects()) {
+        if (!names.insert(object->GetName().c_str()).second)
+            WriteDbg("Room file %s: two objects are named \"%s\"; only the first is found by its name",
+                     mFile.c_str(), object->GetName().c_str());
+    }
 }
 
 str TSceneXmlreader::Text(str const& label) const {
@@ -156,7 +217,7 @@ TPic* TSceneXmlreader::MakePic(TXmlNode const& node) {
     str name = V::Attr(node, "name");
     str texture = V::Attr(node, "texture");
     int layer = V::Int(node, "layer");
-    TVec2 position(V::Float(node, "x"), V::Float(node, "y"));
+    TVec2 position(V::FloatCoordinate(node, "x"), V::FloatCoordinate(node, "y"));
     bool visible = V::OnUnlessZero(node, "visible");
     str alphaText = V::Attr(node, "alpha");
     float alpha = alphaText.empty() ? 1.0f : V::Float(node, "alpha");
@@ -186,7 +247,8 @@ TPic* TSceneXmlreader::MakePic(TXmlNode const& node) {
         sprite->mDrawSpec.mMatrix[2].x = position.x;
         sprite->mDrawSpec.mMatrix[2].y = position.y;
         sprite->mDrawSpec.mMatrix[2].z = 1.0f;
-        sprite->mDrawSpec.mCenter = TVec2(V::Float(node, "centerx"), V::Float(node, "centery"));
+        sprite->mDrawSpec.mCenter =
+            TVec2(V::FloatCoordinate(node, "centerx"), V::FloatCoordinate(node, "centery"));
         if (V::OnUnlessZero(node, "usecenter")) sprite->mDrawSpec.mFlags |= TDrawSpec::kUseCenter;
         sprite->mDrawSpec.mAlpha = alpha;
         pic = new TPic(name, sprite, visible);
@@ -223,7 +285,7 @@ void ReadSceneHintPosition(TXmlNode const& node, TWithHint* object) {
     str x = V::Attr(node, "hintx");
     str y = V::Attr(node, "hinty");
     if (x.empty() || y.empty()) return;
-    object->mHintPos = TVec2(V::Float(node, "hintx"), V::Float(node, "hinty"));
+    object->mHintPos = TVec2(V::FloatCoordinate(node, "hintx"), V::FloatCoordinate(node, "hinty"));
     object->mHintPosGiven = true;
 }
 
@@ -418,10 +480,11 @@ void TSceneXmlreader::StateLoader(TScriptedObject* object, TXmlNode const& state
         str name = V::Attr(*child, "name");
         if (name.empty()) continue;
         auto* state = new TScriptedObjectState(name);
+        state->SetFile(mFile);
         for (auto const& handler : handlers) {
             str script;
             for (TXmlNode const* part : child->GetChildNodes()) {
-                if (V::Named(part, handler.element)) script = part->GetContent();
+                if (V::Named(part, handler.element)) script = V::Script(*part);
             }
             state->LoadScript(handler.slot, script);
         }
@@ -435,10 +498,12 @@ void TSceneXmlreader::ZoomWindowLoader(TXmlNode const& windows) {
         str background = V::Attr(*child, "background");
         boost::shared_ptr<TTexture> texture = V::Texture(background);
         if (!texture && !background.empty()) WarnMissing("texture", background);
-        TVec2 position(static_cast<float>(V::Int(*child, "x")), static_cast<float>(V::Int(*child, "y")));
+        TVec2 position(static_cast<float>(V::IntCoordinate(*child, "x")),
+                       static_cast<float>(V::IntCoordinate(*child, "y")));
         auto zoom = std::make_unique<TZoom>(V::Attr(*child, "name"), texture, position);
         if (!V::Attr(*child, "appear_x").empty() && !V::Attr(*child, "appear_y").empty()) {
-            zoom->SetAppearPoint(TVec2(V::Float(*child, "appear_x"), V::Float(*child, "appear_y")));
+            zoom->SetAppearPoint(
+                TVec2(V::FloatCoordinate(*child, "appear_x"), V::FloatCoordinate(*child, "appear_y")));
         }
         for (TXmlNode const* part : child->GetChildNodes()) {
             if (V::Named(part, "pics")) ZoomPicLoader(zoom.get(), *part);
@@ -464,7 +529,8 @@ namespace {
 // The rectangle of a zone: (0, 0, 0, 0) for "alpha", read for every other type.
 TRect SceneZoneRect(TXmlNode const& node, bool alpha) {
     if (alpha) return TRect();
-    return TRect(V::Int(node, "x1"), V::Int(node, "y1"), V::Int(node, "x2"), V::Int(node, "y2"));
+    return TRect(V::IntCoordinate(node, "x1"), V::IntCoordinate(node, "y1"), V::IntCoordinate(node, "x2"),
+                 V::IntCoordinate(node, "y2"));
 }
 
 void SetSceneZoneLooks(TClickZone* zone, TXmlNode const& node, str const& cursorText) {
@@ -543,10 +609,11 @@ void TSceneXmlreader::TriggersLoader(TXmlNode const& triggers) {
         // The script is stored once every child is read: the last "script" counts.
         str script;
         for (TXmlNode const* part : child->GetChildNodes()) {
-            if (V::Named(part, "script")) script = part->GetContent();
+            if (V::Named(part, "script")) script = V::Script(*part);
         }
         auto* trigger = new TTrigger(V::Attr(*child, "name"), script, V::OnlyOne(*child, "persistent"),
                                      V::OnlyOne(*child, "alter"), V::OnUnlessZero(*child, "active"));
+        trigger->SetFile(mFile);
         for (TXmlNode const* part : child->GetChildNodes()) {
             if (V::Named(part, "conditions")) TriggerConditionsLoader(trigger, *part);
         }
@@ -574,7 +641,8 @@ void TSceneXmlreader::HintsLoader(TXmlNode const& hints) {
         auto* item = new THintItem();
         item->SetMainParams(V::OnUnlessZero(*child, "active"), V::Attr(*child, "name"),
                             V::Attr(*child, "type"));
-        TVec2 point(static_cast<float>(V::Int(*child, "x")), static_cast<float>(V::Int(*child, "y")));
+        TVec2 point(static_cast<float>(V::IntCoordinate(*child, "x")),
+                    static_cast<float>(V::IntCoordinate(*child, "y")));
         str strategy = V::Attr(*child, "strategy");
         str picName = V::Attr(*child, "pic");
         if (strategy == "pic" || strategy == "pic_center") {
@@ -583,7 +651,7 @@ void TSceneXmlreader::HintsLoader(TXmlNode const& hints) {
             item->SetPointStrategy(point);
         }
         if (strategy == "script") {
-            item->mScript = child->GetContent();
+            item->mScript = V::Script(*child);
         } else {
             item->mText = child->GetContent();
         }
@@ -599,8 +667,8 @@ void TSceneXmlreader::ShineLoader(TXmlNode const& shines) {
         if (!V::Named(child, "shine")) continue;
         auto* item = new TShineItem();
         item->SetMainParams(V::OnUnlessZero(*child, "active"), V::Attr(*child, "name"));
-        item->SetPointStrategy(
-            TVec2(static_cast<float>(V::Int(*child, "x")), static_cast<float>(V::Int(*child, "y"))));
+        item->SetPointStrategy(TVec2(static_cast<float>(V::IntCoordinate(*child, "x")),
+                                     static_cast<float>(V::IntCoordinate(*child, "y"))));
         item->SetZoom(V::Attr(*child, "zoom"));
         mRoom->AddShineItem(item);
     }
@@ -614,7 +682,7 @@ void TSceneXmlreader::SavedInfoLoader(TXmlNode const& info) {
         achievement->mName = V::Attr(*child, "name");
         for (TXmlNode const* part : child->GetChildNodes()) {
             if (V::Named(part, "script")) {
-                achievement->mScript = part->GetContent();
+                achievement->mScript = V::Script(*part);
                 break;
             }
         }

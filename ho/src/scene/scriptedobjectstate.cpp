@@ -24,6 +24,10 @@ bool TScriptedObjectState::OnUseObject(str) {
 
 bool TScriptedObjectState::Post(unsigned slot) {
     if (mScripts[slot].empty()) return false;
-    SuperCommanderScript::Send(mScripts[slot], mOwner);
+    static char const* const kHandlers[kScriptSlots] = {"onStateEnter", "onMouseClick", "onMouseOver",
+                                                        "onUseObject"};
+    str source = str("object \"") + mOwner + "\", state \"" + mName + "\", " + kHandlers[slot];
+    if (!mFile.empty()) source += str(", in ") + mFile;
+    SuperCommanderScript::Send(mScripts[slot], mOwner, source);
     return true;
 }

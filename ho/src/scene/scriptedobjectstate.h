@@ -30,6 +30,8 @@ public:
     str const& GetName() const { return mName; }
     str const& GetOwner() const { return mOwner; }
     void SetOwner(str owner) { mOwner = owner; }
+    // The room file the state was read from, named when one of its scripts fails.
+    void SetFile(str file) { mFile = file; }
 
 private:
     bool Post(unsigned slot);
@@ -37,4 +39,5 @@ private:
     str mScripts[kScriptSlots];
     str mName;
     str mOwner;  // the object's name
+    str mFile;
 };

@@ -56,7 +56,9 @@ void TTrigger::Execute() {
         for (auto const& condition : mConditions)
             GameWindowMessage::Send("Action", "Chapter", "FlushGlobalState", condition.first, str(), str());
     }
-    SuperCommanderScript::Send(mScript, str());
+    str source = str("trigger \"") + mName + "\"";
+    if (!mFile.empty()) source += str(" in ") + mFile;
+    SuperCommanderScript::Send(mScript, str(), source);
     mArmed = false;
     mPending = false;
     if (!mPersistent) mActive = false;

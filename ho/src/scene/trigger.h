@@ -49,6 +49,8 @@ public:
     std::map<str, str> const& GetConditions() const { return mConditions; }
     TGlobalStates* GetOwner() const { return mOwner; }
     void SetOwner(TGlobalStates* owner);
+    // The room file the trigger was read from, named when its script fails.
+    void SetFile(str file) { mFile = file; }
 
 private:
     str mName;
@@ -61,5 +63,6 @@ private:
     std::map<str, bool> mFlags;
     str mScript;
     str mLogic;
+    str mFile;
     TGlobalStates* mOwner = nullptr;
 };

@@ -147,7 +147,7 @@ void TAnimatedSprite::Play(str function) {
 
     lua_State* L = thread->GetState();
     lua_getglobal(L, function.c_str());
-    int const result = lua_resume(L, 0);
+    int const result = TLuaBudget::Resume(L, 0);
     bool const current = thread == d.mThread && task == d.mTask;
     if (result != 0 && result != LUA_YIELD) {
         char const* text = lua_tostring(L, -1);
@@ -260,7 +260,7 @@ void TAnimatedSprite::NewScript() {
     TRunGuard guard(weak_from_this().lock(), mAnimData);
     d.ResetThread();
     d.RetireScript();
-    TScript* script = new TScript(nullptr);
+    TScript* script = new TScript(TLuaBudget::kEffectScript);
     d.mScript = script;
     lua_State* L = script->GetState();
     TAnimationScript::Run(L);

@@ -298,11 +298,8 @@ bool TQzHiscores::SavePreferences() {
         }
         mKeepBackup = false;
     }
-    if (!TSafeSave::WriteFile(kFileName, out.data(), out.size())) {
-        WriteDbg("HiScores: could not save %s", kFileName);
-        return false;
-    }
-    return true;
+    // A refused write is logged by the save itself.
+    return TSafeSave::WriteFile(kFileName, out.data(), out.size());
 }
 
 void TQzHiscores::LoadSettings() {

@@ -11,13 +11,23 @@ bool TDiskFileData::Open(str name, eFileMode mode) {
     if (mode == kFileWrite || mode == kFileWriteText) how = "w";
     if (mode == kFileAppend || mode == kFileAppendText) how = "a";
     mStream = std::fopen(name.c_str(), how);
+    mWriting = mStream && how[0] != 'r';
     return mStream != nullptr;
 }
 
-void TDiskFileData::Close() {
-    if (mStream) std::fclose(mStream);
+bool TDiskFileData::Close() {
+    bool ok = true;
+    if (mStream) {
+        // fwrite only fills the stream's buffer: bytes the disk refuses (a full disk) show in
+        // the flush, the stream's error flag or fclose's result.
+        if (mWriting && std::fflush(mStream) != 0) ok = false;
+        if (std::ferror(mStream) != 0) ok = false;
+        if (std::fclose(mStream) != 0) ok = false;
+    }
     mStream = nullptr;
+    mWriting = false;
     mLastByte = -1;
+    return ok;
 }
 
 void TDiskFileData::Unget() {

@@ -13,7 +13,7 @@ public:
     TDiskFileData& operator=(TDiskFileData const&) = delete;
 
     bool Open(str name, eFileMode mode) override;
-    void Close() override;
+    bool Close() override;
     void Unget() override;
     void Seek(long offset, eFileSeek origin) override;
     unsigned long Size() override;
@@ -24,5 +24,6 @@ public:
 
 private:
     FILE* mStream = nullptr;
-    int mLastByte = -1;  // the last byte read, for Unget
+    bool mWriting = false;  // opened to write or append
+    int mLastByte = -1;     // the last byte read, for Unget
 };

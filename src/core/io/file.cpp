@@ -194,9 +194,11 @@ bool TFile::Open(str name, eFileMode mode) {
     return true;
 }
 
-void TFile::Close() {
+bool TFile::Close() {
+    bool const ok = !mData || mData->Close();
     delete mData;
     mData = nullptr;
+    return ok;
 }
 
 unsigned long TFile::Read(void* buffer, unsigned long n) {

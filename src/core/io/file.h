@@ -24,7 +24,8 @@ class TFileData {
 public:
     virtual ~TFileData() = default;
     virtual bool Open(str name, eFileMode mode) = 0;
-    virtual void Close() = 0;
+    // True when nothing failed: for a file written, every byte reached it.
+    virtual bool Close() = 0;
     virtual void Unget() = 0;
     virtual void Seek(long offset, eFileSeek origin) = 0;
     virtual unsigned long Size() = 0;
@@ -42,7 +43,9 @@ public:
     TFile& operator=(TFile const&) = delete;
 
     bool Open(str name, eFileMode mode);
-    void Close();
+    // False when the backend reports a failure on closing (bytes written that did not reach
+    // the file); closed either way.
+    bool Close();
     bool IsOpen() const { return mData != nullptr; }
     unsigned long Read(void* buffer, unsigned long n);
     unsigned long Write(void const* buffer, unsigned long n);

@@ -84,11 +84,12 @@ bool TFlatFile::Open(str name, eFileMode mode) {
     return true;
 }
 
-void TFlatFile::Close() {
+bool TFlatFile::Close() {
     mLength = 0;
     mPosition = 0;
     mArchive.Close();
     mAtEnd = true;
+    return true;
 }
 
 void TFlatFile::SeekArchive() {

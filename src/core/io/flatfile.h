@@ -24,7 +24,7 @@ public:
     static std::vector<str> mFlatFiles;
 
     bool Open(str name, eFileMode mode) override;
-    void Close() override;
+    bool Close() override;
     void Unget() override;
     void Seek(long offset, eFileSeek origin) override;
     unsigned long Size() override { return mLength; }

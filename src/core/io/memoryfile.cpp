@@ -77,10 +77,11 @@ bool TMemoryFile::Open(str name, eFileMode mode) {
     return true;
 }
 
-void TMemoryFile::Close() {
+bool TMemoryFile::Close() {
     mBase = nullptr;
     mPosition = 0;
     mSize = 0;
+    return true;
 }
 
 void TMemoryFile::Unget() {

@@ -19,7 +19,7 @@ public:
     static void ForgetBlocks();
 
     bool Open(str name, eFileMode mode) override;
-    void Close() override;
+    bool Close() override;
     void Unget() override;
     void Seek(long offset, eFileSeek origin) override;
     unsigned long Size() override { return mSize; }

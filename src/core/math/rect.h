@@ -7,6 +7,11 @@
 
 #include "core/math/point.h"
 
+// Pixel coordinates content hands the engine never come near this: a value beyond it is a
+// mistake (and is kept within it), and the difference of two coordinates within it stays far
+// inside an int32_t.
+constexpr int32_t kCoordinateLimit = 1 << 20;
+
 class TRect {
 public:
     TRect() : left(0), top(0), right(0), bottom(0) {}

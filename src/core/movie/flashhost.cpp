@@ -2,6 +2,8 @@
 
 #include "core/base/debug.h"
 #include "core/movie/flashhostdata.h"
+#include "core/movie/moviepage.h"
+#include "core/movie/moviewindow.h"
 #include "core/platform/platform.h"
 #include "core/window/windowmanager.h"
 
@@ -29,8 +31,27 @@ bool TFlashHost::IsValid() const {
     return mData->valid;
 }
 
+bool TFlashHost::IsInMovieWindow() const {
+    return mData->window != nullptr;
+}
+
 uint32_t TFlashHost::GetDuration() const {
     return mData->duration;
+}
+
+str TFlashHost::GetTemporaryPath(int which) const {
+    switch (which) {
+        case 0:
+            return mData->loaderPath;
+        case 1:
+            return mData->stringsPath;
+        default:
+            return mData->endPagePath;
+    }
+}
+
+bool TFlashHost::IsTranslating() const {
+    return mData->valid && mData->started && mData->translate;
 }
 
 bool TFlashHost::Start(bool loop, bool translate, bool allowInput) {
@@ -41,22 +62,51 @@ bool TFlashHost::Start(bool loop, bool translate, bool allowInput) {
     mData->started = true;
     mData->ended = false;
     mData->startTime = TPlatform::Timer();
-    SuspendDrawing(true);
     gbFlashPlaying = true;
-    WriteDbg("Flash movie %s: %d frames, shown for %u ms (no Flash player)", mFile.c_str(),
-             mData->header.GetFrameCount(), mData->duration);
+    if (!mData->window) {
+        SuspendDrawing(true);
+        return true;
+    }
+    mData->WriteTemporaryFiles(mFile.c_str());
+    unsigned width = 1024, height = 768;
+    bool fullscreen = false;
+    if (TPlatform* platform = TPlatform::GetInstance()) platform->GetDisplay(&width, &height, &fullscreen);
+    SuspendDrawing(true);
+    TMovieWindow* window = mData->window;
+    str const prefix = window->GetUrlPrefix();
+    for (str const* path : {&mData->loaderPath, &mData->stringsPath, &mData->endPagePath})
+        if (!path->empty()) window->Serve(*path);
+    str page = TMoviePage::Page(TMoviePage::FileUrl(prefix, mData->loaderPath),
+                                TMoviePage::FileUrl(prefix, mData->stringsPath), mData->movieUrl,
+                                TMoviePage::FileUrl(prefix, mData->endPagePath), width, height, loop);
+    if (!window->LoadHtml(page))
+        WriteDbg("Flash movie %s: the movie window did not take its page", mFile.c_str());
+    mData->startLocation = window->EvalScript("location.href");
     return true;
 }
 
 bool TFlashHost::IsPlaying() {
     if (!mData->valid || !mData->started || mData->ended) return false;
-    uint32_t elapsed = TPlatform::Timer() - mData->startTime;
-    if (!mData->loop && elapsed >= mData->duration) {
+    if (!mData->window) {
+        uint32_t elapsed = TPlatform::Timer() - mData->startTime;
+        if (!mData->loop && elapsed >= mData->duration) {
+            mData->ended = true;
+            gbFlashPlaying = false;
+            return false;
+        }
+        mData->standIn.Refresh();
+        return true;
+    }
+    str location = mData->window->EvalScript("location.href");
+    bool const atEnd = !mData->endPagePath.empty() && location.find(mData->endPagePath) != str::npos &&
+                       location.find(str("applewebdata")) == str::npos;
+    if (atEnd || !mData->window->IsAlive()) {
         mData->ended = true;
         gbFlashPlaying = false;
         return false;
     }
-    mData->window.Refresh();
+    if (TPlatform* platform = TPlatform::GetInstance()) platform->ShowCursor(true);
+    mData->window->Refresh();
     return true;
 }
 

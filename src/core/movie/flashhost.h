@@ -1,7 +1,9 @@
-// Plays one Flash movie over the game. No Flash player exists on this platform: the host
-// reads the movie's header, shows the movie window black for as long as the movie's frames
-// take at the loader's rate, and then reports the movie as ended, exactly as a played movie
-// ends. While it plays the window manager draws no frames.
+// Plays one Flash movie over the game, in the platform's movie window: a page that embeds the
+// loader movie, which plays the movie and then goes to a blank end page; the host learns the end
+// by polling the page's location. Where no movie window can play (no display, no player), the
+// host shows the game's window black for as long as the movie's frames take at the loader's
+// rate, and then reports the movie as ended, exactly as a played movie ends. While a movie
+// plays the window manager draws no frames.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +35,14 @@ public:
 
     str const& GetFile() const { return mFile; }
     bool IsValid() const;
-    // How long the movie plays, in milliseconds.
+    // Whether the movie was started with its texts translated (the strings file filled).
+    bool IsTranslating() const;
+    // Whether the movie plays in the platform's movie window (else in the black stand-in).
+    bool IsInMovieWindow() const;
+    // How long the stand-in shows the movie, in milliseconds.
     uint32_t GetDuration() const;
+    // The temporary files of a started movie: 0 the loader, 1 the strings, 2 the end page.
+    str GetTemporaryPath(int which) const;
 
 private:
     str mFile;

@@ -1,12 +1,18 @@
-// The state of one movie host: whether the movie can be shown at all, the flags it was
-// started with, its header and the time it takes, and the window it is shown in.
+// The state of one movie host: whether the movie can be shown at all, the flags it was started
+// with, and how it is shown: in the platform's movie window (the page, its temporary files and
+// the start location), or, where no movie window can play, by the timed black stand-in (the
+// movie's header gives its length).
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "core/base/str.h"
-#include "core/movie/moviewindow.h"
+#include "core/movie/blackmoviewindow.h"
 #include "core/movie/swfheader.h"
+
+class TMovieWindow;
 
 class TFlashHostData {
 public:
@@ -14,11 +20,14 @@ public:
     // closing movies ("intro.swf", "outro.swf").
     static constexpr int kLoaderFrameRate = 30;
     static constexpr int kIntroOutroFrameRate = 12;
+    // The longest a movie is shown: a header that claims more (65,535 frames, an hour and a
+    // half of black at 12 per second) is a damaged or foreign file.
+    static constexpr uint32_t kMaxDuration = 10u * 60u * 1000u;
 
-    // Reads the movie's header and shows the movie window; invalid (nothing shown) when the
-    // file is missing or is not a Flash movie.
+    // Reads the movie's header and shows the movie window (or the stand-in); invalid (nothing
+    // shown) when the file is missing or is not a Flash movie.
     explicit TFlashHostData(char const* file);
-    // Hands the window back to the engine (valid hosts only).
+    // Hands the window back to the engine and deletes the temporary files (valid hosts only).
     ~TFlashHostData();
     TFlashHostData(TFlashHostData const&) = delete;
     TFlashHostData& operator=(TFlashHostData const&) = delete;
@@ -27,16 +36,41 @@ public:
     static int FrameRateFor(char const* file);
     // How long frameCount frames take at the rate, in milliseconds (rounded up).
     static uint32_t Duration(int frameCount, int frameRate);
+    // The duration of the file's frames, at most kMaxDuration (a longer one is logged).
+    static uint32_t ShownDuration(char const* file, int frameCount, int frameRate);
+    // The loader's bytes for the movie of that name (its frame rate patched for the opening and
+    // closing movies).
+    static std::string LoaderBytes(char const* file);
+
+    // The movie window hosts use instead of the platform's (tests); null restores the platform's.
+    static void SetMovieWindow(TMovieWindow* window) { sMovieWindow = window; }
+
+    // Writes the loader, strings and end page files, in that order; a file that cannot be
+    // written is logged and its path stays empty.
+    void WriteTemporaryFiles(char const* file);
 
     bool valid = false;
     bool loop = false;
     bool translate = false;
     bool allowInput = false;
+    str movieUrl;
+    str startLocation;
+    str loaderPath;
+    str stringsPath;
+    str endPagePath;
+
+    // The platform's movie window; null when the stand-in shows the movie.
+    TMovieWindow* window = nullptr;
     bool started = false;
     bool ended = false;
     TSwfHeader header;
     int frameRate = kLoaderFrameRate;
-    uint32_t duration = 0;   // milliseconds
+    uint32_t duration = 0;   // milliseconds, for the stand-in
     uint32_t startTime = 0;  // TPlatform::Timer() at the start
-    TMovieWindow window;
+    TBlackMovieWindow standIn;
+
+private:
+    static TMovieWindow* sMovieWindow;
+    // A new file "/tmp/XXXXXX" + suffix holding the bytes; its path, or empty.
+    static str WriteTemporaryFile(char const* suffix, std::string const& bytes);
 };

@@ -1,28 +1,35 @@
-// Where a movie is shown. No Flash player exists on this platform, so the movie window is
-// the game's own window painted black (the engine draws no frames of its own meanwhile):
-// shown when a movie host is made, repainted while the movie is polled, and handed back to
-// the engine's drawing when the host goes.
+// The platform's movie window: a borderless window with a web view that plays Flash movies,
+// placed over the game's window. The platform layer provides it (TPlatformServices::
+// GetMovieWindow); the movie host drives it. Its pages read files through URLs made of
+// GetUrlPrefix() and the file's path; only the files served through Serve can be read.
 #pragma once
 
-#include <cstdint>
+#include "core/base/str.h"
 
 class TMovieWindow {
 public:
-    // Repaints at most this often while the movie is polled (the content may be lost when
-    // the window is covered and uncovered).
-    static constexpr uint32_t kRepaintInterval = 100;
+    virtual ~TMovieWindow() = default;
 
-    // Shows the cursor and paints the window black (twice: both buffers).
-    void Show();
-    // Shows the cursor and repaints the window when the last paint is old enough.
-    void Refresh();
-    // Hides the cursor again and asks the engine to redraw its whole screen.
-    void Hide();
-    bool IsShown() const { return mShown; }
-
-private:
-    void PaintBlack();
-
-    bool mShown = false;
-    uint32_t mLastPaint = 0;
+    // Makes the window ready (once a run); false, with the reason, when it cannot play movies.
+    virtual bool Initialise(str* reason) = 0;
+    // Starts the window and the player early and hidden, so that the first movie shows at once.
+    virtual void WarmUp() = 0;
+    virtual str GetUrlPrefix() const = 0;
+    // Lets the pages read the file at this path, or no longer.
+    virtual void Serve(str const& path) = 0;
+    virtual void Forget(str const& path) = 0;
+    // Shows the window over the game's window (same title, same frame or full screen) and
+    // hides the game's window.
+    virtual void ShowOverGameWindow() = 0;
+    // Loads an HTML text into the web view; false when the window did not take it.
+    virtual bool LoadHtml(str const& html) = 0;
+    // The value of a JavaScript expression in the page, as text (empty on an error).
+    virtual str EvalScript(str const& script) = 0;
+    // Redraws the window; shows it while the game is in front and hides it otherwise.
+    virtual void Refresh() = 0;
+    // Hides the window and shows the game's window again (windowed: where the movie window
+    // was last); the web view goes back to a black page.
+    virtual void Hide() = 0;
+    // False once the window has failed (its program ended or stopped answering).
+    virtual bool IsAlive() const = 0;
 };

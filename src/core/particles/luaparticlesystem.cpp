@@ -136,7 +136,7 @@ TLuaParticleSystem::EChunk TLuaParticleSystem::RunChunk(char const* text, size_t
     int top = lua_gettop(L);
     int result = luaL_loadbuffer(L, text, size, name);
     bool const compiled = result == 0;
-    if (compiled) result = lua_pcall(L, 0, 0, 0);
+    if (compiled) result = TLuaBudget::PCall(L, 0, 0, 0);
     if (result != 0) LuaAlert(L);
     lua_settop(L, top);
     if (result == 0) return EChunk::kRan;
@@ -160,7 +160,7 @@ void TLuaParticleSystem::NewScript() {
         }
     } else {
         ReleaseScript();
-        mScript = new TScript(nullptr);
+        mScript = new TScript(TLuaBudget::kEffectScript);
         InstallStateGlobals(mScript->GetState());
         if (SharedScriptEnabled()) {
             gScript = mScript;
@@ -261,7 +261,7 @@ void TLuaParticleSystem::Update(int ms) {
         std::snprintf(text, sizeof text, "%f", static_cast<double>(seconds));
         lua_pushnumber(L, std::strtod(text, nullptr));
         // The system goes on after an error; an Update that fails at every frame is reported once.
-        if (lua_pcall(L, 1, 0, 0) != 0 && !mUpdateErrorReported) {
+        if (TLuaBudget::PCall(L, 1, 0, 0) != 0 && !mUpdateErrorReported) {
             mUpdateErrorReported = true;
             LuaAlert(L);
         }

@@ -288,7 +288,7 @@ int TLuaParticleSystem::CompileTable(lua_State* L, int index) {
         // The operands compile first, in order, so that the statement becomes postfix code.
         lua_getglobal(L, "CompileParameters");
         lua_pushvalue(L, operands);
-        if (lua_pcall(L, 1, 1, 0) != 0) {
+        if (TLuaBudget::PCall(L, 1, 1, 0) != 0) {
             LuaAlert(L);
             lua_settop(L, top);
             Fail("the operands of %s did not compile", name.c_str());

@@ -68,7 +68,7 @@ TPlatform::TPlatform(TPlatformServices* data) {
     if (mData) mData->mRandom.SeedArray(seeds, 4);
 
     // The window script: the Lua host of dialogs, run by the platform task list.
-    if (TWindowManager* windows = GetWindowManager()) windows->AttachWindowScript(new TWindowScript(nullptr));
+    if (TWindowManager* windows = GetWindowManager()) windows->AttachWindowScript(new TWindowScript());
     // The widget window types and the script functions that change widgets.
     if (TWindowManager* windows = GetWindowManager()) TWidgetScript::Register(windows->GetScript());
     if (TWindowManager* windows = GetWindowManager()) TSlider::Register(windows->GetScript());
@@ -218,6 +218,10 @@ void TPlatform::RegisterFiles() {
 
 TStringTable* TPlatform::GetStringTable() {
     return mData ? mData->mStringTable : nullptr;
+}
+
+TMovieWindow* TPlatform::GetMovieWindow() {
+    return mData ? mData->GetMovieWindow() : nullptr;
 }
 
 TTaskList* TPlatform::GetTaskList() {

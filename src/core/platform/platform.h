@@ -12,6 +12,7 @@
 
 class TAssetManager;
 class TWindowManager;
+class TMovieWindow;
 class TPlatformServices;
 class TRandom;
 class TSoundManager;
@@ -129,6 +130,8 @@ public:
     TPlatformServices* GetData() { return mData; }
     // The labelled texts of the program; null before the platform data exists.
     TStringTable* GetStringTable();
+    // The platform's movie window; null where there is none.
+    TMovieWindow* GetMovieWindow();
     TTaskList* GetRefreshListeners() { return &mRefreshListeners; }
     // The texture-refresh listeners: owned by the platform from adoption on.
     void AdoptTextureRefreshListener(TTask* task);

@@ -22,6 +22,8 @@ class TStringTable;
 class TTexture;
 class TWindowManager;
 
+class TMovieWindow;
+
 class TPlatformServices {
 public:
     static constexpr size_t kPathSize = 4096;
@@ -64,6 +66,9 @@ public:
     virtual str GetProductName() const = 0;
     // Asks the game's loop to end.
     virtual void Exit(int code) = 0;
+    // The window Flash movies play in; null where the platform has none (the movie host then
+    // shows a timed black screen).
+    virtual TMovieWindow* GetMovieWindow() { return nullptr; }
 
     TRandom mRandom;
     str mCommandLine;

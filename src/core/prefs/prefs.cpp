@@ -7,6 +7,7 @@
 #include "core/crypto/encrypt.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
+#include "core/prefs/prefsfilewatcher.h"
 #include "core/prefs/safesave.h"
 #include "core/prefs/xmlelementreader.h"
 
@@ -370,9 +371,9 @@ bool TPrefs::SavePrefs() {
         }
         mKeepBackup = false;
     }
-    if (!TSafeSave::WriteFile(mFileName, out.data(), out.size())) {
-        WriteDbg("Prefs: could not save %s", mFileName.c_str());
-        return false;
-    }
-    return true;
+    if (mWatcher) mWatcher->BeforeReplace(out);
+    // A refused write is logged by the save itself.
+    bool const written = TSafeSave::WriteFile(mFileName, out.data(), out.size());
+    if (mWatcher) mWatcher->AfterReplace(written);
+    return written;
 }

@@ -9,6 +9,7 @@
 #include "core/base/str.h"
 
 class TEncrypt;
+class TPrefsFileWatcher;
 
 class TPrefs {
 public:
@@ -31,6 +32,9 @@ public:
     // Writes the whole store. False (with a log line) when the file could not be replaced;
     // the previous file is then left as it was.
     bool SavePrefs();
+
+    // Told around each replacement of the file (null: nobody); not owned.
+    void SetFileWatcher(TPrefsFileWatcher* watcher) { mWatcher = watcher; }
 
     str GetInstallKey() const { return mInstallKey; }
     // True when the file on the disk could not be read whole when these preferences were made.
@@ -60,4 +64,5 @@ private:
     // Set when the file on the disk could not be read whole: the next save keeps it as ".bak".
     bool mKeepBackup = false;
     bool mDamaged = false;
+    TPrefsFileWatcher* mWatcher = nullptr;
 };

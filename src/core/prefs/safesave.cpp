@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/base/debug.h"
@@ -12,9 +15,15 @@
 
 namespace {
 TSafeSave::TRenameFunc gRename = nullptr;
+TSafeSave::TWriteFunc gWrite = nullptr;
+unsigned int gFailures = 0;
 
 int DoRename(char const* from, char const* to) {
     return gRename ? gRename(from, to) : std::rename(from, to);
+}
+
+long DoWrite(int fd, void const* data, unsigned long size) {
+    return gWrite ? gWrite(fd, data, size) : static_cast<long>(::write(fd, data, size));
 }
 
 // Pushes the file's bytes (or a folder's entries) to the disk.
@@ -38,24 +47,62 @@ void TSafeSave::SetRenameFunc(TRenameFunc rename) {
     gRename = rename;
 }
 
-bool TSafeSave::WriteDiskFile(str const& path, void const* data, unsigned long size) {
-    str temp = path + ".tmp";
-    {
-        TFile out;
-        if (!out.Open(str("::") + temp, kFileWrite)) {
-            WriteDbg("Save: cannot create %s", temp.c_str());
-            return false;
-        }
-        unsigned long written = size ? out.Write(data, size) : 0;
-        out.Close();
-        if (written != size || !SyncPath(temp.c_str(), false)) {
-            WriteDbg("Save: writing %s failed; the previous file is kept", temp.c_str());
-            std::remove(temp.c_str());
-            return false;
+void TSafeSave::SetWriteFunc(TWriteFunc write) {
+    gWrite = write;
+}
+
+unsigned int TSafeSave::FailureCount() {
+    return gFailures;
+}
+
+void TSafeSave::ReportFailure(char const* what, str const& path, int error) {
+    ++gFailures;
+    WriteDbg("Save: %s %s failed (%s); the previous file is kept", what, path.c_str(),
+             error ? std::strerror(error) : "short write");
+}
+
+bool TSafeSave::WriteTempFile(str const& temp, void const* data, unsigned long size) {
+    int const fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    // Unbuffered, so that every refusal of the disk shows in the write that met it.
+    auto const* bytes = static_cast<unsigned char const*>(data);
+    unsigned long done = 0;
+    bool ok = true;
+    while (ok && done < size) {
+        unsigned long const block = std::min(kBlockSize, size - done);
+        long const put = DoWrite(fd, bytes + done, block);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = ENOSPC;
+            ok = false;
+        } else {
+            done += static_cast<unsigned long>(put);
         }
     }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    int const error = errno;
+    if (::close(fd) != 0) return false;  // (a delayed write error shows here on some disks)
+    errno = error;
+    if (!ok) return false;
+    // The file on the disk holds exactly what was meant for it.
+    struct stat info;
+    if (::stat(temp.c_str(), &info) != 0 || static_cast<unsigned long>(info.st_size) != size) {
+        errno = 0;
+        return false;
+    }
+    return true;
+}
+
+bool TSafeSave::WriteDiskFile(str const& path, void const* data, unsigned long size) {
+    str const temp = path + ".tmp";
+    errno = 0;
+    if (!WriteTempFile(temp, data, size)) {
+        ReportFailure("writing", path, errno);
+        std::remove(temp.c_str());
+        return false;
+    }
     if (DoRename(temp.c_str(), path.c_str()) != 0) {
-        WriteDbg("Save: cannot replace %s; the previous file is kept", path.c_str());
+        ReportFailure("replacing", path, errno);
         std::remove(temp.c_str());
         return false;
     }

@@ -14,14 +14,13 @@
 //                     a new message object that Lua owns.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <type_traits>
 #include <vector>
 
 #include "core/base/str.h"
 #include "core/script/luaapi.h"
+#include "core/script/luaclamp.h"
 #include "core/script/luamessage.h"
 #include "core/script/luaobjectwrapper.h"
 #include "core/script/luatable.h"
@@ -85,15 +84,10 @@ struct TLuaValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T,
     // unsigned parameter wraps (-1 gives all bits set), as scripts pass it for masks.
     static T Get(lua_State* L, int index, TLuaCallScope&) {
         double d = lua_tonumber(L, index);
-        if (std::isnan(d)) return 0;
-        if (d >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
-        if (std::is_signed_v<T> && d <= static_cast<double>(std::numeric_limits<T>::min())) {
-            return std::numeric_limits<T>::min();
-        }
         if (d < 0 && !std::is_signed_v<T>) {
             return d <= -9.2e18 ? T(0) : static_cast<T>(static_cast<int64_t>(d));
         }
-        return static_cast<T>(d);
+        return ClampedToType<T>(d);
     }
     static int Push(lua_State* L, T value) {
         lua_pushnumber(L, static_cast<lua_Number>(value));

@@ -1,5 +1,6 @@
 #include "core/script/luafield.h"
 
+#include "core/script/luabudget.h"
 #include "core/script/scriptglobals.h"
 
 namespace {
@@ -29,7 +30,7 @@ void LuaGetField(lua_State* L, int index) {
     lua_pushcfunction(L, IndexProtected);
     lua_pushvalue(L, index);
     lua_pushvalue(L, -3);
-    if (lua_pcall(L, 2, 1, 0) != 0) {
+    if (TLuaBudget::PCall(L, 2, 1, 0) != 0) {
         LuaError(L);
         lua_pop(L, 1);
         lua_pushnil(L);
@@ -43,7 +44,7 @@ int LuaNext(lua_State* L, int index) {
     lua_pushcfunction(L, NextProtected);
     lua_pushvalue(L, index);
     lua_pushvalue(L, -3);
-    if (lua_pcall(L, 2, LUA_MULTRET, 0) != 0) {
+    if (TLuaBudget::PCall(L, 2, LUA_MULTRET, 0) != 0) {
         LuaError(L);
         lua_settop(L, top);
         return 0;

@@ -60,7 +60,17 @@ void MakeClosure(lua_State* L, int nargs) {
 }  // namespace
 
 TScript::TScript(lua_State* state) : TAnimTask(nullptr) {
-    mState = state ? state : luaL_newstate();
+    Open(state ? state : luaL_newstate());
+}
+
+TScript::TScript(TLuaBudget::TLimits const& limits)
+    : TAnimTask(nullptr), mBudget(std::make_unique<TLuaBudget>(limits)) {
+    Open(mBudget->NewState());
+    InstallStopHook(mState);
+}
+
+void TScript::Open(lua_State* state) {
+    mState = state;
     lua_atpanic(mState, Panic);
     if (LuaMainState(mState) == mState) LuaSetMainState(mState);
     mMain = LuaMainState(mState);
@@ -171,7 +181,7 @@ int TScript::Resume(int nargs) {
         return LUA_ERRRUN;
     }
     if (thread != mState) lua_xmove(mState, thread, nargs);
-    int result = lua_resume(thread, nargs);
+    int result = TLuaBudget::Resume(thread, nargs);
     if (result == 0 || result == LUA_YIELD) {
         // Values a coroutine of the script's own yields or returns are not used.
         if (!mOwner) lua_settop(thread, 0);
@@ -198,7 +208,7 @@ int TScript::ProtectedCall(lua_State* L, int nargs, int nresults) {
         lua_pushcfunction(L, LuaError);
     }
     lua_insert(L, handler);
-    int result = lua_pcall(L, nargs, nresults, handler);
+    int result = TLuaBudget::PCall(L, nargs, nresults, handler);
     lua_remove(L, handler);
     return result;
 }
@@ -264,7 +274,7 @@ void TScript::StartCoroutine(lua_State* L) {
     }
     lua_pushvalue(L, -1);
     lua_xmove(L, thread, 1);
-    int result = lua_resume(thread, 0);
+    int result = TLuaBudget::Resume(thread, 0);
     if (result != 0 && result != LUA_YIELD) {
         char const* text = lua_tostring(thread, -1);
         WriteDbg("lua_resume error: %s", text ? text : "(error object is not a string)");
@@ -283,11 +293,13 @@ void TScript::InstallStopHook(lua_State* L) {
     if (L) lua_sethook(L, &TScript::StopHook, LUA_MASKCOUNT, kStopCheckInstructions);
 }
 
-void TScript::StopHook(lua_State* L, lua_Debug*) {
-    if (!mStopCheck || !mStopCheck()) return;
-    // No position prefix: the text says why the script ended, wherever it was.
-    lua_pushstring(L, "script stopped: the program is closing");
-    lua_error(L);
+void TScript::StopHook(lua_State* L, lua_Debug* ar) {
+    if (mStopCheck && mStopCheck()) {
+        // No position prefix: the text says why the script ended, wherever it was.
+        lua_pushstring(L, "script stopped: the program is closing");
+        lua_error(L);
+    }
+    TLuaBudget::Check(L, ar);
 }
 
 void TScript::SetLuaPath(lua_State* L) {

@@ -7,11 +7,13 @@
 // the registry); calls into a script run on the main state, which never yields.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/base/str.h"
 #include "core/math/color.h"
 #include "core/script/luaapi.h"
+#include "core/script/luabudget.h"
 #include "core/window/animtask.h"
 
 class TLuaObjectWrapper;
@@ -23,6 +25,9 @@ public:
     // With a null state the script opens a state of its own. The script closes its state
     // when destroyed. It starts paused: it does nothing until a coroutine is started.
     explicit TScript(lua_State* state = nullptr);
+    // A script of its own state, which runs content under a budget (see TLuaBudget) and
+    // has the stop hook.
+    explicit TScript(TLuaBudget::TLimits const& limits);
     ~TScript() override;
     TScript(TScript const&) = delete;
     TScript& operator=(TScript const&) = delete;
@@ -84,10 +89,10 @@ public:
     // The platform's answer to "is the program being closed?" (null: never). A state given
     // the stop hook asks it every kStopCheckInstructions instructions and, once it says yes,
     // raises an error in the running script, so a script that never ends cannot hold the
-    // program.
+    // program. The same hook checks the state's budget, if it has one.
     using TStopCheck = bool (*)();
     static void SetStopCheck(TStopCheck check) { mStopCheck = check; }
-    static constexpr int kStopCheckInstructions = 100000;
+    static constexpr int kStopCheckInstructions = 1000;
     // Gives the state (and every coroutine made from it later) the stop hook.
     static void InstallStopHook(lua_State* L);
 
@@ -98,6 +103,7 @@ protected:
 private:
     struct TThreadTag {};
     TScript(lua_State* thread, TLuaThread* anchor, TScript* owner, TThreadTag);
+    void Open(lua_State* state);
 
     void DeleteDeferred();
     // Runs the function under the arguments on L (the main state) and leaves the results.
@@ -112,11 +118,12 @@ private:
     static TStopCheck mStopCheck;
     void Orphan();
 
-    lua_State* mState = nullptr;       // the state or thread the script runs in
-    lua_State* mMain = nullptr;        // the main state of mState
-    TLuaThread* mThread = nullptr;     // the anchor of mState when it is a thread
-    TScript* mOwner = nullptr;         // the script whose state a thread script shares
-    TLuaThread* mCoroutine = nullptr;  // the coroutine a script with its own state started
-    std::vector<TScript*> mChildren;   // thread scripts made from this one
+    std::unique_ptr<TLuaBudget> mBudget;  // of a budgeted state; it outlives the state
+    lua_State* mState = nullptr;          // the state or thread the script runs in
+    lua_State* mMain = nullptr;           // the main state of mState
+    TLuaThread* mThread = nullptr;        // the anchor of mState when it is a thread
+    TScript* mOwner = nullptr;            // the script whose state a thread script shares
+    TLuaThread* mCoroutine = nullptr;     // the coroutine a script with its own state started
+    std::vector<TScript*> mChildren;      // thread scripts made from this one
     std::vector<TLuaObjectWrapper*> mDeferred;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/base/debug.h"
+#include "core/script/luabudget.h"
 
 namespace {
 int LuaDebugOut(lua_State*) {
@@ -59,7 +60,7 @@ void LuaAlert(lua_State* L) {
         lua_pushcfunction(L, LuaError);
     }
     lua_insert(L, -2);
-    if (lua_pcall(L, 1, 0, 0) != 0) {
+    if (TLuaBudget::PCall(L, 1, 0, 0) != 0) {
         LuaError(L);
         lua_pop(L, 1);
     }
@@ -67,7 +68,7 @@ void LuaAlert(lua_State* L) {
 
 int LuaDoBuffer(lua_State* L, char const* text, size_t size, char const* name) {
     int result = luaL_loadbuffer(L, text, size, name);
-    if (result == 0) result = lua_pcall(L, 0, 0, 0);
+    if (result == 0) result = TLuaBudget::PCall(L, 0, 0, 0);
     if (result != 0) LuaAlert(L);
     return result;
 }

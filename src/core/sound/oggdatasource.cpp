@@ -105,7 +105,7 @@ bool TOggDataSource::InitFromFile(str name, bool stream) {
         if (opened < 0) TOggMem::ogg_mem_close(mem);
     }
     if (opened < 0) {
-        WriteDbg("OGG file could not be opened");
+        WriteDbg("OGG file %s could not be opened", name.c_str());
         delete decoder;
         return false;
     }

@@ -3,6 +3,7 @@
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
+#include "core/script/luaclamp.h"
 #include "core/script/luatable.h"
 #include "core/text/stringtable.h"
 #include "core/text/textgraphic.h"
@@ -59,7 +60,7 @@ void TText::Init(TWindowStyle& style) {
     if (TLuaTable* fontTable = style.GetTable("font")) {
         if (fontTable->IsTable()) {
             font = fontTable->GetString(1.0, font);
-            lineHeight = static_cast<int>(fontTable->GetNumber(2.0, lineHeight));
+            lineHeight = ClampedToType<int>(fontTable->GetNumber(2.0, lineHeight));
             if (TLuaTable* c = fontTable->GetTable(3.0)) {
                 if (c->IsTable()) {
                     colour = TColor(static_cast<float>(c->GetNumber(1.0, colour.r)),

@@ -303,11 +303,14 @@ bool TWindow::CallHandler(TEvent const* event) {
 
 bool TWindow::HandleEvent(TEvent const* event, bool focusDone) {
     TWindowRef self(this);
+    TWindowManager* manager = TWindowManager::GetInstance();
+    TModalWindow const* topBefore = manager ? manager->GetTopModalWindow() : nullptr;
     bool handled = CallHandler(event);
     // A handler that deleted its own window outright: nothing of it may be touched.
     if (!self.Alive()) return true;
 
-    TWindowManager* manager = TWindowManager::GetInstance();
+    // A press that opened a dialog leaves the keys with that dialog.
+    if (manager && manager->GetTopModalWindow() != topBefore) focusDone = true;
     if (event->type == 5 && !focusDone) {
         for (TWindow* w = this; w; w = w->mParent) {
             if (!w->HasFlag(kTakesFocus)) continue;
@@ -556,11 +559,11 @@ void TWindow::PostChildrenInit(TWindowStyle& style) {
 }
 
 void TWindow::SizeAndPositionFromStyle(TWindowStyle& style) {
-    int x = static_cast<int>(style.GetNumber("x", 0));
-    int y = static_cast<int>(style.GetNumber("y", 0));
-    int w = static_cast<int>(style.GetNumber("w", GetWindowWidth()));
-    int h = static_cast<int>(style.GetNumber("h", GetWindowHeight()));
-    int align = static_cast<int>(style.GetNumber("align", -1));
+    int x = style.GetInt("x", 0);
+    int y = style.GetInt("y", 0);
+    int w = style.GetInt("w", GetWindowWidth());
+    int h = style.GetInt("h", GetWindowHeight());
+    int align = style.GetInt("align", -1);
     SizeAndPosition(x, y, w, h, align);
 }
 

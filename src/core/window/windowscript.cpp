@@ -38,11 +38,10 @@ bool IsPlainName(str const& name) {
 
 }  // namespace
 
-TWindowScript::TWindowScript(lua_State* state) : TScript(state) {
+// A dialog script stuck in a loop or growing without bound cannot hold the game.
+TWindowScript::TWindowScript() : TScript(TLuaBudget::kGameScript) {
     SetLuaMessageAccess(WindowMessageLuaAccess());
     lua_State* L = GetState();
-    // A dialog script stuck in a loop must not keep the program from closing.
-    InstallStopHook(L);
     RegisterNatives();
     TGameState::RegisterLuaFunctions(L);
     RegisterBuiltInTypes();

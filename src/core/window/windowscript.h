@@ -27,7 +27,7 @@ public:
     static constexpr int kWaiting = 3;
 
     // With a null state the script opens a state of its own.
-    explicit TWindowScript(lua_State* state = nullptr);
+    TWindowScript();
     ~TWindowScript() override;
 
     // ---- What the window manager asks of the script ----
@@ -90,6 +90,8 @@ public:
     bool StartMovie(str file, bool translate, bool allowInput);
     bool IsMoviePlaying();
     void StopMovie();
+    // The movie StartMovie started and StopMovie has not ended; null when none.
+    TFlashHost* GetMovie() const { return mMovie; }
     bool ImageLoaded(str name);
     void DestroyWindow(str name);
     void FitToChildren();

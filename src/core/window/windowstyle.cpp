@@ -1,8 +1,7 @@
 #include "core/window/windowstyle.h"
 
-#include <cmath>
-
 #include "core/base/debug.h"
+#include "core/script/luaclamp.h"
 #include "core/script/luafield.h"
 #include "core/script/luatable.h"
 #include "core/script/script.h"
@@ -50,11 +49,7 @@ double TWindowStyle::GetNumber(str key, double defaultValue) const {
 }
 
 int TWindowStyle::GetInt(str key, int defaultValue) const {
-    double value = GetNumber(key, defaultValue);
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return 2147483647;
-    if (value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(value);
+    return ClampedToType<int>(GetNumber(key, defaultValue));
 }
 
 str TWindowStyle::GetString(str key, str defaultValue) const {

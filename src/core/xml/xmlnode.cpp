@@ -7,6 +7,7 @@
 #include "core/io/file.h"
 #include "core/xml/getcharfile.h"
 #include "core/xml/getcharlinecounter.h"
+#include "core/xml/getcharrecorder.h"
 #include "core/xml/getcharstring.h"
 #include "core/xml/xmltoken.h"
 #include "core/xml/zxml.h"
@@ -16,6 +17,7 @@
 struct TXmlNode::TParseState {
     std::string token;
     TGetCharLineCounter* source = nullptr;
+    TGetCharRecorder* recorder = nullptr;  // only when the text as written is kept
     bool refused = false;
     bool cut = false;
     std::string problem;
@@ -60,6 +62,7 @@ void TXmlNode::Clear() {
     mAttributes.clear();
     mContent = str();
     mContentLength = 0;
+    mRawContent = str();
     mName = str();
     ResetChildren();
     ResetAttributes();
@@ -155,19 +158,38 @@ void TXmlNode::OnAttribute(str const& name, str const& value, bool quoted) {
 
 // ---- reading ----
 
+void TXmlNode::TakeRawText(TParseState* state, bool beforeTag) {
+    if (!state->recorder) return;
+    std::string text = state->recorder->Take();
+    if (beforeTag && !text.empty()) text.pop_back();
+    removeXMLEscapeChars(&text, nullptr);
+    mRawContent += str(text.c_str());  // a zero byte ends the text, as it ends the words
+}
+
+str TXmlNode::GetRawContent() const {
+    std::string const raw = mRawContent.c_str();
+    size_t const first = raw.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return str();
+    size_t const last = raw.find_last_not_of(" \t\r\n");
+    return str(raw.substr(first, last - first + 1).c_str());
+}
+
 void TXmlNode::Parse(TGetChar* source, int depth, TParseState* state) {
+    if (state->recorder) state->recorder->Record();
     while (!state->Stopped()) {
         bool quoted = false;
         bool entityFirst = false;
         qzGetToken(source, &state->token, &quoted, &entityFirst);
         if (state->token.empty()) {
             if (quoted) continue;  // an empty quoted string adds nothing
+            TakeRawText(state, false);
             // End tags need not match, but an element still open at the end is a cut file.
             if (depth > 0)
                 state->Cut("the input ends inside the element \"" + std::string(mName.c_str()) + "\"");
             return;
         }
         if (state->token[0] == '<' && !entityFirst && !quoted) {
+            TakeRawText(state, true);
             bool isEnd = false;
             TXmlNode* child = ParseTag(source, &isEnd, state);
             if (child && !state->Stopped()) {
@@ -178,6 +200,7 @@ void TXmlNode::Parse(TGetChar* source, int depth, TParseState* state) {
                 child->Parse(source, depth + 1, state);
             }
             if (isEnd) return;
+            if (state->recorder) state->recorder->Record();
         } else {
             // A zero byte ends the text of a token (element text is C text).
             str text(state->token.c_str());
@@ -254,10 +277,12 @@ bool TXmlNode::ParseSource(TGetChar* source, char const* label) {
     content.overlay(static_cast<int>(contentLength), "", 0, true);  // a private copy
 
     TGetCharLineCounter lines(source);
+    TGetCharRecorder recorder(&lines);
     TParseState state;
     state.source = &lines;
+    if (mKeepRawText) state.recorder = &recorder;
     state.token.reserve(256);
-    Parse(&lines, 0, &state);
+    Parse(mKeepRawText ? static_cast<TGetChar*>(&recorder) : &lines, 0, &state);
     if (state.refused) {
         WriteDbg("XML %s refused: %s", label, state.problem.c_str());
         Restore(children, attributes, content, contentLength);

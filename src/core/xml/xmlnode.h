@@ -1,9 +1,11 @@
 // The XML element tree of the program: settings, string tables, preferences, hiscores and
 // game data are read into it, navigated, built and written back as text.
 //
-// The reader is lenient: end tags need not match, element text is joined with single
-// blanks, and declarations, processing instructions and comments become childless
-// pseudo-elements ("?xml", "!DOCTYPE", "!--..."). Input that ends inside a tag or with
+// The reader is lenient: end tags need not match, element text is read as words joined with
+// single blanks (runs of blanks and line breaks become one blank, "=" is a word of its own, a
+// double-quoted word loses its quotes), and declarations, processing instructions and comments
+// become childless pseudo-elements ("?xml", "!DOCTYPE", "!--..."). A reader that needs element
+// text as written (Lua scripts) asks for it before parsing. Input that ends inside a tag or with
 // elements still open (a cut file) gives the tree read up to the cut, with a log line naming
 // the file and line. It refuses, with a log line, nesting deeper than kMaxDepth and broken
 // "ZXML" containers.
@@ -45,6 +47,12 @@ public:
     str GetName() const { return mName; }
     str GetContent() const { return mContent; }
     void SetContent(char const* text);
+    // Set before a parse, every element the parse reads keeps its text as written as well:
+    // entities decoded, blanks and line breaks kept (except at its two ends), the text between
+    // its children joined without anything added.
+    void KeepRawText(bool keep) { mKeepRawText = keep; }
+    // The text as written; empty unless the parse kept it.
+    str GetRawContent() const;
     bool HasChildren() const { return !mChildren.empty(); }
     // The child elements in document order, for readers that walk a tree they do not change.
     std::list<TXmlNode*> const& GetChildNodes() const { return mChildren; }
@@ -80,9 +88,14 @@ private:
     TXmlNode* ParseTag(TGetChar* source, bool* isEnd, TParseState* state);
     void Write(std::string* out, int indent) const;
     void Restore(size_t children, size_t attributes, str const& content, unsigned int contentLength);
+    // The text recorded since the last tag joins the element's raw text (without the "<" that
+    // ends it when a tag follows).
+    void TakeRawText(TParseState* state, bool beforeTag);
 
     str mContent;
     unsigned int mContentLength = 0;
+    str mRawContent;
+    bool mKeepRawText = false;
     unsigned int mSizeHint = 4096;
     str mName;
     std::list<TXmlNode*> mChildren;

@@ -249,6 +249,26 @@ TEST_F(FileTest, ClosedHandlesReportNothing) {
     qz_close(nullptr);
 }
 
+// Bytes a full disk refuses sit in the stream's buffer until it is flushed: the write counts
+// them, and only Close can tell that they never reached the file (/dev/full refuses every byte
+// as a full disk does).
+TEST_F(FileTest, CloseTellsWhetherTheBytesWrittenReachedTheFile) {
+    TFile full;
+    if (!full.Open("::/dev/full", kFileWrite)) GTEST_SKIP() << "no /dev/full";
+    char const bytes[] = "a few bytes the stream keeps in its buffer";
+    EXPECT_EQ(sizeof bytes, full.Write(bytes, sizeof bytes));
+    EXPECT_FALSE(full.Close());
+    EXPECT_FALSE(full.IsOpen());
+
+    TFile disk;
+    ASSERT_TRUE(disk.Open(("::" + scratch.Path("written.bin")).c_str(), kFileWrite));
+    EXPECT_EQ(sizeof bytes, disk.Write(bytes, sizeof bytes));
+    EXPECT_TRUE(disk.Close());
+    ASSERT_TRUE(disk.Open(("::" + scratch.Path("written.bin")).c_str(), kFileRead));
+    EXPECT_TRUE(disk.Close());  // reading: nothing to lose
+    EXPECT_TRUE(disk.Close());  // closed already
+}
+
 TEST_F(FileTest, DiskFilesKeepCarriageReturnsAndUnget) {
     scratch.Write("assets/text.txt", "a\rb\r\nc");
     TFile::ScanForResources();

@@ -1,16 +1,27 @@
-// The movie host without a Flash player: a movie is shown (the window painted black, the
-// engine's drawing suspended) for as long as its frames take at the loader's rate on the
-// injected clock, and then ends as a played movie ends; a skip ends it at once. The window
-// script's movie functions and the splash screen run on it.
+// The movie host. In a movie window (here a recording stand-in of the platform's): the
+// temporary files, the page, polling the page's location for the end page, and handing the game
+// its window back. Without one: a movie is shown (the window painted black, the engine's drawing
+// suspended) for as long as its frames take at the loader's rate on the injected clock, and then
+// ends as a played movie ends; a skip ends it at once. The window script's movie functions and
+// the splash screen run on it.
 #include "core/movie/flashhost.h"
 
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "../windowscript/windowscripttest.h"
 #include "core/io/file.h"
 #include "core/movie/flashhostdata.h"
+#include "core/movie/loadermovie.h"
+#include "core/movie/moviepage.h"
+#include "core/movie/moviewindow.h"
 #include "core/window/message.h"
 #include "swfbytes.h"
+#include "testpaths.h"
 
 namespace {
 
@@ -19,6 +30,51 @@ std::string const gScene = swftest::Plain(90);
 std::string const gIntro = swftest::Compressed(36);
 std::string const gOdd = swftest::Plain(100);
 std::string const gNotAMovie = "This is a text file, not a movie.";
+// The most frames a header can claim: an hour and a half of black at 12 per second.
+std::string const gEndless = swftest::Compressed(65535);
+
+// Records what the host asks of the movie window; the page's location is set by the test.
+class TRecordingMovieWindow : public TMovieWindow {
+public:
+    bool Initialise(str* reason) override {
+        calls.push_back("initialise");
+        if (!failure.empty()) *reason = str(failure.c_str());
+        return failure.empty();
+    }
+    void WarmUp() override { calls.push_back("warmup"); }
+    str GetUrlPrefix() const override { return "velmora://game"; }
+    void Serve(str const& path) override { calls.push_back(std::string("serve ") + path.c_str()); }
+    void Forget(str const& path) override { calls.push_back(std::string("forget ") + path.c_str()); }
+    void ShowOverGameWindow() override { calls.push_back("show"); }
+    bool LoadHtml(str const& html) override {
+        calls.push_back("load");
+        page = html.c_str();
+        return true;
+    }
+    str EvalScript(str const& script) override {
+        calls.push_back(std::string("eval ") + script.c_str());
+        return str(location.c_str());
+    }
+    void Refresh() override { calls.push_back("refresh"); }
+    void Hide() override { calls.push_back("hide"); }
+    bool IsAlive() const override { return true; }
+
+    std::string failure;
+    std::string location = "velmora://game/velmora-page.html";
+    std::string page;
+    std::vector<std::string> calls;
+};
+
+std::string Contents(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool Exists(std::string const& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
 
 class FlashHostTest : public WindowScriptTest {
 protected:
@@ -29,9 +85,11 @@ protected:
         Add("movies/long/outro.swf", gIntro);
         Add("movies/odd.swf", gOdd);
         Add("movies/broken.swf", gNotAMovie);
+        Add("movies/endless/intro.swf", gEndless);
         gbFlashPlaying = false;
     }
     void TearDown() override {
+        TFlashHostData::SetMovieWindow(nullptr);
         WindowScriptTest::TearDown();
         gbFlashPlaying = false;
     }
@@ -40,6 +98,104 @@ protected:
     }
     bool Suspended() const { return manager->IsDrawingSuspended(); }
 };
+
+TEST_F(FlashHostTest, AMovieInTheMovieWindowPlaysUntilTheLoaderGoesToTheEndPage) {
+    TRecordingMovieWindow window;
+    TFlashHostData::SetMovieWindow(&window);
+    std::string const movie = VELMORA_TEST_DATA "/movies/square.swf";
+    auto* host = new TFlashHost(("::" + movie).c_str());
+    ASSERT_TRUE(host->IsInMovieWindow());
+    EXPECT_EQ((std::vector<std::string>{"initialise", "show", "serve " + movie}), window.calls);
+    EXPECT_EQ(0, renderer.frames);
+
+    window.calls.clear();
+    ASSERT_TRUE(host->Start(false, true, true));
+    EXPECT_TRUE(Suspended());
+    EXPECT_TRUE(gbFlashPlaying);
+    std::string const loader = host->GetTemporaryPath(0).c_str();
+    std::string const strings = host->GetTemporaryPath(1).c_str();
+    std::string const end = host->GetTemporaryPath(2).c_str();
+    EXPECT_EQ(0u, loader.find("/tmp/"));
+    EXPECT_EQ(".swf", loader.substr(loader.size() - 4));
+    EXPECT_EQ(".txt", strings.substr(strings.size() - 4));
+    EXPECT_EQ(".html", end.substr(end.size() - 5));
+    EXPECT_EQ(std::string(reinterpret_cast<char const*>(kLoaderMovie), kLoaderMovieSize), Contents(loader));
+    EXPECT_EQ("", Contents(strings));  // no string table here
+    EXPECT_EQ(TMoviePage::kEndPage, Contents(end));
+    EXPECT_EQ((std::vector<std::string>{"serve " + loader, "serve " + strings, "serve " + end, "load",
+                                        "eval location.href"}),
+              window.calls);
+    std::string const prefix = "velmora://game";
+    EXPECT_EQ(std::string(TMoviePage::Page((prefix + loader).c_str(), (prefix + strings).c_str(),
+                                           (prefix + movie).c_str(), (prefix + end).c_str(), 1024, 768, false)
+                              .c_str()),
+              window.page);
+
+    // Polled: the page still plays; the window is refreshed.
+    window.calls.clear();
+    EXPECT_TRUE(host->IsPlaying());
+    EXPECT_EQ((std::vector<std::string>{"eval location.href", "refresh"}), window.calls);
+    // The loader has gone to the end page.
+    window.location = "velmora://game" + end;
+    EXPECT_FALSE(host->IsPlaying());
+    EXPECT_FALSE(gbFlashPlaying);
+    EXPECT_FALSE(host->IsPlaying());
+    host->Stop();
+    EXPECT_FALSE(Suspended());
+
+    // Deleted: both buffers black (800 x 600), the window hidden, the files gone.
+    window.calls.clear();
+    delete host;
+    EXPECT_EQ(2, renderer.frames);
+    EXPECT_EQ((std::vector<TURect>{TURect(0, 0, 800, 600), TURect(0, 0, 800, 600)}), renderer.fills);
+    EXPECT_EQ((std::vector<std::string>{"hide", "forget " + loader, "forget " + strings, "forget " + end}),
+              window.calls);
+    for (std::string const& path : {loader, strings, end}) EXPECT_FALSE(Exists(path)) << path;
+    EXPECT_TRUE(manager->IsScreenInvalid());
+}
+
+TEST_F(FlashHostTest, AMovieThatCannotBeShownTouchesNeitherTheWindowNorAnyFile) {
+    TRecordingMovieWindow window;
+    TFlashHostData::SetMovieWindow(&window);
+    for (char const* file : {"movies/none.swf", "movies/broken.swf", ""}) {
+        SCOPED_TRACE(file);
+        {
+            TFlashHost host(file);
+            EXPECT_FALSE(host.IsValid());
+            EXPECT_FALSE(host.Start(false, true, false));
+            EXPECT_FALSE(host.IsPlaying());
+            EXPECT_TRUE(host.GetTemporaryPath(0).empty());
+        }
+        EXPECT_TRUE(window.calls.empty());
+        EXPECT_EQ(0, renderer.frames);
+    }
+}
+
+TEST_F(FlashHostTest, WithoutAMovieWindowOneLineSaysWhyAndTheBlackScreenStandsIn) {
+    TRecordingMovieWindow window;
+    window.failure = "no display (SDL's \"offscreen\" video driver)";
+    TFlashHostData::SetMovieWindow(&window);
+    dbg.clear();
+    TFlashHost host("movies/scene.swf");
+    EXPECT_FALSE(host.IsInMovieWindow());
+    ASSERT_EQ(1u, dbg.size());
+    EXPECT_EQ(
+        "Flash movie movies/scene.swf shown as a black screen for 3000 ms: no display (SDL's \"offscreen\" "
+        "video driver)",
+        dbg[0]);
+    EXPECT_EQ(2, renderer.frames);
+    ASSERT_TRUE(host.Start(false, false, false));
+    EXPECT_TRUE(host.IsPlaying());
+    EXPECT_EQ((std::vector<std::string>{"initialise"}), window.calls);
+    EXPECT_TRUE(host.GetTemporaryPath(0).empty());
+    // A movie kept in memory (or a pack) has no file the window could read.
+    window.failure.clear();
+    dbg.clear();
+    TFlashHost packed("movies/scene.swf");
+    EXPECT_FALSE(packed.IsInMovieWindow());
+    ASSERT_EQ(1u, dbg.size());
+    EXPECT_NE(std::string::npos, dbg[0].find("not a file of its own on disk"));
+}
 
 TEST_F(FlashHostTest, AMovieLastsItsFramesAtTheLoadersRate) {
     struct Case {
@@ -58,6 +214,20 @@ TEST_F(FlashHostTest, AMovieLastsItsFramesAtTheLoadersRate) {
     EXPECT_EQ(30, TFlashHostData::FrameRateFor("movies/scene.swf"));
     EXPECT_EQ(30, TFlashHostData::FrameRateFor("movies/Intro.swf"));
     EXPECT_EQ(0u, TFlashHostData::Duration(0, 30));
+}
+
+TEST_F(FlashHostTest, AMovieThatClaimsHoursIsCutToTenMinutesAndLogged) {
+    TFlashHost host("movies/endless/intro.swf");
+    ASSERT_TRUE(host.IsValid());
+    EXPECT_EQ(TFlashHostData::kMaxDuration, host.GetDuration());
+    EXPECT_EQ(600000u, TFlashHostData::kMaxDuration);
+    EXPECT_TRUE(
+        LogHas("Flash movie movies/endless/intro.swf: its header claims 65535 frames (5461 s at 12 per "
+               "second); it is shown for 600 s"));
+    ASSERT_TRUE(host.Start(false, false, false));
+    wintest::gNow += 600000;
+    EXPECT_FALSE(host.IsPlaying());
+    host.Stop();
 }
 
 TEST_F(FlashHostTest, AMovieEndsAfterItsTimeOnTheClock) {

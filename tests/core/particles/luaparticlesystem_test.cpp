@@ -10,6 +10,7 @@
 #include "core/particles/luaparticlesystemtest.h"
 #include "core/particles/particledatasource.h"
 #include "core/particles/particlerenderer2d.h"
+#include "testpaths.h"
 
 namespace {
 
@@ -587,4 +588,64 @@ TEST_F(LuaParticleTest, RegisteredFunctionsGetAScriptBuilder) {
     EXPECT_TRUE(system.GetParticleFunction("fSum")->IsKindOf(FAdd::ClassId()));
     EXPECT_FALSE(system.GetParticleFunction("fNothing"));
     EXPECT_TRUE(Logged("Type not found: fNothing"));
+}
+
+// The fuzz target's seeds that never end, and one that grows without end: each stops its call
+// with one log line naming the script, and the effect goes on as after any Lua error. The
+// budget is made small, and its clock moves a step at each look, so the stop comes at the same
+// point on every run.
+TEST_F(LuaParticleTest, ARunawayScriptStopsWithOneLineNamingIt) {
+    std::string const seeds = VELMORA_TEST_DATA "/../../fuzz/corpus/particlescript/";
+    struct TCase {
+        std::string script;
+        char const* name;  // as the log line gives it
+        TLuaBudget::TLimits limits;
+        uint64_t step;  // clock milliseconds a look
+        char const* why;
+    } const cases[] = {
+        {"::" + seeds + "busy.lua",
+         "particlescript/busy.lua:",
+         {size_t(64) << 20, 500000, 20},
+         1,
+         "more than 20 ms in one call"},
+        {"::" + seeds + "endless.lua",
+         "particlescript/endless.lua:2:",
+         {size_t(64) << 20, 500000, 20},
+         0,
+         "more than 500000 instructions in one call"},
+        {"local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1e5) .. i end",
+         "[string \"particle script\"]:",
+         {size_t(2) << 20, 500000, 20},
+         0,
+         "more than 2 MB of memory"},
+    };
+    for (auto const& c : cases) {
+        mLog.clear();
+        TLuaParticleSystem& system = NewSystem();
+        TLuaBudget* budget = TLuaBudget::Of(L(system));
+        ASSERT_NE(budget, nullptr);
+        budget->SetLimits(c.limits);
+        budget->SetClock([now = uint64_t(0), step = c.step]() mutable { return now += step; });
+        EXPECT_TRUE(system.Init(c.script.c_str())) << c.script;
+        ASSERT_EQ(Reports("script stopped"), 1u) << c.script;
+        EXPECT_TRUE(Logged(std::string(c.name) + " script stopped: " + c.why)) << c.script << "\n" << mLog[0];
+        EXPECT_FALSE(system.IsFailed());
+    }
+    // endless.lua's Update never returns either: each update stops, and is reported once.
+    TLuaParticleSystem& system = *mSystems[1];
+    mLog.clear();
+    system.Update(16);
+    system.Update(16);
+    EXPECT_EQ(Reports("particlescript/endless.lua:1: script stopped: more than 500000 instructions"), 1u);
+}
+
+// An effect's script that never returns does not keep the program from closing.
+TEST_F(LuaParticleTest, AClosingProgramStopsARunningScript) {
+    TLuaParticleSystem& system = NewSystem();
+    TScript::SetStopCheck([] { return true; });
+    struct TRestore {
+        ~TRestore() { TScript::SetStopCheck(nullptr); }
+    } restore;
+    system.Init("while true do end");
+    EXPECT_EQ(Reports("script stopped: the program is closing"), 1u);
 }

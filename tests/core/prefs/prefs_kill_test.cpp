@@ -1,6 +1,7 @@
 // The preferences killed while they save: a child process writes a large chapter save over and
-// over until it is killed with SIGKILL at a random moment; the file it leaves always loads, whole,
-// with the last save that finished or the one before it, never a torn mix.
+// over until it is killed with SIGKILL at a step of the save picked by a seeded generator (a
+// block written half, a rename before or after it happens); the file it leaves always loads,
+// whole, with the last save that finished or the one the kill cut short, never a torn mix.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -11,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "core/prefs/killpoint.h"
 #include "core/prefs/prefs.h"
 #include "core/prefs/userfolder_fixture.h"
 
@@ -37,25 +39,34 @@ int PrefsKillNumber(std::string const& text) {
 }  // namespace
 
 TEST_F(PrefsKillTest, AKillDuringSavesLeavesTheLastWholeSave) {
+    int steps = 0;
     {
         TPrefs first(true);
         first.SetStr("ch1.save", PrefsKillSave(0).c_str(), 0, true);
+        TKillPoint::Count();
+        first.SetStr("ch1.save", PrefsKillSave(0).c_str(), 0, true);
+        steps = TKillPoint::Steps();
+        TKillPoint::Disarm();
     }
+    ASSERT_GT(steps, 2);
     std::mt19937 random(20261215);
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
+        // Anywhere in the first three saves.
+        int const at = std::uniform_int_distribution<int>(1, 3 * steps)(random);
+        bool const renameFirst = random() % 2 == 0;
         pid_t const child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // The saving process: each save a new number, until it is killed.
+            // The saving process: each save a new number, until its kill point.
             TPrefs prefs(true);
-            for (int n = 1;; ++n) prefs.SetStr("ch1.save", PrefsKillSave(n).c_str(), 0, true);
+            TKillPoint::Arm(at, renameFirst);
+            for (int n = 1; n <= 5; ++n) prefs.SetStr("ch1.save", PrefsKillSave(n).c_str(), 0, true);
+            _exit(2);
         }
-        usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(5, 60)(random)) * 1000);
-        kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill point " << at;
 
         mLog.clear();
         TPrefs reread(true);

@@ -41,6 +41,7 @@ protected:
     void TearDown() override {
         SetDbgSink(nullptr);
         TSafeSave::SetRenameFunc(nullptr);
+        TSafeSave::SetWriteFunc(nullptr);
         TConfig::Clear();
         TFile::mUserDir = mOldUserDir;
         ASSERT_EQ(0, chdir(mOldDir.c_str()));

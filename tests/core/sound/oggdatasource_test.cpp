@@ -150,7 +150,7 @@ TEST(OggDataSource, RefusesWhatItCannotPlay) {
         TOggDataSource noise;
         log.lines.clear();
         EXPECT_FALSE(noise.InitFromFile(str(("::" + folder + "/noise.ogg").c_str()), stream));
-        EXPECT_TRUE(log.Contains("OGG file could not be opened"));
+        EXPECT_TRUE(log.Contains(("OGG file ::" + folder + "/noise.ogg could not be opened").c_str()));
         char buffer[8];
         EXPECT_EQ(noise.Read(buffer, 0, sizeof buffer), 0u);
     }

@@ -68,13 +68,15 @@ TEST_P(SoundManagerTest, AStreamPlaysToItsEndAndIsReportedOnceOnTheMainThread) {
     ASSERT_TRUE(stream);
     EXPECT_EQ(Manager()->GetStreamCount(), 1);
     boost::weak_ptr<TSoundStream> watch = stream;
-    auto started = Clock::now();
     stream->Play(false);
     stream.reset();
 
     ASSERT_TRUE(PumpUntil(Manager(), [&] { return notify->Calls() > 0; }));
-    double seconds = std::chrono::duration<double>(notify->mFinishedAt - started).count();
-    EXPECT_GE(seconds, 0.2);  // the sound lasts 0.25 s
+    // Reported only once the whole sound was read and its voice had played every buffer queued.
+    // That is the stream's own clock: the device's mixer may run ahead of the wall clock after a
+    // stall, so the wall time from Play to the report proves nothing.
+    EXPECT_EQ(notify->mBytesReadWhenReported, source->GetRawLength());
+    EXPECT_TRUE(notify->mPlayedOutWhenReported);
     EXPECT_EQ(notify->mThreads.front(), std::this_thread::get_id());
     EXPECT_FALSE(notify->mDuringShutdown);
     EXPECT_TRUE(watch.expired());  // released by the notification pass

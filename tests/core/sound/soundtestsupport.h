@@ -15,7 +15,9 @@
 #include "core/platform/platform.h"
 #include "core/sound/sounddatasource.h"
 #include "core/sound/soundmanager.h"
+#include "core/sound/soundstream.h"
 #include "core/sound/streamnotify.h"
+#include "core/sound/streamspooler.h"
 #include "testpaths.h"
 
 // The logical name of a file of tests/data/sound.
@@ -52,12 +54,17 @@ private:
     int mChannels;
 };
 
-// Records every report: how many, from which thread, and whether the manager was shutting down.
+// Records every report: how many, from which thread, whether the manager was shutting down, and
+// how far the stream had got by its own measure: whether its voice had played every buffer
+// queued, and how many bytes of its sound it had read.
 class TRecordingNotify : public TStreamNotify {
 public:
-    void StreamFinished(TSoundStream*) override {
+    void StreamFinished(TSoundStream* stream) override {
         std::lock_guard<std::mutex> hold(mLock);
         ++mCalls;
+        mPlayedOutWhenReported = stream && stream->StreamComplete();
+        TStreamSpooler* spooler = stream ? stream->GetSpooler() : nullptr;
+        mBytesReadWhenReported = spooler ? spooler->GetPosition() : 0;
         mThreads.push_back(std::this_thread::get_id());
         TPlatform* platform = TPlatform::GetInstance();
         TSoundManager* manager = platform ? platform->GetSoundManager() : nullptr;
@@ -73,6 +80,8 @@ public:
     int mCalls = 0;
     std::vector<std::thread::id> mThreads;
     bool mDuringShutdown = false;
+    bool mPlayedOutWhenReported = false;
+    uint64_t mBytesReadWhenReported = 0;
     std::chrono::steady_clock::time_point mFinishedAt;
 };
 

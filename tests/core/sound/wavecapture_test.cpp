@@ -127,9 +127,10 @@ TEST(SoundWithoutDevice, PlayInChild) {
     stream.reset();
     ASSERT_TRUE(PumpUntil(manager, [&] { return notify->Calls() > 0; }));
     double seconds = std::chrono::duration<double>(notify->mFinishedAt - started).count();
-    // The silent voice keeps time in whole milliseconds of the platform timer.
+    // The silent voice keeps time in whole milliseconds of the platform timer, so the sound cannot
+    // end early. How late the report comes depends on the machine's load; that the voice ends on
+    // its queue's time is shown with a clock of its own (SilentVoice.KeepsTheTimeOfItsQueue).
     EXPECT_GE(seconds, 0.49);
-    EXPECT_LT(seconds, 2.0);
     EXPECT_EQ(notify->mThreads.front(), std::this_thread::get_id());
 }
 

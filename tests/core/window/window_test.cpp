@@ -265,6 +265,27 @@ TEST_F(WindowTest, MouseDownGivesFocusToTheFocusTakerEvenWhenItDeclines) {
     EXPECT_EQ((Lines{"edit:keydown x"}), TakeLog());
 }
 
+// A press whose handler opens a dialog leaves the focus with that dialog, not with the window
+// pressed below it.
+TEST_F(WindowTest, APressThatOpensADialogLeavesTheFocusWithIt) {
+    struct Opener : TestWindow {
+        Opener() : TestWindow("opener", TRect(10, 10, 110, 40)) { mFlags |= kTakesFocus; }
+        bool OnMouseDown(TPoint const& point) override {
+            TestWindow::OnMouseDown(point);
+            opened = new TModalWindow();
+            TWindowManager::GetInstance()->PushModal(opened);
+            return true;
+        }
+        TModalWindow* opened = nullptr;
+    };
+    TestModal* dialog = Push("dialog", TRect(0, 0, 400, 400));
+    auto* opener = new Opener();
+    dialog->AdoptChild(opener, false);
+    Send(Ev(5, 20, 20));
+    ASSERT_NE(nullptr, opener->opened);
+    EXPECT_EQ(opener->opened, manager->GetFocusWindow());
+}
+
 TEST_F(WindowTest, CharactersUnicodeAndTheSwallowedCharacter) {
     TestModal* dialog = Push("dialog", TRect(0, 0, 400, 400));
     auto* edit = new TestWindow("edit", TRect(0, 0, 10, 10));

@@ -36,7 +36,7 @@ void WindowScriptTest::SetUp() {
     TFile::ScanFolderForResources("assets", str());
     SetDbgSink([this](char const* line) { dbg.push_back(line); });
     TPanel::refuseNext = 0;
-    script = new TWindowScript(nullptr);
+    script = new TWindowScript();
     manager->AttachWindowScript(script);
     script->AddWindowType("Panel", TPanel::ClassId());
     wintest::gLog.clear();

@@ -70,6 +70,42 @@ TEST(XmlReader, DocumentsReadAsThePartsOfTheTreeSay) {
     for (auto const& c : cases) EXPECT_EQ(c.shape, ParsedShape(c.text)) << c.text;
 }
 
+// The element text is read as words; a reader that asks for it before parsing also gets the text
+// as written, which Lua scripts need: comparisons, line comments and quoted strings intact.
+TEST(XmlReader, TextAsWrittenIsKeptWhenAsked) {
+    struct Case {
+        char const* text;
+        char const* words;
+        char const* raw;
+    } const cases[] = {
+        {"<s>if a == b and c ~= d then f() end</s>", "if a = = b and c ~ = d then f() end",
+         "if a == b and c ~= d then f() end"},
+        {"<s>\n  x = 1 -- one\n  y = 'a=b'\n</s>", "x = 1 -- one y = 'a = b'", "x = 1 -- one\n  y = 'a=b'"},
+        {"<s>say(\"two  blanks\") if x &lt;= 2 then end</s>", "say(\"two blanks\") if x < = 2 then end",
+         "say(\"two  blanks\") if x <= 2 then end"},
+        {"<s>t = \"quoted\"</s>", "t = quoted", "t = \"quoted\""},
+        {"<s>a() -- note<!-- aside -->\nb()</s>", "a() -- note b()", "a() -- note\nb()"},
+        {"<s>one<i>inner</i> two</s>", "one two", "one two"},
+        {"<s>  \n </s>", "", ""},
+        {"<s/>", "", ""},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.text);
+        TXmlNode kept;
+        kept.KeepRawText(true);
+        ASSERT_TRUE(kept.ParseString(c.text));
+        TXmlNode* s = kept.GetChild("s");
+        ASSERT_NE(nullptr, s);
+        EXPECT_STREQ(c.words, s->GetContent().c_str());
+        EXPECT_STREQ(c.raw, s->GetRawContent().c_str());
+        // Not asked for, it is not kept.
+        TXmlNode plain;
+        ASSERT_TRUE(plain.ParseString(c.text));
+        EXPECT_STREQ(c.words, plain.GetChild("s")->GetContent().c_str());
+        EXPECT_STREQ("", plain.GetChild("s")->GetRawContent().c_str());
+    }
+}
+
 TEST(XmlReader, HighBytesAreBytesNotTheEndOfInput) {
     TXmlNode root;
     ASSERT_TRUE(root.ParseString("<a>\xff\xfe caf\xc3\xa9</a><b/>"));

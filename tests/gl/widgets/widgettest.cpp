@@ -36,7 +36,7 @@ void WidgetTest::SetUp() {
     manager->SetHost(&host);
     screen = new TScreen();
     manager->SetScreen(screen);
-    script = new TWindowScript(nullptr);
+    script = new TWindowScript();
     manager->AttachWindowScript(script);
     TWidgetScript::Register(script);
     // As in the game, whose string table switches label lookup on.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ambience/ambientinireader.h"
 #include "ambience/ambientsystem.h"
 #include "base/resourcesoundsource.h"
 #include "core/base/debug.h"
@@ -34,6 +35,7 @@ public:
         for (std::string const& s : found->second) list->push_back(s.c_str());
         return list;
     }
+    str AmbientFile(str const& name) override { return TAmbientINIReader::FileOf(name); }
 
     std::map<std::string, std::string> sounds;
     std::map<std::string, std::string> music;
@@ -190,8 +192,12 @@ TEST_F(ResourcesXmlreaderTest, SoundsMusicAndAmbiencesComeFromTheSoundSource) {
         "room{birds=audio/ambients/birds?group=1003 click=sounds/click.ogg?group=1002 "
         "theme=sounds/theme.ogg?group=1001 wind=audio/ambients/wind?group=1003 } ",
         Groups());
-    // Each entry whose name the table lacks: one line, and no entry.
-    EXPECT_EQ(3u, log.size());
+    // Each entry whose name the table lacks: one line, and no entry; so for each sound of an
+    // ambience that has no file (there are none here), naming the ambience.
+    EXPECT_EQ(5u, log.size());
+    EXPECT_EQ(1,
+              LogCount("the ambience audio/environmental/garden (group \"room\") names the sound \"wind\", "
+                       "which has no file audio/ambients/wind.ogg"));
     EXPECT_EQ(1, LogCount("group \"room\" names the sound \"theme\", which sound.xml does not define"));
     EXPECT_EQ(1, LogCount("group \"room\" names the music \"click\", which sound.xml does not define"));
     EXPECT_EQ(1, LogCount("names the sound \"nosuch\""));

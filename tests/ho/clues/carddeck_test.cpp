@@ -50,11 +50,17 @@ TEST(CardDeckTest, FanLayoutByCardCount) {
         {{77, 313, 3, true}, {94, 283, 2, false}, {110, 252, 1, false}, {0, 0, 0, true}},
     };
     TGameDriver game;
-    RunWithCardPictures(game, [&](TGameDriver&, TPostSink& sink) {
+    RunWithCardPictures(game, [&](TGameDriver& g, TPostSink& sink) {
         for (auto const& fan : fans) {
             SCOPED_TRACE(fan.size());
+            g.ClearLog();
             TClueSystem clues;
             clues.AddClueList(ClueDeck("hall", OpenCards(static_cast<int>(fan.size()))));
+            // The author learns that a fourth card lies in the corner.
+            bool const cornerLogged =
+                g.Log().find("Clue cards of the room \"hall\": the card \"card4\" is its card number 4") !=
+                std::string::npos;
+            EXPECT_EQ(fan.size() == 4, cornerLogged) << g.Log();
             TCardDeck const& deck = *clues.GetDecks().front();
             ASSERT_EQ(fan.size(), deck.GetCardCount());
             for (size_t i = 0; i < fan.size(); ++i) {

@@ -98,26 +98,34 @@ TEST(CluesPlayTest, TheHallsTextCardIsStruckOffAndCompleted) {
         EXPECT_TRUE(candles.IsShownGrey());
         EXPECT_NE(counted, CluesPlayRow(g, 0));
 
-        // The book, the key (a green object) and the coin in the drawer.
+        // The book, the other finds, the key and the lantern (green objects) and the coin in the
+        // drawer.
         std::string const bookRow = CluesPlayRow(g, 2);
         CluesPlayClickObject(g, played, "book");
         EXPECT_NE(bookRow, CluesPlayRow(g, 2));
-        CluesPlayClickObject(g, played, "key");
-        EXPECT_NE(std::string::npos, g.Log().find("GreenObjectPickUp(\"card1\",\"key\"")) << g.Log();
-        // The pick-up window tells of the key; a press outside its panel closes it.
+        for (char const* object : {"spectacles", "pocket_watch", "scissors", "teacup", "padlock"})
+            CluesPlayClickObject(g, played, object);
         TTaskManager* tasks = window->GetTaskManager();
         auto pickUpWindow = [tasks]() -> TPickUpWindow* {
             std::vector<TIDTask*> const found = tasks->FindTasks("PickUpWindow");
             return found.empty() ? nullptr : dynamic_cast<TPickUpWindow*>(found.front());
         };
-        for (int i = 0; i < 200 && !(pickUpWindow() && pickUpWindow()->IsWaiting()); ++i) g.Turn();
-        ASSERT_TRUE(pickUpWindow() && pickUpWindow()->IsWaiting());
-        g.Click(1000, 650);
-        for (int i = 0; i < 200 && pickUpWindow(); ++i) g.Turn();
-        EXPECT_FALSE(pickUpWindow());
-        EXPECT_EQ(str(), played.GetGlobalState("card_state.card1", ""));
-        g.Click(10, 10);  // the key's pick-up window takes the press and closes
-        g.Turns(60);
+        for (char const* item : {"key", "lantern"}) {
+            SCOPED_TRACE(item);
+            CluesPlayClickObject(g, played, item);
+            EXPECT_NE(std::string::npos,
+                      g.Log().find("GreenObjectPickUp(\"card1\",\"" + std::string(item) + "\""))
+                << g.Log();
+            // The pick-up window tells of the item; a press outside its panel closes it.
+            for (int i = 0; i < 200 && !(pickUpWindow() && pickUpWindow()->IsWaiting()); ++i) g.Turn();
+            ASSERT_TRUE(pickUpWindow() && pickUpWindow()->IsWaiting());
+            g.Click(1000, 650);
+            for (int i = 0; i < 200 && pickUpWindow(); ++i) g.Turn();
+            EXPECT_FALSE(pickUpWindow());
+            EXPECT_EQ(str(), played.GetGlobalState("card_state.card1", ""));
+            g.Click(10, 10);  // the item's pick-up window takes the press and closes
+            g.Turns(60);
+        }
         g.Click(560, 470);
         g.Turns(60);
         ASSERT_STREQ("open", played.GetGlobalState("zoom.drawer", "").c_str());
@@ -127,9 +135,9 @@ TEST(CluesPlayTest, TheHallsTextCardIsStruckOffAndCompleted) {
         EXPECT_TRUE(card.IsDone());
         EXPECT_STREQ("collected", played.GetGlobalState("card_state.card1", "").c_str());
         EXPECT_EQ(0, cursor->mMissCount);
-        // The pick-up text ran once, with the key.
+        // The pick-up text ran once, with the key and the lantern.
         std::string const log = g.Log();
-        std::string const pickUp = "PickUpWindowScript(1,{[1]=\"key\",[2]=\"\"})";
+        std::string const pickUp = "PickUpWindowScript(2,{[1]=\"key\",[2]=\"lantern\",[3]=\"\"})";
         ASSERT_NE(std::string::npos, log.find(pickUp)) << log;
         EXPECT_EQ(std::string::npos, log.find(pickUp, log.find(pickUp) + 1));
         // The key is in the bag already: the card's call opens no second window for it.

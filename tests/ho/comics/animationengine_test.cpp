@@ -249,6 +249,41 @@ TEST(AnimationEngineTest, StopByTypeEndsOnlyTremorsAndMissingNamesNeverStrandASc
     });
 }
 
+// The numbers of the comics functions' tables are kept sane: NaN, the infinities and huge values
+// each give a log line and a value the scene can use, never an unchecked conversion to an int.
+TEST(AnimationEngineTest, HostileNumbersInTheComicsTablesAreKeptSane) {
+    AddComicsFile("comicstest/hostile.lua",
+                  "return function()"
+                  "  for _, V in ipairs({0/0, 1/0, -1/0, 1e10, -1e10}) do"
+                  "    Comics_LayerCreate({name = 'page', x = V, y = V, alpha = V, slayer = V});"
+                  "    Comics_SpriteCreate({layer = 'page', name = 'rock', texture = 'comics.page1',"
+                  "                         x = V, y = V, alpha = V, slayer = V});"
+                  "    Comics_SpriteCreate({layer = 'page', name = 'anim', anim = true, texture = 'none',"
+                  "                         x = V, y = V, alpha = V, slayer = V});"
+                  "    Comics_ParticleCreate({layer = 'page', name = 'dust', luafile = 'fx/sparkle.lua',"
+                  "                           x = V, y = V, slayer = V});"
+                  "    Comics_TextCreate({layer = 'page', name = 'words', text = 'Hi', size = V,"
+                  "                       x = V, y = V, alpha = V, slayer = V});"
+                  "    Comics_Wait(30, true); coroutine.yield();"
+                  "    Comics_ParticleRemove('dust'); Comics_LayerRemove('page');"
+                  "    rounds = (rounds or 0) + 1;"
+                  "  end "
+                  "end");
+    WithEngine([](TGameDriver& g) {
+        g.ClearLog();
+        PlayerOnModal player(g, "comicstest/hostile.lua");
+        for (int i = 0; i < 12 && player.Global("rounds") != "5"; ++i) {
+            player.Step(39);
+            g.DrawFrame();
+        }
+        EXPECT_EQ("5", player.Global("rounds"));
+        for (char const* function : {"Comics_LayerCreate: \"x\"", "Comics_SpriteCreate: \"slayer\"",
+                                     "Comics_ParticleCreate: \"y\"", "Comics_TextCreate: \"size\""}) {
+            EXPECT_NE(std::string::npos, g.Log().find(function)) << function;
+        }
+    });
+}
+
 TEST(AnimationEngineTest, ContinueLabelPulsesWithinItsRangeAndFollowsTheCues) {
     AddComicsFile("comicstest/idle.lua", "idle = true");
     WithEngine([](TGameDriver& g) {

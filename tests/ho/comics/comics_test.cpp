@@ -151,6 +151,40 @@ TEST(ComicsTest, StepsChangeTheirSpritePerTickWithinTheirTimes) {
     }
 }
 
+// Sprites that wait for each other through "parent_dead" would hold each other forever: the one
+// that closes the circle is logged with the file and waits for nobody, so the comic plays on.
+TEST(ComicsTest, ACircleOfParentsIsBrokenAndLogged) {
+    RunWithComic(R"(<Sprites>
+          <Sprite name="a" parent_dead="b" x="10" y="10" a="0"><Alpha a2="1" da="0.1" start_time="0" end_time="0"/>
+          </Sprite>
+          <Sprite name="b" parent_dead="a" x="10" y="10" a="0"><Alpha a2="1" da="0.1" start_time="0" end_time="0"/>
+          </Sprite>
+          <Sprite name="self" parent_dead="self" x="10" y="10" a="0"/>
+          <Sprite name="free" x="10" y="10" a="0"/>
+          <Sprite name="c" parent_dead="a" x="10" y="10" a="0"><Alpha a2="1" da="0.1" start_time="0" end_time="0"/>
+          </Sprite></Sprites>)",
+                 [](TGameDriver& g, TComics* comic) {
+                     std::string const& log = g.Log();
+                     EXPECT_NE(
+                         std::string::npos,
+                         log.find("the sprite \"a\" waits for \"b\" (\"parent_dead\"), which waits for it"))
+                         << log;
+                     EXPECT_NE(std::string::npos, log.find("the sprite \"self\" waits for \"self\"")) << log;
+                     EXPECT_EQ(std::string::npos, log.find("the sprite \"b\" waits")) << log;
+                     EXPECT_EQ(std::string::npos, log.find("the sprite \"c\" waits")) << log;
+                     EXPECT_EQ(std::string::npos, log.find("the sprite \"free\" waits")) << log;
+                     EXPECT_NE(std::string::npos, log.find("Comics comics/test")) << log;
+                     // "a" plays at once; "b" waits for it as written, "c" as well.
+                     for (int i = 0; i < 3; ++i) g.RunTopModalTasks(TComics::kTickMs);
+                     std::vector<float> alphas;
+                     for (TComics::sLayer const& layer : comic->GetLayers()) alphas.push_back(layer.alpha);
+                     ASSERT_EQ(5u, alphas.size());
+                     EXPECT_NEAR(0.3f, alphas[0], 1e-4);
+                     EXPECT_NEAR(0.0f, alphas[1], 1e-4);
+                     EXPECT_NEAR(0.0f, alphas[4], 1e-4);
+                 });
+}
+
 TEST(ComicsTest, DrawsBlackWithThePicturesAtTheirCornersAndAnUnreadableFileStaysBlack) {
     imagefixtures::TScratchFolder folder;
     ASSERT_TRUE(

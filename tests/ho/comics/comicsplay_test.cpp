@@ -1,6 +1,7 @@
 // The sample cut-scene played headless before the first chapter: the first scene's dialog
-// reveals and waits, a click goes on, the second scene plays, the fade to black lasts a
-// second, the game map's progress is stored and the chapter loads with its HUD.
+// reveals and waits, a click goes on, the second scene plays (its two lines each closed by a
+// click), the fade to black lasts a second, the game map's progress is stored and the chapter
+// loads with its HUD.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -54,8 +55,18 @@ TEST(ComicsPlayTest, TheIntroPlaysThroughToTheChapter) {
         g.Turns(5);
         EXPECT_FALSE(player->IsContinueLabelVisible());
 
-        // Scene 2 follows, then the fade to black.
-        for (int i = 0; i < 2000 && !life.expired() && !player->IsFinishing(); ++i) g.Turn();
+        // Scene 2 follows, its lines each closed by a click, then the fade to black.
+        int lines = 0;
+        for (int i = 0; i < 3000 && !life.expired() && !player->IsFinishing(); ++i) {
+            if (player->IsContinueLabelVisible()) {
+                ++lines;
+                g.Click(512, 300);
+                g.Turns(5);
+            } else {
+                g.Turn();
+            }
+        }
+        EXPECT_EQ(2, lines);
         ASSERT_FALSE(life.expired());
         EXPECT_EQ(2, player->GetSceneCounter());
         ASSERT_TRUE(player->IsFinishing());

@@ -116,8 +116,8 @@ TEST(ComicsSceneFrameTest, ASceneOverTheSamplePagesDrawsAsBuilt) {
         ComicsFrame const first = DrawComicsFrame(scene);
         // The bars start in: the top rows are black; the page shows between them.
         EXPECT_EQ(TColor32(0, 0, 0, 255).argb | 0xFF000000u, first.At(200, 60).argb | 0xFF000000u);
-        EXPECT_EQ(130, first.At(200, 200).Red());  // the first panel's sky
-        EXPECT_EQ(180, first.At(200, 200).Green());
+        EXPECT_EQ(186, first.At(200, 200).Red());  // the first panel's dusk sky
+        EXPECT_EQ(141, first.At(200, 200).Green());
         // The text shows in full, its lower right part included.
         EXPECT_GT(first.Bright(TRect(32, 184, 544, 568), 235), 200);
         EXPECT_GT(first.Bright(TRect(544, 184, 1024, 250), 235), 100);
@@ -150,7 +150,7 @@ TEST(ComicsSceneFrameTest, ASceneOverTheSamplePagesDrawsAsBuilt) {
         EXPECT_EQ(TComics_dialog::kWaiting, dialog->GetState());
 
         ComicsFrame const later = DrawComicsFrame(scene);
-        EXPECT_EQ(130, later.At(200, 60).Red());  // the bars are out: the page's top shows
+        EXPECT_EQ(133, later.At(200, 60).Red());  // the bars are out: the page's top shows
         EXPECT_EQ(0, later.At(200, 10).Red());    // the bars' 27-pixel edge stays
         EXPECT_GT(later.Sum(TRect(820, 410, 900, 490)), glowBefore + 1000);
         // The strip's line, white, in the rows of the strip right of the portrait's place.

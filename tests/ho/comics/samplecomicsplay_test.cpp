@@ -2,8 +2,9 @@
 // black for its three seconds, then the cut-scene (its lightning finds its thunder), then the
 // chapter, in a normal run without the command script's trace; the chapter's music and the
 // forest ambience play in the hall and go on in the study, where the flower's trigger plays the
-// in-game cut-scene, which stops the music, and its script goes on afterwards with the music
-// back; the sample dialog plays the XML strip and a click closes it.
+// in-game cut-scene over the room, which stops the music, and its script goes on afterwards with
+// the music back; the guide's caption is revealed on the black bar; the sample dialog plays the
+// XML strip and a click closes it.
 #include <gtest/gtest.h>
 
 #include <boost/shared_ptr.hpp>
@@ -19,7 +20,9 @@
 #include "base/telement.h"
 #include "comics/animationengine.h"
 #include "comics/comics.h"
+#include "comics/fx_layered_scene.h"
 #include "core/sound/soundinstance.h"
+#include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
@@ -51,6 +54,8 @@ bool SampleComicsTurnUntilTop(TGameDriver& g, std::string const& name, int turns
 }
 
 constexpr uint32_t kStripDaySky = 0x82B4E6;
+// The open journal's paper the strip's panels lie on.
+constexpr uint32_t kStripJournalPaper = 0xEEE6D2;
 
 // The music playing now, by its track's name ("" when none plays).
 std::string MusicHeard() {
@@ -134,8 +139,7 @@ TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoes
         ASSERT_TRUE(DismissHallTutorial(g, window));
         g.RunCommander("SetGlobalState('story.study', 'told')");
         g.RunCommander("FadeAndSetScene('study')");
-        g.Turns(3);
-        ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());
+        ASSERT_TRUE(g.TurnUntil([&] { return played.GetCurrentScene()->GetName() == str("study"); }, 200));
         // The study's entry lets the same track and ambience go on.
         g.Turns(100);
         EXPECT_EQ(hallMusic, TSoundSystem::GetInstance()->GetMusicInstance());
@@ -143,7 +147,7 @@ TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoes
         EXPECT_EQ((std::vector<std::string>{"forest"}), AmbiencesDriven());
 
         g.DrawFrame();
-        uint32_t const room = g.Pixel(100, 300);
+        uint32_t const room = g.Pixel(300, 200);
         EXPECT_NE(0x000000u, room);
         g.Click(845, 340);  // the flower's bloom
         std::string const level = "comics/inchapter.lua_from_gamewindow";
@@ -152,12 +156,17 @@ TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoes
         EXPECT_EQ("", MusicHeard());
         // Its fade and Skip button are the chapter's pictures.
         EXPECT_EQ(std::string::npos, g.Log().find("no picture \"comics."));
-        // The close-up fades in over the room: the flower's bloom on black.
+        // The close-up fades in over the room, which stays in sight around the flower's bloom.
         g.Turns(100);
         g.DrawFrame();
-        EXPECT_EQ(0x000000u, g.Pixel(100, 300));
+        EXPECT_EQ(room, g.Pixel(300, 200));
         EXPECT_EQ(0xEB6E96u, g.Pixel(512, 384));
 
+        // Its line waits for the player: the Skip button ends it.
+        for (int i = 0; i < 20 && SampleComicsTopName() != "ch1"; ++i) {
+            g.Click(TGameDriver::kCutSceneSkipX, TGameDriver::kCutSceneSkipY);
+            g.Turns(10);
+        }
         ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ch1", 400));
         EXPECT_EQ(str("finished"), played.GetGlobalState("comics/inchapter.lua", ""));
         g.Turns(3);
@@ -177,16 +186,41 @@ TEST(SampleComicsPlayTest, TheSampleDialogPlaysTheStripAndAClickClosesIt) {
         TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
         auto* strip = TWindow::GetCast<TComics>(top->GetChildWindow("strip", -1));
         ASSERT_NE(nullptr, strip);
-        EXPECT_EQ(3u, strip->GetLayers().size());
-        // The day panel slides in from the left and stops at x 62; the rest is black.
+        EXPECT_EQ(4u, strip->GetLayers().size());
+        // The day panel slides in from the left and stops at x 62, on the journal's page, which
+        // shows around it.
         g.Turns(40);
         g.DrawFrame();
         EXPECT_EQ(kStripDaySky, g.Pixel(90, 140));
         EXPECT_EQ(kStripDaySky, g.Pixel(340, 140));
-        EXPECT_EQ(0x000000u, g.Pixel(40, 140));
-        EXPECT_EQ(0x000000u, g.Pixel(700, 600));
+        EXPECT_NE(kStripDaySky, g.Pixel(40, 140));
+        EXPECT_EQ(kStripJournalPaper, g.Pixel(700, 600));
 
         g.Click(700, 600);
         ASSERT_TRUE(SampleComicsTurnUntilTop(g, TGameDriver::kMainMenuLevel, 10));
+    });
+}
+
+// The guide's caption is revealed line by line under a black fader: the caption stands on the
+// black bar, so the fader shows nowhere as a black band across the page (right of the revealed
+// words the first line's band looks as the strip above it does).
+TEST(SampleComicsPlayTest, TheGuidesCaptionIsRevealedOnTheBlackBar) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.StartFromMainMenu());
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "intro", 1200));
+        auto* player = dynamic_cast<TAnimationEngine*>(TGameManager::GetInstance()->mCurrentElementWindow);
+        ASSERT_NE(nullptr, player);
+        ASSERT_TRUE(SampleComicsTurnUntil(
+            g,
+            [&] {
+                TFX_Layered_Scene* scene = player->GetScene();
+                return scene && scene->GetDialogStrip() && !scene->GetDialogStrip()->mChildren.empty();
+            },
+            600));
+        g.Turns(30);  // the first line partly revealed, its fader over the rest of it
+        g.DrawFrame();
+        // The strip starts 125 pixels above the bottom; the first line's band is 20 to 44 below.
+        for (int x : {600, 900}) EXPECT_EQ(g.Pixel(x, 643 + 6), g.Pixel(x, 643 + 32)) << "x " << x;
     });
 }

@@ -133,6 +133,8 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
         "function RemoveClueHint() taken = taken + 1 end; "
         "function HideObjectAndDisableClickZone() taken = taken + 1 end; "
         "saved = 0; function SaveAll() saved = saved + 1 end; "
+        "function FXGUI_SpriteCreate(name, texture) flying = name .. ' ' .. texture end; "
+        "function FXGUI_SpriteScale() end; function FXGUI_SpriteMove(name, x, y) to = x .. ',' .. y end; "
         "function GetGlobalState(name, default) return default end");
     Run("", "QuitGame();");
     EXPECT_TRUE(mLog.empty()) << mLog.front();
@@ -150,6 +152,9 @@ TEST_F(CommanderTest, SampleScriptOnlyDefinesTheBlockNamesAndTheFunctions) {
     EXPECT_EQ(expected, mLog);
     EXPECT_EQ("3", Global("taken"));
     EXPECT_EQ("1", Global("saved"));  // each find is saved
+    // Its picture flies to the card's point.
+    EXPECT_EQ("found.candle candle", Global("flying"));
+    EXPECT_EQ("19,27.5", Global("to"));
 }
 
 TEST_F(CommanderTest, MissingCommandScriptIsLoggedAndTheCommanderStillWorks) {
@@ -298,6 +303,45 @@ TEST_F(CommanderTest, LuaErrorsEraseTheQuotaAndFreeTheThread) {
         EXPECT_EQ(0u, mCommander->GetQueueSize()) << c.script;
     }
     EXPECT_EQ("true", Global("commented"));
+}
+
+// Every script compiles as "Script": a failure's line says where the script came from (its
+// source, else its owner) and how it begins, whether it fails to compile, at once, after a resume
+// or in a script it started.
+TEST_F(CommanderTest, AFailureIsLoggedWithTheScriptsSourceAndFirstCharacters) {
+    struct Case {
+        char const* owner;
+        char const* source;
+        char const* script;
+        char const* logged;
+    };
+    Case const cases[] = {
+        {"", "trigger \"open\" in rooms/hall.xml", "a == = b",
+         "Script failed: trigger \"open\" in rooms/hall.xml: \"a == = b\""},
+        {"lamp", "", "Missing()", "Script failed: owner \"lamp\": \"Missing()\""},
+        {"", "", "Wait(10);\n\n   Missing()", "Script failed: the game: \"Wait(10); Missing()\""},
+        {"", "hint \"h\"",
+         "x = 1 x = 2 x = 3 x = 4 x = 5 x = 6 x = 7 x = 8 x = 9 x = 10 x = 11; error('late', 0)",
+         "Script failed: hint \"h\": \"x = 1 x = 2 x = 3 x = 4 x = 5 x = 6 x = 7 x = 8 x = 9 x = 10...\""},
+        {"", "trigger \"outer\"", "RunScript('Missing()')",
+         "Script failed: RunScript in trigger \"outer\": \"RunScript('Missing()')\": \"Missing()\""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.script);
+        mLog.clear();
+        mCommander->RunScript(c.owner, c.script, c.source);
+        Pass(10);
+        EXPECT_TRUE(Logged(c.logged));
+        int failures = 0;
+        for (std::string const& line : mLog) failures += line.find("Script failed") != std::string::npos;
+        EXPECT_EQ(1, failures);
+    }
+    // A script that runs to its end, or waits, says nothing of the kind.
+    mLog.clear();
+    mCommander->RunScript("", "Wait(10); fine = true", "trigger \"ok\"");
+    Pass(10);
+    EXPECT_EQ("true", Global("fine"));
+    EXPECT_TRUE(mLog.empty());
 }
 
 // A wait the outer script started before a nested script yields resumes the outer script.

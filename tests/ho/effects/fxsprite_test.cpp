@@ -148,6 +148,32 @@ TEST(FxSpriteTest, ABatchHangsItsEffectsUnderTheParentOnTheirLayers) {
     });
 }
 
+TEST(FxSpriteTest, ABatchsHostileNumbersAreKeptSane) {
+    TGameDriver game;
+    game.RunEngine([](TGameDriver& g) {
+        g.Platform()->SetDisplay(1024, 768, false);
+        std::filesystem::path const dir =
+            std::filesystem::temp_directory_path() / ("velmora-fxhostile-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "hostile.lua") << "CreateFx{x = 0/0, y = 1/0, layer = 1e10}\n"
+                                              "CreateFx{x = -1/0, y = 1e300, layer = -1/0}\n";
+        g.ClearLog();
+        auto parent = TFxSprite::Create(0);
+        ASSERT_TRUE(TFxSprite::CreateBatch(parent, str(("::" + (dir / "hostile.lua").string()).c_str())));
+        ASSERT_EQ(2u, parent->mChildren.size());
+        // Sorted by layer: the one whose layer had no meaning sits at 0, below the clamped one.
+        EXPECT_EQ(0, parent->mChildren[0]->mLayer);
+        EXPECT_EQ(2147483647, parent->mChildren[1]->mLayer);
+        EXPECT_EQ(std::make_pair(0.0f, 0.0f), XY(parent->mChildren[1]->mDrawSpec.mMatrix[2]));
+        EXPECT_EQ(std::make_pair(0.0f, 3.4028234663852886e38f),
+                  XY(parent->mChildren[0]->mDrawSpec.mMatrix[2]));
+        for (char const* field : {"\"x\" = ", "\"layer\" = 1e+10", "\"layer\" = -inf"})
+            EXPECT_NE(std::string::npos, g.Log().find(std::string("CreateFx: ") + field)) << field;
+        parent->Draw(TDrawSpec(), -1);
+        std::filesystem::remove_all(dir);
+    });
+}
+
 TEST(FxSpriteTest, TheSharedTaskOutlivesOtherTasksAndLeavesADeadRoomsClock) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {

@@ -1,6 +1,6 @@
-// The credits screen on the virtual clock: the endless scroll, a press during the opening
-// fade, the alpha a script asks for, the window the credits task makes, and its globals gone
-// with it.
+// The credits screen on the virtual clock: the endless scroll, the logo clear of the text, a
+// press during the opening fade, the alpha a script asks for, the window the credits task makes,
+// and its globals gone with it.
 #include "frontend/credits.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,9 @@
 #include <string>
 
 #include "core/sprite/sprite.h"
+#include "core/text/textgraphic.h"
+#include "core/text/textline.h"
+#include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "ho/support/frontenddialog.h"
@@ -92,6 +95,34 @@ TEST(CreditsTest, AScriptHalfDarkensItAndTheTextRunsOn) {
         float const y = credits->mTextY;
         CreditsFrames(g, 10);
         EXPECT_LT(credits->mTextY, y);
+    });
+}
+
+// The studio's logo rides on the text as it scrolls, 15 pixels below the text's top edge: the
+// sample's credits leave it that room, so no line of the text runs under it.
+TEST(CreditsTest, TheLogoRidesAboveTheFirstLineOfText) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());  // the logo comes with the menu's group
+        g.RunLua(kCreditsProbe);
+        TCredits* credits = Find<TCredits>("credits");
+        ASSERT_NE(nullptr, credits);
+        ASSERT_NE(nullptr, credits->mText);
+        ASSERT_TRUE(credits->mLogo->mTexture);
+        float const logoBottom = credits->mLogo->mDrawSpec.mMatrix[2].y - credits->mTextY +
+                                 static_cast<float>(credits->mLogo->mTexture->GetHeight());
+        // The top of the first line that shows anything, from the text's top edge.
+        int firstLine = 0;
+        bool found = false;
+        for (auto const& line : credits->mText->GetLines()) {
+            if (!line->mRuns.empty()) {
+                found = true;
+                break;
+            }
+            firstLine += line->mSize;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_GE(static_cast<float>(firstLine), logoBottom);
     });
 }
 

@@ -4,6 +4,7 @@
 // brings the sounds back. Every dialog's globals are gone once it has closed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/platform/event.h"
@@ -12,6 +13,8 @@
 #include "core/text/textgraphic.h"
 #include "core/text/textsprite.h"
 #include "core/widgets/slider.h"
+#include "core/widgets/text.h"
+#include "core/window/windowmanager.h"
 #include "frontend/pausemenu.h"
 #include "frontend/settings.h"
 #include "ho/support/frontenddialog.h"
@@ -78,5 +81,169 @@ TEST(FrontEndPlayTest, FirstStartOptionsAndPauseThroughTheSample) {
         EXPECT_FALSE(probe->IsPaused());
         sounds->KillAllPlayingSound();
         EXPECT_EQ("nil nil", g.EvalLua("tostring(CloseMe) .. ' ' .. tostring(Close_pause)"));
+    });
+}
+
+namespace {
+
+std::string Greeting() {
+    TMainMenu* menu = Find<TMainMenu>("mainmenu");
+    if (!menu || !menu->mWelcomeText->mTextGraphic) return "(no menu)";
+    return menu->mWelcomeText->mTextGraphic->mText.c_str();
+}
+
+// The main menu's profiles stone pressed: the profile dialog over the menu, faded in.
+bool OpenProfilesFromMenu(TGameDriver& g) {
+    if (!g.TurnUntilMainMenu()) return false;
+    g.Click(100, 90);
+    if (!TurnUntilTop(g, "scripts/profiles.lua", 20)) return false;
+    g.Turns(50);
+    return true;
+}
+
+}  // namespace
+
+// A first start as a player meets it: the name field has the keys from the start, so a name
+// typed and Enter make the profile and play as it; the text asks for what the buttons shown do.
+TEST(FrontEndPlayTest, TheFirstQuestionTakesANameAndEnter) {
+    TGameDriver game;
+    game.Configure("askprofile", "1");
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/profiles.lua"));
+        g.Turns(50);
+        TWindow* field = Find<TWindow>("nameedit");
+        ASSERT_NE(nullptr, field);
+        EXPECT_EQ(field, TWindowManager::GetInstance()->GetFocusWindow());
+        EXPECT_NE(nullptr, Find<TWindow>("namefield"));  // the field's box
+        // "Type your name and press OK." with the OK button shown.
+        TText* prompt = Find<TText>("nobody");
+        ASSERT_NE(nullptr, prompt);
+        EXPECT_NE(std::string::npos, std::string(prompt->GetText().c_str()).find("press OK"));
+        EXPECT_TRUE(Find<TWindow>("choose")->HasFlag(TWindow::kVisible));
+
+        TypeText(g, "Ann");
+        g.PressControlKey(TEvent::kEnter);
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100));
+        g.Turns(2);
+        EXPECT_EQ("1", g.EvalLua("GetNumUsers()"));
+        EXPECT_EQ("Welcome, Ann!", Greeting());
+    });
+}
+
+// The menu greets the current profile whichever button closed the profile dialog: a new
+// profile made and the dialog left by "Close", by Escape, or the current one deleted.
+TEST(FrontEndPlayTest, TheGreetingFollowsTheCurrentProfileAfterTheDialog) {
+    struct TCase {
+        char const* what;
+        std::function<void(TGameDriver&)> act;
+        char const* greeting;
+    } const cases[] = {
+        {"New, then Close",
+         [](TGameDriver& g) {
+             TypeText(g, "Bob");
+             g.Turns(3);
+             ASSERT_TRUE(ClickOn(g, "new"));
+             g.Turns(3);
+             ASSERT_TRUE(ClickOn(g, "close"));
+         },
+         "Welcome, Bob!"},
+        {"New, then Escape",
+         [](TGameDriver& g) {
+             TypeText(g, "Cy");
+             g.Turns(3);
+             ASSERT_TRUE(ClickOn(g, "new"));
+             g.Turns(3);
+             g.PressControlKey(TEvent::kEscape);
+         },
+         "Welcome, Cy!"},
+        {"the current one deleted, then Close",
+         [](TGameDriver& g) {
+             ASSERT_TRUE(ClickOn(g, "delete"));
+             ASSERT_TRUE(TurnUntilTop(g, "scripts/yesno.lua", 20));
+             ASSERT_TRUE(ClickOn(g, "yes"));
+             ASSERT_TRUE(TurnUntilTop(g, "scripts/profiles.lua", 20));
+             g.Turns(3);
+             ASSERT_TRUE(ClickOn(g, "close"));
+         },
+         ""},
+    };
+    for (TCase const& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGameDriver game;
+        game.RunGame([&c](TGameDriver& g) {
+            g.RunLua("CreateNewUser('Ann'); SetCurrentUser(0)");
+            ASSERT_TRUE(OpenProfilesFromMenu(g));
+            c.act(g);
+            ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100));
+            g.Turns(2);
+            EXPECT_EQ(c.greeting, Greeting());
+        });
+    }
+}
+
+// "Delete" asks first: "No" (or Escape) keeps the profile and its progress; "Yes" erases them.
+TEST(FrontEndPlayTest, DeleteAsksFirst) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        g.RunLua("CreateNewUser('Ann'); CreateNewUser('Bob'); SetCurrentUser(1)");
+        ASSERT_TRUE(OpenProfilesFromMenu(g));
+        ASSERT_TRUE(ClickOn(g, "delete"));
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/yesno.lua", 20));
+        g.Turns(3);
+        EXPECT_NE(std::string::npos, std::string(Find<TText>("body")->GetText().c_str()).find("Bob"));
+        ASSERT_TRUE(ClickOn(g, "no"));
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/profiles.lua", 20));
+        EXPECT_EQ("2", g.EvalLua("GetNumUsers()"));
+
+        ASSERT_TRUE(ClickOn(g, "delete"));
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/yesno.lua", 20));
+        g.Turns(3);
+        g.PressControlKey(TEvent::kEscape);
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/profiles.lua", 20));
+        EXPECT_EQ("2", g.EvalLua("GetNumUsers()"));
+
+        ASSERT_TRUE(ClickOn(g, "delete"));
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/yesno.lua", 20));
+        g.Turns(3);
+        ASSERT_TRUE(ClickOn(g, "yes"));
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/profiles.lua", 20));
+        g.Turns(2);
+        EXPECT_EQ("1", g.EvalLua("GetNumUsers()"));
+        EXPECT_EQ("false", g.EvalLua("IsNameInUse('Bob')"));
+    });
+}
+
+// The game sent to the background over the profile dialog: the screen dims under a veil and
+// "Paused" stands on a plate of its own instead of being printed across the dialog.
+TEST(FrontEndPlayTest, PausedInTheBackgroundDimsTheScreenAndStandsOnItsPlate) {
+    TGameDriver game;
+    game.Configure("askprofile", "1");
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/profiles.lua"));
+        g.Turns(50);
+        g.DrawFrame();
+        uint32_t const body = g.Pixel(300, 570);  // the dialog's body, below its buttons
+        TEvent away;
+        away.type = TEvent::kActivate;
+        away.code = 0;
+        g.Post(away);
+        ASSERT_TRUE(TurnUntilTop(g, "__modalpausewithoutmenu", 5));
+        g.DrawFrame();
+        uint32_t const dimmed = g.Pixel(300, 570);
+        for (int shift : {0, 8, 16}) {
+            int const was = static_cast<int>((body >> shift) & 0xFF);
+            int const now = static_cast<int>((dimmed >> shift) & 0xFF);
+            EXPECT_LE(now, was * 3 / 4 + 2) << std::hex << body << " became " << dimmed;
+        }
+        TWindow* title = Find<TWindow>("title");
+        TWindow* plate = Find<TWindow>("plate");
+        ASSERT_NE(nullptr, title);
+        ASSERT_NE(nullptr, plate);
+        TRect text;
+        TRect under;
+        title->GetWindowRect(&text);
+        plate->GetWindowRect(&under);
+        EXPECT_TRUE(text.left >= under.left && text.right <= under.right && text.top >= under.top &&
+                    text.bottom <= under.bottom);
     });
 }

@@ -1,14 +1,19 @@
 // The help screen on the virtual clock: paging with its buttons (each press one "coolbutton"),
 // the buttons of the first and last pages doing nothing, a close during the opening fade, a
-// click beside the buttons, and its globals gone with it.
+// click beside the buttons, its globals gone with it, and its texts clear of the pages' sketches.
 #include "frontend/help.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
+#include "core/math/color32.h"
 #include "core/sprite/sprite.h"
+#include "core/text/textgraphic.h"
+#include "core/text/textsprite.h"
+#include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "ho/support/frontenddialog.h"
@@ -125,6 +130,48 @@ TEST_F(HelpTest, AnAlphaEqualToTheCurrentEndsTheFadeWithoutClosing) {
         EXPECT_EQ("1", g.EvalLua("closes"));
         g.Turns(3);
         EXPECT_EQ("nil nil", g.EvalLua("tostring(CloseMe) .. ' ' .. tostring(ChangeHelpAlpha)"));
+    });
+}
+
+// No text of a page runs over a line of the page's sketches: a frame that names a thing holds
+// its title and text inside, clear of its border.
+TEST(HelpPagesTest, NoTextCrossesTheLinesOfItsPage) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());  // the pages come with the menu's group
+        g.RunLua(kHelpProbe);
+        THelp* help = Find<THelp>("help");
+        ASSERT_NE(nullptr, help);
+        int checked = 0;
+        for (int page = 1; page <= 3; ++page) {
+            boost::shared_ptr<TSprite> const& sheet = help->GetPageSprite(page);
+            ASSERT_TRUE(sheet && sheet->mTexture) << page;
+            TTexture& picture = *sheet->mTexture;
+            TColor32* pixels = nullptr;
+            unsigned int pitch = 0;
+            ASSERT_TRUE(picture.Lock(&pixels, &pitch)) << page;
+            int const width = static_cast<int>(picture.GetWidth());
+            int const height = static_cast<int>(picture.GetHeight());
+            for (THelp::sHelpText const& text : help->GetTexts()) {
+                if (text.mText->mParent != sheet.get() || !text.mText->mTextGraphic) continue;
+                ++checked;
+                TRect bounds;
+                text.mText->mTextGraphic->GetTextBounds(&bounds, 1.0f);
+                // The glyphs and their shadow, two pixels down and right, in the page's pixels.
+                int const left = static_cast<int>(text.mPosition.x) + bounds.left;
+                int const top = static_cast<int>(text.mPosition.y) + bounds.top;
+                int const right = static_cast<int>(text.mPosition.x) + bounds.right + 2;
+                int const bottom = static_cast<int>(text.mPosition.y) + bounds.bottom + 2;
+                int crossed = 0;
+                for (int y = std::max(0, top); y < std::min(height, bottom); ++y)
+                    for (int x = std::max(0, left); x < std::min(width, right); ++x)
+                        if ((pixels[static_cast<size_t>(y) * pitch + x].argb >> 24) >= 150) ++crossed;
+                EXPECT_EQ(0, crossed) << "page " << page << ": \"" << text.mString.c_str() << "\" at " << left
+                                      << "," << top << " to " << right << "," << bottom;
+            }
+            picture.Unlock();
+        }
+        EXPECT_EQ(23, checked);
     });
 }
 

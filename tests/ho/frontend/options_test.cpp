@@ -1,10 +1,12 @@
 // The options dialog from scripts/options.lua: the stored levels shown and applied, live
-// changes stored only on "SaveVolumes", the music gliding, the release tone, the switches,
-// the version text, the old cursor choice removed, and a close that happens once.
+// changes stored only on "SaveVolumes" and taken back by "Cancel", the music gliding, the
+// release tone, the switches (the full-screen one following Alt+Return), the version text, the
+// old cursor choice removed, the sliders' rails, and a close that happens once.
 #include "frontend/options.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "base/resgroup.h"
@@ -89,6 +91,88 @@ TEST(OptionsTest, ShowsTheStoredLevelsAndStoresChangesOnlyOnSave) {
     });
 }
 
+// "Cancel" after the three sliders moved: the sliders, the live volumes and the stored levels
+// are as the dialog found them.
+TEST(OptionsTest, CancelPutsTheThreeSlidersAndTheLiveVolumesBack) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        MakeProfile(g, 400, 200, 300);
+        ASSERT_TRUE(OpenDialog(g, "scripts/options.lua"));
+        g.Turns(50);
+        char const* const sliders[] = {"sfxlevelslider", "musiclevelslider", "ambientlevelslider"};
+        for (char const* name : sliders) Find<TSlider>(name)->SetValue(0.9f, false);
+        g.Turns(100);  // the music has glided to its slider
+        ASSERT_FLOAT_EQ(0.9f, TypeVolume(TSettings::kMusic));
+        ASSERT_FLOAT_EQ(0.9f, TypeVolume(TSettings::kAmbience));
+
+        ASSERT_TRUE(ClickOn(g, "cancel"));
+        g.Turns(4);
+        EXPECT_FLOAT_EQ(0.4f, Find<TSlider>("sfxlevelslider")->GetValue());
+        EXPECT_FLOAT_EQ(0.2f, Find<TSlider>("musiclevelslider")->GetValue());
+        EXPECT_FLOAT_EQ(0.3f, Find<TSlider>("ambientlevelslider")->GetValue());
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100));
+        EXPECT_FLOAT_EQ(0.4f, TypeVolume(TSettings::kGameSounds));
+        EXPECT_FLOAT_EQ(0.4f, TypeVolume(TSettings::kUngroupedSounds));
+        EXPECT_FLOAT_EQ(0.2f, TypeVolume(TSettings::kMusic));
+        EXPECT_FLOAT_EQ(0.3f, TypeVolume(TSettings::kAmbience));
+        TPrefs* prefs = gSettings->mPrefs.get();
+        EXPECT_EQ(400, prefs->GetInt("soundlevel", -1, 0));
+        EXPECT_EQ(200, prefs->GetInt("musiclevel", -1, 0));
+        EXPECT_EQ(300, prefs->GetInt("ambientlevel", -1, 0));
+    });
+}
+
+// A volume slider draws a thin rail across the dialog, as thick as its thumb at most, not a
+// pillar of rail running down the dialog.
+TEST(OptionsTest, TheSlidersAreDrawnAsRails) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(OpenDialog(g, "scripts/options.lua"));
+        g.Turns(60);  // faded in
+        TSlider* sfx = Find<TSlider>("sfxlevelslider");
+        ASSERT_NE(nullptr, sfx);
+        sfx->SetValue(1.0f, true);  // the thumb at the right end, off the probes
+        TRect rect;
+        sfx->GetWindowRect(&rect);
+        EXPECT_EQ(28, rect.bottom - rect.top);  // the thumb's height
+        g.DrawFrame();
+        auto channel = [](uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); };
+        auto near = [&](uint32_t a, uint32_t b) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(channel(a, shift) - channel(b, shift)) > 12) return false;
+            return true;
+        };
+        int const x = rect.left + 60;
+        int const middle = (rect.top + rect.bottom) / 2;
+        uint32_t const rail = g.Pixel(x, middle);
+        EXPECT_TRUE(near(rail, 0x140E0A)) << std::hex << rail;  // the rail's dark groove
+        // Below the slider, between the levels, the dialog's body shows as it does left of it.
+        uint32_t const below = g.Pixel(x, rect.bottom + 8);
+        EXPECT_FALSE(near(below, rail)) << std::hex << below;
+        EXPECT_TRUE(near(below, g.Pixel(rect.left - 20, rect.bottom + 8))) << std::hex << below;
+    });
+}
+
+// Alt+Return while the dialog is open: its "Full screen" switch shows the mode now in force,
+// both ways.
+TEST(OptionsTest, TheFullScreenSwitchFollowsAltReturn) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(OpenDialog(g, "scripts/options.lua"));
+        g.Turns(2);
+        TButton* fullscreen = Find<TButton>("fullscreen");
+        ASSERT_NE(nullptr, fullscreen);
+        for (int i = 0; i < 2; ++i) {
+            bool const before = TSettings::IsFullScreen();
+            ASSERT_EQ(before, fullscreen->IsOn());
+            g.ToggleDisplay();
+            g.Turns(2);
+            EXPECT_NE(before, TSettings::IsFullScreen());
+            EXPECT_EQ(TSettings::IsFullScreen(), fullscreen->IsOn());
+        }
+    });
+}
+
 TEST(OptionsTest, TheMusicGlidesToItsSliderAtOnePerSecond) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
@@ -164,7 +248,9 @@ TEST(OptionsTest, ShowsTheSwitchesAndVersionAndDropsTheOldCursorChoice) {
         EXPECT_NE(nullptr, options->GetChildWindow("box", -1));
         EXPECT_TRUE(Find<TButton>("muteall")->IsOn());
         EXPECT_TRUE(Find<TButton>("systemcursor")->IsOn());
-        EXPECT_EQ(str("Version 1.0.6.5"), Find<TText>("versiontext")->GetText());
+        // The program's one version, the one "velmora --version" prints.
+        EXPECT_EQ(str("Version ") + TPlatform::GetInstance()->GetVersion(),
+                  Find<TText>("versiontext")->GetText());
     });
 }
 

@@ -1,5 +1,6 @@
 // The pause dialog from scripts/pause.lua: the slide and the bar, Escape while it slides in,
-// the volumes it shows and stores, a drag, and the sounds resumed once it has gone.
+// the volumes it shows and stores (on Escape too), a drag, and the sounds resumed once it has
+// gone.
 #include "frontend/pausemenu.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,14 @@ TEST(PauseMenuTest, ShowsAndStoresTheEffectsAndMusicLevelsButNotTheAmbience) {
         EXPECT_EQ(900, prefs->GetInt("musiclevel", -1, 0));
         EXPECT_EQ(333, prefs->GetInt("ambientlevel", -1, 0));
         EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+
+        // Escape goes back to the game as "Resume" does: the levels set are kept.
+        sfx->SetValue(0.25f, false);
+        music->SetValue(0.5f, false);
+        g.PressKey(TEvent::kEscape);
+        ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100));
+        EXPECT_EQ(250, prefs->GetInt("soundlevel", -1, 0));
+        EXPECT_EQ(500, prefs->GetInt("musiclevel", -1, 0));
     });
 }
 

@@ -1,12 +1,13 @@
 // The quit dialog from scripts/quit.lua: its fades, the alpha a script asks for, a close that
-// happens once however often it is asked for, its globals gone with it, and "Yes" ending the
-// game in order.
+// happens once however often it is asked for, its globals gone with it, Escape as "No", and
+// "Yes" ending the game in order.
 #include "frontend/quit.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/widgets/button.h"
@@ -84,6 +85,24 @@ TEST(QuitDialogTest, APressInTheTitleAreaHoldsTheMouseWithoutMovingTheDialog) {
             EXPECT_FALSE(TWindowManager::GetInstance()->IsMouseListener(quit));
         }
         EXPECT_EQ(before, quit->GetRect());
+    });
+}
+
+// Escape on the main menu asks whether to quit; Escape again is "No": the question fades away
+// and the menu takes the keys again (a third Escape asks once more).
+TEST(QuitDialogTest, EscapeAsksAndEscapeDismissesTheQuestion) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        for (int round = 0; round < 2; ++round) {
+            g.PressControlKey(TEvent::kEscape);
+            ASSERT_TRUE(TurnUntilTop(g, "scripts/quit.lua", 10)) << round;
+            g.Turns(50);
+            g.PressControlKey(TEvent::kEscape);
+            ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100)) << round;
+            g.Turns(2);
+        }
+        EXPECT_TRUE(g.Turn());  // the game still runs
     });
 }
 

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/gamestate/gamestate.h"
 #include "core/hiscore/hiscores.h"
+#include "core/io/file.h"
 #include "core/platform/platform.h"
+#include "core/prefs/fillingdisk.h"
 #include "core/prefs/prefs.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
@@ -381,3 +385,39 @@ TEST_F(SettingsTest, RecreatedSettingsRebindTheirLuaFunctions) {
 }
 
 }  // namespace
+
+// A save the disk refuses part-way (it fills in the file's second block) leaves the preferences
+// byte for byte as they were, with one log line; the next start has the profile and its chapter
+// save, and no warning.
+TEST_F(SettingsTest, ASaveTheDiskRefusesKeepsTheProfileAndItsSaveForTheNextStart) {
+    std::string save = "<chapter name=\"ch1\">";
+    for (int i = 0; i < 200; ++i) save += "<state name=\"s" + std::to_string(i) + "\" value=\"found\"/>";
+    save += "</chapter>";
+    WithSettings([&](TSettings& settings, TRecordingSoundManager&) {
+        settings.CreateNewUser("Ann");
+        settings.mPrefs->SetStr("ch1.save", save.c_str(), 0, true);
+        TSettings::SavePrefsDatCrc();
+        std::vector<unsigned char> before;
+        ASSERT_TRUE(TFile::ReadBytes("user:prefs.dat", &before));
+        ASSERT_GT(before.size(), TSafeSave::kBlockSize);
+
+        TFillingDisk::Use({static_cast<long>(TSafeSave::kBlockSize), ENOSPC});
+        size_t const mark = mGame.Log().size();
+        settings.ChangeCurrentUserName("Bob");
+        TSafeSave::SetWriteFunc(nullptr);
+        std::string const log = LogSince(mark);
+        EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
+        EXPECT_NE(std::string::npos,
+                  log.find("prefs.dat failed (No space left on device); the previous file is kept"))
+            << log;
+        std::vector<unsigned char> after;
+        ASSERT_TRUE(TFile::ReadBytes("user:prefs.dat", &after));
+        EXPECT_EQ(before, after);
+    });
+    WithSettings([&](TSettings& settings, TRecordingSoundManager&) {
+        EXPECT_FALSE(__bPrefsDatCorrupted);
+        EXPECT_EQ(std::vector<std::string>{"Ann"}, Names(settings));
+        EXPECT_EQ(0, settings.GetCurrentUser());
+        EXPECT_EQ(save, std::string(settings.mPrefs->GetStr("ch1.save", "", 0).c_str()));
+    });
+}

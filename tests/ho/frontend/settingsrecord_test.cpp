@@ -9,8 +9,12 @@
 
 #include "buildconfig.h"
 #include "core/crypto/encrypt.h"
+#include "core/io/file.h"
+#include "core/prefs/fillingdisk.h"
+#include "core/prefs/prefs.h"
 #include "core/prefs/userfolder_fixture.h"
 #include "frontend/ccrc32dynamic.h"
+#include "frontend/prefsrecordkeeper.h"
 #include "frontend/settings.h"
 
 namespace {
@@ -170,4 +174,75 @@ TEST_F(PrefsRecordTest, UnwritableFolderMakesTheSaveFailWithALogLine) {
     TSafeSave::SetRenameFunc(nullptr);
     // The old record is whole.
     EXPECT_EQ(before, RecordText());
+}
+
+namespace {
+// Looks at the record at the moment the new file takes the old one's place: just before the
+// rename and just after it, as a kill there would leave them.
+struct TRenameLook {
+    bool before = false;
+    bool after = false;
+    std::string record;
+};
+TRenameLook gRenameLook;
+
+int LookAroundRename(char const* from, char const* to) {
+    bool const prefs = std::string(to).find("prefs.dat") != std::string::npos;
+    if (prefs) gRenameLook.before = TSettings::CheckPrefsDatCrc();
+    int const result = std::rename(from, to);
+    if (prefs) {
+        gRenameLook.after = TSettings::CheckPrefsDatCrc();
+        std::vector<unsigned char> bytes;
+        TFile::ReadBytes(TSettings::kRecordFileName, &bytes);
+        gRenameLook.record.assign(bytes.begin(), bytes.end());
+    }
+    return result;
+}
+}  // namespace
+
+// While the preferences are replaced the record accepts the old file and the new one (two
+// enciphered checksums, a space between), so that a kill on either side of the rename raises no
+// warning; after the save it names the new file alone, and a file that is neither still fails.
+TEST_F(PrefsRecordTest, RecordAcceptsTheOldAndTheNewFileWhileTheyAreReplaced) {
+    TPrefsRecordKeeper keeper;
+    TPrefs prefs(true);
+    prefs.SetFileWatcher(&keeper);
+    prefs.SetStr("name", "Ann", 0, true);
+    EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+    std::string const single = RecordText();
+    EXPECT_EQ(std::string::npos, single.find(' '));
+
+    gRenameLook = TRenameLook();
+    TSafeSave::SetRenameFunc(&LookAroundRename);
+    prefs.SetStr("name", "Bob", 0, true);
+    TSafeSave::SetRenameFunc(nullptr);
+    EXPECT_TRUE(gRenameLook.before);
+    EXPECT_TRUE(gRenameLook.after);
+    size_t const space = gRenameLook.record.find(' ');
+    ASSERT_NE(std::string::npos, space) << gRenameLook.record;
+    EXPECT_EQ(single, gRenameLook.record.substr(0, space));  // the old file's checksum first
+
+    // After the save: the new file's checksum alone.
+    EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+    EXPECT_EQ(std::string::npos, RecordText().find(' '));
+    EXPECT_NE(single, RecordText());
+    // A file that is neither the old nor the new one fails a record of two as well.
+    WriteText(RecordPath(), gRenameLook.record);
+    WriteText(PrefsPath(), "changed outside the game");
+    EXPECT_FALSE(TSettings::CheckPrefsDatCrc());
+}
+
+// A save the disk refuses leaves a record that accepts the file it kept.
+TEST_F(PrefsRecordTest, RecordFollowsTheFileWhenItsSaveIsRefused) {
+    TPrefsRecordKeeper keeper;
+    TPrefs prefs(true);
+    prefs.SetFileWatcher(&keeper);
+    prefs.SetStr("ch1.save", std::string(3 * TSafeSave::kBlockSize, 'a').c_str(), 0, true);
+    std::vector<unsigned char> const before = ReadBytes(PrefsPath());
+    TFillingDisk::Use({static_cast<long>(TSafeSave::kBlockSize), ENOSPC});
+    prefs.SetStr("ch1.save", std::string(3 * TSafeSave::kBlockSize, 'b').c_str(), 0, true);
+    TSafeSave::SetWriteFunc(nullptr);
+    EXPECT_EQ(before, ReadBytes(PrefsPath()));
+    EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+    EXPECT_EQ(std::string::npos, RecordText().find(' '));
 }

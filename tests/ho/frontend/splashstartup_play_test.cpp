@@ -1,14 +1,19 @@
-// The start-up as a player sees it: the studio picture and the coded logo before the main
-// menu, a click skipping an entry, and a close request during the logo ending the game.
+// The start-up as a player sees it: the studio picture, the coded logo and the title movie
+// before the main menu, a click skipping an entry, and a close request during the logo ending
+// the game.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
+#include "core/movie/flashhost.h"
+#include "core/movie/moviepage.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
+#include "core/text/stringtable.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
 #include "frontend/splashwindow.h"
 #include "ho/support/gamedriver.h"
 
@@ -53,7 +58,19 @@ TEST(SplashStartUpPlayTest, TheStudioPictureAndTheLogoComeBeforeTheMenu) {
         int logoTurns = 0;
         while (FindStartUpSplash() && logoTurns < 3000 && g.Turn()) ++logoTurns;
         EXPECT_NEAR(1250, logoTurns, 30);
-        EXPECT_LT(SplashTurnsUntilTop(g, "scripts/mainmenu.lua", 300), 300);
+        // The title card: the title movie, played with its texts translated, so that the
+        // strings file hands it the game's title; then the menu.
+        EXPECT_LT(SplashTurnsUntilTop(g, "DisplaySplash", 100), 100);
+        TFlashHost* title = TWindowManager::GetInstance()->GetScript()->GetMovie();
+        ASSERT_NE(nullptr, title);
+        EXPECT_STREQ("movies/title.swf", title->GetFile().c_str());
+        EXPECT_TRUE(title->IsTranslating());
+        std::string const texts = TMoviePage::StringsText(*g.Platform()->GetStringTable()).c_str();
+        EXPECT_NE(std::string::npos, texts.find("TITLE@@~~@@~~The Brass Compass Riddle@@~~@@~~")) << texts;
+        // 75 frames at 30 frames per second, then the menu comes up.
+        int const titleTurns = SplashTurnsUntilTop(g, "scripts/mainmenu.lua", 600);
+        EXPECT_GT(titleTurns, 240);
+        EXPECT_LT(titleTurns, 350);
     });
 }
 

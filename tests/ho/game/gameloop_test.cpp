@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/resourcemanager.h"
 #include "base/wiseguy.h"
 #include "core/platform/platform.h"
+#include "core/prefs/fillingdisk.h"
 #include "core/prefs/prefs.h"
 #include "core/render/renderer.h"
 #include "core/widgets/text.h"
@@ -22,6 +25,7 @@
 #include "frontend/settings.h"
 #include "frontend/splashwindow.h"
 #include "game/gamemanager.h"
+#include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
 #include "mainmenu/mainmenu.h"
 #include "soundsystem/soundsystem.h"
@@ -120,11 +124,11 @@ TEST(GameLoopTest, StartupRunsItsStepsInOrder) {
         "window types",
         "main menu flag",
         "game map",
-        "SplashWindow",
-        "scripts/mainloop.lua",
         "object registry",
         "resource manager",
         "script commander",
+        "SplashWindow",
+        "scripts/mainloop.lua",
     };
     EXPECT_EQ(expected, LoopSteps(game.Log(), "start-up"));
     EXPECT_EQ(kShutdownSteps, LoopSteps(game.Log(), "shutdown"));
@@ -299,4 +303,55 @@ TEST(GameLoopTest, RefusedSwitchShowsTheNoticeOnceInTheRunningGame) {
     });
     EXPECT_EQ(1, shownFirst);
     EXPECT_EQ(1, shownAfterSecondFailure);
+}
+
+// A save refused by the disk (full) or by the folder (read-only, or another user's, from the
+// start): the game's OK notice says that progress could not be kept, once a run, over the main
+// menu; every refused save keeps its own log line.
+TEST(GameLoopTest, RefusedSavesShowOneNoticeARunAndKeepTheirLogLines) {
+    struct Case {
+        char const* name;
+        bool fromTheStart;
+        int error;
+        char const* reason;
+    };
+    Case const cases[] = {
+        {"the disk fills during play", false, ENOSPC, "No space left on device"},
+        {"the folder refuses the game's files from the start", true, EACCES, "Permission denied"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGameDriver game;
+        if (c.fromTheStart) TFillingDisk::Use({0, c.error});
+        game.RunGame([&](TGameDriver& g) {
+            ASSERT_TRUE(c.fromTheStart ? g.TurnUntilTop("scripts/ok_full.lua", 600) : g.TurnUntilMainMenu());
+            if (!c.fromTheStart) {
+                EXPECT_EQ(0, NoticesShown());
+                g.RunLua("CreateNewUser('Ann')");
+                g.Turns(3);
+                EXPECT_EQ(0, NoticesShown());
+                TFillingDisk::Use({0, c.error});
+                g.RunLua("ToggleSystemCursor()");
+                g.Turns(3);
+            }
+            ASSERT_EQ(1, NoticesShown());
+            // Over the main menu, which waits below it.
+            auto const& levels = TWindowManager::GetInstance()->GetModalStack();
+            ASSERT_GE(levels.size(), 2u);
+            EXPECT_EQ(str(TGameDriver::kMainMenuLevel), (*std::next(levels.begin()))->GetName());
+            EXPECT_NE(std::string::npos, NoticeBody().find("could not be saved")) << NoticeBody();
+            ASSERT_TRUE(frontendtest::ClickOn(g, "ok"));
+            ASSERT_TRUE(g.TurnUntilMainMenu());
+
+            // The next refusal opens no second notice; its log line is there all the same.
+            g.ClearLog();
+            g.RunLua("ToggleSystemCursor()");
+            g.Turns(5);
+            EXPECT_EQ(0, NoticesShown());
+            EXPECT_NE(std::string::npos, g.Log().find(std::string("prefs.dat failed (") + c.reason))
+                << g.Log();
+            TSafeSave::SetWriteFunc(nullptr);
+        });
+        TSafeSave::SetWriteFunc(nullptr);
+    }
 }

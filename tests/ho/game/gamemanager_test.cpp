@@ -29,8 +29,10 @@ protected:
 
 TEST_F(GameManagerTest, TheGameMapIsReadFlushedAndReadAgain) {
     imagefixtures::TScratchFolder folder;
-    std::ofstream(folder.Path("gamemap.xml")) << R"(<gamemap><chapters><chapter name="a"/>
-        <chapter name="b"/></chapters></gamemap><levelmap><element name="b"/><element name="a"/></levelmap>)";
+    std::ofstream(folder.Path("gamemap.xml"))
+        << R"(<gamemap><chapters><chapter name="a"><levels start="r"><level name="r"/></levels></chapter>
+        <chapter name="b"><levels start="r"><level name="r"/></levels></chapter></chapters></gamemap>
+        <levelmap><element name="b"/><element name="a"/></levelmap>)";
     std::string const file = folder.Name("gamemap.xml");
     EXPECT_EQ(nullptr, TGameManager::PeekInstance());
     TGameManager* manager = TGameManager::GetInstance();

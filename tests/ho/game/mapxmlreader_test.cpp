@@ -6,7 +6,9 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "core/base/debug.h"
 #include "core/image/imagefixtures.h"
 #include "core/io/file.h"
 #include "core/xml/xmlnode.h"
@@ -178,4 +180,64 @@ TEST(MapXmlreaderTest, TheFileIsReadAndAMissingOneLeavesTheListsAlone) {
     EXPECT_FALSE(TMapXmlreader().ParseXml(folder.Name("none.xml").c_str(), &map.elements, &map.queue));
     EXPECT_EQ(1u, map.elements.size());
     EXPECT_EQ("a ", map.Queue());
+}
+
+// An author's mistakes are logged, one line each naming the file and the name, and the reading
+// goes on as the format says.
+TEST(MapXmlreaderTest, AnAuthorsMistakesAreLoggedOneLineEach) {
+    struct Case {
+        char const* what;
+        char const* xml;
+        std::vector<std::string> lines;  // the telling part of each line, in order
+    } const cases[] = {
+        {"a sound map",
+         R"(<gamemap><chapters><chapter name="a"><levels start="l"><level name="l"/></levels>
+            </chapter></chapters></gamemap><levelmap><!-- the chapter --><element name="a"/></levelmap>)",
+         {}},
+        {"a start that names no level",
+         R"(<gamemap><chapters><chapter name="a"><levels start="hal">
+            <level name="hall"/></levels></chapter></chapters></gamemap><levelmap><element name="a"/></levelmap>)",
+         {"the chapter \"a\" starts at \"hal\", which is none of its levels"}},
+        {"a chapter without levels",
+         R"(<gamemap><chapters><chapter name="a"/></chapters></gamemap>
+            <levelmap><element name="a"/></levelmap>)",
+         {"the chapter \"a\" has no levels"}},
+        {"a level named twice",
+         R"(<gamemap><chapters><chapter name="a"><levels start="l"><level name="l"/>
+            <level name="l"/></levels></chapter></chapters></gamemap><levelmap><element name="a"/></levelmap>)",
+         {"the chapter \"a\" names the level \"l\" twice"}},
+        {"two elements of one name",
+         R"(<gamemap><flash><movie name="m"/><movie name="m"/></flash></gamemap>
+            <levelmap><element name="m"/></levelmap>)",
+         {"two elements are named \"m\""}},
+        {"a level map that queues nothing",
+         R"(<gamemap><flash><movie name="m"/></flash></gamemap>)",
+         {"the level map queues nothing"}},
+        {"unknown entries of the level map",
+         R"(<gamemap><flash><movie name="m"/></flash></gamemap>
+            <levelmap><elemnt name="m"/><element name="n"/><element name="m"/></levelmap>)",
+         {"the level map holds <elemnt>", "the level map names \"n\", which no element before it has"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> log;
+        SetDbgSink([&log](char const* line) { log.emplace_back(line); });
+        ReadMapText(c.xml);
+        SetDbgSink(nullptr);
+        ASSERT_EQ(c.lines.size(), log.size());
+        for (size_t i = 0; i < log.size(); ++i) {
+            EXPECT_NE(std::string::npos, log[i].find("Game map (document): " + c.lines[i])) << log[i];
+        }
+    }
+    // Read from a file, the line names it.
+    imagefixtures::TScratchFolder folder;
+    std::ofstream(folder.Path("map.xml")) << "<gamemap/>";
+    std::vector<std::string> log;
+    SetDbgSink([&log](char const* line) { log.emplace_back(line); });
+    TReadMap map;
+    TMapXmlreader().ParseXml(folder.Name("map.xml").c_str(), &map.elements, &map.queue);
+    SetDbgSink(nullptr);
+    ASSERT_EQ(1u, log.size());
+    EXPECT_NE(std::string::npos, log[0].find(std::string("Game map ") + folder.Name("map.xml").c_str() + ":"))
+        << log[0];
 }

@@ -34,10 +34,10 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         g.Turns(3);
-        // The game map: the chapter, its group and rooms; the sample cut-scene; the opening and
-        // closing movies.
+        // The game map: the chapter, its group and rooms; the two sample cut-scenes; the opening
+        // and closing movies.
         TGameManager* manager = TGameManager::GetInstance();
-        ASSERT_EQ(4u, manager->mElements.size());
+        ASSERT_EQ(5u, manager->mElements.size());
         tElement const& chapter = *manager->mElements.front();
         EXPECT_EQ(str("ch1"), chapter.mName);
         EXPECT_EQ(str("chapter"), chapter.mType);
@@ -46,21 +46,23 @@ TEST(SampleLoadTest, TheGameReadsTheSampleMapsAndLoadsTheChapterBehindTheBar) {
         ASSERT_LE(1u, chapter.mResources.size());
         EXPECT_EQ(str("ch1"), chapter.mResources.front().mName);
         for (auto const& group : chapter.mResources) EXPECT_TRUE(group.mUnload) << group.mName.c_str();
-        ASSERT_EQ(5u, chapter.mLevels.size());
+        ASSERT_EQ(6u, chapter.mLevels.size());
         EXPECT_EQ(str("rooms/hall.xml"), chapter.mLevels.front().mFile);
         EXPECT_TRUE(chapter.mLevels.front().mOpen);
         EXPECT_EQ(str("study"), std::next(chapter.mLevels.begin())->mName);
         EXPECT_FALSE(std::next(chapter.mLevels.begin())->mOpen);
         EXPECT_EQ(str("puzzles"), std::next(chapter.mLevels.begin(), 2)->mName);
         EXPECT_TRUE(std::next(chapter.mLevels.begin(), 2)->mOpen);
-        EXPECT_EQ(str("bg4"), chapter.mLevels.back().mName);
+        EXPECT_EQ(str("cellar"), chapter.mLevels.back().mName);
         EXPECT_FALSE(chapter.mLevels.back().mOpen);
-        // A new game plays the opening movie, the cut-scene, the chapter, the closing movie.
-        ASSERT_EQ(4u, manager->mQueue.size());
+        // A new game plays the opening movie, the cut-scene, the chapter, the closing movie and
+        // the epilogue.
+        ASSERT_EQ(5u, manager->mQueue.size());
         EXPECT_EQ(str("opening"), manager->mQueue.front()->mName);
         EXPECT_EQ(str("intro"), (*std::next(manager->mQueue.begin()))->mName);
         EXPECT_EQ(manager->mElements.front().get(), *std::next(manager->mQueue.begin(), 2));
-        EXPECT_EQ(str("ending"), manager->mQueue.back()->mName);
+        EXPECT_EQ(str("ending"), (*std::next(manager->mQueue.begin(), 3))->mName);
+        EXPECT_EQ(str("epilogue"), manager->mQueue.back()->mName);
 
         // The groups, none loaded; the chapter's sounds and music come from "sound.xml", the
         // wind and the birds from the forest's ambience.

@@ -1,4 +1,4 @@
-// The game window's Lua functions on the headless engine: the 92 names in the state each
+// The game window's Lua functions on the headless engine: the 93 names in the state each
 // belongs to and nowhere else, the conversions of missing arguments, the results that are not
 // passed on, and what happens to calls once the window that bound them is gone (they log and do
 // nothing) or a later chapter has bound its own.
@@ -15,6 +15,7 @@
 #include "base/wiseguy.h"
 #include "commander/supercommander.h"
 #include "core/platform/platform.h"
+#include "core/script/luatext.h"
 #include "core/script/script.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
@@ -189,12 +190,13 @@ TBoundName const kBoundNames[] = {
     {"ScriptQuitToMainMenu", false},
     {"SendToSuperCommander", false},
     {"GetThisString", true},
+    {"ShowDialog", true},
 };
 
 }  // namespace
 
 TEST_F(GameWindowLuaTest, EachFunctionIsBoundInItsStateOnly) {
-    ASSERT_EQ(92u, std::size(kBoundNames));
+    ASSERT_EQ(93u, std::size(kBoundNames));
     Run([&](TGameDriver& g) {
         Open();
         for (TBoundName const& bound : kBoundNames) {
@@ -253,6 +255,23 @@ TEST_F(GameWindowLuaTest, ResultsNotPassedOnAndCallsThatChangeNothing) {
         EXPECT_EQ("1", g.EvalCommander("GetBlockCount('gate')"));
         EXPECT_EQ("true", g.EvalCommander("IsBlocked('gate')"));
         EXPECT_EQ(1u, window->GetBlockSystem()->GetBlockCount("gate"));
+    });
+}
+
+// "ShowDialog" hands the script's name to the dialog framework's DisplayDialog as it is: quotes,
+// backslashes and line breaks in it stay text.
+TEST_F(GameWindowLuaTest, ShowDialogHandsTheNameToTheDialogFrameworkAsItIs) {
+    Run([&](TGameDriver& g) {
+        Open();
+        TWindowScript* script = TWindowManager::GetInstance()->GetScript();
+        script->DoLuaString(
+            "shownDialogs = {}; function DisplayDialog(t) table.insert(shownDialogs, t[1]) end", -1, 0);
+        for (std::string const name : {"scripts/strip.lua", "it's \"x\"\\\n]]", ""}) {
+            SCOPED_TRACE(name);
+            g.RunCommander("ShowDialog(" + std::string(LuaQuoted(str(name.c_str()), '\'').c_str()) + ")");
+            EXPECT_EQ(name, EvalWindowScript("shownDialogs[#shownDialogs]"));
+        }
+        EXPECT_EQ("3", EvalWindowScript("#shownDialogs"));
     });
 }
 

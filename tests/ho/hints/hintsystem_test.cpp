@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -148,6 +150,34 @@ TEST(HintSystemTest, UseHintPostsTextsInOrder) {
         EXPECT_TRUE(f.hints.UseHint());
         EXPECT_EQ((std::vector<std::string>{"script[]  Hint1('HintItem_it\\039s',94,45,1,2);"}),
                   sink.Collect());
+    });
+}
+
+// A target's place may be anything a script made of its picture: it reaches Lua as an int all the
+// same, NaN as 0 and what lies beyond an int at its ends.
+TEST(HintSystemTest, PlacesBeyondAnIntArePostedAtItsEnds) {
+    TGameDriver game;
+    RunWithCardPictures(game, [](TGameDriver&, TPostSink& sink) {
+        float const inf = std::numeric_limits<float>::infinity();
+        struct TCase {
+            TVec2 place;
+            char const* posted;
+        } const cases[] = {
+            {TVec2(std::nanf(""), -std::nanf("")), "0,0"},
+            {TVec2(inf, -inf), "2147483647,-2147483648"},
+            {TVec2(1e10f, -3e9f), "2147483647,-2147483648"},
+            {TVec2(-2.7f, 5.9f), "-2,5"},
+        };
+        for (TCase const& c : cases) {
+            SCOPED_TRACE(c.posted);
+            THintRoom f;
+            f.AddLevel({}, {HintPoint("far", true, c.place)});
+            sink.Collect();
+            EXPECT_TRUE(f.hints.UseHint());
+            EXPECT_EQ((std::vector<std::string>{std::string("script[]  Hint1('HintItem_far',94,45,") +
+                                                c.posted + ");"}),
+                      sink.Collect());
+        }
     });
 }
 

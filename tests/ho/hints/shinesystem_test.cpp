@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,29 @@ TEST(ShineSystemTest, EveryTwelveSecondsAlternatingBetweenTwoPoints) {
         EXPECT_FALSE(f.shines.RemoveShine("card1", "obj1"));
         f.shines.Update(12.5f);
         EXPECT_TRUE(sink.Collect().empty());
+    });
+}
+
+TEST(ShineSystemTest, PlacesBeyondAnIntArePostedAtItsEnds) {
+    TGameDriver game;
+    RunWithCardPictures(game, [](TGameDriver&, TPostSink& sink) {
+        float const inf = std::numeric_limits<float>::infinity();
+        struct TCase {
+            TVec2 place;
+            int x, y;
+        } const cases[] = {
+            {TVec2(std::nanf(""), inf), 0, INT_MAX},
+            {TVec2(-inf, 1e10f), INT_MIN, INT_MAX},
+        };
+        for (TCase const& c : cases) {
+            SCOPED_TRACE(c.x);
+            THintRoom f;
+            f.AddShineLevel({}, {ShinePoint("far", true, c.place)});
+            f.shines.SetCurrentLevel("hall");
+            sink.Collect();
+            f.shines.Update(12.5f);
+            EXPECT_EQ((std::vector<std::string>{ShineLine("far", c.x, c.y)}), sink.Collect());
+        }
     });
 }
 

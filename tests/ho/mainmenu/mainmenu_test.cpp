@@ -1,7 +1,7 @@
 // The main menu through the running game: the game starts on it, it opens its levels, its five
-// hot rectangles, Escape, the play entry with and without a save, its Lua functions and what
-// it leaves behind. Most cases make a menu of their own over the game's, as a later menu of
-// the run.
+// hot rectangles, Escape, the play entry with and without a save (and its words), its Lua
+// functions and what it leaves behind. Most cases make a menu of their own over the game's, as a later menu
+// of the run.
 #include "mainmenu/mainmenu.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +208,37 @@ TEST_F(MainMenuTest, WithoutAPlaySoundTheTransitionEndsOnItsPicturesAlone) {
     });
 }
 
+// A play script that fails leaves no black menu deaf to input: the curtain lifts, the menu takes
+// clicks again and the play entry can be tried once more. (No frames are drawn: the menu's steps
+// run on its animation task, and the case runs under the sanitizers too.)
+using MainMenuRecoveryTest = MainMenuTest;
+
+TEST_F(MainMenuRecoveryTest, APlayScriptThatFailsLiftsTheCurtainAndTakesInputAgain) {
+    RunAtRest([](TGameDriver& g, TMainMenu* menu) {
+        g.HoldFrames(true);
+        menu->SetPlaySound(boost::shared_ptr<TSound>());
+        g.RunLua("NewGame = function() calls = calls .. 'new;'; error('no game to start', 0) end");
+        g.ClearLog();
+        g.Click(822, 562);
+        g.Turns(450);
+        // (The window script runs a text that fails inside its dialog coroutine once more.)
+        std::string const tried = g.EvalLua("calls");
+        EXPECT_EQ(0u, tried.find("new;"));
+        EXPECT_NE(std::string::npos, g.Log().find("no game to start")) << g.Log();
+        EXPECT_NE(std::string::npos, g.Log().find("the menu lifts its curtain and takes input again"))
+            << g.Log();
+        EXPECT_FALSE(menu->IsNewGameRunning());
+        EXPECT_TRUE(menu->IsInputEnabled());
+        EXPECT_FLOAT_EQ(0.0f, menu->mCurtain->mDrawSpec.mAlpha);
+        EXPECT_FLOAT_EQ(0.0f, menu->mRedSpot->mDrawSpec.mAlpha);
+
+        g.RunLua("NewGame = function() calls = calls .. 'again;' end");
+        g.Click(822, 562);
+        g.Turns(450);
+        EXPECT_EQ(tried + "again;", g.EvalLua("calls"));
+    });
+}
+
 TEST_F(MainMenuTest, PlayWithASaveRunsThePlayScriptAtOnce) {
     RunAtRest([](TGameDriver& g, TMainMenu* menu) {
         TPlayerProgress::SetSavedLevel("level2");
@@ -216,6 +247,27 @@ TEST_F(MainMenuTest, PlayWithASaveRunsThePlayScriptAtOnce) {
         EXPECT_EQ("load level2;", g.EvalLua("calls"));
         EXPECT_TRUE(menu->IsInputEnabled());
         EXPECT_FALSE(menu->IsNewGameRunning());
+    });
+}
+
+// The play entry says "Continue" to a player with a saved level: on a menu made then, and on
+// the menu shown when the profile dialog makes such a player current.
+TEST_F(MainMenuTest, ThePlayEntryReadsContinueForAPlayerWithASave) {
+    RunAtRest([](TGameDriver& g, TMainMenu* menu) {
+        auto shows = [](TMainMenu* m, int words) {
+            return m->mEntryNormal[TMainMenu::kPlay]->mTexture == m->mPlayPictures[words][0] &&
+                   m->mEntryGlow[TMainMenu::kPlay]->mTexture == m->mPlayPictures[words][1];
+        };
+        ASSERT_TRUE(menu->mPlayPictures[1][0] && menu->mPlayPictures[1][1]);
+        ASSERT_NE(menu->mPlayPictures[0][0], menu->mPlayPictures[1][0]);
+        EXPECT_TRUE(shows(menu, 0));
+        TPlayerProgress::SetSavedLevel("level2");
+        g.RunLua("SetPlayButtonLabel()");
+        EXPECT_TRUE(shows(menu, 1));
+        g.RunLua("PushModal('second level') MakeDialog({ MainMenu({ x = 0, y = 0, w = 1024, h = 768 }) })");
+        TMainMenu* later = FindMenu("second level");
+        ASSERT_NE(nullptr, later);
+        EXPECT_TRUE(shows(later, 1));
     });
 }
 

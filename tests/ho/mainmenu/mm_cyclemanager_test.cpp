@@ -133,4 +133,19 @@ TEST_F(MainMenuFogBands, AdvancesEveryCopyByTheFrameTimeAndClearsItsTasks) {
     EXPECT_EQ(mParents[2]->mChildren.size(), 8u);  // the copies stay in the scene
 }
 
+// A band without a parent still has its copies moved every frame: the manager keeps them alive
+// for their tasks (under the sanitizers a freed copy would be written to here).
+TEST_F(MainMenuFogBands, ABandWithoutAParentKeepsItsCopiesForTheirTasks) {
+    mManager.SetParent(boost::shared_ptr<TSprite>(), 2);
+    mParents[2].reset();
+    mManager.CreateSolidFog(true, true, true);
+    ASSERT_EQ(mManager.Tasks().size(), 36u);
+    mManager.Process(10.0f);
+    mManager.Process(10.0f);
+    // Band 2's first copy (task 13): 20 s of 100 s along its path.
+    auto const* task = static_cast<TMM_Task const*>(mManager.Tasks()[12].get());
+    EXPECT_FLOAT_EQ(task->mProgress, 0.2f);
+    EXPECT_NEAR(*task->mTargetX, -1000.0f + 1523.0f * 0.2f, 1e-2);
+}
+
 }  // namespace

@@ -115,8 +115,8 @@ TEST(ChapterSavePlayTest, SampleProgressComesBackAfterARestart) {
         // The study unlocked and entered (its story told), the key used on its door.
         g.RunCommander("SetRoomButtonActive('study', true); SetGlobalState('story.study', 'told')");
         g.RunCommander("FadeAndSetScene('study')");
-        g.Turns(3);
-        ASSERT_STREQ("study", played.GetCurrentScene()->GetName().c_str());
+        ASSERT_TRUE(g.TurnUntil([&] { return played.GetCurrentScene()->GetName() == str("study"); }, 200));
+        g.Turns(60);  // the study fades in
         g.Click(93, 686);
         g.Turns(60);
         g.Click(189, 703);
@@ -151,7 +151,9 @@ TEST(ChapterSavePlayTest, SampleProgressComesBackAfterARestart) {
         g.Turns(5);
 
         EXPECT_STREQ("study", played.GetCurrentScene()->GetName().c_str());
-        EXPECT_EQ("candle* candle2 coin book* key* open", ChapterSaveCard(gui));
+        EXPECT_EQ(
+            "candle* candle2 coin book* spectacles pocket_watch scissors teacup padlock key* lantern open",
+            ChapterSaveCard(gui));
         EXPECT_FALSE(ChapterSaveFindable(played, "candle"));
         EXPECT_FALSE(ChapterSaveFindable(played, "book"));
         EXPECT_TRUE(ChapterSaveFindable(played, "candle2"));

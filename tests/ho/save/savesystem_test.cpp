@@ -5,7 +5,6 @@
 #include "save/savesystem.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -13,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -32,6 +32,7 @@
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
+#include "core/prefs/killpoint.h"
 #include "core/prefs/prefs.h"
 #include "core/prefs/safesave.h"
 #include "core/script/luatext.h"
@@ -614,65 +615,73 @@ TEST_F(SaveSystemTest, ANewGameKeepsADamagedSaveAsideAndErasesAWholeOne) {
 }
 
 // The chapter's own save killed while it runs: a child process saves the open chapter over and
-// over, a counter state one higher each time, until SIGKILL lands at a random moment. What it
-// leaves reads whole, with the last save that finished or the one after it, and a new start of
-// the settings reads it as the chapter's save without damage.
-TEST_F(SaveSystemTest, AKillDuringChapterSavesLeavesAWholeSave) {
+// over, a counter state one higher each time, until SIGKILL lands at a step of the saves that a
+// seeded generator picks (any block of the preferences or of their checksum record, half
+// written, or a rename, before or after it happens). What it leaves reads whole, with the last
+// save that finished or the one the kill cut short; the checksum record accepts it (the next
+// start raises no "changed outside the game"), and a new start of the settings reads it as the
+// chapter's save without damage. A real change of the file from outside still fails the record.
+TEST_F(SaveSystemTest, AKillDuringChapterSavesLosesNothingAndRaisesNoFalseNotice) {
     int constexpr kPadding = 3000;
+    int constexpr kKills = 30;
     Run([&](TGameDriver& g) {
         Open();
-        // A few hundred kilobytes, so that a kill often lands in the write.
+        // A few hundred kilobytes: many blocks to be killed in.
         for (int i = 0; i < kPadding; ++i)
             Chapter()->SetGlobalStateSilent(("pad" + std::to_string(i)).c_str(), "a longer value to write");
         Chapter()->SetGlobalStateSilent("n", "0");
         Save()->SaveAll();
+        TKillPoint::Count();
+        Save()->SaveAll();
+        int const steps = TKillPoint::Steps();
+        TKillPoint::Disarm();
+        ASSERT_GT(steps, 6);  // the record before, the preferences' blocks, the record after
+
         std::mt19937 random(20261215);
         int finished = 0;
-        int recordBehind = 0;
-        for (int round = 0; round < 10; ++round) {
+        int lost = 0;
+        int garbled = 0;
+        int falseNotices = 0;
+        for (int round = 0; round < kKills; ++round) {
             SCOPED_TRACE(round);
-            int ready[2];
-            ASSERT_EQ(0, pipe(ready));
+            int const at = std::uniform_int_distribution<int>(1, 2 * steps)(random);
+            bool const renameFirst = random() % 2 == 0;
             pid_t const child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
                 // The saving process: only the save's own work, nothing that draws or plays.
-                for (int n = finished + 1;; ++n) {
+                TKillPoint::Arm(at, renameFirst);
+                for (int n = finished + 1; n <= finished + 4; ++n) {
                     Chapter()->SetGlobalStateSilent("n", std::to_string(n).c_str());
                     Save()->SaveAll();
-                    char const saved = 1;
-                    if (n == finished + 1 && write(ready[1], &saved, 1) != 1) _exit(2);
                 }
+                _exit(2);
             }
-            close(ready[1]);
-            // The first save finished (or a minute gone by), then the kill lands in the next few.
-            pollfd wait = {ready[0], POLLIN, 0};
-            bool const started = poll(&wait, 1, 60000) == 1;
-            close(ready[0]);
-            if (started)
-                usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 300)(random)) * 1000);
-            kill(child, SIGKILL);
             int status = 0;
             ASSERT_EQ(child, waitpid(child, &status, 0));
-            ASSERT_TRUE(started) << "the saving process never finished a save";
-            ASSERT_TRUE(WIFSIGNALED(status));
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill point " << at;
 
             TPrefs reread(false);
             std::string const text = reread.GetStr("fx.save", "", User()).c_str();
             TXmlNode tree("save");
-            ASSERT_TRUE(tree.ParseString(text.c_str(), text.size())) << text.size() << " bytes";
-            TXmlNode* saved = tree.GetChild("chapter");
+            TXmlNode* saved =
+                tree.ParseString(text.c_str(), text.size()) ? tree.GetChild("chapter") : nullptr;
             TXmlNode* states = saved ? saved->GetChild("globalstates") : nullptr;
-            ASSERT_NE(nullptr, states);
-            EXPECT_EQ(kPadding + 1, static_cast<int>(states->GetChildNodes().size()));
+            if (!states || static_cast<int>(states->GetChildNodes().size()) != kPadding + 1) {
+                ++garbled;
+                ADD_FAILURE() << "kill point " << at << ": " << text.size() << " bytes";
+                continue;
+            }
             int n = -1;
             for (TXmlNode* state : states->GetChildNodes())
                 if (state->GetAttribute("name") == "n") n = state->GetAttribute("value").to_int();
-            EXPECT_GT(n, finished);
-            if (!TSettings::CheckPrefsDatCrc()) ++recordBehind;
+            if (n < finished) ++lost;
+            EXPECT_GE(n, finished) << "kill point " << at;
+            if (!TSettings::CheckPrefsDatCrc()) ++falseNotices;
 
             // The game started again on what the kill left reads the same save, undamaged.
             TSettings::CreateSettings();
+            EXPECT_FALSE(__bPrefsDatCorrupted) << "kill point " << at;
             g.ClearLog();
             TSaveSystem probe(Chapter());
             TXmlNode* read = probe.GetTree()->GetChild("chapter");
@@ -682,10 +691,21 @@ TEST_F(SaveSystemTest, AKillDuringChapterSavesLeavesAWholeSave) {
             finished = n;
             Chapter()->SetGlobalStateSilent("n", std::to_string(n).c_str());
         }
-        // A kill between the preferences file and its checksum record leaves the record behind;
-        // the next start then reports the preferences as changed, though they read whole.
-        std::printf("Chapter saves killed 10 times: the counter reached %d; the record was behind %d times\n",
-                    finished, recordBehind);
+        std::printf(
+            "Chapter saves killed %d times at steps of %d-step saves: %d lost, %d garbled, %d false notices; "
+            "the counter reached %d\n",
+            kKills, steps, lost, garbled, falseNotices, finished);
+        EXPECT_EQ(0, lost);
+        EXPECT_EQ(0, garbled);
+        EXPECT_EQ(0, falseNotices);
+
+        // One byte changed outside the game: the record no longer accepts the file.
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(TFile::ReadBytes("user:prefs.dat", &bytes, 1u << 24));
+        bytes[bytes.size() / 2] ^= 0x20;
+        std::ofstream(g.UserPath("prefs.dat"), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_FALSE(TSettings::CheckPrefsDatCrc());
     });
 }
 

@@ -93,7 +93,9 @@ tLevel Level(char const* name, char const* file, bool open) {
 class ChapterFixtureTest : public ::testing::Test {
 protected:
     // The two rooms in memory files, a HUD in the registry, a chapter built on a pushed level.
-    void Run(std::function<void(chapter&, TGui&, TPostSink&)> const& body) {
+    // The start level and the second level's file may be changed.
+    void Run(std::function<void(chapter&, TGui&, TPostSink&)> const& body, char const* start = "start",
+             char const* secondFile = "rooms/fixture_cellar.xml") {
         game.RunEngine([&](TGameDriver& g) {
             g.Platform()->SetDisplay(1024, 768, false);
             TFile::AddMemoryFile("rooms/fixture_parlour.xml", const_cast<char*>(kParlourRoom),
@@ -109,9 +111,9 @@ protected:
                 TPostSink sink;
                 tElement element;
                 element.mName = "fx";
-                element.mStartLevel = "start";
+                element.mStartLevel = start;
                 element.mLevels = {Level("start", "rooms/fixture_parlour.xml", true),
-                                   Level("cellar", "rooms/fixture_cellar.xml", false)};
+                                   Level("cellar", secondFile, false)};
                 chapter played(view);
                 before = TSaveSystem::GetAllCalls();
                 played.Init(&element);
@@ -230,4 +232,29 @@ TEST_F(ChapterFixtureTest, TheFirstTickLeavesTheRoomAlone) {
         EXPECT_FALSE(cupboard->IsStartOpening());
         EXPECT_TRUE(cupboard->IsOpening() || cupboard->IsOpen());
     });
+}
+
+// A start that names none of the rooms is logged and the first room is shown, not a dead screen;
+// two rooms of one name are logged too (the second is never found by its name).
+TEST_F(ChapterFixtureTest, AStartNamingNoRoomShowsTheFirstAndTwoRoomsOfOneNameAreLogged) {
+    game.ClearLog();
+    Run(
+        [&](chapter& played, TGui&, TPostSink&) {
+            EXPECT_EQ(played.GetScene("parlour"), played.GetCurrentScene());
+            EXPECT_STREQ("parlour", played.GetLocation().c_str());
+        },
+        "hal");
+    EXPECT_NE(std::string::npos,
+              game.Log().find("Chapter \"fx\": the start room \"hal\" is none of its rooms; the first one, "
+                              "\"parlour\", is shown"))
+        << game.Log();
+
+    game.ClearLog();
+    Run([&](chapter& played, TGui&, TPostSink&) { EXPECT_EQ(2u, played.GetScenes().size()); }, "start",
+        "rooms/fixture_parlour.xml");
+    EXPECT_NE(std::string::npos,
+              game.Log().find("Chapter \"fx\": two rooms are named \"parlour\" (the second in "
+                              "rooms/fixture_parlour.xml)"))
+        << game.Log();
+    EXPECT_EQ(std::string::npos, game.Log().find("start room")) << game.Log();
 }

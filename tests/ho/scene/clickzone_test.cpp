@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -160,6 +162,29 @@ TEST_F(ClickZoneTest, RectanglePositionAndCentreTruncate) {
     EXPECT_EQ(0.0f, bare.GetPos(true).y);
     EXPECT_FALSE(bare.OnMouseDown(TPoint(1, 1), false));
     bare.SetVisible(false);  // nothing to hide
+}
+
+// A rectangle or a frame as wide as an int goes: its centre and its hit test cannot overflow.
+TEST_F(ClickZoneTest, AbsurdRectanglesAndOffsetsCannotOverflow) {
+    TClickZone whole(true, "all", "rect", kNoSprite, TRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX));
+    EXPECT_EQ(-1.0f, whole.GetPos(true).x);  // INT32_MIN + (2^32 - 1) / 2
+    EXPECT_EQ(-1.0f, whole.GetPos(true).y);
+    EXPECT_TRUE(whole.CheckPoint(TPoint(INT32_MAX - 1, INT32_MIN), false));
+    // Offsets beyond an int are taken at its ends (NaN as 0); a point moved past an int misses.
+    struct TCase {
+        TVec2 offset;
+        bool lowLeft, highRight;  // CheckPoint at (INT32_MIN, INT32_MAX) and (INT32_MAX - 1, INT32_MIN)
+    } const cases[] = {
+        {TVec2(3e9f, -3e9f), false, true},
+        {TVec2(-3e9f, 3e9f), true, false},
+        {TVec2(std::nanf(""), 1e38f), true, false},
+    };
+    for (TCase const& c : cases) {
+        SCOPED_TRACE(c.offset.x);
+        whole.SetOffset(c.offset);
+        EXPECT_EQ(c.lowLeft, whole.CheckPoint(TPoint(INT32_MIN, INT32_MAX), false));
+        EXPECT_EQ(c.highRight, whole.CheckPoint(TPoint(INT32_MAX - 1, INT32_MIN), false));
+    }
 }
 
 TEST_F(ClickZoneTest, SortPutsActiveThenAlphaByLayerThenRectangles) {

@@ -1,9 +1,10 @@
-// The scripts in the sample room files come out of the XML reader as written. The reader
-// splits element text at "=" and drops the quotes of a word starting with a double quote, so a
-// script using "==" or double-quoted strings would reach the commander changed: every script
-// must compile, and none may hold a double quote or an "=" outside a spaced assignment.
+// The scripts of the sample room files reach the commander as the room reader hands them over:
+// the element text as written (line breaks, "==", quotes and "--" comments kept). Every one of
+// them must compile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,22 +12,23 @@
 
 #include "core/script/luaapi.h"
 #include "core/xml/xmlnode.h"
+#include "testpaths.h"
 
 namespace {
 
-bool SampleRoomScriptElement(std::string const& name) {
+bool SampleRoomScriptElement(TXmlNode const& node) {
     static char const* const names[] = {"script", "onStateEnter", "onMouseOver", "onMouseClick",
                                         "onUseObject"};
+    std::string const name = node.GetName().c_str();
     for (char const* known : names) {
         if (name == known) return true;
     }
-    return false;
+    return name == "hint" && node.GetAttribute("strategy") == "script";
 }
 
 void SampleRoomScriptsCollect(TXmlNode const& node, std::vector<std::string>* scripts) {
     for (TXmlNode const* child : node.GetChildNodes()) {
-        if (SampleRoomScriptElement(child->GetName().c_str()))
-            scripts->push_back(child->GetContent().c_str());
+        if (SampleRoomScriptElement(*child)) scripts->push_back(child->GetRawContent().c_str());
         SampleRoomScriptsCollect(*child, scripts);
     }
 }
@@ -34,19 +36,26 @@ void SampleRoomScriptsCollect(TXmlNode const& node, std::vector<std::string>* sc
 }  // namespace
 
 TEST(SampleRoomScripts, EveryScriptReachesTheCommanderIntact) {
-    for (char const* file : {"assets/rooms/hall.xml", "assets/rooms/study.xml"}) {
-        SCOPED_TRACE(file);
+    std::vector<std::filesystem::path> files;
+    for (auto const& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(VELMORA_ASSETS) / "rooms")) {
+        if (entry.path().extension() == ".xml") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    for (auto const& file : files) {
+        SCOPED_TRACE(file.string());
         std::ifstream in(file);
         ASSERT_TRUE(in.good());
         std::stringstream text;
         text << in.rdbuf();
         TXmlNode document;
+        document.KeepRawText(true);
         document.ParseString(text.str().c_str());
         std::vector<std::string> scripts;
         SampleRoomScriptsCollect(document, &scripts);
         EXPECT_FALSE(scripts.empty());
         for (std::string const& script : scripts) {
-            EXPECT_EQ(std::string::npos, script.find('"')) << script;
             lua_State* L = luaL_newstate();
             int const status = luaL_loadbuffer(L, script.data(), script.size(), "room script");
             EXPECT_EQ(0, status) << script << ": " << (status ? lua_tostring(L, -1) : "");

@@ -96,14 +96,15 @@ TEST(SampleRoomsRead, HallIsBuiltAndDrawn) {
 
         auto* card = dynamic_cast<TRedObject*>(room.GetObjectByName("card1"));
         ASSERT_NE(nullptr, card);
-        EXPECT_EQ(5u, card->mGrayNames.size() + card->mGreenNames.size());
+        EXPECT_EQ(11u, card->mGrayNames.size() + card->mGreenNames.size());
         auto* key = dynamic_cast<TGreenObject*>(room.GetObjectByName("key"));
         ASSERT_NE(nullptr, key);
         EXPECT_STREQ("Key", key->mInventoryText.c_str());
         EXPECT_TRUE(dynamic_cast<TScriptedObject*>(room.GetObjectByName("exit_study")));
 
-        // Its objects', the drawer's, the study arrow's and the puzzle room door's.
-        EXPECT_EQ(8u, room.GetClickZones().size());
+        // Its objects', the drawer's, the painting's, the study arrow's and door's, the puzzle
+        // room door's and the cellar hatch's.
+        EXPECT_EQ(17u, room.GetClickZones().size());
         EXPECT_TRUE(dynamic_cast<TScriptedObject*>(room.GetObjectByName("door_puzzles")));
         TZoom* drawer = room.GetZoomByName("drawer");
         ASSERT_NE(nullptr, drawer);
@@ -112,14 +113,15 @@ TEST(SampleRoomsRead, HallIsBuiltAndDrawn) {
         ASSERT_EQ(1u, drawer->GetClickZones().size());
         EXPECT_EQ(drawer->GetClickZones().front().get(), room.GetObjectByName("coin")->GetClickZone());
         EXPECT_EQ(3u, room.GetHintItems().size());
-        EXPECT_EQ(2u, room.GetShineItems().size());
+        EXPECT_EQ(3u, room.GetShineItems().size());
 
-        ASSERT_EQ(3u, played.GetGlobalStates()->GetTriggerCount());
+        ASSERT_EQ(4u, played.GetGlobalStates()->GetTriggerCount());
         EXPECT_STREQ("open_study", played.GetGlobalStates()->GetTrigger(0)->GetName().c_str());
         EXPECT_STREQ("hall_tutorial", played.GetGlobalStates()->GetTrigger(1)->GetName().c_str());
-        EXPECT_STREQ("hall_sounds", played.GetGlobalStates()->GetTrigger(2)->GetName().c_str());
-        EXPECT_NE(std::string::npos,
-                  std::string(played.GetGlobalStates()->GetTrigger(0)->GetScript().c_str()).find("1 < 2"));
+        EXPECT_STREQ("light_lantern", played.GetGlobalStates()->GetTrigger(2)->GetName().c_str());
+        EXPECT_STREQ("hall_sounds", played.GetGlobalStates()->GetTrigger(3)->GetName().c_str());
+        // The way to the study shows once the card is collected.
+        EXPECT_FALSE(room.GetPic("arrow_study")->mVisible);
 
         // The candle's and the card's pictures cover the backdrop where they stand.
         auto candle = ShownAndHidden(g, room, "candle_pic", 320, 435);
@@ -136,23 +138,46 @@ TEST(SampleRoomsRead, StudyIsBuiltAndDrawn) {
         ASSERT_NE(nullptr, door);
         EXPECT_EQ(2u, door->GetStateCount());
         EXPECT_TRUE(room.GetObjectByName("box"));
-        // Its silhouette card lists the globe and the quill.
+        // Its silhouette card lists eight finds and the matches for the bag.
         auto* card = dynamic_cast<TRedObject*>(room.GetObjectByName("card2"));
         ASSERT_NE(nullptr, card);
         EXPECT_EQ(1, card->mListType);
-        EXPECT_EQ((std::list<str>{"globe", "quill"}), card->mGrayNames);
+        EXPECT_EQ((std::list<str>{"globe", "quill", "magnifier", "inkwell", "hourglass", "spyglass", "bell",
+                                  "anchor"}),
+                  card->mGrayNames);
+        EXPECT_EQ((std::list<str>{"matches"}), card->mGreenNames);
         // Its part-picture card lists the pieces of three pictures, each piece with its group.
         auto* parts = dynamic_cast<TRedObject*>(room.GetObjectByName("card3"));
         ASSERT_NE(nullptr, parts);
         EXPECT_EQ(2, parts->mListType);
-        EXPECT_EQ(7u, parts->mGrayNames.size());
-        EXPECT_EQ(16u, room.GetClickZones().size());
+        EXPECT_EQ(8u, parts->mGrayNames.size());
+        EXPECT_EQ(25u, room.GetClickZones().size());
         ASSERT_TRUE(room.GetSavedInfo());
         EXPECT_EQ(1u, room.GetSavedInfo()->mAchievements.size());
 
         auto doorPixels = ShownAndHidden(g, room, "door_closed_pic", 505, 365);
         EXPECT_NE(doorPixels.first, doorPixels.second);
     });
+}
+
+// Every clue card of the chapter lists 8 to 12 finds, and the chapter holds at least 24.
+TEST(SampleRoomsRead, EveryCardListsEightToTwelveFinds) {
+    size_t total = 0;
+    for (char const* file : {"rooms/hall.xml", "rooms/study.xml", "rooms/puzzles.xml", "rooms/cellar.xml"}) {
+        WithSampleRoom(file,
+                       [&](TGameDriver&, TScene& room, chapter&, TSampleRoomView&) {
+                           for (auto const& object : room.GetObjects()) {
+                               auto* card = dynamic_cast<TRedObject*>(object.get());
+                               if (!card) continue;
+                               size_t const finds = card->mGrayNames.size() + card->mGreenNames.size();
+                               EXPECT_LE(8u, finds) << file << " " << card->GetName().c_str();
+                               EXPECT_GE(12u, finds) << file << " " << card->GetName().c_str();
+                               total += finds;
+                           }
+                       },
+                       {"ch1", "mishki", "bg3"});
+    }
+    EXPECT_LE(24u, total);
 }
 
 TEST(SampleRoomsRead, MissingRoomFileLeavesTheRoomEmpty) {
@@ -172,8 +197,8 @@ TEST(SampleRoomsRead, MissingRoomFileLeavesTheRoomEmpty) {
 TEST(SampleRoomsRead, EveryClickZoneLiesInTheRoomsVisiblePart) {
     int const kVisibleLeft = 180;
     int const kVisibleBottom = 668;
-    for (char const* file :
-         {"rooms/hall.xml", "rooms/study.xml", "rooms/puzzles.xml", "rooms/bg3.xml", "rooms/bg4.xml"}) {
+    for (char const* file : {"rooms/hall.xml", "rooms/study.xml", "rooms/puzzles.xml", "rooms/bg3.xml",
+                             "rooms/bg4.xml", "rooms/cellar.xml"}) {
         WithSampleRoom(file,
                        [&](TGameDriver&, TScene& room, chapter&, TSampleRoomView&) {
                            ASSERT_FALSE(room.GetClickZones().empty()) << file;

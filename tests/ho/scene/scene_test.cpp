@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,24 @@ TEST(SceneLookups, PicturesBlendAndMarkers) {
             EXPECT_FALSE(f.room.GetZoneMarkers());
             EXPECT_EQ(0u, lamp->GetSprite()->mChildren.size());
         }
+    });
+}
+
+// A rectangle zone as wide as an int gets a marker over the part of it the room shows, not a
+// texture of four billion pixels.
+TEST(SceneLookups, AnAbsurdZonesMarkerCoversWhatTheRoomShows) {
+    RunRoomTest([](TRoomFixture& f) {
+        f.room.AddClickZone(
+            new TClickZone(true, "huge", "rect", kNoSprite, TRect(INT32_MIN, -50, INT32_MAX, 100)));
+        f.room.ShowAllClickZones(true);
+        ASSERT_TRUE(f.room.GetZoneMarkers());
+        boost::shared_ptr<TSprite> const marker = f.room.GetZoneMarkers()->mChildren.back();
+        ASSERT_TRUE(marker->mTexture);
+        EXPECT_EQ(1024u, marker->mTexture->GetWidth());
+        EXPECT_EQ(100u, marker->mTexture->GetHeight());
+        EXPECT_EQ(0.0f, marker->mDrawSpec.mMatrix[2].x);
+        EXPECT_EQ(0.0f, marker->mDrawSpec.mMatrix[2].y);
+        f.room.ShowAllClickZones(false);
     });
 }
 

@@ -5,11 +5,15 @@
 #include "scene/scenexmlreader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/base/debug.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/xml/xmlnode.h"
@@ -520,5 +524,115 @@ TEST(SceneXmlreader, HintsShinesAndSavedInfo) {
         EXPECT_EQ("b()", Str(achievements.front()->mScript));
         EXPECT_EQ(2, achievements.front()->mPriority);
         EXPECT_EQ("", Str(achievements.back()->mScript));
+    });
+}
+
+// A room file's scripts arrive as the author wrote them (the element text is otherwise read as
+// words, which breaks "==", "~=", a "--" comment and quoted strings); other texts stay words.
+TEST(SceneXmlreader, ScriptsOfARoomFileArriveAsWritten) {
+    InEngine([] {
+        std::filesystem::path const dir =
+            std::filesystem::temp_directory_path() / ("velmora-roomscripts-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "room.xml")
+            << "<scene name=\"den\">\n"
+               "<objects><scripted_objects><scripted_object name=\"lamp\"><states first=\"off\">"
+               "<state name=\"off\"><onMouseClick>if n ~= 2 then say(\"a  b\") end</onMouseClick></state>"
+               "</states></scripted_object></scripted_objects></objects>\n"
+               "<triggers><trigger name=\"t\"><conditions/><script>\n"
+               "  -- the door opens once\n"
+               "  if GlobalStateIs('x', 'y') == true then s = 'a=b' end\n"
+               "</script></trigger></triggers>\n"
+               "<hints><hint name=\"h\" strategy=\"script\">v = 1 &lt;= 2</hint>"
+               "<hint name=\"said\">a   message</hint></hints>\n"
+               "<savedinfo><achievement name=\"a\"><script>k = "
+               "\"quoted\"</script></achievement></savedinfo>\n"
+               "</scene>\n";
+        TScene room(nullptr);
+        chapter played(nullptr);
+        { TSceneXmlreader reader(str(("::" + (dir / "room.xml").string()).c_str()), &room, &played); }
+        std::filesystem::remove_all(dir);
+
+        auto* lamp = dynamic_cast<TScriptedObject*>(room.GetObjectByName("lamp"));
+        ASSERT_NE(nullptr, lamp);
+        lamp->SetState("off", false);
+        ASSERT_NE(nullptr, lamp->GetCurState());
+        EXPECT_EQ("if n ~= 2 then say(\"a  b\") end",
+                  Str(lamp->GetCurState()->GetScript(TScriptedObjectState::kOnMouseClick)));
+        ASSERT_EQ(1u, played.GetGlobalStates()->GetTriggerCount());
+        EXPECT_EQ("-- the door opens once\n  if GlobalStateIs('x', 'y') == true then s = 'a=b' end",
+                  Str(played.GetGlobalStates()->GetTrigger(0)->GetScript()));
+        ASSERT_EQ(2u, room.GetHintItems().size());
+        EXPECT_EQ("v = 1 <= 2", Str(room.GetHintItems().front()->mScript));
+        EXPECT_EQ("a message", Str(room.GetHintItems().back()->mText));
+        ASSERT_TRUE(room.GetSavedInfo());
+        EXPECT_EQ("k = \"quoted\"", Str(room.GetSavedInfo()->mAchievements.front()->mScript));
+    });
+}
+
+// Numbers that are no numbers, or lie far beyond any screen, are logged with the file and the
+// value, and read as a sane value: what the C library reads, within range.
+TEST(SceneXmlreader, BadNumbersAreLoggedAndKeptSane) {
+    InEngine([] {
+        struct Case {
+            char const* value;
+            int x1;  // a zone's left edge
+            bool logged;
+        } const cases[] = {
+            {"12", 12, false},
+            {" 7 ", 7, false},
+            {"12.9", 12, false},
+            {"abc", 0, true},
+            {"3e", 3, true},
+            {"1e20", 1 << 20, true},
+            {"-99999999999", -(1 << 20), true},
+            {"2000000", 1 << 20, true},
+            {"nan", 0, true},
+        };
+        std::vector<std::string> log;
+        SetDbgSink([&log](char const* line) { log.emplace_back(line); });
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.value);
+            log.clear();
+            std::string const xml = std::string("<scene><pics><pic name=\"p\" x=\"") + c.value +
+                                    "\" layer=\"" + c.value +
+                                    "\"/></pics><clickzones><clickzone obj_name=\"p\" type=\"rect\" x1=\"" +
+                                    c.value + "\"/></clickzones></scene>";
+            TReadRoom read(xml.c_str());
+            ASSERT_EQ(1u, read.room.GetClickZones().size());
+            EXPECT_EQ(c.x1, read.room.GetClickZones().front()->GetRect().left);
+            EXPECT_FLOAT_EQ(static_cast<float>(c.x1) + (std::string(c.value) == "12.9" ? 0.9f : 0.0f),
+                            read.Pic("p")->GetSpriteRef()->mDrawSpec.mMatrix[2].x);
+            bool named = false;
+            for (std::string const& line : log)
+                named = named ||
+                        line.find(std::string("<clickzone x1=\"") + c.value + "\">") != std::string::npos;
+            EXPECT_EQ(c.logged, named);
+        }
+        // A layer is no coordinate: any int will do, what lies beyond one is clamped.
+        log.clear();
+        TReadRoom layered("<scene><pics><pic name=\"p\" layer=\"99999999999\"/></pics></scene>");
+        EXPECT_EQ(2147483647, layered.Pic("p")->GetSpriteRef()->mLayer);
+        int lines = 0;
+        for (std::string const& line : log) lines += line.find("Room file") != std::string::npos;
+        EXPECT_EQ(1, lines);
+        SetDbgSink(nullptr);
+    });
+}
+
+TEST(SceneXmlreader, TwoObjectsOfOneNameAreLogged) {
+    InEngine([] {
+        std::vector<std::string> log;
+        SetDbgSink([&log](char const* line) { log.emplace_back(line); });
+        TReadRoom read(
+            "<scene><objects><gray_objects><gray_object name=\"coin\"/><gray_object name=\"key\"/>"
+            "</gray_objects><scripted_objects><scripted_object name=\"coin\"/></scripted_objects></objects>"
+            "</scene>");
+        SetDbgSink(nullptr);
+        std::vector<std::string> lines;
+        for (std::string const& line : log)
+            if (line.find("Room file") != std::string::npos) lines.push_back(line);
+        ASSERT_EQ(1u, lines.size());
+        EXPECT_NE(std::string::npos, lines[0].find("two objects are named \"coin\"")) << lines[0];
     });
 }

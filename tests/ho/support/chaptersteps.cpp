@@ -2,6 +2,7 @@
 
 #include <list>
 
+#include "base/blocksystem.h"
 #include "core/widgets/image.h"
 #include "core/window/windowmanager.h"
 #include "cursor/overlaycursor.h"
@@ -94,7 +95,24 @@ bool TChapterSteps::PickCard(str const& card) {
 }
 
 bool TChapterSteps::FindObject(str const& object) {
-    if (!ClickObject(object)) return false;
+    return TurnUntilListed(object) && ClickObject(object) && TurnUntilFound(object);
+}
+
+bool TChapterSteps::FindObjectAtHint(str const& object) {
+    chapter* played = Chapter();
+    auto* gray = dynamic_cast<TGrayObject*>(played ? played->GetObjectByName(object) : nullptr);
+    if (!gray || !gray->mHintPosGiven || !TurnUntilListed(object)) return false;
+    mGame.Click(static_cast<int>(gray->mHintPos.x), static_cast<int>(gray->mHintPos.y));
+    return mGame.Turns(3) && TurnUntilFound(object);
+}
+
+bool TChapterSteps::TurnUntilListed(str const& object) {
+    TGui* gui = Gui();
+    return gui &&
+           mGame.TurnUntil([&] { return gui->ClueInList(gui->GetActiveClue(), object); }, kChapterStepsWait);
+}
+
+bool TChapterSteps::TurnUntilFound(str const& object) {
     chapter* played = Chapter();
     TObject* found = played ? played->GetObjectByName(object) : nullptr;
     return found && found->GetClickZone() &&
@@ -102,7 +120,7 @@ bool TChapterSteps::FindObject(str const& object) {
 }
 
 bool TChapterSteps::FindItem(str const& object, str const& item) {
-    if (!ClickObject(object)) return false;
+    if (!TurnUntilListed(object) || !ClickObject(object)) return false;
     TGui* gui = Gui();
     if (!gui) return false;
     // The pick-up window comes up over the room; a click beside its panel lets it go.
@@ -138,6 +156,14 @@ bool TChapterSteps::TakeFromBag(str const& item) {
     mGame.Click(cell.x, cell.y);
     OverlayCursor* cursor = OverlayCursor::GetInstance();
     return mGame.TurnUntil([&] { return cursor->GetItemInHand() == item; }, 20);
+}
+
+bool TChapterSteps::UseHandOnBagItem(str const& item) {
+    OverlayCursor* cursor = OverlayCursor::GetInstance();
+    TPoint const cell = BagCell(item);
+    if (cell.x < 0 || !cursor->IsItemInHand()) return false;
+    mGame.Click(cell.x, cell.y);
+    return mGame.TurnUntil([&] { return !cursor->IsItemInHand(); }, 60);
 }
 
 bool TChapterSteps::ReadMessagePanel() {
@@ -178,5 +204,11 @@ bool TChapterSteps::CloseZoom(str const& zoom) {
 
 bool TChapterSteps::GoTo(str const& room, int x, int y) {
     mGame.Click(x, y);
-    return mGame.TurnUntil([&] { return Room() == room.c_str(); }, kChapterStepsWait);
+    gamewindow* window = Window();
+    TBlockSystem* blocks = window ? window->GetBlockSystem() : nullptr;
+    // The room changes behind a fade; the next way can be taken once the new room is in.
+    return blocks &&
+           mGame.TurnUntil(
+               [&] { return Room() == room.c_str() && !blocks->IsBlocked(TBlockSystem::kSceneChanging); },
+               kChapterStepsWait);
 }

@@ -7,6 +7,7 @@
 //     ASSERT_TRUE(steps.PickCard("card1"));
 //     ASSERT_TRUE(steps.FindItem("key", "key"));
 //     ASSERT_TRUE(steps.TakeFromBag("key"));
+//     ASSERT_TRUE(steps.UseHandOnBagItem("lantern"));
 #pragma once
 
 #include <string>
@@ -39,13 +40,21 @@ public:
     bool ClickObject(str const& object, int turns = 3);
     // The card clicked; true once it is the HUD's active card.
     bool PickCard(str const& card);
-    // A hidden object of the active card clicked; true once it has left the room.
+    // A hidden object of the active card clicked once the card shows it; true once it has left
+    // the room.
     bool FindObject(str const& object);
-    // A green object clicked; its pick-up window clicked away; true once the item is in the bag.
+    // The same, clicked at the point its hint shows instead of its middle (a part picture's
+    // middle may be clear).
+    bool FindObjectAtHint(str const& object);
+    // A green object clicked once the card shows it; its pick-up window clicked away; true once
+    // the item is in the bag.
     bool FindItem(str const& object, str const& item);
     // The bag opened when it is closed, then the item's picture pressed: true once the item is
     // in the cursor's hand.
     bool TakeFromBag(str const& item);
+    // With an item in the hand and the bag open, the picture of another item in the strip
+    // pressed: true once the hand is empty (the one was used on the other).
+    bool UseHandOnBagItem(str const& item);
     // The message panel's lines read: each shown line clicked on until the panel has gone.
     // False when no panel comes within four seconds or it does not go.
     bool ReadMessagePanel();
@@ -53,12 +62,17 @@ public:
     bool OpenZoom(str const& zoom, int x, int y);
     // The close-up's close button pressed; true once it has closed.
     bool CloseZoom(str const& zoom);
-    // A click at (x, y), then turns until the room of that name is current.
+    // A click at (x, y), then turns until the room of that name is current and has faded in.
     bool GoTo(str const& room, int x, int y);
 
 private:
     // The screen point of the item's picture in the open strip; (-1, -1) when not shown.
     static TPoint BagCell(str const& item);
+    // Turns until the active card shows the object (a card shows a few of its objects at a time
+    // and brings the next in as they are found).
+    bool TurnUntilListed(str const& object);
+    // Turns until the clicked object has left the room.
+    bool TurnUntilFound(str const& object);
 
     TGameDriver& mGame;
 };

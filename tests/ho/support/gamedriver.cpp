@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "ambience/ambientsystem.h"
 #include "base/resourcemanager.h"
@@ -35,6 +36,7 @@
 #include "sdl/platformdata.h"
 #include "sdl/quazelexec.h"
 #include "sdl/sdldisplay.h"
+#include "sdl/x11window.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {
@@ -409,6 +411,12 @@ void TGameDriver::PressKey(int code, int modifiers) {
     Post(MakeDriverEvent(TEvent::kKeyUp, code, 0, 0, modifiers));
 }
 
+void TGameDriver::PressControlKey(int code) {
+    Post(MakeDriverEvent(TEvent::kKeyDown, code, 0, 0, 0));
+    Post(MakeDriverEvent(TEvent::kChar, code, 0, 0, 0));
+    Post(MakeDriverEvent(TEvent::kKeyUp, code, 0, 0, 0));
+}
+
 void TGameDriver::RequestClose() {
     if (TPlatformData* data = TPlatformData::Of(mPlatform)) data->mCloseRequested = true;
 }
@@ -537,6 +545,29 @@ bool TGameDriver::WriteFramePng(std::string const& path) const {
     imagefixtures::TPngOptions rgb;
     rgb.colorType = PNG_COLOR_TYPE_RGB;
     return imagefixtures::WritePng(path, width, height, frame, rgb);
+}
+
+std::string TGameDriver::FramingFault() const {
+    TPlatformData const* data = TPlatformData::Of(mPlatform);
+    TLetterbox const* box = data ? data->GetLetterbox() : nullptr;
+    SDL_Window* window = data && data->mDisplay ? data->mDisplay->Window() : nullptr;
+    int width = 0;
+    int height = 0;
+    if (!box || !TX11Window::Size(window, &width, &height)) return std::string();
+    std::string fault;
+    if (box->PixelWidth() != width || box->PixelHeight() != height) {
+        fault = "the game draws for " + std::to_string(box->PixelWidth()) + "x" +
+                std::to_string(box->PixelHeight()) + " pixels in a window of " + std::to_string(width) + "x" +
+                std::to_string(height) + "; ";
+    }
+    SDL_Rect bounds;
+    int const display = SDL_GetWindowDisplayIndex(window);
+    if (data->mFullscreen && display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0 &&
+        (bounds.w != width || bounds.h != height)) {
+        fault += "the full-screen window is " + std::to_string(width) + "x" + std::to_string(height) +
+                 " on a display of " + std::to_string(bounds.w) + "x" + std::to_string(bounds.h);
+    }
+    return fault;
 }
 
 void TGameDriver::ToggleDisplay() {

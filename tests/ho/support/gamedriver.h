@@ -104,6 +104,10 @@ public:
     void MoveMouse(int x, int y);
     void Click(int x, int y);
     void PressKey(int code, int modifiers = 0);
+    // Enter, Escape, Tab or Backspace as the platform reports a press of it: the key down, the
+    // key's control character (which a dialog's default and cancel buttons and the text fields
+    // take), then the key up.
+    void PressControlKey(int code);
     void RequestClose();
 
     // ----- The game's front end (RunGame and RunMain).
@@ -151,6 +155,11 @@ public:
     std::vector<uint32_t> ReadFrame(int* width, int* height) const;
     // The presented frame written as a PNG file; false when there is none or it cannot be written.
     bool WriteFramePng(std::string const& path) const;
+    // In a real X window: what is wrong with the framing of the presented picture, "" when
+    // nothing is: the game draws for the size the X server gives its window (not a size it
+    // merely asked for, which would crop the frame), and in full screen that window covers its
+    // display. Headless there is nothing to compare: "".
+    std::string FramingFault() const;
 
     // The next switch between full screen and a window is refused as the system would.
     void FailNextDisplaySwitch();

@@ -281,6 +281,22 @@ TEST_F(TaskManagerFxTest, ScreenParticlesMoveLinkAndTakeVariables) {
     });
 }
 
+// Ending a flashlight resumes the script that waits on it at once; that script may end the
+// other flashlights itself, before the walk that ended the first one reaches them.
+TEST_F(TaskManagerFxTest, AFlashlightWhoseScriptKillsTheOthersLeavesTheKillSafe) {
+    Run([&](TGameDriver& g) {
+        g.RunCommander("FXGS_Fonarik(true); coroutine.yield(); FXGS_KillFonarik(); first = 'resumed'",
+                       "lamp1");
+        g.RunCommander("FXGS_Fonarik(true); coroutine.yield(); second = 'resumed'", "lamp2");
+        ASSERT_EQ(2u, Count("FXGS_Fonarik"));
+        g.RunCommander("FXGS_KillFonarik()");
+        EXPECT_EQ(0u, Count("FXGS_Fonarik"));
+        EXPECT_EQ("resumed", g.EvalCommander("first"));
+        EXPECT_EQ("resumed", g.EvalCommander("second"));
+        EXPECT_TRUE(window->GetSceneEffects()->GetRoot()->mChildren.empty());
+    });
+}
+
 TEST_F(TaskManagerFxTest, FlashlightsAndParticlePauses) {
     Run([&](TGameDriver& g) {
         TFX_Screen* screen = window->GetSceneEffects();

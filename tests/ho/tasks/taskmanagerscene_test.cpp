@@ -227,3 +227,51 @@ TEST_F(TaskManagerSceneTest, AKeyPressResumesTheScriptWhateverItPassed) {
         EXPECT_EQ(0u, Count("Scene_KeyPressed"));
     });
 }
+
+// Every number these functions read from their tables is kept sane: NaN, the infinities, huge and
+// negative values each give a log line and a value the engine can use (a butterfly count of at
+// most 200, coordinates within reach, a layer within an int). Under the sanitizers an unchecked
+// conversion of one of them to an int would end the run.
+TEST_F(TaskManagerSceneTest, HostileNumbersInTheTablesOfSceneAndEffectFunctionsAreKeptSane) {
+    Run([&](TGameDriver& g) {
+        char const* const values[] = {"0/0", "1/0", "-1/0", "1e10", "-1e10", "-5"};
+        char const* const calls[] = {
+            "Scene_ButterflyController_Create({scene = 'study', name = 'flock', layer = V, howmany = V, "
+            "  smallest = V, largest = V, boundary = {x1 = V, y1 = V, x2 = V, y2 = V},"
+            "  roilist = {{x1 = -V, y1 = -V, x2 = V, y2 = V}}})",
+            "SceneFX_SpriteCreate({name = 'sprite', texture = 'hall_bg', x = V, y = V, alpha = V, layer = "
+            "V})",
+            "SceneFX_SpriteCreate_Adv({scene = 'study', name = 'sprite2', texture = 'hall_bg', x = V, y = V,"
+            "  alpha = V, layer = V})",
+            "FXGS_CreateText({name = 'text', text = 'Hi', size = V, x = V, y = V, alpha = V, slayer = V,"
+            "  r = V, g = V, b = V})",
+            "SceneFX_CreateText({name = 'text2', text = 'Hi', size = V, x = V, y = V, alpha = V, slayer = "
+            "V})",
+        };
+        for (char const* value : values) {
+            for (char const* call : calls) {
+                std::string text = std::string("local V = ") + value + "; " + call;
+                SCOPED_TRACE(text);
+                log.clear();
+                g.RunCommander(text);
+                // -5 is out of range only for a count or a size.
+                bool const bounded = std::string(call).find("howmany") != std::string::npos ||
+                                     std::string(call).find("size") != std::string::npos;
+                EXPECT_EQ(std::string(value) != "-5" || bounded, Logged("is out of range"));
+            }
+            std::vector<TIDTask*> flocks = tasks->FindTasks("Scene_ButterflyController");
+            ASSERT_EQ(1u, flocks.size());
+            auto* flock = dynamic_cast<TButterflyController*>(flocks[0]);
+            ASSERT_NE(nullptr, flock);
+            EXPECT_LE(flock->GetButterflies().size(), 200u);
+            EXPECT_LE(flock->GetBoundary().right, kCoordinateLimit);
+            EXPECT_GE(flock->GetBoundary().left, -kCoordinateLimit);
+            Step(g, 100);  // the butterflies fly within their boundary and regions
+            g.DrawFrame();
+            g.RunCommander(
+                "Scene_ButterflyController_Kill('flock'); SceneFX_SpriteRemove('sprite');"
+                "FXGS_TextRemove('text'); SceneFX_TextRemove('text2')");
+            Step(g, 20);
+        }
+    });
+}

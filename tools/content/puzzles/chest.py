@@ -20,6 +20,7 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import codelock  # noqa: E402
+import helpcard  # noqa: E402
 
 ASSETS = codelock.ASSETS
 PICTURES = "images/puzzles/chest/"
@@ -59,15 +60,7 @@ def face(drum, digit):
 
 
 def help_picture():
-    image = Image.new("RGBA", (640, 480), (230, 214, 180, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(110, 80, 46, 255), width=4)
-    lines = ["THE CHEST'S LOCK", "", "Click a drum to turn it to the next number.",
-             "When the three drums read the right numbers,", "the chest opens."]
-    for i, line in enumerate(lines):
-        draw.text((60, 150 + 26 * i), line, fill=(60, 40, 20, 255))
-    return image
-
+    return helpcard.picture("THE CHEST'S LOCK", "Click the drums until they read the code on the keeper's note in the cellar.")
 
 def make_sounds():
     os.makedirs(os.path.join(ASSETS, "sounds"), exist_ok=True)

@@ -37,10 +37,14 @@ Run from the repository root: tools/content/puzzles/clawmachine.py
 """
 import math
 import os
+import sys
 import subprocess
 import tempfile
 
 from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import helpcard  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets")
 PICTURES = "images/puzzles/mishki/"
@@ -313,19 +317,7 @@ def lamp():
 
 
 def help_picture():
-    image = Image.new("RGBA", FIELD, (226, 214, 186, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(110, 80, 46, 255), width=4)
-    lines = ["THE CLAW MACHINE", "", "Fit the handle into its socket and drop a coin into the slot.",
-             "Move the claw with the handle or the arrow buttons;",
-             "letting go of the mouse stops it.",
-             "The round button sends the claw down: it grabs, lifts",
-             "and carries what it holds to the prize chute.",
-             "Win the panda."]
-    for i, line in enumerate(lines):
-        draw.text((60, 130 + 26 * i), line, fill=(60, 40, 20, 255))
-    return image
-
+    return helpcard.picture('THE CLAW MACHINE', 'Fit the handle and drop in a coin, then steer the claw over the panda and press the round button to win it.')
 
 def bag_handle():
     image = Image.new("RGBA", (56, 76), (0, 0, 0, 0))

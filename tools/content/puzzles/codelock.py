@@ -21,10 +21,14 @@ sounds (deterministic: the same files on every run).
 Run from the repository root: tools/content/puzzles/codelock.py
 """
 import os
+import sys
 import subprocess
 import tempfile
 
 from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import helpcard  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets")
 PICTURES = "images/puzzles/codelock/"
@@ -106,22 +110,16 @@ def panel():
 
 
 def help_picture():
-    image = Image.new("RGBA", (640, 480), (232, 218, 184, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(120, 90, 50, 255), width=4)
-    lines = ["THE WAREHOUSE LOCK", "", "Press four keys to type a code.", "The right code lights the green lamp",
-             "and the lock opens; a wrong one", "lights the red lamp and clears the display."]
-    for i, line in enumerate(lines):
-        draw.text((60, 140 + 26 * i), line, fill=(60, 40, 20, 255))
-    # A small keypad sketch.
-    for row in range(4):
-        for col in range(3):
-            if row == 3 and col != 1:
-                continue
-            x, y = 430 + col * 44, 180 + row * 36
-            draw.rectangle((x, y, x + 36, y + 28), outline=(60, 40, 20, 255), width=2)
-    return image
+    def keypad(draw, box):
+        x0, y0 = box[0] + 140, box[1] + 4
+        for row in range(4):
+            for col in range(3):
+                if row == 3 and col != 1:
+                    continue
+                x, y = x0 + col * 44, y0 + row * 36
+                draw.rectangle((x, y, x + 36, y + 28), outline=(60, 40, 20, 255), width=2)
 
+    return helpcard.picture('THE CODE LOCK', 'Type the year on the brass plate of the lighthouse painting in the hall.', keypad)
 
 def lamp(colour):
     image = Image.new("RGBA", (26, 26), (0, 0, 0, 0))

@@ -24,10 +24,14 @@ Run from the repository root: tools/content/puzzles/disks.py
 """
 import math
 import os
+import sys
 import subprocess
 import tempfile
 
 from PIL import Image, ImageDraw, ImageFilter
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import helpcard  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets")
 PICTURES = "images/puzzles/disks/"
@@ -99,16 +103,7 @@ def light():
 
 
 def help_picture():
-    image = Image.new("RGBA", (640, 480), (232, 218, 184, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(120, 90, 50, 255), width=4)
-    lines = ["THE DISKS", "", "Put the missing rings into the mechanism.",
-             "Drag each ring round its centre until its gold arrow",
-             "points at the notch at the top.", "The mechanism answers only while light falls on it."]
-    for i, line in enumerate(lines):
-        draw.text((60, 140 + 26 * i), line, fill=(60, 40, 20, 255))
-    return image
-
+    return helpcard.picture('THE DISKS', 'Put the two missing rings in and, while light falls on the mechanism, drag each ring until its gold arrow points at the top notch.')
 
 def bag_icon(index):
     big = ring(index).rotate(-RINGS[index][2] * 45, resample=Image.BICUBIC)

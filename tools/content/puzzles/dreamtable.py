@@ -26,8 +26,12 @@ Run from the repository root: tools/content/puzzles/dreamtable.py
 """
 import math
 import os
+import sys
 
 from PIL import Image, ImageDraw, ImageFilter
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import helpcard  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets")
 PICTURES = "images/puzzles/dreamtable/"
@@ -161,16 +165,7 @@ def table_top():
 
 
 def help_picture():
-    image = Image.new("RGBA", (640, 480), (226, 220, 236, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(90, 70, 120, 255), width=4)
-    lines = ["THE DREAM TABLE", "", "Drag each piece of the picture to its place.",
-             "Three pieces are missing: look for them and bring them here.",
-             "When the picture is whole, step through it."]
-    for i, line in enumerate(lines):
-        draw.text((60, 140 + 26 * i), line, fill=(50, 36, 70, 255))
-    return image
-
+    return helpcard.picture('THE DREAM TABLE', 'Drag every piece of the picture to its place, bringing the three missing ones from your bag, and step through the door it shows.')
 
 def piece_item(index, small):
     corners = [(x - ANCHOR[0], y - ANCHOR[1]) for x, y in TARGETS]

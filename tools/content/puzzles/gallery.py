@@ -40,6 +40,7 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import codelock  # noqa: E402
+import helpcard  # noqa: E402
 
 ASSETS = codelock.ASSETS
 PICTURES = "images/puzzles/tir/"
@@ -196,17 +197,7 @@ def sign(text, colour):
 
 
 def help_picture():
-    image = Image.new("RGBA", (640, 480), (226, 214, 186, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(110, 80, 46, 255), width=4)
-    lines = ["THE SHOOTING GALLERY", "", "Click to shoot. A duck is worth a point,",
-             "a plane costs two, a cloud swallows the shot.",
-             "Win ten points before the clock's hand has gone round:",
-             "then shoot the handle off the prize stand."]
-    for i, line in enumerate(lines):
-        draw.text((60, 130 + 26 * i), line, fill=(60, 40, 20, 255))
-    return image
-
+    return helpcard.picture('THE SHOOTING GALLERY', 'Shoot ducks for ten points before the clock hand goes round, sparing the planes, then shoot the handle off the prize stand.')
 
 def bullets():
     image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))

@@ -25,6 +25,7 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import codelock  # noqa: E402
+import helpcard  # noqa: E402
 
 ASSETS = codelock.ASSETS
 PICTURES = "images/puzzles/horn/"
@@ -76,17 +77,7 @@ def wall():
 
 
 def help_picture():
-    image = Image.new("RGBA", FIELD, (226, 214, 186, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(110, 80, 46, 255), width=4)
-    lines = ["THE HORNS", "", "Click a horn to turn it. Some horns are joined:",
-             "turning one turns the others it is joined to.",
-             "Turn every horn so that its bell points up.",
-             "The first horn is missing: bring it from your bag."]
-    for i, line in enumerate(lines):
-        draw.text((60, 130 + 26 * i), line, fill=(60, 40, 20, 255))
-    return image
-
+    return helpcard.picture('THE HORNS', 'Put the missing horn in its bracket and click the horns, which turn their joined neighbours too, until every bell points up.')
 
 def horn_item():
     image = Image.new("RGBA", (64, 48), (0, 0, 0, 0))

@@ -30,6 +30,7 @@ from PIL import Image, ImageDraw, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import codelock  # noqa: E402
+import helpcard  # noqa: E402
 
 ASSETS = codelock.ASSETS
 PICTURES = "images/puzzles/lightzone/"
@@ -114,17 +115,7 @@ def spark():
 
 
 def help_picture():
-    image = Image.new("RGBA", FIELD, (226, 214, 186, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(110, 80, 46, 255), width=4)
-    lines = ["THE SWITCHBOARD", "", "Click a wire piece to turn it a quarter turn.",
-             "The piece under the power inlet and the one above the lamp",
-             "only swing between two directions.",
-             "Join the wire from the power inlet to the lamp."]
-    for i, line in enumerate(lines):
-        draw.text((60, 150 + 26 * i), line, fill=(60, 40, 20, 255))
-    return image
-
+    return helpcard.picture('THE SWITCHBOARD', 'Click the wire pieces to turn them until one wire runs from the power inlet to the lamp.')
 
 def safe_back():
     image = Image.new("RGBA", (600, 400), (30, 40, 70, 255))

@@ -8,7 +8,8 @@ same files on every run).
                                         corner at (251, 373): it hides the pick's lower half
   anims/picklock/picklock.png/.xml      the pick (ten 48 x 300 frames, registration point in the
                                         middle, so the pick's place is its middle): a ring-shaped
-                                        grip on top (opaque, with a clear hole) and a thin shaft
+                                        grip on top (opaque all over, a dark inset in its middle)
+                                        and a thin shaft
                                         with a hook; each frame shows the pick 3 pixels deeper in
                                         the lock than the one before
   images/puzzles/picklock/help.png      the help picture over the play field (640 x 480)
@@ -27,6 +28,7 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import codelock  # noqa: E402
+import helpcard  # noqa: E402
 
 ASSETS = codelock.ASSETS
 PICTURES = "images/puzzles/picklock/"
@@ -85,9 +87,10 @@ def pick_frame(shift):
     frame = Image.new("RGBA", PICK_SIZE, (0, 0, 0, 0))
     draw = ImageDraw.Draw(frame)
     steel, edge = (176, 182, 190, 255), (70, 74, 82, 255)
-    # The ring-shaped grip and its clear hole.
+    # The grip: a steel ring with a dark inset, solid all over, so a press anywhere on it (its
+    # middle too) takes the pick.
     draw.ellipse((4, 8 + shift, w - 5, 70 + shift), fill=steel, outline=edge, width=2)
-    draw.ellipse((16, 22 + shift, w - 17, 44 + shift), fill=(0, 0, 0, 0))
+    draw.ellipse((16, 22 + shift, w - 17, 44 + shift), fill=(96, 100, 110, 255), outline=edge)
     # The shaft and the hook at its tip.
     draw.rectangle((w // 2 - 3, 68 + shift, w // 2 + 3, h - 20), fill=steel, outline=edge)
     draw.rectangle((w // 2 - 3, h - 26, w // 2 + 9, h - 20), fill=steel, outline=edge)
@@ -108,18 +111,7 @@ def write_pick():
 
 
 def help_picture():
-    image = Image.new("RGBA", FIELD, (226, 214, 186, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(110, 80, 46, 255), width=4)
-    lines = ["THE LOCK", "", "Take the pick by its grip and hold the button.",
-             "Move the mouse left or right to turn the pick to a stop,",
-             "down or up to push it in or pull it out to a stop.",
-             "The pins give way only to the right stops in the right order;",
-             "a wrong stop makes the pick slip back to the start."]
-    for i, line in enumerate(lines):
-        draw.text((60, 130 + 26 * i), line, fill=(60, 40, 20, 255))
-    return image
-
+    return helpcard.picture('THE LOCK PICK', "Hold the pick by its grip and drag it to the stops in the order on the keeper's note in the cellar.")
 
 def make_sounds():
     os.makedirs(os.path.join(ASSETS, "sounds"), exist_ok=True)

@@ -32,6 +32,7 @@ from PIL import Image, ImageDraw, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import codelock  # noqa: E402
+import helpcard  # noqa: E402
 
 ASSETS = codelock.ASSETS
 PICTURES = "images/puzzles/redbutton/"
@@ -144,28 +145,19 @@ def dash():
 
 
 def help_picture():
-    image = Image.new("RGBA", ZOOM, (226, 214, 186, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(110, 80, 46, 255), width=4)
-    lines = ["THE TELEGRAPH", "", "Press the red button once to start the strip.",
-             "Key each symbol as it passes the red mark:",
-             "a dot: press and let go while it stands at the mark;",
-             "a dash: hold the button for about a second and a half.",
-             "A wrong or missed symbol starts the strip again."]
-    for i, line in enumerate(lines):
-        draw.text((60, 110 + 26 * i), line, fill=(60, 40, 20, 255))
-    x = 60
-    for letter in LETTERS:
-        for symbol in letter:
-            if symbol == ".":
-                draw.ellipse((x, 330, x + 10, 340), fill=(40, 28, 12, 255))
-                x += 20
-            else:
-                draw.rectangle((x, 332, x + 26, 338), fill=(40, 28, 12, 255))
-                x += 36
-        x += 30
-    return image
+    def strip(draw, box):
+        x, y = box[0], box[1] + 60
+        for letter in LETTERS:
+            for symbol in letter:
+                if symbol == ".":
+                    draw.ellipse((x, y - 5, x + 10, y + 5), fill=(40, 28, 12, 255))
+                    x += 20
+                else:
+                    draw.rectangle((x, y - 3, x + 26, y + 3), fill=(40, 28, 12, 255))
+                    x += 36
+            x += 30
 
+    return helpcard.picture('THE TELEGRAPH', 'Press the red button to start the strip, then key each symbol at the red mark: a short press for a dot, a long hold for a dash.', strip)
 
 def make_sound():
     os.makedirs(os.path.join(ASSETS, "sounds"), exist_ok=True)

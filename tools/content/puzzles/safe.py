@@ -28,6 +28,7 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import codelock  # noqa: E402
+import helpcard  # noqa: E402
 
 ASSETS = codelock.ASSETS
 KEY_SIZE = (44, 40)
@@ -98,17 +99,7 @@ def prints_strip():
 
 
 def help_picture():
-    image = Image.new("RGBA", (640, 480), (226, 214, 186, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(110, 80, 46, 255), width=4)
-    lines = ["THE MAYOR'S SAFE", "", "Type the three-digit code on the keypad.",
-             "The keys the mayor pressed keep his fingerprints:",
-             "dust them with powder to see which they are.", "A wrong code stays on the display",
-             "until the next key is pressed."]
-    for i, line in enumerate(lines):
-        draw.text((60, 130 + 26 * i), line, fill=(60, 40, 20, 255))
-    return image
-
+    return helpcard.picture("THE MAYOR'S SAFE", "Dust the keys with the fingerprint powder and type the three marked keys in the order on the keeper's note in the cellar.")
 
 def make_sounds():
     os.makedirs(os.path.join(ASSETS, "sounds"), exist_ok=True)

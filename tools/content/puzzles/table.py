@@ -29,10 +29,14 @@ Run from the repository root: tools/content/puzzles/table.py
 """
 import math
 import os
+import sys
 import subprocess
 import tempfile
 
 from PIL import Image, ImageDraw, ImageFilter
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import helpcard  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets")
 PICTURES = "images/puzzles/table/"
@@ -190,14 +194,8 @@ def disk():
     return image
 
 
-def help_picture(title, lines):
-    image = Image.new("RGBA", (640, 480), (226, 214, 186, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(110, 80, 46, 255), width=4)
-    for i, line in enumerate([title, ""] + lines):
-        draw.text((60, 130 + 26 * i), line, fill=(60, 40, 20, 255))
-    return image
-
+def help_picture(title, sentence):
+    return helpcard.picture(title, sentence)
 
 def make_sounds():
     os.makedirs(os.path.join(ASSETS, "sounds"), exist_ok=True)
@@ -230,11 +228,11 @@ def main():
     for cells, horizontal in ((2, True), (3, True), (4, True), (3, False)):
         save(block(cells, horizontal, key=cells == 2), f"{PICTURES}slider{cells}_{'h' if horizontal else 'v'}.png")
     save(disk(), PICTURES + "disk.png")
-    save(help_picture("THE TABLE", ["Drag each piece of the picture to its place.",
-                                    "Some pieces are missing: look for them and bring them here."]),
+    save(help_picture("THE TABLE", "Drag each piece of the picture to its place, bringing the missing ones "
+                                   "from the puzzle room's floor."),
          PICTURES + "table_help.png")
-    save(help_picture("THE SLIDING BLOCKS", ["Each block slides only along its length.",
-                                             "Slide the red key out through the gap on the right."]),
+    save(help_picture("THE SLIDING BLOCKS", "Slide the blocks along their lengths until the red key slips out "
+                                            "through the gap on the right."),
          PICTURES + "slider_help.png")
     make_sounds()
 

@@ -28,10 +28,14 @@ Run from the repository root: tools/content/puzzles/telescope.py
 """
 import math
 import os
+import sys
 import subprocess
 import tempfile
 
 from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import helpcard  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets")
 PICTURES = "images/puzzles/telescope/"
@@ -177,15 +181,7 @@ def view(background, shape, colour, label):
 
 
 def help_picture():
-    image = Image.new("RGBA", (640, 480), (232, 218, 184, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, 631, 471), outline=(120, 90, 50, 255), width=4)
-    lines = ["THE TELESCOPE", "", "Turn the two knobs to aim the telescope:", "the right knob moves the view sideways,",
-             "the left knob moves it up and down.", "Press on the view to look closer."]
-    for i, line in enumerate(lines):
-        draw.text((60, 140 + 26 * i), line, fill=(60, 40, 20, 255))
-    return image
-
+    return helpcard.picture('THE TELESCOPE', "Turn the two knobs until the view finds what you look for, the keeper's photograph or the observatory, then press on the view.")
 
 def room_bg4():
     image = view((60, 50, 40), "room", (200, 170, 120), "").resize((1024, 768), Image.BILINEAR)

@@ -34,6 +34,7 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import codelock  # noqa: E402
+import helpcard  # noqa: E402
 
 ASSETS = codelock.ASSETS
 PICTURES = "images/puzzles/torch_puzzle/"
@@ -132,17 +133,7 @@ def fire_speck():
 
 
 def help_picture():
-    image = Image.new("RGBA", FIELD, (226, 214, 186, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((8, 8, FIELD[0] - 9, FIELD[1] - 9), outline=(110, 80, 46, 255), width=4)
-    lines = ["THE DRAUGHT", "", "Take the torch from your bag and move it over the wall.",
-             "Where a draught pulls at the flame and you hear it blow, a hole is hidden.",
-             "Click the hole with the torch to plug it with a brick.",
-             "Each plugged hole lights a sign; plug all three."]
-    for i, line in enumerate(lines):
-        draw.text((80, 200 + 26 * i), line, fill=(60, 40, 20, 255))
-    return image
-
+    return helpcard.picture('THE DRAUGHT', 'Move the lit torch over the wall, and where the draught pulls at the flame click to plug the hole with a brick, until all three are plugged.', size=FIELD)
 
 def torch_item():
     image = Image.new("RGBA", (64, 48), (0, 0, 0, 0))

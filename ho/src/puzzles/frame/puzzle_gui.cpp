@@ -65,7 +65,7 @@ TPuzzle_Gui::TPuzzle_Gui(TPoint position, bool skipAllowed, float skipChargeSeco
 }
 
 TPuzzle_Gui::~TPuzzle_Gui() {
-    if (mHintSystem) mHintSystem->SetPuzzleListener(nullptr);
+    if (mHintSystem) mHintSystem->ForgetPuzzleListener(this);
     mSkipButton.reset();
     mCloseButton.reset();
     mHelpButton.reset();

@@ -12,6 +12,13 @@ public:
 
     // Remembers the open puzzle frame (null for none); returns the link to keep.
     virtual TPuzzleHintLink* SetPuzzleListener(TPuzzle_Gui* frame) = 0;
+    // A frame that goes forgets itself: the link lets go of it only when it is the frame
+    // remembered, not a newer one (a puzzle opened in the turn another closed registers before
+    // the old frame is destroyed).
+    void ForgetPuzzleListener(TPuzzle_Gui* frame) {
+        if (GetPuzzleListener() == frame) SetPuzzleListener(nullptr);
+    }
+    virtual TPuzzle_Gui* GetPuzzleListener() const = 0;
 
     // The link a new frame registers with: the one set here (tests put a stand-in hint system
     // in), else none, as without a HUD.

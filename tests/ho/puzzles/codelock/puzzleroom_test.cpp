@@ -1,5 +1,6 @@
 // The sample's puzzle room played headless: the hall's door leads there, the room list offers
-// it, and the code-lock plaque opens the lock over the room with the code "1234".
+// it, and the code-lock plaque opens the lock over the room with the code "1867" (the year on the
+// hall's painting); solved, the plaque shows its "Solved" plate.
 //
 // A screenshot of a real window: run this test under Xvfb with SDL_VIDEODRIVER=x11 and
 // VELMORA_SCREENSHOT naming a picture file; ImageMagick's "import" then takes the X screen with
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/sprite/sprite.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
@@ -66,9 +68,10 @@ TEST(PuzzleRoomPlayTest, TheHallsDoorLeadsToThePuzzleRoomWhoseCodeLockPlaqueOpen
         g.Turns(3);
         auto* lock = TWindow::GetCast<TWarehouse_code>(puzzles.Puzzle());
         ASSERT_NE(nullptr, lock) << g.Log();
-        EXPECT_EQ("1234", puzzles.State("puzzle.warehouse_code.code_digit"));
+        // The year on the hall's painting.
+        EXPECT_EQ("1867", puzzles.State("puzzle.warehouse_code.code_digit"));
         EXPECT_EQ(1, lock->GetCodeDigit(0));
-        EXPECT_EQ(4, lock->GetCodeDigit(3));
+        EXPECT_EQ(7, lock->GetCodeDigit(3));
         ASSERT_LT(0, puzzles.StepUntil([&] { return lock->IsOpen(); }, 60));
         g.DrawFrame();
         if (PuzzleRoomReadsFrames()) {
@@ -81,7 +84,7 @@ TEST(PuzzleRoomPlayTest, TheHallsDoorLeadsToThePuzzleRoomWhoseCodeLockPlaqueOpen
         }
 
         // Typed right, the lock solves and the room is back.
-        for (int digit : {1, 2, 3, 4}) {
+        for (int digit : {1, 8, 6, 7}) {
             TPoint const place = lock->GetKeyPlace(digit);
             puzzles.Click(288 + place.x + 36, 144 + place.y + 23);
         }
@@ -89,5 +92,13 @@ TEST(PuzzleRoomPlayTest, TheHallsDoorLeadsToThePuzzleRoomWhoseCodeLockPlaqueOpen
         puzzles.Steps(2);
         EXPECT_EQ("solved", puzzles.State("puzzle.warehouse_code.condition"));
         EXPECT_EQ("puzzles", RoomNow(puzzles));
+        // Its plaque turns to "Solved": the brass plate shows over it.
+        EXPECT_NE(-1, puzzles.StepUntil(
+                          [&] {
+                              boost::shared_ptr<TSprite> const plate =
+                                  puzzles.Chapter()->GetPic("plate_warehouse_code");
+                              return plate && plate->mVisible;
+                          },
+                          100));
     });
 }

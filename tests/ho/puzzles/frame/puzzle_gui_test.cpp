@@ -38,6 +38,7 @@ public:
         mFrame = frame;
         return this;
     }
+    TPuzzle_Gui* GetPuzzleListener() const override { return mFrame; }
     // The HUD's hint button while a puzzle is open.
     void UseHint() {
         if (mFrame) mFrame->HelpActive();
@@ -242,6 +243,20 @@ TEST_F(PuzzleGuiTest, FrameAndHintSystemMayGoInEitherOrder) {
         auto alone = Frame();
         alone->HelpOff();
         EXPECT_EQ(std::vector<std::string>{"listen"}, log);
+        log.clear();
+        {
+            // A puzzle opened in the turn another closed: the new frame registers before the old
+            // one goes, and the old one leaves it registered.
+            TStubHintSystem hints(log);
+            TPuzzleHintLink::SetCurrent(&hints);
+            auto closed = Frame();
+            auto opened = Frame();
+            closed.reset();
+            EXPECT_EQ(opened.get(), hints.mFrame);
+            opened.reset();
+            EXPECT_EQ(nullptr, hints.mFrame);
+            TPuzzleHintLink::SetCurrent(nullptr);
+        }
     });
 }
 

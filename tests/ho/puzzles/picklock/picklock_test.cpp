@@ -260,9 +260,10 @@ TEST_F(PicklockPlayTest, OnlyAPressOnTheGripAboveThePicksLineTakesIt) {
             TPoint point;
             bool takes;
         };
-        // The grip's hole lies 18 pixels below its upper band; the line is 93 pixels above the
-        // pick's middle, 30 below the band.
-        Case const cases[] = {{"the hole in the grip", TPoint(grip.x, grip.y + 18), false},
+        // The grip's middle lies 18 pixels below its upper band; the line is 93 pixels above the
+        // pick's middle, 30 below the band. The picture's corner beside the band is clear.
+        Case const cases[] = {{"the middle of the grip", TPoint(grip.x, grip.y + 18), true},
+                              {"the picture's clear corner", TPoint(grip.x - 17, grip.y), false},
                               {"beside the grip", TPoint(grip.x + 40, grip.y), false},
                               {"the grip below the line", TPoint(grip.x, grip.y + 40), false},
                               {"the grip's upper band", grip, true}};

@@ -38,8 +38,10 @@ TEST(TelescopeSamplePlayTest, ThePuzzleRoomsPlaquesOpenBothTelescopesAndTheDream
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
         g.RunCommander("FadeAndSetScene('puzzles')");
-        puzzles.Steps(3);
-        ASSERT_STREQ("puzzles", puzzles.Chapter()->GetCurrentScene()->GetName().c_str());
+        ASSERT_NE(
+            -1, puzzles.StepUntil(
+                    [&] { return puzzles.Chapter()->GetCurrentScene()->GetName() == str("puzzles"); }, 200));
+        puzzles.Steps(60);  // the room fades in
 
         ClickObject(puzzles, "plaque_Telescope");
         auto* telescope = TWindow::GetCast<TTelescopePuzzle>(puzzles.Puzzle());
@@ -74,8 +76,9 @@ TEST(TelescopeSamplePlayTest, ThePuzzleRoomsPlaquesOpenBothTelescopesAndTheDream
         dream->GetProvider()->SetCoord(TVec2(90, 270));
         puzzles.Click(kViewOnScreen.x, kViewOnScreen.y);
         ASSERT_LT(0, puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 700));
-        puzzles.Steps(10);
-        EXPECT_STREQ("bg4", puzzles.Chapter()->GetCurrentScene()->GetName().c_str());
+        EXPECT_NE(-1,
+                  puzzles.StepUntil(
+                      [&] { return puzzles.Chapter()->GetCurrentScene()->GetName() == str("bg4"); }, 200));
     });
 }
 

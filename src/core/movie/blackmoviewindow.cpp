@@ -1,4 +1,4 @@
-#include "core/movie/moviewindow.h"
+#include "core/movie/blackmoviewindow.h"
 
 #include "core/math/color.h"
 #include "core/math/rect.h"
@@ -15,27 +15,27 @@ void ShowCursor(bool show) {
 
 }  // namespace
 
-void TMovieWindow::Show() {
+void TBlackMovieWindow::Show() {
     mShown = true;
     ShowCursor(true);
     PaintBlack();
     PaintBlack();
 }
 
-void TMovieWindow::Refresh() {
+void TBlackMovieWindow::Refresh() {
     if (!mShown) return;
     ShowCursor(true);
     if (TPlatform::Timer() - mLastPaint >= kRepaintInterval) PaintBlack();
 }
 
-void TMovieWindow::Hide() {
+void TBlackMovieWindow::Hide() {
     if (!mShown) return;
     mShown = false;
     ShowCursor(false);
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->InvalidateScreen();
 }
 
-void TMovieWindow::PaintBlack() {
+void TBlackMovieWindow::PaintBlack() {
     mLastPaint = TPlatform::Timer();
     TWindowManager* manager = TWindowManager::GetInstance();
     TWindowRenderer* renderer = manager ? manager->GetRenderer() : nullptr;

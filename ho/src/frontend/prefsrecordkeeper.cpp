@@ -1,0 +1,12 @@
+#include "frontend/prefsrecordkeeper.h"
+
+#include "frontend/settings.h"
+
+void TPrefsRecordKeeper::BeforeReplace(std::vector<unsigned char> const& content) {
+    TSettings::SavePrefsDatCrcAccepting(content);
+}
+
+void TPrefsRecordKeeper::AfterReplace(bool) {
+    // Whichever content the file holds now, the record names it alone again.
+    TSettings::SavePrefsDatCrc();
+}

@@ -1,0 +1,12 @@
+// Keeps the preferences checksum record in step with the preferences file: before the file is
+// replaced the record accepts the old and the new content, after it only what the file holds,
+// so that a save cut short by a crash is never taken for a change from outside the game.
+#pragma once
+
+#include "core/prefs/prefsfilewatcher.h"
+
+class TPrefsRecordKeeper : public TPrefsFileWatcher {
+public:
+    void BeforeReplace(std::vector<unsigned char> const& content) override;
+    void AfterReplace(bool replaced) override;
+};

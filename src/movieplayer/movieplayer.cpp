@@ -1,0 +1,425 @@
+#include "movieplayer/movieplayer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+// Starts the web player on pages that hold a movie; the player reads its settings from
+// window.RufflePlayer.config: drawn on a 2D canvas (the software GL of a headless display shows
+// nothing through WebGL), no context menu, no splash, no overlays.
+std::string PlayerScript(bool verbose) {
+    std::string base = TMovieScheme::UrlOf(TMovieScheme::kPlayerPath);
+    return "if (document.querySelector('object, embed')) {\n"
+           "  window.RufflePlayer = window.RufflePlayer || {};\n"
+           "  window.RufflePlayer.config = { publicPath: '" +
+           base +
+           "', preferredRenderer: 'canvas', contextMenu: 'off', autoplay: 'on', unmuteOverlay: 'hidden',\n"
+           "    splashScreen: false, letterbox: 'on', warnOnUnsupportedContent: false, showSwfDownload: "
+           "false,\n"
+           "    openUrlMode: 'allow', allowNetworking: 'all', logLevel: '" +
+           std::string(verbose ? "info" : "error") +
+           "', backgroundColor: '#000000' };\n"
+           "  var script = document.createElement('script');\n"
+           "  script.src = '" +
+           base +
+           "ruffle.js';\n"
+           "  document.head ? document.head.appendChild(script) : "
+           "document.documentElement.appendChild(script);\n"
+           "}\n";
+}
+
+// A movie of one empty frame: loading it makes the player compile its code.
+std::string WarmUpMovie() {
+    // "FWS", version 6, length, a 1x1 pixel stage (nbits 5), 1 fps, one frame, ShowFrame, End.
+    static unsigned char const bytes[] = {'F',  'W',  'S',  6,    21,   0,    0,    0,    0x28, 0x00, 0x00,
+                                          0x28, 0x00, 0x00, 0x01, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00};
+    return std::string(reinterpret_cast<char const*>(bytes), sizeof bytes);
+}
+
+// The text as a JavaScript string literal.
+std::string Quoted(std::string const& text) {
+    std::string out = "'";
+    for (unsigned char c : text) {
+        if (c == '\\' || c == '\'') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            g_snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else if (c == '<') {
+            out += "\\x3c";  // never "</script>" in a script
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "'";
+}
+
+// What lies between the page's body tags; false when the page has no body.
+bool BodyOf(std::string const& html, std::string* body) {
+    size_t open = html.find("<body");
+    size_t start = open == std::string::npos ? open : html.find('>', open);
+    size_t end = start == std::string::npos ? start : html.rfind("</body>");
+    if (end == std::string::npos || end < start) return false;
+    *body = html.substr(start + 1, end - start - 1);
+    return true;
+}
+
+// The modifiers of an input event passed on to the game: "s" shift, "c" control, "a" alt.
+std::string ModifierLetters(guint state) {
+    std::string letters;
+    if (state & GDK_SHIFT_MASK) letters += 's';
+    if (state & GDK_CONTROL_MASK) letters += 'c';
+    if (state & GDK_MOD1_MASK) letters += 'a';
+    return letters;
+}
+
+// The name the game knows a key by, for the keys that skip a movie; null for the others.
+char const* SkipKeyName(guint keyval) {
+    switch (keyval) {
+        case GDK_KEY_Escape:
+            return "escape";
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_ISO_Enter:
+            return "enter";
+        case GDK_KEY_space:
+            return "space";
+        default:
+            return nullptr;
+    }
+}
+
+int ToInt(std::string const& text) {
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+}  // namespace
+
+TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
+    : mInFd(inFd), mOutFd(outFd), mScheme(playerFolder) {
+    mLoop = g_main_loop_new(nullptr, FALSE);
+
+    WebKitWebContext* context = webkit_web_context_get_default();
+    mScheme.Install(context);
+    // The player refuses to start under the C locale's empty language list.
+    char const* languages[] = {"en-US", "en", nullptr};
+    webkit_web_context_set_preferred_languages(context, languages);
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+    // VELMORA_MOVIE_DEBUG=1: the page's console and the player's messages go to the log.
+    char const* debugSetting = std::getenv("VELMORA_MOVIE_DEBUG");
+    bool const debug = debugSetting && *debugSetting == '1';
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    WebKitUserScript* script =
+        webkit_user_script_new(PlayerScript(debug).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+    // No scroll bars: the page is exactly the window.
+    WebKitUserStyleSheet* style = webkit_user_style_sheet_new("html, body { overflow: hidden !important; }",
+                                                              WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                              WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content, style);
+    webkit_user_style_sheet_unref(style);
+
+    mView = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
+    g_object_unref(content);
+    WebKitSettings* settings = webkit_web_view_get_settings(mView);
+    webkit_settings_set_enable_javascript(settings, TRUE);
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, debug);
+    GdkRGBA black = {0.0, 0.0, 0.0, 1.0};
+    webkit_web_view_set_background_color(mView, &black);
+
+    mWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_decorated(GTK_WINDOW(mWindow), FALSE);
+    gtk_window_set_default_size(GTK_WINDOW(mWindow), 1024, 768);
+    gtk_container_add(GTK_CONTAINER(mWindow), GTK_WIDGET(mView));
+    gtk_widget_show(GTK_WIDGET(mView));
+    gtk_widget_realize(mWindow);
+
+    g_signal_connect(mWindow, "delete-event", G_CALLBACK(&TMoviePlayer::OnDelete), this);
+    // The input filter: no right button, no Control with the left one (the player's menu).
+    g_signal_connect(mView, "button-press-event", G_CALLBACK(&TMoviePlayer::OnButton), this);
+    g_signal_connect(mView, "button-release-event", G_CALLBACK(&TMoviePlayer::OnButton), this);
+    g_signal_connect(mWindow, "key-press-event", G_CALLBACK(&TMoviePlayer::OnKey), this);
+    g_signal_connect(mWindow, "key-release-event", G_CALLBACK(&TMoviePlayer::OnKey), this);
+    g_signal_connect(mView, "context-menu", G_CALLBACK(&TMoviePlayer::OnContextMenu), this);
+    g_signal_connect(mView, "load-changed", G_CALLBACK(&TMoviePlayer::OnLoadChanged), this);
+    g_signal_connect(mView, "load-failed", G_CALLBACK(&TMoviePlayer::OnLoadFailed), this);
+    g_signal_connect(mView, "decide-policy", G_CALLBACK(&TMoviePlayer::OnDecidePolicy), this);
+
+    mScheme.ServeText("/velmora-warmup.swf", WarmUpMovie(), "application/x-shockwave-flash");
+    mScheme.ServeText(kRestPath,
+                      "<html><body style=\"margin: 0px\" bgcolor='#000000'><object data=\"" +
+                          TMovieScheme::UrlOf("/velmora-warmup.swf") +
+                          "\" width=\"1\" height=\"1\"></object></body></html>",
+                      "text/html");
+
+    GIOChannel* channel = g_io_channel_unix_new(mInFd);
+    g_io_add_watch(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &TMoviePlayer::OnInput,
+                   this);
+    g_io_channel_unref(channel);
+}
+
+TMoviePlayer::~TMoviePlayer() {
+    if (mWindow) gtk_widget_destroy(mWindow);
+    g_main_loop_unref(mLoop);
+}
+
+void TMoviePlayer::Run() {
+    g_main_loop_run(mLoop);
+}
+
+gboolean TMoviePlayer::OnInput(GIOChannel*, GIOCondition, gpointer self) {
+    auto* player = static_cast<TMoviePlayer*>(self);
+    char buffer[65536];
+    ssize_t n = ::read(player->mInFd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return TRUE;
+    if (n <= 0) {
+        // The game has gone: so does its movie window.
+        g_main_loop_quit(player->mLoop);
+        return FALSE;
+    }
+    player->mReader.Feed(buffer, static_cast<size_t>(n));
+    TMovieMessage message;
+    while (player->mReader.Next(&message)) player->Handle(message);
+    if (player->mReader.IsBroken()) {
+        g_printerr("velmora-movie: a broken message from the game; ending\n");
+        g_main_loop_quit(player->mLoop);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void TMoviePlayer::Reply(TMovieMessage message) {
+    if (!WriteAllToFd(mOutFd, EncodeMovieMessage(message))) g_main_loop_quit(mLoop);
+}
+
+void TMoviePlayer::Place(TMovieMessage const& message, size_t first) {
+    if (message.size() < first + 5) return;
+    mFullscreen = message[first] == "1";
+    int x = ToInt(message[first + 1]);
+    int y = ToInt(message[first + 2]);
+    int width = ToInt(message[first + 3]);
+    int height = ToInt(message[first + 4]);
+    if (width > 0 && height > 0) {
+        gtk_window_move(GTK_WINDOW(mWindow), x, y);
+        gtk_window_resize(GTK_WINDOW(mWindow), width, height);
+    }
+    if (mFullscreen)
+        gtk_window_fullscreen(GTK_WINDOW(mWindow));
+    else
+        gtk_window_unfullscreen(GTK_WINDOW(mWindow));
+}
+
+void TMoviePlayer::Handle(TMovieMessage const& message) {
+    if (message.empty()) return;
+    std::string const& op = message[0];
+    if (op == "serve" && message.size() == 2) {
+        mScheme.Serve(message[1]);
+    } else if (op == "forget" && message.size() == 2) {
+        mScheme.Forget(message[1]);
+    } else if (op == "show" && message.size() == 7) {
+        // show, title, full screen, x, y, width, height
+        gtk_window_set_title(GTK_WINDOW(mWindow), message[1].c_str());
+        Place(message, 2);
+        gtk_widget_show(mWindow);
+        gtk_window_present(GTK_WINDOW(mWindow));
+        Reply({"reply", "ok"});
+    } else if (op == "load" && message.size() == 2) {
+        LoadPage(message[1]);
+    } else if (op == "eval" && message.size() == 2) {
+        webkit_web_view_evaluate_javascript(mView, message[1].c_str(), -1, nullptr, nullptr, nullptr,
+                                            &TMoviePlayer::OnEvaluated, this);
+    } else if (op == "refresh" && message.size() == 7) {
+        // refresh, active, full screen, x, y, width, height
+        gtk_widget_queue_draw(GTK_WIDGET(mView));
+        if (message[1] == "1") {
+            if (!gtk_widget_get_visible(mWindow)) {
+                gtk_widget_show(mWindow);
+                gtk_window_present(GTK_WINDOW(mWindow));
+            }
+        } else {
+            gtk_widget_hide(mWindow);
+        }
+        if (message[2] == "1") Place(message, 2);
+    } else if (op == "hide") {
+        int x = 0, y = 0, width = 0, height = 0;
+        gtk_window_get_position(GTK_WINDOW(mWindow), &x, &y);
+        gtk_window_get_size(GTK_WINDOW(mWindow), &width, &height);
+        gtk_widget_hide(mWindow);
+        mKeysDown.clear();
+        if (mResting)
+            Rest(TMovieScheme::UrlOf(kRestPath));
+        else
+            webkit_web_view_load_uri(mView, TMovieScheme::UrlOf(kRestPath).c_str());
+        Reply({"reply", std::to_string(x), std::to_string(y), std::to_string(width), std::to_string(height)});
+    } else if (op == "warmup") {
+        if (!mResting) webkit_web_view_load_uri(mView, TMovieScheme::UrlOf(kRestPath).c_str());
+    } else if (op == "ping") {
+        Reply({"reply", "ok"});
+    } else if (op == "quit") {
+        g_main_loop_quit(mLoop);
+    } else {
+        g_printerr("velmora-movie: unknown message \"%s\" (%zu fields)\n", op.c_str(), message.size());
+        Reply({"reply", "error", "unknown message"});
+    }
+}
+
+void TMoviePlayer::LoadPage(std::string const& html) {
+    if (mLoadPending) AnswerLoad("replaced");
+    mLoadPending = true;
+    std::string body;
+    if (mResting && BodyOf(html, &body)) {
+        // The player is loaded already: the movie's body goes into the resting page.
+        std::string script = "history.replaceState(null, '', " + Quoted(TMovieScheme::UrlOf(kRestPath)) +
+                             "); document.body.innerHTML = " + Quoted(body) + "; 'ok'";
+        webkit_web_view_evaluate_javascript(mView, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                            &TMoviePlayer::OnPageSwapped, this);
+        return;
+    }
+    // Not warmed up: the page itself, at the resting page's address (the player loads with it).
+    mResting = false;
+    webkit_web_view_load_html(mView, html.c_str(), TMovieScheme::UrlOf(kRestPath).c_str());
+}
+
+void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer self) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    auto* player = static_cast<TMoviePlayer*>(self);
+    if (!value) {
+        g_printerr("velmora-movie: the page could not be put in place: %s\n", error ? error->message : "?");
+        if (error) g_error_free(error);
+        player->AnswerLoad("failed");
+        return;
+    }
+    g_object_unref(value);
+    player->AnswerLoad("ok");
+}
+
+void TMoviePlayer::Rest(std::string const& url) {
+    std::string script =
+        "history.replaceState(null, '', " + Quoted(url) + "); document.body.innerHTML = ''; 'ok'";
+    webkit_web_view_evaluate_javascript(mView, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
+}
+
+gboolean TMoviePlayer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, gpointer self) {
+    auto* player = static_cast<TMoviePlayer*>(self);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    char const* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    std::string const prefix = TMovieScheme::UrlOf("/");
+    if (!uri || std::string(uri).compare(0, prefix.size(), prefix) != 0) {
+        // The window shows the game's pages only: a movie's links go nowhere.
+        if (uri && std::string(uri) != "about:blank") {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    std::string path = TMovieScheme::DecodePath(uri + prefix.size() - 1);
+    if (player->mResting && player->mScheme.IsFile(path)) {
+        // The loader goes to the end page: the location changes, the loaded player stays.
+        webkit_policy_decision_ignore(decision);
+        player->Rest(uri);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void TMoviePlayer::AnswerLoad(char const* outcome) {
+    if (!mLoadPending) return;
+    mLoadPending = false;
+    Reply({"reply", outcome});
+}
+
+void TMoviePlayer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    auto* player = static_cast<TMoviePlayer*>(self);
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        player->mResting = false;
+        player->AnswerLoad("ok");
+    } else if (event == WEBKIT_LOAD_FINISHED) {
+        char const* uri = webkit_web_view_get_uri(view);
+        player->mResting = uri && TMovieScheme::UrlOf(kRestPath) == uri;
+    }
+}
+
+gboolean TMoviePlayer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) {
+    // A load cut short by the next one (the resting page still loading when a movie's page
+    // comes): the next load answers for itself.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
+    g_printerr("velmora-movie: a page failed to load: %s\n", error ? error->message : "?");
+    static_cast<TMoviePlayer*>(self)->AnswerLoad("failed");
+    return FALSE;
+}
+
+void TMoviePlayer::OnEvaluated(GObject* view, GAsyncResult* result, gpointer self) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    auto* player = static_cast<TMoviePlayer*>(self);
+    if (!value) {
+        player->Reply({"reply", "error", error ? error->message : "no value"});
+        if (error) g_error_free(error);
+        return;
+    }
+    gchar* text = jsc_value_to_string(value);
+    player->Reply({"reply", "ok", text ? text : ""});
+    g_free(text);
+    g_object_unref(value);
+}
+
+gboolean TMoviePlayer::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
+    // The window stays; the game decides, as for its own close.
+    static_cast<TMoviePlayer*>(self)->Reply({"event", "close"});
+    return TRUE;
+}
+
+gboolean TMoviePlayer::OnButton(GtkWidget*, GdkEventButton* event, gpointer self) {
+    bool right = event->button == 3;
+    bool controlLeft = event->button == 1 && (event->state & GDK_CONTROL_MASK) != 0;
+    if (right || controlLeft) return TRUE;
+    // A left click goes to the game as well (double-click events add nothing to its presses).
+    bool const press = event->type == GDK_BUTTON_PRESS;
+    if (event->button == 1 && (press || event->type == GDK_BUTTON_RELEASE)) {
+        static_cast<TMoviePlayer*>(self)->Reply(
+            {"event", "button", press ? "down" : "up", std::to_string(static_cast<int>(event->x)),
+             std::to_string(static_cast<int>(event->y)), ModifierLetters(event->state)});
+    }
+    return FALSE;
+}
+
+gboolean TMoviePlayer::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
+    char const* name = SkipKeyName(event->keyval);
+    if (!name) return FALSE;
+    auto* player = static_cast<TMoviePlayer*>(self);
+    char const* action = "up";
+    if (event->type == GDK_KEY_PRESS)
+        action = player->mKeysDown.insert(name).second ? "down" : "repeat";
+    else
+        player->mKeysDown.erase(name);
+    player->Reply({"event", "key", action, name, ModifierLetters(event->state)});
+    return FALSE;
+}
+
+gboolean TMoviePlayer::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                     gpointer) {
+    return TRUE;
+}

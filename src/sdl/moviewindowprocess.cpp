@@ -1,0 +1,356 @@
+#include "sdl/moviewindowprocess.h"
+
+#include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "buildconfig.h"
+#include "core/base/debug.h"
+#include "core/platform/platform.h"
+#include "sdl/movieinput.h"
+#include "sdl/platformdata.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr char const* kUrlPrefix = "velmora://game";
+
+bool IsFile(std::string const& path) {
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string Env(char const* name) {
+    char const* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string FolderOfRunningProgram() {
+    std::vector<char> buffer(4096);
+    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0) return std::string();
+    std::string path(buffer.data(), static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+TMovieWindowProcess::TMovieWindowProcess(TPlatformData* platform) : mPlatform(platform) {}
+
+TMovieWindowProcess::~TMovieWindowProcess() {
+    if (mToChild >= 0) close(mToChild);
+    if (mFromChild >= 0) close(mFromChild);
+    if (mChild > 0) {
+        // The closed pipe ends the program; it is waited for a moment, then ended.
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(mChild, nullptr, WNOHANG) == mChild) return;
+            usleep(10000);
+        }
+        kill(mChild, SIGKILL);
+        waitpid(mChild, nullptr, 0);
+    }
+}
+
+std::string TMovieWindowProcess::FindProgram() {
+    std::string given = Env("VELMORA_MOVIE_PROGRAM");
+    if (!given.empty()) return IsFile(given) ? given : std::string();
+    std::string beside = FolderOfRunningProgram() + "/velmora-movie";
+    if (IsFile(beside)) return beside;
+    std::string built = std::string(VELMORA_BINARY_DIR) + "/ho/velmora-movie";
+    return IsFile(built) ? built : std::string();
+}
+
+std::string TMovieWindowProcess::FindPlayer() {
+    std::string given = Env("VELMORA_RUFFLE_DIR");
+    std::string folder = given.empty()
+                             ? std::string(VELMORA_SOURCE_DIR) + "/deps/ruffle/node_modules/@ruffle-rs/ruffle"
+                             : given;
+    return IsFile(folder + "/ruffle.js") ? folder : std::string();
+}
+
+std::string TMovieWindowProcess::Unavailable() const {
+    char const* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || !mPlatform || !mPlatform->mWindow) return "the game has no window";
+    if (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)
+        return std::string("no display (SDL's \"") + driver + "\" video driver)";
+    if (Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty()) return "no display";
+    return std::string();
+}
+
+bool TMovieWindowProcess::Initialise(str* reason) {
+    if (!mTried) {
+        mTried = true;
+        mFailure = Unavailable();
+        std::string program, player;
+        if (mFailure.empty()) {
+            program = FindProgram();
+            if (program.empty()) mFailure = "the movie window program velmora-movie is missing";
+        }
+        if (mFailure.empty()) {
+            player = FindPlayer();
+            if (player.empty())
+                mFailure = "the Flash player (Ruffle) is missing; tools/install-deps installs it";
+        }
+        if (mFailure.empty() && !Launch(program, player) && mFailure.empty())
+            mFailure = "the movie window did not start";
+    }
+    if (mFailure.empty() && mAwaitingStart) {
+        // The first answer says that the window and its web view are up.
+        mAwaitingStart = false;
+        TMovieMessage reply;
+        if (!Await(kStartTimeoutMs, &reply))
+            mFailure = "the movie window did not start (no display for GTK, or the web view failed)";
+    }
+    if (mFailure.empty() && mChild <= 0) mFailure = "the movie window has ended";
+    if (!mFailure.empty() && reason) *reason = str(mFailure.c_str());
+    return mFailure.empty();
+}
+
+bool TMovieWindowProcess::Launch(std::string const& program, std::string const& player) {
+    int toChild[2], fromChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0) return false;
+    if (pipe2(fromChild, O_CLOEXEC) != 0) {
+        close(toChild[0]);
+        close(toChild[1]);
+        return false;
+    }
+    // A movie window that ends must not end the game with it.
+    signal(SIGPIPE, SIG_IGN);
+
+    // The web view shows nothing through the software GL of a virtual display without these.
+    std::vector<std::string> extra = {"WEBKIT_DISABLE_DMABUF_RENDERER=1",
+                                      "WEBKIT_DISABLE_COMPOSITING_MODE=1"};
+    struct stat info;
+    if (stat("/dev/dri", &info) != 0) extra.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+    std::vector<char*> env;
+    for (char** e = environ; e && *e; ++e) {
+        bool replaced = false;
+        for (std::string const& x : extra)
+            if (std::strncmp(*e, x.c_str(), x.find('=') + 1) == 0) replaced = true;
+        if (!replaced) env.push_back(*e);
+    }
+    for (std::string& x : extra) env.push_back(&x[0]);
+    env.push_back(nullptr);
+    std::string programArg = program, playerArg = player;
+    char* argv[] = {&programArg[0], &playerArg[0], nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    pid_t child = -1;
+    int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(toChild[0]);
+    close(fromChild[1]);
+    if (failed != 0) {
+        close(toChild[1]);
+        close(fromChild[0]);
+        mFailure = std::string("the movie window program could not start: ") + std::strerror(failed);
+        return false;
+    }
+    mChild = child;
+    mToChild = toChild[1];
+    mFromChild = fromChild[0];
+    mAwaitingStart = true;
+    return Send({"ping"});
+}
+
+void TMovieWindowProcess::GiveUp(char const* why) {
+    if (mChild <= 0) return;
+    WriteDbg("Movie window: %s; movies play without it from now on", why);
+    close(mToChild);
+    close(mFromChild);
+    mToChild = mFromChild = -1;
+    kill(mChild, SIGKILL);
+    waitpid(mChild, nullptr, 0);
+    mChild = -1;
+}
+
+bool TMovieWindowProcess::Send(TMovieMessage const& message) {
+    if (mChild <= 0) return false;
+    if (WriteAllToFd(mToChild, EncodeMovieMessage(message))) return true;
+    GiveUp("its program has ended");
+    return false;
+}
+
+bool TMovieWindowProcess::Request(TMovieMessage const& message, TMovieMessage* reply) {
+    return Send(message) && Await(kAnswerTimeoutMs, reply);
+}
+
+bool TMovieWindowProcess::Await(int timeout, TMovieMessage* reply) {
+    if (mChild <= 0) return false;
+    uint32_t const start = SDL_GetTicks();
+    for (;;) {
+        TMovieMessage got;
+        while (mReader.Next(&got)) {
+            if (!got.empty() && got[0] == "reply") {
+                *reply = std::move(got);
+                return true;
+            }
+            Note(got);
+        }
+        int left = timeout - static_cast<int>(SDL_GetTicks() - start);
+        if (mReader.IsBroken() || left <= 0) {
+            GiveUp(mReader.IsBroken() ? "it sent a broken message" : "it did not answer");
+            return false;
+        }
+        if (!ReadAnswers(left)) return false;
+    }
+}
+
+bool TMovieWindowProcess::ReadAnswers(int timeoutMs) {
+    pollfd waitFor = {mFromChild, POLLIN, 0};
+    int ready = poll(&waitFor, 1, timeoutMs);
+    if (ready <= 0) return true;
+    char buffer[65536];
+    ssize_t n = read(mFromChild, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    if (n <= 0) {
+        GiveUp("its program has ended");
+        return false;
+    }
+    mReader.Feed(buffer, static_cast<size_t>(n));
+    return true;
+}
+
+void TMovieWindowProcess::Note(TMovieMessage const& event) {
+    if (event.size() >= 2 && event[0] == "event" && event[1] == "close") {
+        mCloseRequested = true;
+        return;
+    }
+    static TLetterbox const kNoWindow;
+    TLetterbox const* box = mPlatform ? mPlatform->GetLetterbox() : nullptr;
+    TMovieInput::ToRawEvents(event, box ? *box : kNoWindow, &mInput);
+}
+
+void TMovieWindowProcess::TakeInput(std::vector<TRawEvent>* out) {
+    if (mChild > 0 && ReadAnswers(0)) {
+        TMovieMessage got;
+        while (mReader.Next(&got)) {
+            // No request waits here: the only answer due is the one to the start's ping, read
+            // while the game went on (the window started ahead, hidden). The window is up.
+            if (!got.empty() && got[0] == "reply") {
+                mAwaitingStart = false;
+                continue;
+            }
+            Note(got);
+        }
+        if (mReader.IsBroken()) GiveUp("it sent a broken message");
+    }
+    out->insert(out->end(), mInput.begin(), mInput.end());
+    mInput.clear();
+}
+
+bool TMovieWindowProcess::TakeCloseRequest() {
+    bool requested = mCloseRequested;
+    mCloseRequested = false;
+    return requested;
+}
+
+void TMovieWindowProcess::WarmUp() {
+    // Started without waiting for it: the game goes on while the window and the player start.
+    if (!mTried) {
+        mTried = true;
+        mFailure = Unavailable();
+        std::string program = mFailure.empty() ? FindProgram() : std::string();
+        std::string player = program.empty() ? std::string() : FindPlayer();
+        // What is missing is told when a movie asks for the window.
+        if (player.empty() || !Launch(program, player)) {
+            mTried = false;
+            return;
+        }
+    }
+    Send({"warmup"});
+}
+
+str TMovieWindowProcess::GetUrlPrefix() const {
+    return str(kUrlPrefix);
+}
+
+void TMovieWindowProcess::Serve(str const& path) {
+    Send({"serve", path.c_str()});
+}
+
+void TMovieWindowProcess::Forget(str const& path) {
+    Send({"forget", path.c_str()});
+}
+
+void TMovieWindowProcess::GameFrame(int* x, int* y, int* width, int* height) const {
+    *x = *y = *width = *height = 0;
+    SDL_Window* window = mPlatform ? mPlatform->mWindow : nullptr;
+    if (!window) return;
+    if (mPlatform->mFullscreen) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) == 0) {
+            *x = bounds.x;
+            *y = bounds.y;
+            *width = bounds.w;
+            *height = bounds.h;
+            return;
+        }
+    }
+    SDL_GetWindowPosition(window, x, y);
+    SDL_GetWindowSize(window, width, height);
+}
+
+void TMovieWindowProcess::ShowOverGameWindow() {
+    int x, y, width, height;
+    GameFrame(&x, &y, &width, &height);
+    SDL_Window* window = mPlatform ? mPlatform->mWindow : nullptr;
+    char const* title = window ? SDL_GetWindowTitle(window) : "";
+    TMovieMessage reply;
+    bool const fullscreen = mPlatform && mPlatform->mFullscreen;
+    if (!Request({"show", title ? title : "", fullscreen ? "1" : "0", std::to_string(x), std::to_string(y),
+                  std::to_string(width), std::to_string(height)},
+                 &reply))
+        return;
+    if (window) SDL_HideWindow(window);
+}
+
+bool TMovieWindowProcess::LoadHtml(str const& html) {
+    TMovieMessage reply;
+    return Request({"load", html.c_str()}, &reply) && reply.size() >= 2 && reply[1] == "ok";
+}
+
+str TMovieWindowProcess::EvalScript(str const& script) {
+    TMovieMessage reply;
+    if (!Request({"eval", script.c_str()}, &reply) || reply.size() < 3 || reply[1] != "ok") return str();
+    return str(reply[2].c_str());
+}
+
+void TMovieWindowProcess::Refresh() {
+    int x, y, width, height;
+    GameFrame(&x, &y, &width, &height);
+    bool const active = !mPlatform || mPlatform->mForeground;
+    bool const fullscreen = mPlatform && mPlatform->mFullscreen;
+    Send({"refresh", active ? "1" : "0", fullscreen ? "1" : "0", std::to_string(x), std::to_string(y),
+          std::to_string(width), std::to_string(height)});
+}
+
+void TMovieWindowProcess::Hide() {
+    SDL_Window* window = mPlatform ? mPlatform->mWindow : nullptr;
+    TMovieMessage reply;
+    bool const answered = Request({"hide"}, &reply) && reply.size() == 5;
+    if (!window) return;
+    SDL_ShowWindow(window);
+    // The player may have moved the movie window: the game's window goes where it was.
+    if (answered && !mPlatform->mFullscreen) {
+        int width = std::atoi(reply[3].c_str());
+        if (width > 0)
+            SDL_SetWindowPosition(window, std::atoi(reply[1].c_str()), std::atoi(reply[2].c_str()));
+    }
+    SDL_RaiseWindow(window);
+}

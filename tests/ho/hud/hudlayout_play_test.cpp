@@ -1,0 +1,153 @@
+// The HUD of the sample chapter as the player sees it, read back from the frame: what it draws on
+// the left (the clue cards' fan, the hint bar, the room photos, the location's tab) stays on its
+// panel's column, clear of the room; the "Hint" caption stands out on the charged bar; and the
+// name of a hovered room photo does not cover the location label under the row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/resourcemanager.h"
+#include "core/math/color32.h"
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "cursor/overlaycursor.h"
+#include "gamewindow/gamewindow.h"
+#include "hints/butterflyindicator.h"
+#include "hints/hintsystem.h"
+#include "ho/support/chaptersteps.h"
+#include "ho/support/gamedriver.h"
+#include "ho/support/halltutorial.h"
+#include "hud/gui.h"
+#include "scene/chapter.h"
+#include "scene/scene.h"
+
+namespace {
+
+// The panel picture's left column: where it ends (the first transparent pixel of a row across
+// it) and where the bottom band below the room begins (the first opaque pixel down the room's
+// side of the picture).
+struct TPanelColumn {
+    int width = -1;
+    int bandTop = -1;
+};
+
+TPanelColumn PanelColumn() {
+    TPanelColumn column;
+    boost::shared_ptr<TTexture> panel = TResourceManager::GetInstance()->GetTexture("Gui");
+    TColor32* pixels = nullptr;
+    unsigned int pitch = 0;
+    if (!panel || !panel->Lock(&pixels, &pitch)) return column;
+    auto opaque = [&](int x, int y) { return (pixels[static_cast<size_t>(y) * pitch + x].argb >> 24) > 0; };
+    int const width = static_cast<int>(panel->GetWidth());
+    int const height = static_cast<int>(panel->GetHeight());
+    column.width = 0;
+    while (column.width < width && opaque(column.width, 300)) ++column.width;
+    column.bandTop = 300;
+    while (column.bandTop < height && !opaque(std::min(width - 1, column.width + 8), column.bandTop))
+        ++column.bandTop;
+    panel->Unlock();
+    return column;
+}
+
+// The relative luminance of a 0xRRGGBB colour, as contrast ratios take it.
+double Luminance(uint32_t rgb) {
+    auto linear = [](int c) {
+        double const v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) +
+           0.0722 * linear(rgb & 0xFF);
+}
+
+struct TFrame {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+TFrame Read(TGameDriver& g) {
+    g.DrawFrame();
+    TFrame frame;
+    frame.pixels = g.ReadFrame(&frame.width, &frame.height);
+    return frame;
+}
+
+}  // namespace
+
+TEST(HudLayoutPlayTest, TheHudStaysOnItsColumnAndItsTextsReadClearly) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(g.TurnUntilTop("ch1"));
+        ASSERT_TRUE(DismissHallTutorial(g, TChapterSteps::Window()));
+        TGui* gui = TChapterSteps::Gui();
+        ASSERT_NE(nullptr, gui);
+        auto* hints = dynamic_cast<THintSystem*>(gui->GetPart(TGui::kHintSystemPart));
+        ASSERT_NE(nullptr, hints);
+        ASSERT_NE(nullptr, hints->GetIndicator());
+        hints->GetIndicator()->Update(TButterflyIndicator::kChargeSeconds);  // the bar full
+        g.MoveMouse(600, 730);  // the pointer down on the bottom band, away from the checks
+        g.Turns(5);
+
+        // The room hidden: right of the panel's column, above the bottom band, nothing of the HUD shows.
+        TPanelColumn const panel = PanelColumn();
+        int const column = panel.width;
+        ASSERT_GT(column, 0);
+        ASSERT_GT(panel.bandTop, 600);
+        TScene* room = TChapterSteps::Chapter()->GetCurrentScene();
+        ASSERT_NE(nullptr, room);
+        room->GetBackdrop()->SetVisible(false);
+        room->GetRoot()->SetVisible(false);
+        if (room->GetHolder()) room->GetHolder()->SetVisible(false);
+        TFrame const bare = Read(g);
+        ASSERT_EQ(1024, bare.width);
+        int beside = 0;
+        std::string where;
+        for (int y = 0; y < panel.bandTop; ++y) {
+            for (int x = column; x < column + 16; ++x) {
+                if (bare.At(x, y) == 0) continue;
+                if (++beside <= 4) where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+            }
+        }
+        if (beside > 0) g.WriteFramePng(::testing::TempDir() + "hud-beside-the-column.png");
+        EXPECT_EQ(0, beside) << "HUD pixels right of the column, which ends at x = " << column << ":"
+                             << where;
+
+        // The caption on the full bar: its brightest pixels against the bar's own colour.
+        std::map<uint32_t, int> counts;
+        uint32_t brightest = 0;
+        for (int y = 88; y < 104; ++y) {
+            for (int x = 14; x < 176; ++x) {
+                uint32_t const p = bare.At(x, y);
+                ++counts[p];
+                if (Luminance(p) > Luminance(brightest)) brightest = p;
+            }
+        }
+        uint32_t const bar = std::max_element(counts.begin(), counts.end(), [](auto const& a, auto const& b) {
+                                 return a.second < b.second;
+                             })->first;
+        double const contrast = (Luminance(brightest) + 0.05) / (Luminance(bar) + 0.05);
+        EXPECT_GE(contrast, 4.5) << std::hex << "caption 0x" << brightest << " on bar 0x" << bar;
+
+        // A room photo hovered: its name shows, and the location label under the row is as it was.
+        room->GetBackdrop()->SetVisible(true);
+        room->GetRoot()->SetVisible(true);
+        if (room->GetHolder()) room->GetHolder()->SetVisible(true);
+        TFrame const before = Read(g);
+        g.MoveMouse(36, 510);
+        g.Turns(100);  // the name waits half a second, then fades in
+        ASSERT_TRUE(OverlayCursor::overlayCursor->IsTextShown());
+        ASSERT_FALSE(OverlayCursor::overlayCursor->IsTextFadingIn());
+        TFrame const hovered = Read(g);
+        int changed = 0;
+        for (int y = 545; y < 572; ++y)
+            for (int x = 5; x < 182; ++x)
+                if (hovered.At(x, y) != before.At(x, y)) ++changed;
+        EXPECT_EQ(0, changed) << "pixels of the location label changed under the hovered photo's name";
+    });
+}

@@ -1,0 +1,182 @@
+// A movie played through the movie host in the real movie window, on a virtual X display (the
+// test's CTest entry runs it under xvfb-run): the picture shows where the game's window was while
+// the movie plays, the game's window is hidden meanwhile and shown afterwards, the end page ends
+// the movie, a right click opens no menu, a left click and Escape reach the game, a stop ends a movie at
+// once, and the temporary files go with the host. Waits poll with generous bounds: the player compiles its
+// code for seconds on a busy machine.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/movie/flashhost.h"
+#include "core/platform/event.h"
+#include "core/platform/platform.h"
+#include "sdl/platformdata.h"
+#include "testpaths.h"
+
+// Last: Xlib's macros (None, Bool, DestroyAll ...) would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// The colour of a pixel of the screen, as 0xRRGGBB.
+unsigned long ScreenPixel(Display* display, int x, int y) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel & 0xFFFFFFul;
+}
+
+bool IsRed(unsigned long rgb) {
+    return (rgb >> 16) > 0xC0 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40;
+}
+
+bool IsLight(unsigned long rgb) {
+    return (rgb >> 16) > 0xA0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) > 0xA0;
+}
+
+bool IsHidden(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0;
+}
+
+class MovieWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform = new TPlatform(new TPlatformData(0, nullptr, false));
+        data = static_cast<TPlatformData*>(platform->GetData());
+        data->SetDisplay(1024, 768, false);
+        ASSERT_NE(nullptr, data->mWindow) << SDL_GetError();
+        ASSERT_STREQ("x11", SDL_GetCurrentVideoDriver());
+        x11 = XOpenDisplay(nullptr);
+        ASSERT_NE(nullptr, x11);
+    }
+    void TearDown() override {
+        if (x11) XCloseDisplay(x11);
+        delete platform;
+    }
+
+    // Polls the movie (as the game's loop does) until the condition holds or the time is up.
+    template <typename F>
+    bool PollUntil(TFlashHost* host, F condition, int seconds = 120) {
+        auto const end = TClock::now() + std::chrono::seconds(seconds);
+        while (TClock::now() < end) {
+            bool playing = host->IsPlaying();
+            if (condition(playing)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // The game's events until Escape is pressed, or for ten seconds.
+    std::vector<TEvent> GameEventsUntilEscape() {
+        std::vector<TEvent> events;
+        auto const end = TClock::now() + std::chrono::seconds(10);
+        while (TClock::now() < end) {
+            TEvent event;
+            platform->GetEvent(&event);
+            if (event.type == TEvent::kIdle) continue;
+            events.push_back(event);
+            if (event.type == TEvent::kKeyDown && event.code == TEvent::kEscape) break;
+        }
+        return events;
+    }
+
+    TPlatform* platform = nullptr;
+    TPlatformData* data = nullptr;
+    Display* x11 = nullptr;
+};
+
+TEST_F(MovieWindowTest, AMoviePlaysOverTheGameUntilItsEndPageAndTheGameComesBack) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    // The middle of the picture: the test movie's red square covers the middle half of the stage.
+    int const cx = left + 512, cy = top + 384;
+
+    std::string const movie = VELMORA_TEST_DATA "/movies/square.swf";
+    auto* host = new TFlashHost(("::" + movie).c_str());
+    ASSERT_TRUE(host->IsInMovieWindow());
+    EXPECT_TRUE(IsHidden(data->mWindow));
+    ASSERT_TRUE(host->Start(false, false, false));
+    std::string const files[] = {host->GetTemporaryPath(0).c_str(), host->GetTemporaryPath(1).c_str(),
+                                 host->GetTemporaryPath(2).c_str()};
+    for (std::string const& file : files) EXPECT_EQ(0, access(file.c_str(), F_OK)) << file;
+
+    bool sawPicture = false;
+    bool ended = PollUntil(host, [&](bool playing) {
+        if (playing && !sawPicture && IsRed(ScreenPixel(x11, cx, cy))) {
+            sawPicture = true;
+            // A right click on the movie: the player's menu would open beside the pointer.
+            XTestFakeMotionEvent(x11, -1, cx, cy, 0);
+            XTestFakeButtonEvent(x11, 3, True, 0);
+            XTestFakeButtonEvent(x11, 3, False, 0);
+            XSync(x11, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            unsigned long beside = ScreenPixel(x11, cx + 30, cy + 15);
+            EXPECT_FALSE(IsLight(beside)) << std::hex << beside;
+            // A left click and Escape on the movie reach the game as on its own window (they
+            // skip a movie there); the right click does not.
+            XTestFakeButtonEvent(x11, 1, True, 0);
+            XTestFakeButtonEvent(x11, 1, False, 0);
+            KeyCode const escape = XKeysymToKeycode(x11, XK_Escape);
+            XTestFakeKeyEvent(x11, escape, True, 0);
+            XTestFakeKeyEvent(x11, escape, False, 0);
+            XSync(x11, False);
+            std::vector<TEvent> const got = GameEventsUntilEscape();
+            auto has = [&got](int32_t type, int32_t code) {
+                for (TEvent const& e : got)
+                    if (e.type == type && (type != TEvent::kKeyDown || e.code == code)) return &e;
+                return static_cast<TEvent const*>(nullptr);
+            };
+            TEvent const* down = has(TEvent::kMouseDown, 0);
+            EXPECT_NE(nullptr, down) << "no click reached the game";
+            if (down) {
+                EXPECT_EQ(512, down->x);
+                EXPECT_EQ(384, down->y);
+            }
+            EXPECT_NE(nullptr, has(TEvent::kMouseUp, 0));
+            EXPECT_NE(nullptr, has(TEvent::kKeyDown, TEvent::kEscape));
+            for (TEvent const& e : got)
+                EXPECT_NE(TEvent::kExtendedMouse, e.type) << "a right click reached the game";
+        }
+        return !playing;
+    });
+    EXPECT_TRUE(sawPicture) << "the movie's picture never showed at " << cx << "," << cy;
+    EXPECT_TRUE(ended) << "the movie did not end";
+    EXPECT_TRUE(IsHidden(data->mWindow));
+
+    delete host;
+    EXPECT_FALSE(IsHidden(data->mWindow));
+    for (std::string const& file : files) EXPECT_NE(0, access(file.c_str(), F_OK)) << file;
+}
+
+TEST_F(MovieWindowTest, AStopEndsAMovieAtOnce) {
+    // The game's loop runs a while first, as on the start-up pictures: the movie window, started
+    // ahead and hidden, answers meanwhile, and is there for the movie all the same.
+    auto const end = TClock::now() + std::chrono::seconds(3);
+    while (TClock::now() < end) {
+        TEvent event;
+        platform->GetEvent(&event);
+    }
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+    ASSERT_TRUE(host->IsInMovieWindow());
+    ASSERT_TRUE(host->Start(true, false, false));
+    EXPECT_TRUE(host->IsPlaying());
+    host->Stop();
+    EXPECT_FALSE(host->IsPlaying());
+    EXPECT_FALSE(gbFlashPlaying);
+    delete host;
+    EXPECT_FALSE(IsHidden(data->mWindow));
+}
+
+}  // namespace

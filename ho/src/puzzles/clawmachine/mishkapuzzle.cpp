@@ -27,6 +27,7 @@
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/holder/duck_holder.h"
 #include "soundsystem/soundsystem.h"
 #include "soundsystem/soundwrapper.h"
@@ -436,4 +437,16 @@ bool TMishkaPuzzle::OnMouseMove(TPoint const& point) {
     mFrame->OnMouseMove(p);
     if (mInputState == kInputOpen && mJoystick) return mJoystick->OnMouseMove(p) != 0;
     return false;
+}
+
+void TMishkaPuzzle::Register(TPuzzleRegistry& registry) {
+    registry.Add("Mishki",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.flags = {states.Is("joystick.placed", "yes"), states.Is("coin.inserted", "yes")};
+                 },
+                 {[](TPuzzleInputs const& in) -> TWindow* {
+                      auto flag = [&](size_t i) { return i < in.flags.size() && in.flags[i]; };
+                      return new TMishkaPuzzle(flag(0), flag(1));
+                  },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TMishkaPuzzle*>(w)->CInit(); }});
 }

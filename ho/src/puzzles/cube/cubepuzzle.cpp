@@ -16,6 +16,7 @@
 #include "core/window/windowmanager.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 
 namespace {
 
@@ -259,4 +260,10 @@ TPoint TCubePuzzle::GetFigurePosition(int id) const {
 void TCubePuzzle::SetFigurePosition(int id, float x, float y) {
     for (figure& f : mFigures)
         if (f.id == id) f.sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+}
+
+void TCubePuzzle::Register(TPuzzleRegistry& registry) {
+    registry.Add("Cube", nullptr,
+                 {[](TPuzzleInputs const&) -> TWindow* { return new TCubePuzzle(); },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TCubePuzzle*>(w)->CInit(); }});
 }

@@ -20,6 +20,7 @@
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
 
@@ -391,4 +392,21 @@ bool TPuzzle_disks::OnKeyDown(char, unsigned) {
 
 bool TPuzzle_disks::OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents event) {
     return event == TPlatform::kWheelAway || event == TPlatform::kWheelToward;
+}
+
+void TPuzzle_disks::Register(TPuzzleRegistry& registry) {
+    registry.Add("disks",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.pieces = states.Pieces("bg1.puzzle.disk.", 3);
+                     in.lightDuration = states.Number("bg2.light.dur");
+                     in.darkDuration = states.Number("bg2.dark.dur");
+                 },
+                 {[](TPuzzleInputs const& in) -> TWindow* { return new TPuzzle_disks(in.room); },
+                  [](TWindow* w, TPuzzleInputs const& in) {
+                      auto* disks = static_cast<TPuzzle_disks*>(w);
+                      for (int n = 1; n <= static_cast<int>(in.pieces.size()); ++n)
+                          disks->SetDiskState(n, in.pieces[n - 1]);
+                      disks->SetDurations(in.lightDuration, in.darkDuration);
+                      disks->CInit();
+                  }});
 }

@@ -15,6 +15,7 @@
 #include "effects/fxspriteanimtask.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/gallery/ducktabloid.h"
 #include "puzzles/gallery/ducktimer.h"
 #include "puzzles/gallery/fo.h"
@@ -416,4 +417,10 @@ bool TTirPuzzle::OnMouseMove(TPoint const& point) {
             cursor->CursorChange(OverlayCursor::kCursorAim);
     }
     return true;
+}
+
+void TTirPuzzle::Register(TPuzzleRegistry& registry) {
+    registry.Add("Tir", nullptr,
+                 {[](TPuzzleInputs const&) -> TWindow* { return new TTirPuzzle(); },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TTirPuzzle*>(w)->CInit(); }});
 }

@@ -12,6 +12,7 @@
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/lightzone/pole.h"
 #include "soundsystem/soundsystem.h"
 
@@ -157,4 +158,15 @@ bool TLightzonePuzzle::OnMouseUp(TPoint const& point) {
 
 bool TLightzonePuzzle::OnMouseMove(TPoint const& point) {
     return mFrame->OnMouseMove(ToField(point));
+}
+
+void TLightzonePuzzle::Register(TPuzzleRegistry& registry) {
+    registry.Add("Lightzone",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.texts = {states.Text("electroshit.pole")};
+                 },
+                 {[](TPuzzleInputs const& in) -> TWindow* {
+                      return new TLightzonePuzzle(in.texts.empty() ? str() : in.texts[0]);
+                  },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TLightzonePuzzle*>(w)->CInit(); }});
 }

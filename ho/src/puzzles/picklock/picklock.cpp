@@ -21,6 +21,7 @@
 #include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {
@@ -400,4 +401,15 @@ void TPicklock::Close() {
     StopWindowAnimation();
     if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
     TPuzzleClosing::Finish(this);
+}
+
+void TPicklock::Register(TPuzzleRegistry& registry) {
+    registry.Add("picklock",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.texts = {states.Text("puzzle.picklock.click")};
+                 },
+                 {[](TPuzzleInputs const& in) -> TWindow* {
+                      return new TPicklock(in.texts.empty() ? str() : in.texts[0]);
+                  },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TPicklock*>(w)->CInit(); }});
 }

@@ -14,6 +14,7 @@
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
 
@@ -521,4 +522,14 @@ void TPuzzle_morze::Close() {
     StopWindowAnimation();
     if (mSolved) TPuzzleClosing::ReportState("gs_puzzle_morze", "solved");
     TPuzzleClosing::Finish(this);
+}
+
+void TPuzzle_morze::Register(TPuzzleRegistry& registry) {
+    registry.Add("morze", nullptr,
+                 {[](TPuzzleInputs const&) -> TWindow* { return new TPuzzle_morze(); },
+                  [](TWindow* w, TPuzzleInputs const& in) {
+                      auto* morze = static_cast<TPuzzle_morze*>(w);
+                      morze->SetChapter(in.room);
+                      morze->CInit();
+                  }});
 }

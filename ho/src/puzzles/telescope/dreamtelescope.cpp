@@ -14,6 +14,7 @@
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/telescope/telescopeart.h"
 #include "soundsystem/soundsystem.h"
 
@@ -246,4 +247,10 @@ void TDreamTelescope::Draw() {
     mOptics->AimView();
     mFrame->Draw();
     mRoot->Draw(TDrawSpec(), -1);
+}
+
+void TDreamTelescope::Register(TPuzzleRegistry& registry) {
+    registry.Add("Dream_Telescope", nullptr,
+                 {[](TPuzzleInputs const&) -> TWindow* { return new TDreamTelescope(); },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TDreamTelescope*>(w)->CInit(); }});
 }

@@ -22,6 +22,7 @@
 #include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/holder/duck_holder.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
@@ -441,4 +442,14 @@ void TTorch_Puzzle::Close() {
     StopWindowAnimation();
     if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
     TPuzzleClosing::Finish(this);
+}
+
+void TTorch_Puzzle::Register(TPuzzleRegistry& registry) {
+    registry.Add(
+        "torch_puzzle",
+        [](TPuzzleStateReader const& states, TPuzzleInputs& in) { in.texts = {states.Text("hole.states")}; },
+        {[](TPuzzleInputs const& in) -> TWindow* {
+             return new TTorch_Puzzle(in.texts.empty() ? str() : in.texts[0], in.room);
+         },
+         [](TWindow* w, TPuzzleInputs const&) { static_cast<TTorch_Puzzle*>(w)->CInit(); }});
 }

@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "base/telement.h"
+#include "base/tlevel.h"
+#include "base/wiseguy.h"
 #include "clues/card.h"
 #include "clues/carddeck.h"
 #include "clues/cardview.h"
@@ -29,15 +32,12 @@
 #include "core/platform/event.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
-#include "game/telement.h"
-#include "game/tlevel.h"
-#include "game/wiseguy.h"
 #include "gamewindow/gamewindow.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
-#include "hud/overlaycursor.h"
 #include "save/savesystem.h"
 #include "scene/chapter.h"
 #include "support/benchplatform.h"

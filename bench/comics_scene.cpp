@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "base/texttexture.h"
 #include "comics/animationengine.h"
 #include "comics/fx_layered_scene.h"
 #include "core/io/file.h"
@@ -36,7 +37,6 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "effects/fxspriteanimtask.h"
-#include "effects/texttexture.h"
 #include "gl/glheaders.h"
 #include "support/benchplatform.h"
 #include "support/benchtiming.h"

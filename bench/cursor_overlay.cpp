@@ -26,8 +26,8 @@
 
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
+#include "cursor/overlaycursor.h"
 #include "gl/glheaders.h"
-#include "hud/overlaycursor.h"
 #include "sdl/platformdata.h"
 #include "support/benchplatform.h"
 #include "support/benchtiming.h"

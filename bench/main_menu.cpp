@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/render/renderer.h"
@@ -27,7 +28,6 @@
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
-#include "game/resourcemanager.h"
 #include "game/windowtypetable.h"
 #include "gl/glheaders.h"
 #include "mainmenu/mainmenu.h"

@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "ambience/ambientsystem.h"
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
 #include "game/loadingscreen.h"
-#include "game/resourcemanager.h"
 #include "game/velmorainit.h"
 #include "sdl/platformdata.h"
 #include "soundsystem/soundsystem.h"

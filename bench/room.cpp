@@ -41,6 +41,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "cursor/overlaycursor.h"
 #include "effects/fx_scene.h"
 #include "effects/fxsprite.h"
 #include "game/gameloop.h"
@@ -49,9 +50,9 @@
 #include "game/velmorainit.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "gl/glheaders.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
 #include "mainmenu/mainmenu.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
@@ -61,7 +62,6 @@
 #include "support/benchtiming.h"
 #include "tasks/okbutton2.h"
 #include "tasks/popuptutorial.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "gl/glheaders.h"
 #include "puzzles/gallery/fo.h"
 #include "puzzles/gallery/tirpuzzle.h"

@@ -20,6 +20,7 @@
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
+#include "gamewindow/taskmanager.h"
 #include "spritetasks/spritealpha.h"
 #include "spritetasks/spritealphaoscillation.h"
 #include "spritetasks/spriteflash.h"
@@ -33,7 +34,6 @@
 #include "spritetasks/spritetwopointoscillation.h"
 #include "support/allocationcounter.h"
 #include "support/benchtiming.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <memory>
 #include <vector>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
 #include "core/texture/texture.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "gl/glheaders.h"
 #include "puzzles/redbutton/puzzle_morze.h"
 #include "soundsystem/soundsystem.h"

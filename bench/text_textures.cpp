@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "base/texttexture.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
 #include "core/texture/texture.h"
-#include "effects/texttexture.h"
 #include "support/benchplatform.h"
 #include "support/benchtiming.h"
 

@@ -6,10 +6,10 @@
 #include <list>
 #include <memory>
 
+#include "base/resourcemanager.h"
+#include "base/resourcesoundsource.h"
+#include "base/resourcesxmlreader.h"
 #include "core/xml/xmlnode.h"
-#include "game/resourcemanager.h"
-#include "game/resourcesoundsource.h"
-#include "game/resourcesxmlreader.h"
 #include "support/fuzzfile.h"
 
 namespace {
@@ -30,6 +30,7 @@ public:
         if (name != "garden") return nullptr;
         return std::make_unique<std::list<str>>(std::list<str>{"wind", "birds"});
     }
+    str AmbientFile(str const& name) override { return str("ambience/") + name; }
 };
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "frontend/splashwindow.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/chaptersteps.h"
 #include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
@@ -62,7 +63,6 @@
 #include "scene/clickzone.h"
 #include "scene/object.h"
 #include "scene/scene.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

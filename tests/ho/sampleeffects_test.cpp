@@ -16,12 +16,12 @@
 #include "effects/fx_screen.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
 #include "hud/butterfly.h"
 #include "hud/butterflycontroller.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

@@ -11,18 +11,18 @@
 #include "core/platform/platform.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
-#include "hud/overlaycursor.h"
 #include "scene/chapter.h"
 #include "scene/object.h"
 #include "scene/scene.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

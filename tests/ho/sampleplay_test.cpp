@@ -7,13 +7,13 @@
 
 #include <string>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "save/savesystem.h"

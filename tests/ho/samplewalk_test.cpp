@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "clues/card.h"
 #include "clues/cardblueelement.h"
 #include "clues/carddeck.h"
@@ -31,17 +33,16 @@
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "game/gamemanager.h"
 #include "game/loadingscreen.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
-#include "hud/overlaycursor.h"
 #include "hud/pickupwindow.h"
 #include "hud/roomlist.h"
 #include "puzzles/cube/cubepuzzle.h"
@@ -53,7 +54,6 @@
 #include "scene/scene.h"
 #include "scene/scriptedobject.h"
 #include "scene/zoom.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // tools/check-layers on fixture trees: a tree that keeps the layers passes, and each kind of
-// forbidden include, added to it, fails with its file and line.
+// forbidden include, added to it, fails with its file and line; so does a game folder that
+// includes one on a higher floor.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -145,6 +146,53 @@ TEST_F(CheckLayersTest, EachForbiddenIncludeFailsWithItsFileAndLine) {
         EXPECT_EQ(0u, result.output.find(where)) << result.output;
         EXPECT_NE(std::string::npos, result.output.find(c.reported)) << result.output;
         EXPECT_EQ(1, std::count(result.output.begin(), result.output.end(), '\n')) << result.output;
+    }
+}
+
+TEST_F(CheckLayersTest, AGameIncludeThatClimbsAFloorFails) {
+    // Two files: the room (scene/) and a ground service (base/), and what each includes.
+    struct Case {
+        char const* name;
+        char const* file;
+        char const* include;
+        char const* climbs;    // the list of climbs still to cut, if any
+        char const* reported;  // "" when the tree passes
+    };
+    Case const cases[] = {
+        {"down a floor", "ho/src/scene/room.cpp", "base/ground.h", nullptr, ""},
+        {"up a floor", "ho/src/base/ground.cpp", "scene/room.h", nullptr,
+         "ho/src/base/ground.cpp:1: includes scene/room.h: scene/ (floor 8) is above base/ (floor 1)"},
+        {"up, listed", "ho/src/base/ground.cpp", "scene/room.h", "ho/src/base/ground.cpp -> scene/room.h\n",
+         ""},
+        {"listed, no longer climbing", "ho/src/scene/room.cpp", "base/ground.h",
+         "# to cut\nho/src/base/ground.cpp -> scene/room.h\n",
+         "tools/layer-climbs.txt:2: ho/src/base/ground.cpp -> scene/room.h no longer climbs"},
+        {"another puzzle", "ho/src/puzzles/torch/torch.cpp", "puzzles/safe/safe.h", nullptr,
+         "ho/src/puzzles/torch/torch.cpp:1: includes puzzles/safe/safe.h: puzzles/safe/ is on the floor of "
+         "puzzles/torch/"},
+        {"a named peer", "ho/src/puzzles/dreamtable/dream.cpp", "puzzles/table/table.h", nullptr, ""},
+        {"a folder with no floor", "ho/src/attic/old.cpp", "base/ground.h", nullptr,
+         "ho/src/attic/: a game folder with no floor"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTree();
+        MakeTree();
+        Write("ho/src/base/ground.h", "#pragma once\n");
+        Write("ho/src/scene/room.h", "#pragma once\n");
+        Write("ho/src/puzzles/safe/safe.h", "#pragma once\n");
+        Write("ho/src/puzzles/table/table.h", "#pragma once\n");
+        Write(c.file, std::string("#include \"") + c.include + "\"\n");
+        if (c.climbs) Write("tools/layer-climbs.txt", c.climbs);
+        TCheckResult const result = Run();
+        if (*c.reported == '\0') {
+            EXPECT_EQ(0, result.status);
+            EXPECT_EQ("", result.output);
+        } else {
+            EXPECT_EQ(1, result.status);
+            EXPECT_EQ(0u, result.output.find(c.reported)) << result.output;
+            EXPECT_EQ(1, std::count(result.output.begin(), result.output.end(), '\n')) << result.output;
+        }
     }
 }
 

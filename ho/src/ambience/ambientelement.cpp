@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "ambience/ambientsounddeadnotifier.h"
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/sound/sound.h"
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundmanager.h"
-#include "game/resourcemanager.h"
 
 TAmbientElement::sInstanseWithCB::sInstanseWithCB() = default;
 TAmbientElement::sInstanseWithCB::~sInstanseWithCB() = default;

@@ -4,9 +4,10 @@
 
 #include "ambience/ambientstream.h"
 #include "ambience/ambientsystem.h"
+#include "base/gametime.h"
 
 TStreamTask::TStreamTask(TClock* clock) : TAnimTask(clock) {
-    SetDelay(13, true, true, false);
+    SetDelay(kGameTickMs, true, true, false);
 }
 
 TStreamTask::~TStreamTask() {

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "base/gamewindowmessage.h"
+#include "base/resourcemanager.h"
 #include "clues/carddeck.h"
 #include "clues/cardview.h"
 #include "clues/cdb_card.h"
@@ -11,8 +13,6 @@
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
 
 namespace {
 

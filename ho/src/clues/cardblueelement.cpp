@@ -1,14 +1,14 @@
 #include "clues/cardblueelement.h"
 
+#include "base/resourcemanager.h"
+#include "base/texttexture.h"
+#include "base/texturerefreshtask.h"
 #include "clues/cardview.h"
 #include "core/math/rect.h"
 #include "core/math/vec3.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "effects/texttexture.h"
-#include "game/resourcemanager.h"
-#include "ui/texturerefreshtask.h"
 
 TCardBlueElement::TCardBlueElement()
     : mTextSprite(TSprite::Create(0)),

@@ -6,9 +6,9 @@
 #include <list>
 #include <memory>
 
+#include "base/texturerefreshlistenerinterface.h"
 #include "clues/cardviewelement.h"
 #include "clues/cdb_element.h"
-#include "ui/texturerefreshlistenerinterface.h"
 
 class TTextureRefreshTask;
 

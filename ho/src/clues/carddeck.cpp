@@ -1,10 +1,10 @@
 #include "clues/carddeck.h"
 
+#include "base/gamewindowmessage.h"
 #include "clues/card.h"
 #include "core/base/debug.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
-#include "gamewindow/gamewindowmessage.h"
 
 TCardDeck::TCardDeck() : mSprite(TSprite::Create(0)) {}
 

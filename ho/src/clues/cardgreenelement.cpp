@@ -1,9 +1,9 @@
 #include "clues/cardgreenelement.h"
 
+#include "base/resourcemanager.h"
 #include "clues/cardview.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 
 TCardGreenElement::TCardGreenElement() : mPictureSprite(TSprite::Create(0)) {
     mSprite->AddChild(mPictureSprite);

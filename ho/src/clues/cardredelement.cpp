@@ -1,9 +1,9 @@
 #include "clues/cardredelement.h"
 
+#include "base/resourcemanager.h"
 #include "clues/cardview.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 
 TCardRedElement::TCardRedElement() = default;
 

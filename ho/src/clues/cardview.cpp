@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "base/supercommanderscript.h"
 #include "clues/card.h"
 #include "clues/cardblueelement.h"
 #include "clues/cardgreenelement.h"
@@ -10,7 +11,6 @@
 #include "core/math/vec3.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
-#include "gamewindow/supercommanderscript.h"
 
 namespace {
 

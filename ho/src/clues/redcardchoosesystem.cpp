@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/resourcemanager.h"
+#include "base/texttexture.h"
+#include "base/texturerefreshtask.h"
 #include "core/math/vec3.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "effects/texttexture.h"
-#include "game/resourcemanager.h"
-#include "ui/texturerefreshtask.h"
 
 namespace {
 

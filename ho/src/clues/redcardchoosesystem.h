@@ -8,10 +8,10 @@
 #include <list>
 #include <memory>
 
+#include "base/texturerefreshlistenerinterface.h"
 #include "clues/redcardchoosesystem_component.h"
 #include "core/base/str.h"
 #include "core/math/point.h"
-#include "ui/texturerefreshlistenerinterface.h"
 
 class TSprite;
 class TTexture;

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/gametime.h"
+#include "base/gamewindowmessage.h"
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
+#include "base/telement.h"
 #include "comics/ataskmanager.h"
 #include "comics/comics_dialog.h"
 #include "comics/comicstask.h"
@@ -21,13 +26,9 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
+#include "frontend/playerprogress.h"
 #include "game/gamemanager.h"
-#include "game/playerprogress.h"
-#include "game/resourcemanager.h"
-#include "game/telement.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
-#include "hud/overlaycursor.h"
 #include "soundsystem/soundsystem.h"
 
 TAnimationEngine::TAnimationEngine() {
@@ -69,13 +70,12 @@ void TAnimationEngine::SendChapterData(tElement* element) {
 }
 
 uint32_t TAnimationEngine::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void TAnimationEngine::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTick = AnimationTime();
 }
 
@@ -99,7 +99,7 @@ void TAnimationEngine::Start() {
     mFadeSprite->mDrawSpec.mFlags |= TDrawSpec::kUseCenter;
 
     RegisterScripts(mScript.get());
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mScene->SetClock(FindParentModal());
     mLastTick = AnimationTime();
     if (!mScript->RunScript(mFile))

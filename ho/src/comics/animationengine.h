@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/gameelementinterface.h"
 #include "core/window/window.h"
-#include "game/gameelementinterface.h"
 
 class TATaskManager;
 class TComicsTask;

@@ -3,6 +3,7 @@
 // player; the last boolean argument ("wait") asks for the task's end to resume the script.
 #include <boost/shared_ptr.hpp>
 
+#include "base/resourcemanager.h"
 #include "comics/animationengine.h"
 #include "comics/ataskmanager.h"
 #include "comics/blackbarstask.h"
@@ -27,7 +28,6 @@
 #include "effects/lightning_simple.h"
 #include "effects/stonefall.h"
 #include "effects/talevision.h"
-#include "game/resourcemanager.h"
 #include "spritetasks/spritealpha.h"
 #include "spritetasks/spritealphaoscillation.h"
 #include "spritetasks/spritemove.h"

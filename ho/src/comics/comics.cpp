@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/gametime.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
-#include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
@@ -46,8 +46,7 @@ TComics::~TComics() {
 }
 
 uint32_t TComics::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void TComics::StartAnimation() {

@@ -16,10 +16,11 @@
 #include <memory>
 #include <vector>
 
+#include "base/gameelementinterface.h"
+#include "base/gametime.h"
 #include "core/base/str.h"
 #include "core/math/color.h"
 #include "core/window/window.h"
-#include "game/gameelementinterface.h"
 
 class TSprite;
 class TTextGraphic;
@@ -69,7 +70,7 @@ public:
         bool offScreen = false;
     };
 
-    static constexpr int kTickMs = 13;
+    static constexpr int kTickMs = kGameTickMs;
 
     TComics();
     ~TComics() override;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/gamewindowmessage.h"
+#include "base/resourcemanager.h"
+#include "base/texttexture.h"
+#include "base/texturerefreshtask.h"
 #include "comics/animationengine.h"
 #include "core/math/color.h"
 #include "core/platform/platform.h"
@@ -10,10 +14,6 @@
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
 #include "core/window/windowmanager.h"
-#include "effects/texttexture.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "ui/texturerefreshtask.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/texturerefreshlistenerinterface.h"
 #include "core/base/str.h"
 #include "core/window/window.h"
 #include "tasks/idtask.h"
-#include "ui/texturerefreshlistenerinterface.h"
 
 class TAnimationEngine;
 class TSprite;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "base/vecangle.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/vecangle.h"
 
 TCT_Intro1::TCT_Intro1(boost::shared_ptr<TSprite> layer, boost::shared_ptr<TSprite> swingA,
                        boost::shared_ptr<TSprite> swingB, boost::shared_ptr<TSprite> slide)

@@ -1,14 +1,14 @@
 #include "comics/flashcomics.h"
 
+#include "base/telement.h"
 #include "comics/flashmoviehost.h"
 #include "comics/moviehostinterface.h"
 #include "core/base/debug.h"
 #include "core/platform/event.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "frontend/playerprogress.h"
 #include "game/gamemanager.h"
-#include "game/playerprogress.h"
-#include "game/telement.h"
 
 TFlashComics::TFlashComics() {
     SetName("flash");

@@ -8,9 +8,10 @@
 #include <functional>
 #include <memory>
 
+#include "base/gameelementinterface.h"
+#include "base/gametime.h"
 #include "core/base/str.h"
 #include "core/window/window.h"
-#include "game/gameelementinterface.h"
 
 class TMovieHostInterface;
 
@@ -20,7 +21,7 @@ class TFlashComics : public TWindow, public TGameElementInterface {
 public:
     using THostMaker = std::function<std::unique_ptr<TMovieHostInterface>(str const& file)>;
 
-    static constexpr int kPollMs = 13;
+    static constexpr int kPollMs = kGameTickMs;
 
     TFlashComics();
     ~TFlashComics() override;

@@ -4,6 +4,9 @@
 #include <set>
 #include <utility>
 
+#include "base/gametime.h"
+#include "base/resourcemanager.h"
+#include "base/texttexture.h"
 #include "comics/blackbarstask.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
@@ -17,8 +20,6 @@
 #include "effects/fx_screen.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "effects/texttexture.h"
-#include "game/resourcemanager.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void TFX_Layered_Scene::SetClock(TModalWindow* modal) {
     mClockWindow = modal;
     mParticleTask = new TFxSpriteAnimTask(true);
     mParticleTask->SetClock(modal->GetClock());
-    mParticleTask->SetDelay(13, true, true, false);
+    mParticleTask->SetDelay(kGameTickMs, true, true, false);
     modal->AdoptTask(mParticleTask);
 }
 
@@ -243,7 +244,7 @@ void TFX_Layered_Scene::CreateParticle(str layer, str name, str luafile, float x
     boost::shared_ptr<TFxSprite> particle = TFxSprite::Create(slayer, luafile, mParticleTask);
     PlaceLayeredSceneSprite(*particle, x, y);
     // The shared task keeps its clock and only gets its period again.
-    TFxSprite::GetAnimTask()->SetDelay(13, true, true, false);
+    TFxSprite::GetAnimTask()->SetDelay(kGameTickMs, true, true, false);
     AddSprite(layer, particle);
     mParticles[name] = particle;
 }

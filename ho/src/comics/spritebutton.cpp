@@ -1,11 +1,11 @@
 #include "comics/spritebutton.h"
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/sprite/sprite.h"
 #include "core/text/textgraphic.h"
 #include "core/text/textsprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 
 TSpriteButton::TSpriteButton(TVec2 position) : mPosition(position) {
     Init();

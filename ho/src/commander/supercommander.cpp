@@ -3,13 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
 #include "core/script/luabind.h"
 #include "core/script/script.h"
 #include "core/script/scriptglobals.h"
-#include "gamewindow/supercommanderscript.h"
 
 char const* const SuperCommander::kOwnerName = "SuperCommander";
 char const* const SuperCommander::kFunctionsFile = "scripts/supercommander/supercommander.lua";

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "base/resourcemanager.h"
 #include "core/render/renderer.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "effects/fx_scene.h"
 
+#include "base/gametime.h"
+#include "base/texttexture.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
@@ -7,7 +9,6 @@
 #include "effects/fxlayersprites.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "effects/texttexture.h"
 
 TFX_Scene::TFX_Scene(TModalWindow* modal, boost::shared_ptr<TSprite> roomSprite)
     : mFader(TFxLayerSprites::MakeSprite(boost::shared_ptr<TTexture>(), 0.0f, 0.0f, 0.0f, -1, true)),
@@ -17,7 +18,7 @@ TFX_Scene::TFX_Scene(TModalWindow* modal, boost::shared_ptr<TSprite> roomSprite)
       mClock(modal ? modal->GetClock() : nullptr) {
     if (mRoomSprite) mRoomSprite->AddChild(mFader);
     mParticleTask->SetClock(mClock);
-    mParticleTask->SetDelay(13, true, true, false);
+    mParticleTask->SetDelay(kGameTickMs, true, true, false);
     if (mModal) {
         mModal->AdoptTask(mParticleTask);
     } else {
@@ -32,7 +33,7 @@ TFX_Scene::~TFX_Scene() {
     TFxSpriteAnimTask* shared = TFxSprite::PeekAnimTask();
     if (mMovedSharedTask && shared && shared->GetClock() == mClock) {
         shared->SetClock(nullptr);
-        shared->SetDelay(13, true, true, false);
+        shared->SetDelay(kGameTickMs, true, true, false);
     }
     mSprites.clear();
     mParticles.clear();
@@ -56,7 +57,7 @@ void TFX_Scene::CreateSprite(str name, str texture, float x, float y, float alph
 void TFX_Scene::RetimeSharedTask() {
     TFxSpriteAnimTask* shared = TFxSprite::GetAnimTask();
     shared->SetClock(mClock);
-    shared->SetDelay(13, true, true, false);
+    shared->SetDelay(kGameTickMs, true, true, false);
     mMovedSharedTask = mClock != nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "effects/fx_screen.h"
 
+#include "base/gametime.h"
+#include "base/texttexture.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
@@ -12,7 +14,6 @@
 #include "effects/fxlayersprites.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "effects/texttexture.h"
 
 TFX_Screen::TFX_Screen()
     : mFader(TSprite::Create(0)),
@@ -35,11 +36,11 @@ TFX_Screen::~TFX_Screen() {
 
 void TFX_Screen::CInit() {
     mFader->SetTexture(TFxLayerSprites::FindTexture("Screen_Fader"));
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     TModalWindow* modal = FindParentModal();
     if (modal && mOwnedTask) {
         mParticleTask->SetClock(modal->GetClock());
-        mParticleTask->SetDelay(13, true, true, false);
+        mParticleTask->SetDelay(kGameTickMs, true, true, false);
         modal->AdoptTask(mOwnedTask.release());
     }
 }
@@ -70,7 +71,7 @@ void TFX_Screen::CreateParticle(str name, str file, float x, float y) {
     boost::shared_ptr<TFxSprite> particle = TFxSprite::Create(0, file, mParticleTask);
     particle->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
     // The shared task keeps its clock and only gets its period again.
-    TFxSprite::GetAnimTask()->SetDelay(13, true, true, false);
+    TFxSprite::GetAnimTask()->SetDelay(kGameTickMs, true, true, false);
     mRoot->AddChild(particle);
     mParticles[name] = particle;
 }

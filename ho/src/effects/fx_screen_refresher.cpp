@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/texturerefreshtask.h"
 #include "core/platform/platform.h"
 #include "effects/fx_screen_text_container.h"
-#include "ui/texturerefreshtask.h"
 
 TFX_Screen_Refresher::TFX_Screen_Refresher() : mRefreshTask(new TTextureRefreshTask(this)) {
     if (TPlatform* platform = TPlatform::GetInstance()) {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/texturerefreshlistenerinterface.h"
 #include "core/base/str.h"
 #include "core/math/color.h"
 #include "core/math/rect.h"
-#include "ui/texturerefreshlistenerinterface.h"
 
 class TFX_Screen_text_container;
 class TSprite;

@@ -1,8 +1,8 @@
 #include "effects/fx_screen_text_container.h"
 
+#include "base/texttexture.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "effects/texttexture.h"
 
 TFX_Screen_text_container::TFX_Screen_text_container(str name, str text, str font, int flags, int size,
                                                      TColor colour, TRect rect,

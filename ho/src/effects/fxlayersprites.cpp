@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/text.h"
-#include "game/resourcemanager.h"
 
 boost::shared_ptr<TSprite> TFxLayerSprites::MakeSprite(boost::shared_ptr<TTexture> texture, float x, float y,
                                                        float alpha, int layer, bool topLeft) {

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "base/gametime.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/script/luaapi.h"
@@ -111,7 +112,7 @@ TFxSpriteAnimTask* TFxSprite::GetAnimTask() {
     if (!mAnimTask) {
         mAnimTask = new TFxSpriteAnimTask(false);
         if (TPlatform* platform = TPlatform::GetInstance()) platform->AdoptTask(mAnimTask);
-        mAnimTask->SetDelay(13, true, true, false);
+        mAnimTask->SetDelay(kGameTickMs, true, true, false);
     }
     return mAnimTask;
 }

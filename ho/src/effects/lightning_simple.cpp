@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "base/resourcemanager.h"
 #include "core/render/renderer.h"
 #include "core/sound/sound.h"
 #include "core/sprite/sprite.h"
-#include "game/resourcemanager.h"
 
 float const TLightning_simple::kStrikePhases[kStrikeCount] = {0.0f, 0.1f, 0.3f, 0.4f, 0.6f, 0.8f, 0.9f, 1.1f};
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "base/resourcemanager.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "base/vecangle.h"
 #include "core/sprite/sprite.h"
-#include "game/vecangle.h"
 
 TTaleVision::TTaleVision(boost::shared_ptr<TSprite> sprite, float duration, float height)
     : mSprite(std::move(sprite)),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/gametime.h"
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
@@ -16,7 +18,6 @@
 #include "core/window/windowstyle.h"
 #include "frontend/dialogmotion.h"
 #include "frontend/settings.h"
-#include "game/resourcemanager.h"
 #include "mainmenu/mainmenu_button.h"
 #include "ui/textlabelspider.h"
 
@@ -42,7 +43,7 @@ TChoosePlayer::~TChoosePlayer() {
 
 void TChoosePlayer::Init(TWindowStyle& style) {
     SetName(style.GetString("name", str()));
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mParentImage = TWindow::GetCast<TImage>(GetParent());
     if (mParentImage) mParentImage->SetAlpha(0.0f);
     mGlobals.Bind(str("Close_") + GetName(), this, &TChoosePlayer::StartCloseAnim);

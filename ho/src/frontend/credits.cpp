@@ -1,5 +1,7 @@
 #include "frontend/credits.h"
 
+#include "base/gametime.h"
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
@@ -11,7 +13,6 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "frontend/dialogmotion.h"
-#include "game/resourcemanager.h"
 
 VELMORA_WINDOW_FACTORY(TCredits)
 
@@ -78,13 +79,13 @@ TCredits::~TCredits() {
 }
 
 void TCredits::Init(TWindowStyle&) {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTime = dialogmotion::AnimationTime(this);
 }
 
 void TCredits::CInit() {
     SetWindowSize(1024, 768);
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTime = dialogmotion::AnimationTime(this);
 }
 

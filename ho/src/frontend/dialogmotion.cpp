@@ -1,15 +1,13 @@
 #include "frontend/dialogmotion.h"
 
-#include "core/platform/platform.h"
+#include "base/gametime.h"
 #include "core/window/window.h"
-#include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 
 namespace dialogmotion {
 
 uint32_t AnimationTime(TWindow* dialog) {
-    TWindowAnim* anim = dialog->GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(dialog);
 }
 
 float TickSeconds(TWindow* dialog, uint32_t& lastTime) {

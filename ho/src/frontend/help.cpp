@@ -1,5 +1,8 @@
 #include "frontend/help.h"
 
+#include "base/gametime.h"
+#include "base/resourcemanager.h"
+#include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
@@ -11,10 +14,8 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "frontend/dialogmotion.h"
-#include "game/resourcemanager.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "soundsystem/soundsystem.h"
-#include "ui/texturerefreshtask.h"
 
 VELMORA_WINDOW_FACTORY(THelp)
 
@@ -154,7 +155,7 @@ THelp::~THelp() {
 }
 
 void THelp::Init(TWindowStyle&) {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTime = dialogmotion::AnimationTime(this);
 }
 

@@ -9,13 +9,13 @@
 #include <list>
 #include <memory>
 
+#include "base/texturerefreshlistenerinterface.h"
 #include "core/base/str.h"
 #include "core/math/color.h"
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
 #include "frontend/dialogglobals.h"
-#include "ui/texturerefreshlistenerinterface.h"
 
 class TPuzzle_Button;
 class TSprite;

@@ -1,5 +1,7 @@
 #include "frontend/options.h"
 
+#include "base/gametime.h"
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
@@ -19,7 +21,6 @@
 #include "frontend/dialogmotion.h"
 #include "frontend/dialogvolumes.h"
 #include "frontend/settings.h"
-#include "game/resourcemanager.h"
 #include "soundsystem/soundsystem.h"
 
 VELMORA_WINDOW_FACTORY(TOptions)
@@ -54,7 +55,7 @@ TOptions::~TOptions() {
 }
 
 void TOptions::Init(TWindowStyle& style) {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     SetName(style.GetString("name", str()));
     mParentImage = TWindow::GetCast<TImage>(GetParent());
     if (mParentImage) mParentImage->SetAlpha(0.0f);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "ambience/ambientsystem.h"
+#include "base/gametime.h"
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
@@ -15,11 +17,10 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowstyle.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/dialogmotion.h"
 #include "frontend/dialogvolumes.h"
 #include "frontend/settings.h"
-#include "game/resourcemanager.h"
-#include "hud/overlaycursor.h"
 #include "soundsystem/soundsystem.h"
 #include "ui/windowfader.h"
 
@@ -56,7 +57,7 @@ TPauseMenu::~TPauseMenu() {
 }
 
 void TPauseMenu::Init(TWindowStyle& style) {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     SetName(style.GetString("name", str()));
     mParentImage = TWindow::GetCast<TImage>(GetParent());
     if (TWindow* grandparent = GetParent() ? GetParent()->GetParent() : nullptr) {

@@ -1,5 +1,6 @@
 #include "frontend/quit.h"
 
+#include "base/gametime.h"
 #include "core/asset/assetmap.h"
 #include "core/platform/event.h"
 #include "core/render/begin2d.h"
@@ -11,8 +12,8 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowstyle.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/dialogmotion.h"
-#include "hud/overlaycursor.h"
 
 VELMORA_WINDOW_FACTORY(TQuit)
 
@@ -46,7 +47,7 @@ TQuit::~TQuit() {
 }
 
 void TQuit::Init(TWindowStyle&) {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTime = dialogmotion::AnimationTime(this);
     mParentImage = TWindow::GetCast<TImage>(GetParent());
     if (mParentImage) mParentImage->SetAlpha(0.0f);

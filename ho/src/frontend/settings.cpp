@@ -10,8 +10,8 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/prefsrecordkeeper.h"
-#include "hud/overlaycursor.h"
 
 TSettings* gSettings = nullptr;
 bool __bPrefsDatCorrupted = false;

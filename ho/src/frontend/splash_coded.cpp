@@ -1,10 +1,10 @@
 #include "frontend/splash_coded.h"
 
+#include "base/vecangle.h"
 #include "core/base/debug.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/vecangle.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "base/gametime.h"
 #include "core/base/debug.h"
-#include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
 #include "core/script/luaclamp.h"
@@ -80,8 +80,7 @@ TSplashWindow::~TSplashWindow() {
 }
 
 uint32_t TSplashWindow::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 float TSplashWindow::SafeTime(double seconds) {
@@ -90,7 +89,7 @@ float TSplashWindow::SafeTime(double seconds) {
 }
 
 void TSplashWindow::CInit(TLuaTable* entries) {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTime = AnimationTime();
     boost::shared_ptr<TTexture> black = TTexture::Get("images/bgs/blackbg.png");
     if (!black)

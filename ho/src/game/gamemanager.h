@@ -4,8 +4,8 @@
 // singleton down last.
 #pragma once
 
+#include "base/telement.h"
 #include "core/base/str.h"
-#include "game/telement.h"
 
 class gamewindow;
 class TModalWindow;

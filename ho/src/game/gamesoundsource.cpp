@@ -1,5 +1,6 @@
 #include "game/gamesoundsource.h"
 
+#include "ambience/ambientinireader.h"
 #include "ambience/ambientsystem.h"
 #include "soundsystem/soundsystem.h"
 
@@ -22,4 +23,8 @@ bool TGameSoundSource::FindMusicFile(str name, str* file) {
 
 std::unique_ptr<std::list<str>> TGameSoundSource::LoadAmbient(str name, str groupId) {
     return std::unique_ptr<std::list<str>>(TAmbientSystem::GetInstance()->LoadAmbient(name, groupId));
+}
+
+str TGameSoundSource::AmbientFile(str const& name) {
+    return TAmbientINIReader::FileOf(name);
 }

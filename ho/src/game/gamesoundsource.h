@@ -2,11 +2,12 @@
 // the ambience system.
 #pragma once
 
-#include "game/resourcesoundsource.h"
+#include "base/resourcesoundsource.h"
 
 class TGameSoundSource : public TResourceSoundSource {
 public:
     bool FindSoundFile(str name, str* file) override;
     bool FindMusicFile(str name, str* file) override;
     std::unique_ptr<std::list<str>> LoadAmbient(str name, str groupId) override;
+    str AmbientFile(str const& name) override;
 };

@@ -1,5 +1,6 @@
 #include "game/loadingscreen.h"
 
+#include "base/resgroup.h"
 #include "core/asset/assetmap.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
@@ -9,7 +10,6 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
-#include "game/resgroup.h"
 
 TLoadingScreen::TLoadingScreen(int mode) : mMode(mode) {
     SetName("Loading Screen");

@@ -17,9 +17,10 @@
 #include <list>
 #include <map>
 
+#include "base/gameelementinterface.h"
+#include "base/gametime.h"
 #include "core/base/str.h"
 #include "core/window/window.h"
-#include "game/gameelementinterface.h"
 
 class ResGroup;
 class TSprite;
@@ -29,7 +30,7 @@ class TLoadingScreen : public TWindow, public TGameElementInterface {
 
 public:
     // The period of the loading steps, in milliseconds.
-    static constexpr int kStepMs = 13;
+    static constexpr int kStepMs = kGameTickMs;
 
     explicit TLoadingScreen(int mode);
     ~TLoadingScreen() override;

@@ -10,8 +10,8 @@
 
 #include <memory>
 
+#include "base/telement.h"
 #include "core/base/str.h"
-#include "game/telement.h"
 
 class TXmlNode;
 

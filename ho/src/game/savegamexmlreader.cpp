@@ -1,5 +1,6 @@
 #include "game/savegamexmlreader.h"
 
+#include "base/resourcemanager.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
@@ -10,7 +11,6 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/xml/xmlnode.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"

@@ -1,10 +1,10 @@
 #include "gamewindow/gamescreen.h"
 
-#include "core/platform/platform.h"
+#include "base/gametime.h"
 #include "core/render/begin2d.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/chapter.h"
 
 gamescreen::gamescreen() {
@@ -31,8 +31,7 @@ void gamescreen::StartTicking() {
 // The time on the animation's clock (the modal's, paused while another modal covers it);
 // the platform timer for a screen outside every modal.
 uint32_t gamescreen::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 bool gamescreen::OnTaskAnimate() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/gametime.h"
 #include "core/window/window.h"
 
 class chapter;
@@ -13,7 +14,7 @@ class chapter;
 class gamescreen : public TWindow {
 public:
     // The period of its animation, in milliseconds.
-    static constexpr int kStepMs = 13;
+    static constexpr int kStepMs = kGameTickMs;
 
     gamescreen();
     ~gamescreen() override;

@@ -1,23 +1,23 @@
 #include "gamewindow/gamewindow.h"
 
 #include "ambience/ambientsystem.h"
+#include "base/blocksystem.h"
+#include "base/chapterluabinder.h"
+#include "base/gametime.h"
+#include "base/supercommanderscript.h"
+#include "base/wiseguy.h"
 #include "commander/supercommander.h"
-#include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowanim.h"
+#include "cursor/overlaycursor.h"
 #include "effects/fx_screen.h"
-#include "game/blocksystem.h"
 #include "game/gamemanager.h"
-#include "game/wiseguy.h"
-#include "gamewindow/chapterluabinder.h"
 #include "gamewindow/gamescreen.h"
-#include "gamewindow/supercommanderscript.h"
+#include "gamewindow/taskmanager.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
-#include "tasks/taskmanager.h"
 
 VELMORA_WINDOW_FACTORY(gamewindow)
 
@@ -95,8 +95,7 @@ void gamewindow::PostDraw() {
 }
 
 uint32_t gamewindow::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void gamewindow::ComicsDoneNotify(str name) {

@@ -14,10 +14,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/gameelementinterface.h"
+#include "base/gametime.h"
 #include "core/base/str.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
-#include "game/gameelementinterface.h"
 
 class chapter;
 class gamescreen;
@@ -38,7 +39,7 @@ class gamewindow : public TWindow, public TGameElementInterface {
 
 public:
     // The period of its animation, in milliseconds.
-    static constexpr int kStepMs = 13;
+    static constexpr int kStepMs = kGameTickMs;
     // The Lua text that shows the pause dialog in the window script's state.
     static char const* const kPauseDialog;  // "DisplayDialog{\"scripts/pause.lua\"};"
     // A picked object flies to its card's place on the HUD plus this.

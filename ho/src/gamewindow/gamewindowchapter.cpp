@@ -1,21 +1,21 @@
 // The game window's chapter: building it and everything that serves it, finishing it, and the
 // player's progress that goes with that.
 #include "ambience/ambientsystem.h"
+#include "base/blocksystem.h"
+#include "base/telement.h"
+#include "base/wiseguy.h"
 #include "commander/supercommander.h"
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "effects/fx_screen.h"
-#include "game/blocksystem.h"
+#include "frontend/playerprogress.h"
 #include "game/gamemanager.h"
-#include "game/playerprogress.h"
-#include "game/telement.h"
-#include "game/wiseguy.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "hud/gui.h"
 #include "scene/chapter.h"
-#include "tasks/taskmanager.h"
 
 void gamewindow::LoadChapter(tElement* element) {
     StartedNewGame();

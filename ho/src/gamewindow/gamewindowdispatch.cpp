@@ -2,19 +2,19 @@
 // objects become their handlers, hidden-object clicks a pick-up script in the commander or a
 // counted miss, and the requests of the HUD, the inventory, the puzzles and the triggers calls
 // on the chapter, the HUD, the cursor overlay and the game screen.
+#include "base/blocksystem.h"
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 #include "commander/supercommander.h"
 #include "core/anim/animatedsprite.h"
 #include "core/base/debug.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/blocksystem.h"
+#include "cursor/overlaycursor.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/grayobject.h"

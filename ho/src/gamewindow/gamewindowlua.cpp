@@ -8,19 +8,19 @@
 // (cursor, game manager, resources, commander in the window script's state) or live in a state
 // the singleton owns (the commander's own functions), so they stay live.
 #include "ambience/ambientsystem.h"
+#include "base/blocksystem.h"
+#include "base/chapterluabinder.h"
+#include "base/resourcemanager.h"
 #include "commander/supercommander.h"
 #include "core/script/luabind.h"
 #include "core/script/script.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
-#include "game/blocksystem.h"
+#include "cursor/overlaycursor.h"
 #include "game/gamemanager.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/chapterluabinder.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
 

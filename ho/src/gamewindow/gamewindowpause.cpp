@@ -2,6 +2,7 @@
 // the pause block is free and the delay has passed), Escape, the window clock and the sounds;
 // and the front end's dialogs the chapter's scripts open over the game.
 #include "ambience/ambientsystem.h"
+#include "base/blocksystem.h"
 #include "core/base/debug.h"
 #include "core/platform/event.h"
 #include "core/script/luatext.h"
@@ -9,9 +10,8 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
-#include "game/blocksystem.h"
+#include "cursor/overlaycursor.h"
 #include "gamewindow/gamewindow.h"
-#include "hud/overlaycursor.h"
 #include "soundsystem/soundsystem.h"
 
 char const* const gamewindow::kPauseDialog = "DisplayDialog{\"scripts/pause.lua\"};";

@@ -1,9 +1,9 @@
 #include "hints/butterflybutton.h"
 
+#include "base/resourcemanager.h"
 #include "core/math/vec3.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
-#include "game/resourcemanager.h"
 #include "hints/butterflyindicator.h"
 #include "hints/hintsystem.h"
 

@@ -1,5 +1,8 @@
 #include "hints/butterflyindicator.h"
 
+#include "base/resourcemanager.h"
+#include "base/texttexture.h"
+#include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/math/rect.h"
 #include "core/math/vec3.h"
@@ -8,11 +11,8 @@
 #include "core/sprite/sprite.h"
 #include "core/text/stringtable.h"
 #include "core/texture/texture.h"
-#include "effects/texttexture.h"
-#include "game/resourcemanager.h"
 #include "hints/butterflybutton.h"
 #include "hints/hintsystem.h"
-#include "ui/texturerefreshtask.h"
 
 TButterflyIndicator::TButterflyIndicator(THintSystem* hints, TButterflyButton* button)
     : mRoot(TSprite::Create(0)),

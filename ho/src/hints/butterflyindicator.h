@@ -6,8 +6,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "base/texturerefreshlistenerinterface.h"
 #include "core/math/point.h"
-#include "ui/texturerefreshlistenerinterface.h"
 
 class THintSystem;
 class TButterflyButton;

@@ -1,5 +1,6 @@
 #include "hints/hintobjectuse.h"
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/math/mat3.h"
 #include "core/render/begin2d.h"
@@ -7,7 +8,6 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "base/supercommanderscript.h"
+#include "base/wiseguy.h"
 #include "core/base/debug.h"
 #include "core/render/drawspec.h"
 #include "core/script/luaclamp.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
-#include "game/wiseguy.h"
-#include "gamewindow/supercommanderscript.h"
 #include "hints/butterflybutton.h"
 #include "hints/butterflyindicator.h"
 #include "hud/gui.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "base/supercommanderscript.h"
+#include "base/wiseguy.h"
 #include "core/base/debug.h"
 #include "core/script/luaclamp.h"
 #include "core/script/luatext.h"
-#include "game/wiseguy.h"
-#include "gamewindow/supercommanderscript.h"
 #include "hud/gui.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"

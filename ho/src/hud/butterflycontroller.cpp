@@ -1,9 +1,9 @@
 #include "hud/butterflycontroller.h"
 
+#include "base/resourcemanager.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "core/sprite/sprite.h"
-#include "game/resourcemanager.h"
 #include "hud/butterfly.h"
 
 char const* const TButterflyController::kYellowAnimation = "bg1.yellowbutterfly.ani";

@@ -1,5 +1,9 @@
 #include "hud/gui.h"
 
+#include "base/blocksystem.h"
+#include "base/gametime.h"
+#include "base/gamewindowmessage.h"
+#include "base/resourcemanager.h"
 #include "clues/cdb_carddeck.h"
 #include "clues/cluesystem.h"
 #include "core/base/debug.h"
@@ -9,16 +13,13 @@
 #include "core/texture/texture.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "game/blocksystem.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "cursor/overlaycursor.h"
 #include "hints/hintlevels.h"
 #include "hints/hintsystem.h"
 #include "hints/shinelevels.h"
 #include "hints/shinesystem.h"
 #include "hud/guilocation.h"
 #include "hud/guimainmenubutton.h"
-#include "hud/overlaycursor.h"
 #include "hud/roomlist.h"
 #include "hud/wide_fx.h"
 
@@ -41,7 +42,7 @@ TGui::~TGui() {
 }
 
 void TGui::CInit() {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTick = Now();
     // A missing picture leaves the panel bare: every press then falls through to the room.
     boost::shared_ptr<TTexture> panel = TResourceManager::GetInstance()->GetTexture("Gui");
@@ -114,8 +115,7 @@ void TGui::SetPart(EPart place, std::unique_ptr<TGuiPart> part) {
 // The animation clock's time (paused while another modal covers the game); the platform
 // timer while the HUD is outside every modal.
 uint32_t TGui::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 bool TGui::OnTaskAnimate() {

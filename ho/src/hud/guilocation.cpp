@@ -1,5 +1,7 @@
 #include "hud/guilocation.h"
 
+#include "base/texttexture.h"
+#include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/math/rect.h"
 #include "core/math/vec3.h"
@@ -11,8 +13,6 @@
 #include "core/text/stringtable.h"
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
-#include "effects/texttexture.h"
-#include "ui/texturerefreshtask.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "base/texturerefreshlistenerinterface.h"
 #include "core/base/str.h"
 #include "core/math/vec2.h"
 #include "hud/guipart.h"
-#include "ui/texturerefreshlistenerinterface.h"
 
 class TSprite;
 class TTexture;

@@ -1,6 +1,6 @@
 // The HUD's functions in the script commander's state, each a closure on this HUD that goes
 // inert with the game window.
-#include "gamewindow/chapterluabinder.h"
+#include "base/chapterluabinder.h"
 #include "hud/gui.h"
 
 void TGui::RegisterLuaFunctions(TChapterLuaBinder& bind) {

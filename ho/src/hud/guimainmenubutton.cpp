@@ -1,5 +1,7 @@
 #include "hud/guimainmenubutton.h"
 
+#include "base/resourcemanager.h"
+#include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/math/rect.h"
 #include "core/platform/platform.h"
@@ -8,9 +10,7 @@
 #include "core/text/stringtable.h"
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 #include "hud/guimmbutton.h"
-#include "ui/texturerefreshtask.h"
 
 TGuiMainMenuButton::TGuiMainMenuButton(TVec2 position)
     : mButton(new TGUIMMButton),

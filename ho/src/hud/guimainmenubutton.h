@@ -6,11 +6,11 @@
 #include <boost/shared_ptr.hpp>
 #include <memory>
 
+#include "base/texturerefreshlistenerinterface.h"
 #include "core/base/str.h"
 #include "core/math/color.h"
 #include "core/math/vec2.h"
 #include "hud/guipart.h"
-#include "ui/texturerefreshlistenerinterface.h"
 
 class TGUIMMButton;
 class TTexture;

@@ -1,6 +1,6 @@
 #include "hud/guimmbutton.h"
 
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 
 void TGUIMMButton::Execute() {
     GameWindowMessage::Send("Action", "Gui", "Pause");

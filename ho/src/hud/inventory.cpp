@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/gamewindowmessage.h"
+#include "base/resourcemanager.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
@@ -12,9 +14,7 @@
 #include "core/sprite/sprite.h"
 #include "core/text/stringtable.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {

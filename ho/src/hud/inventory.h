@@ -17,6 +17,7 @@
 #include "core/math/color.h"
 #include "core/math/point.h"
 #include "core/math/vec2.h"
+#include "cursor/handlistenerinterface.h"
 #include "hud/guipart.h"
 
 class TAnimatedSprite;
@@ -24,7 +25,7 @@ class TClock;
 class TDrawSpec;
 class TSprite;
 
-class TInventory : public TGuiPart {
+class TInventory : public TGuiPart, public THandListenerInterface {
 public:
     // One inventory item.
     struct stObject {
@@ -60,7 +61,7 @@ public:
     void GoingToTakeItem(str name);
     // The cursor overlay's hand took (true) or let go (false) the item: its picture hides
     // while in hand.
-    virtual void SetItemInHand(str name, bool inHand);
+    void SetItemInHand(str name, bool inHand) override;
     void ShowItem(str name, bool show);
     void ActivateItem(str name, bool active);
     // The records in the bag or being picked, in record order; the caller owns the list only.

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/math/mat3.h"
 #include "core/math/vec3.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
-#include "game/resourcemanager.h"
 
 namespace {
 

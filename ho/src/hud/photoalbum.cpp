@@ -5,7 +5,7 @@
 #include "core/math/vec3.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 TPhotoAlbum::TPhotoAlbum() : mRoot(TSprite::Create(0)) {}
 

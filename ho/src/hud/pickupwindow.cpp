@@ -1,5 +1,9 @@
 #include "hud/pickupwindow.h"
 
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
+#include "base/texttexture.h"
+#include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/math/rect.h"
 #include "core/platform/platform.h"
@@ -11,12 +15,8 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "effects/texttexture.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/supercommanderscript.h"
+#include "cursor/overlaycursor.h"
 #include "hud/okbutton.h"
-#include "hud/overlaycursor.h"
-#include "ui/texturerefreshtask.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/texturerefreshlistenerinterface.h"
 #include "core/base/str.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
 #include "tasks/idtask.h"
-#include "ui/texturerefreshlistenerinterface.h"
 
 class TOkButton;
 class TSprite;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 
 void TProgressBar::AddProgress(float amount) {
     mValue = std::min(mValue + amount, 100.0f);

@@ -1,8 +1,8 @@
 #include "hud/roomlist.h"
 
+#include "base/gamewindowmessage.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
-#include "gamewindow/gamewindowmessage.h"
 #include "hud/guilocation.h"
 #include "hud/photoalbum.h"
 

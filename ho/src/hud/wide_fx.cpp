@@ -1,5 +1,6 @@
 #include "hud/wide_fx.h"
 
+#include "base/resourcemanager.h"
 #include "commander/supercommander.h"
 #include "core/math/rect.h"
 #include "core/math/vec3.h"
@@ -7,7 +8,6 @@
 #include "core/sprite/sprite.h"
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 #include "hud/gui.h"
 
 namespace {

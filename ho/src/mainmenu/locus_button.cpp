@@ -1,7 +1,7 @@
 #include "mainmenu/locus_button.h"
 
+#include "base/gametime.h"
 #include "core/base/debug.h"
-#include "core/platform/platform.h"
 #include "core/script/luatext.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
@@ -15,13 +15,12 @@ VELMORA_WINDOW_FACTORY(TLocus_Button)
 TLocus_Button::~TLocus_Button() = default;
 
 uint32_t TLocus_Button::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void TLocus_Button::Init(TWindowStyle& style) {
     TButton::Init(style);
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLocus = static_cast<uint32_t>(style.GetInt("locus", 0));
     mHovered = false;
     mTextScale = 0.0f;

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "base/gametime.h"
+#include "base/resourcemanager.h"
+#include "base/texturerefreshtask.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "core/asset/assetmap.h"
@@ -25,11 +28,9 @@
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
 #include "game/loadingscreen.h"
-#include "game/resourcemanager.h"
 #include "mainmenu/mmsounddeadnotifier.h"
 #include "soundsystem/soundsystem.h"
 #include "ui/textlabelspider.h"
-#include "ui/texturerefreshtask.h"
 
 bool __mMainMenuFirst = false;
 
@@ -218,8 +219,7 @@ TMainMenu::~TMainMenu() {
 }
 
 uint32_t TMainMenu::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 bool TMainMenu::RunMenuScript(char const* file) {
@@ -238,7 +238,7 @@ void TMainMenu::Init(TWindowStyle&) {
         ShowPrefsCorruptedDialog();
         __bPrefsDatCorrupted = false;
     }
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastFrameTime = AnimationTime();
     if (TSoundSystem* sounds = TSoundSystem::GetInstance()) sounds->PlayMusic(mMusicName);
     ShowLoadingModal();

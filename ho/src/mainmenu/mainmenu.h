@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/texturerefreshlistenerinterface.h"
 #include "core/base/random.h"
 #include "core/base/str.h"
 #include "core/math/point.h"
@@ -24,7 +25,6 @@
 #include "core/math/vec3.h"
 #include "core/window/window.h"
 #include "mainmenu/mm_cyclemanager.h"
-#include "ui/texturerefreshlistenerinterface.h"
 
 class TAnimatedSprite;
 class TMMSoundDeadNotifier;

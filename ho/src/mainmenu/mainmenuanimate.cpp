@@ -1,13 +1,13 @@
 // The main menu's frame (run by its 13 ms window animation) and its moth.
 #include <cmath>
 
+#include "base/vecangle.h"
 #include "core/anim/animatedsprite.h"
 #include "core/base/debug.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
-#include "game/vecangle.h"
 #include "mainmenu/mainmenu.h"
 #include "soundsystem/soundsystem.h"
 

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/wiseguy.h"
 #include "core/base/debug.h"
 #include "core/prefs/prefs.h"
 #include "core/xml/xmlnode.h"
 #include "core/xml/zxml.h"
 #include "frontend/settings.h"
-#include "game/wiseguy.h"
 #include "save/savetextscan.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"

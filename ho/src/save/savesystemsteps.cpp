@@ -3,10 +3,10 @@
 #include <map>
 #include <vector>
 
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/script/luatext.h"
 #include "core/xml/xmlnode.h"
-#include "gamewindow/supercommanderscript.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
 #include "hud/roomlist.h"

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "base/gamewindowmessage.h"
 #include "core/render/drawspec.h"
 #include "core/script/luaclamp.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 namespace {
 

@@ -11,15 +11,16 @@
 #include "core/math/point.h"
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
+#include "cursor/hoverzoneinterface.h"
 
 class TSprite;
 
-class TClickZone {
+class TClickZone : public THoverZoneInterface {
 public:
     // A zone of any type but "rect" tests the sprite's pixels; a "rect" zone the rectangle.
     TClickZone(bool active, str name, str type, boost::shared_ptr<TSprite> sprite, TRect rect);
     // A hovered zone first leaves the cursor overlay, which would otherwise hold a dead zone.
-    ~TClickZone();
+    ~TClickZone() override;
 
     TClickZone(TClickZone const&) = delete;
     TClickZone& operator=(TClickZone const&) = delete;
@@ -33,7 +34,7 @@ public:
     void OnMouseLeave() {}
     // Whether an active zone holds p given in the frame around the zone's offset; the cursor
     // overlay asks it to drop a zone the pointer has left. The flag is not used.
-    bool CheckPoint(TPoint const& p, bool unused) const;
+    bool CheckPoint(TPoint const& p, bool unused) const override;
     // Posts the click message untested, whatever the zone's state and the hand.
     void Click(bool fromZoom);
     // Shows or hides an alpha zone's sprite; a rectangle zone has nothing to show.
@@ -58,15 +59,15 @@ public:
     void SetPicName(str name) { mPicName = name; }
     bool IsCursorChanger() const { return mCursorChanger; }
     void SetCursorChanger(bool changer) { mCursorChanger = changer; }
-    str const& GetCursorName() const { return mCursorName; }
+    str const& GetCursorName() const override { return mCursorName; }
     void SetCursorName(str name) { mCursorName = name; }
-    str const& GetCursorText() const { return mCursorText; }
+    str const& GetCursorText() const override { return mCursorText; }
     void SetCursorText(str text) { mCursorText = text; }
     TVec2 const& GetOffset() const { return mOffset; }
     void SetOffset(TVec2 const& offset) { mOffset = offset; }
     // Set by the zone when the cursor overlay takes it, cleared by the overlay when it lets go.
     bool IsHovered() const { return mHovered; }
-    void SetHovered(bool hovered) { mHovered = hovered; }
+    void SetHovered(bool hovered) override { mHovered = hovered; }
 
 private:
     str mName;

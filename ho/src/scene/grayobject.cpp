@@ -1,7 +1,7 @@
 #include "scene/grayobject.h"
 
+#include "base/gamewindowmessage.h"
 #include "core/sprite/sprite.h"
-#include "gamewindow/gamewindowmessage.h"
 
 TGrayObject::TGrayObject(str name, boost::shared_ptr<TSprite> sprite)
     : TObject(name, "gray"), mSprite(sprite) {}

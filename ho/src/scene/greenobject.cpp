@@ -1,7 +1,7 @@
 #include "scene/greenobject.h"
 
+#include "base/gamewindowmessage.h"
 #include "core/sprite/sprite.h"
-#include "gamewindow/gamewindowmessage.h"
 
 TGreenObject::TGreenObject(str name, str inventoryName, boost::shared_ptr<TSprite> silhouetteSprite,
                            boost::shared_ptr<TSprite> inventorySprite)

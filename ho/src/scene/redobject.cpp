@@ -1,6 +1,6 @@
 #include "scene/redobject.h"
 
-#include "gamewindow/gamewindowmessage.h"
+#include "base/gamewindowmessage.h"
 
 TRedObject::TRedObject(str name) : TObject(name, "red") {}
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "base/vecangle.h"
 #include "core/render/drawspec.h"
 #include "core/render/renderer.h"
 #include "core/sprite/sprite.h"
+#include "cursor/overlaycursor.h"
 #include "effects/fx_scene.h"
-#include "game/vecangle.h"
 #include "hints/hintitem.h"
 #include "hints/shineitem.h"
-#include "hud/overlaycursor.h"
 #include "scene/clickzone.h"
 #include "scene/clickzonemarkers.h"
 #include "scene/grayobject.h"

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "base/resourcemanager.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
@@ -20,7 +21,6 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/xml/xmlnode.h"
-#include "game/resourcemanager.h"
 #include "hints/hintitem.h"
 #include "hints/shineitem.h"
 #include "scene/chapter.h"

@@ -1,6 +1,6 @@
 #include "scene/scriptedobject.h"
 
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "scene/scriptedobjectstate.h"
 
 TScriptedObject::TScriptedObject(str name) : TObject(name, "scripted") {}

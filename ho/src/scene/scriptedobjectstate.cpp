@@ -1,7 +1,7 @@
 #include "scene/scriptedobjectstate.h"
 
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
-#include "gamewindow/supercommanderscript.h"
 
 TScriptedObjectState::TScriptedObjectState(str name) : mName(name) {}
 

@@ -1,7 +1,7 @@
 #include "scene/trigger.h"
 
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 #include "scene/globalstates.h"
 
 TTrigger::TTrigger(str name, str script, bool persistent, bool alter, bool active)

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "base/gametime.h"
 #include "core/platform/platform.h"
 #include "core/sound/sound.h"
 #include "core/sound/soundinstance.h"
 #include "soundsystem/soundsystem.h"
 
 TFadeAndChangeMusic::TFadeAndChangeMusic(TSoundSystem* system) : mSystem(system) {
-    SetDelay(13, true, true, false);
+    SetDelay(kGameTickMs, true, true, false);
     if (TPlatform* platform = TPlatform::GetInstance()) platform->AdoptTask(this);
 }
 

@@ -1,10 +1,11 @@
 #include "soundsystem/musicdowntask.h"
 
+#include "base/gametime.h"
 #include "core/platform/platform.h"
 #include "soundsystem/soundsystem.h"
 
 TMusicDownTask::TMusicDownTask(TSoundSystem* system) : mSystem(system) {
-    SetDelay(13, true, true, false);
+    SetDelay(kGameTickMs, true, true, false);
     if (TPlatform* platform = TPlatform::GetInstance()) platform->AdoptTask(this);
 }
 

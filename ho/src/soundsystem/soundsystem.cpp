@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/sound/sound.h"
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundmanager.h"
-#include "game/resourcemanager.h"
 #include "soundsystem/fadeandchangemusic.h"
 #include "soundsystem/musicdowntask.h"
 #include "soundsystem/sounddeadnotifier.h"

@@ -1,6 +1,7 @@
-// What a task needs of the comics player's task manager when it ends: its registry entry
-// goes. The comics task manager implements it; the task then posts its end to the comics
-// player as a game message.
+// What a task needs of the manager that pushed it when it ends: its registry entry goes.
+// The game's and the comics player's task managers implement it, so a task reports its end
+// without knowing either; what follows the end (the waiting script resumed, a message to the
+// comics player) is the task's to do.
 #pragma once
 
 class TATaskManagerInterface {

@@ -2,10 +2,9 @@
 
 #include <string>
 
+#include "base/gamewindowmessage.h"
 #include "commander/supercommander.h"
-#include "gamewindow/gamewindowmessage.h"
 #include "tasks/ataskmanagerinterface.h"
-#include "tasks/taskmanager.h"
 
 TIDTask::TIDTask() = default;
 
@@ -14,7 +13,7 @@ TIDTask::~TIDTask() {
 }
 
 void TIDTask::NotifyPapa() {
-    if (TTaskManager* manager = mGameManager) {
+    if (TATaskManagerInterface* manager = mGameManager) {
         mGameManager = nullptr;
         manager->RemoveTask(mTaskId);
         if (mResumable) {

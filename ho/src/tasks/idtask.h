@@ -15,7 +15,6 @@
 
 class TATaskManagerInterface;
 class TClock;
-class TTaskManager;
 
 class TIDTask : public TAnimTask {
 public:
@@ -41,7 +40,7 @@ public:
     bool mRepeat = true;
     // "TaskManager" or "TATaskManager": the manager that pushed the task.
     str mOwnerName;
-    TTaskManager* mGameManager = nullptr;
+    TATaskManagerInterface* mGameManager = nullptr;
     TATaskManagerInterface* mComicsManager = nullptr;
     // The script to resume at the end, and the commander's generation that id belongs to:
     // after the commander's queue was flushed the same id means another script.

@@ -7,7 +7,7 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 
 char const* const TMessageTask::kBoardTexture = "images/gui/game/tip_board";
 

@@ -1,5 +1,7 @@
 #include "tasks/popuptutorial.h"
 
+#include "base/resourcemanager.h"
+#include "base/texturerefreshtask.h"
 #include "core/math/mat3.h"
 #include "core/math/rect.h"
 #include "core/platform/platform.h"
@@ -10,10 +12,8 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "tasks/okbutton2.h"
-#include "ui/texturerefreshtask.h"
 
 namespace {
 

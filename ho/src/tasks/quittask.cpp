@@ -1,8 +1,8 @@
 #include "tasks/quittask.h"
 
-#include "gamewindow/gamewindow.h"
+#include <utility>
 
-TQuitTask::TQuitTask(gamewindow* window) : mGameWindow(window) {}
+TQuitTask::TQuitTask(std::function<void()> quit) : mQuit(std::move(quit)) {}
 
 TQuitTask::~TQuitTask() {
     NotifyPapa();
@@ -21,9 +21,6 @@ bool TQuitTask::Animate() {
     // manager, which deletes the tasks it still has. This one leaves the manager first: it
     // is deleted once, by its list, when this step returns.
     NotifyPapa();
-    if (gamewindow* window = mGameWindow) {
-        mGameWindow = nullptr;
-        window->QuitToMainMenu();
-    }
+    if (std::function<void()> quit = std::exchange(mQuit, nullptr)) quit();
     return false;
 }

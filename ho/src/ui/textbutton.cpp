@@ -1,5 +1,7 @@
 #include "ui/textbutton.h"
 
+#include "base/gametime.h"
+#include "base/texttexture.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
 #include "core/render/drawspec.h"
@@ -8,20 +10,18 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowstyle.h"
-#include "effects/texttexture.h"
 
 VELMORA_WINDOW_FACTORY(TTextButton)
 
 TTextButton::~TTextButton() = default;
 
 uint32_t TTextButton::AnimationTime() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void TTextButton::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mHover = false;
     mHoverScale = 0.0f;
     mLastTime = AnimationTime();

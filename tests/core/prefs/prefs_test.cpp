@@ -123,23 +123,23 @@ TEST_F(PrefsTest, RoundTripAcrossUsersAndInstallKeys) {
 
 TEST_F(PrefsTest, InstallFileChoosesOrAdoptsTheKey) {
     TPlatform::SetConfig(TPlatform::kInstallKey, "configured");
-    WriteText(mRoot + "/assets/install.txt", "Steam");
+    WriteText(mRoot + "/assets/install.txt", "Harbor");
     TFile::ScanForResources();  // asset names are found through the start-up scan
     {
         // Without a preferences file the text is taken as it stands.
         TPrefs prefs(true);
-        EXPECT_STREQ("Steam", prefs.GetInstallKey().c_str());
+        EXPECT_STREQ("Harbor", prefs.GetInstallKey().c_str());
         prefs.SetStr("a", "1", kGlobal, true);
     }
     {
         TPrefs prefs(true);
-        EXPECT_STREQ("steam", prefs.GetInstallKey().c_str());
+        EXPECT_STREQ("harbor", prefs.GetInstallKey().c_str());
         EXPECT_STREQ("1", prefs.GetStr("a", "", kGlobal).c_str());
     }
     // An empty "install.txt" adopts the key recorded first in the file.
     WriteText(mRoot + "/assets/install.txt", "");
     TPrefs adopted(true);
-    EXPECT_STREQ("steam", adopted.GetInstallKey().c_str());
+    EXPECT_STREQ("harbor", adopted.GetInstallKey().c_str());
     EXPECT_STREQ("1", adopted.GetStr("a", "", kGlobal).c_str());
 }
 

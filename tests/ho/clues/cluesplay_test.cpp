@@ -14,16 +14,16 @@
 #include "clues/cluesystem.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
 #include "hud/pickupwindow.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/object.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

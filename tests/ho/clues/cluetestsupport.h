@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
 #include "clues/cdb_carddeck.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformservices.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/texttexture.h"
 #include "clues/card.h"
 #include "clues/carddeck.h"
 #include "clues/cardredelement.h"
@@ -18,7 +19,6 @@
 #include "core/math/color32.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "effects/texttexture.h"
 #include "ho/clues/cluetestsupport.h"
 
 namespace {

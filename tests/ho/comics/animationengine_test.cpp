@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/gamewindowmessage.h"
 #include "comics/ataskmanager.h"
 #include "comics/fx_layered_scene.h"
 #include "core/io/file.h"
@@ -19,7 +20,6 @@
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
 #include "ho/support/gamedriver.h"
 #include "tasks/idtask.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "base/gamewindowmessage.h"
 #include "comics/animationengine.h"
 #include "comics/comics_dialog.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/text/stringtable.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
 #include "ho/support/gamedriver.h"
 #include "tasks/ataskmanagerinterface.h"
 

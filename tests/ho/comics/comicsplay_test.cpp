@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "base/telement.h"
 #include "comics/animationengine.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
-#include "game/telement.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "comics/animationengine.h"
 #include "comics/blackbarstask.h"
 #include "comics/comics_dialog.h"
@@ -23,8 +25,6 @@
 #include "core/window/windowmanager.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 
 namespace {

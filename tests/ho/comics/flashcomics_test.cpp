@@ -9,19 +9,19 @@
 #include <memory>
 #include <string>
 
+#include "base/resourcemanager.h"
+#include "base/telement.h"
+#include "base/wiseguy.h"
 #include "comics/moviehostinterface.h"
 #include "commander/supercommander.h"
 #include "core/image/imagefixtures.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
-#include "game/resourcemanager.h"
-#include "game/telement.h"
-#include "game/wiseguy.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/platform/config.h"
 #include "core/platform/platform.h"
 #include "core/script/script.h"
 #include "core/task/tasklist.h"
-#include "gamewindow/supercommanderscript.h"
 #include "ho/support/commanderwait.h"
 #include "testpaths.h"
 

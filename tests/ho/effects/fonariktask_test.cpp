@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/math/color32.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "effects/fx_screen.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
 
 namespace {
 

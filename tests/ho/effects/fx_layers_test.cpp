@@ -3,6 +3,8 @@
 // textures are restored, and clicks that pass through a screen layer.
 #include <gtest/gtest.h>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/asset/assetmap.h"
 #include "core/math/color32.h"
 #include "core/platform/platform.h"
@@ -15,8 +17,6 @@
 #include "effects/fx_screen.h"
 #include "effects/fx_screen_refresher.h"
 #include "effects/fxsprite.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 
 namespace {

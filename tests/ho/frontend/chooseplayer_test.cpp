@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/sound/sound.h"
 #include "core/text/markupescape.h"
 #include "core/widgets/button.h"
@@ -16,8 +18,6 @@
 #include "core/window/windowmanager.h"
 #include "frontend/customtextedit.h"
 #include "frontend/settings.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
 #include "soundsystem/soundsystem.h"

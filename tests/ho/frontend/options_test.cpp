@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/platform/platform.h"
 #include "core/prefs/prefs.h"
 #include "core/sound/sound.h"
@@ -20,8 +22,6 @@
 #include "core/window/message.h"
 #include "frontend/credits.h"
 #include "frontend/settings.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
 

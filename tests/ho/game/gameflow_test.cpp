@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
+#include "base/wiseguy.h"
 #include "comics/animationengine.h"
 #include "commander/supercommander.h"
 #include "core/image/imagefixtures.h"
@@ -17,15 +20,12 @@
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
 #include "game/loadingscreen.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
-#include "game/wiseguy.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
 #include "scene/chapter.h"
 
 namespace {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
+#include "base/wiseguy.h"
 #include "core/platform/platform.h"
 #include "core/prefs/fillingdisk.h"
 #include "core/prefs/prefs.h"
@@ -19,14 +21,12 @@
 #include "core/widgets/text.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
 #include "frontend/splashwindow.h"
 #include "game/gamemanager.h"
-#include "game/resourcemanager.h"
-#include "game/wiseguy.h"
 #include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
 #include "mainmenu/mainmenu.h"
 #include "soundsystem/soundsystem.h"
 

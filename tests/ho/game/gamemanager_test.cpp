@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/gameelementinterface.h"
 #include "core/base/debug.h"
 #include "core/image/imagefixtures.h"
-#include "game/gameelementinterface.h"
 #include "ho/support/startcountingelement.h"
 
 namespace {

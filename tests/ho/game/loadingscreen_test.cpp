@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "base/gameelementinterface.h"
+#include "base/resgroup.h"
 #include "core/platform/platform.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/gameelementinterface.h"
 #include "game/gamemanager.h"
-#include "game/resgroup.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/startcountingelement.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
 #include "core/sound/sound.h"
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
 #include "game/loadingscreen.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 
 namespace {

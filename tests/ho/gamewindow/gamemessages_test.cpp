@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/sprite/sprite.h"
 #include "core/window/window.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
 #include "scene/chapter.h"
 
 namespace {

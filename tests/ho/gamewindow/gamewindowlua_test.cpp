@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "base/blocksystem.h"
+#include "base/chapterluabinder.h"
+#include "base/telement.h"
+#include "base/wiseguy.h"
 #include "commander/supercommander.h"
 #include "core/platform/platform.h"
 #include "core/script/luatext.h"
@@ -17,16 +21,12 @@
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
-#include "game/blocksystem.h"
 #include "game/gamemanager.h"
-#include "game/telement.h"
-#include "game/wiseguy.h"
-#include "gamewindow/chapterluabinder.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
 #include "scene/chapter.h"
 
 namespace {

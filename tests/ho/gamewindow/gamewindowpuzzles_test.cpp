@@ -9,26 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
+#include "base/telement.h"
+#include "base/wiseguy.h"
 #include "commander/supercommander.h"
 #include "core/platform/platform.h"
 #include "core/widgets/image.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
-#include "game/telement.h"
-#include "game/wiseguy.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/puzzlewindowtable.h"
-#include "gamewindow/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/frame/puzzlestandin.h"
+#include "puzzles/registry/gamepuzzles.h"
 #include "scene/chapter.h"
 
 namespace {
@@ -47,9 +48,9 @@ public:
             startedOn = window;
             parentAtStart = window->GetParent();
         };
-        mPrevious = TPuzzleWindowTable::Set(mName, creator);
+        mPrevious = TGamePuzzles::Registry().Set(mName, creator);
     }
-    ~TRecordingCreator() { TPuzzleWindowTable::Set(mName, mPrevious); }
+    ~TRecordingCreator() { TGamePuzzles::Registry().Set(mName, mPrevious); }
 
     std::vector<TPuzzleInputs> inputs;
     TWindow* made = nullptr;
@@ -264,8 +265,10 @@ TEST_F(GameWindowPuzzlesTest, AnOpenPuzzleSitsOnItsUnderlayOverAnInactiveRoom) {
     });
 }
 
-TEST_F(GameWindowPuzzlesTest, NamesOutsideTheTableOpenNothing) {
+TEST_F(GameWindowPuzzlesTest, NamesOutsideTheRegistryOpenNothing) {
     Run([&](TGameDriver& g, gamewindow& window) {
+        // A creator set for a name no puzzle added makes no puzzle of it either.
+        TRecordingCreator stray("Lock");
         for (char const* name : {"cube", "Lock", "", "Tir "}) {
             SCOPED_TRACE(name);
             g.ClearLog();
@@ -275,12 +278,13 @@ TEST_F(GameWindowPuzzlesTest, NamesOutsideTheTableOpenNothing) {
             EXPECT_TRUE(window.GetGui()->IsHintSystemActive());
             EXPECT_NE(std::string::npos, g.Log().find("no puzzle named"));
         }
+        EXPECT_TRUE(stray.inputs.empty());
     });
 }
 
 TEST_F(GameWindowPuzzlesTest, TheStandInShowsTheNameAndCloses) {
     // Every name of the table has its own window by now: "disks" opens the stand-in here.
-    TPuzzleCreator const own = TPuzzleWindowTable::Set("disks", TPuzzleWindowTable::StandIn());
+    TPuzzleCreator const own = TGamePuzzles::Registry().Set("disks", TPuzzleRegistry::StandIn());
     Run([&](TGameDriver& g, gamewindow& window) {
         window.CreatePuzzleWindow("disks");
         std::vector<TImage*> const underlays = Underlays(window);
@@ -322,5 +326,5 @@ TEST_F(GameWindowPuzzlesTest, TheStandInShowsTheNameAndCloses) {
         EXPECT_TRUE(Underlays(window).empty());
         EXPECT_TRUE(HasQueued("script HintSystemActive(true);"));
     });
-    TPuzzleWindowTable::Set("disks", own);
+    TGamePuzzles::Registry().Set("disks", own);
 }

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "base/wiseguy.h"
 #include "clues/cluesystem.h"
 #include "core/texture/texture.h"
-#include "game/wiseguy.h"
 #include "hints/hintsystem.h"
 #include "hints/shinesystem.h"
 #include "ho/clues/cluetestsupport.h"

@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "base/telement.h"
+#include "base/wiseguy.h"
 #include "clues/cdb_carddeck.h"
 #include "commander/supercommander.h"
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
-#include "game/telement.h"
-#include "game/wiseguy.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
 #include "hud/gui.h"
 #include "hud/guimmbutton.h"
-#include "hud/overlaycursor.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include <memory>
 
+#include "base/gamewindowmessage.h"
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/anim/animatedsprite.h"
 #include "core/platform/platform.h"
 #include "core/texture/texture.h"
 #include "core/window/windowmanager.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
 #include "hud/guimmbutton.h"

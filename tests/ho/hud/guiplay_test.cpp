@@ -10,13 +10,13 @@
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/blocksystem.h"
 #include "core/math/color.h"
-#include "game/blocksystem.h"
 #include "hud/gui.h"
 #include "hud/guipart.h"
 

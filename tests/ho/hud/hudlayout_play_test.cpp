@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
 #include "core/math/color32.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
+#include "cursor/overlaycursor.h"
 #include "gamewindow/gamewindow.h"
 #include "hints/butterflyindicator.h"
 #include "hints/hintsystem.h"
@@ -21,7 +22,6 @@
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
 

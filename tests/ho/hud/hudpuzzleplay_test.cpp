@@ -10,13 +10,13 @@
 
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "ho/support/puzzledriver.h"
 #include "puzzles/chest/chestpuzzle.h"
 #include "puzzles/codelock/warehouse_code.h"
 #include "scene/chapter.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/anim/animatedsprite.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "cursor/overlaycursor.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
-#include "hud/overlaycursor.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "commander/supercommander.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

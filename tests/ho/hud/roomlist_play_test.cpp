@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "base/wiseguy.h"
 #include "core/math/color32.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "game/gamemanager.h"
-#include "game/wiseguy.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
 #include "hud/guilocation.h"
-#include "hud/overlaycursor.h"
 #include "hud/photo.h"
 #include "hud/photoalbum.h"
 #include "hud/roomlist.h"

@@ -7,15 +7,15 @@
 
 #include <vector>
 
+#include "base/gamewindowmessage.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
+#include "cursor/overlaycursor.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
 #include "hud/guilocation.h"
 #include "hud/guimainmenubutton.h"
-#include "hud/overlaycursor.h"
 #include "hud/photoalbum.h"
 #include "hud/progressbar.h"
 

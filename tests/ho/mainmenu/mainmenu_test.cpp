@@ -16,8 +16,8 @@
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "frontend/playerprogress.h"
 #include "frontend/settings.h"
-#include "game/playerprogress.h"
 #include "ho/support/gamedriver.h"
 
 namespace {

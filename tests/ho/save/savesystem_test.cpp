@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "base/telement.h"
+#include "base/tlevel.h"
+#include "base/wiseguy.h"
 #include "clues/card.h"
 #include "clues/cardblueelement.h"
 #include "clues/carddeck.h"
@@ -39,17 +42,14 @@
 #include "core/window/windowmanager.h"
 #include "core/xml/xmlnode.h"
 #include "core/xml/zxml.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
-#include "game/telement.h"
-#include "game/tlevel.h"
-#include "game/wiseguy.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
-#include "hud/overlaycursor.h"
 #include "hud/roomlist.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"

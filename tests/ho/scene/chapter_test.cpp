@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/telement.h"
+#include "base/telement.h"
 #include "ho/support/postsink.h"
 #include "save/savesystem.h"
 #include "scene/globalstates.h"

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "base/telement.h"
+#include "base/tlevel.h"
+#include "base/wiseguy.h"
 #include "clues/cdb_carddeck.h"
 #include "core/io/file.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/telement.h"
-#include "game/tlevel.h"
-#include "game/wiseguy.h"
 #include "hints/hintlevels.h"
 #include "hints/shinelevels.h"
 #include "ho/support/gamedriver.h"

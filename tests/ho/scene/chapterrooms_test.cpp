@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
+#include "base/telement.h"
+#include "base/tlevel.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
-#include "game/telement.h"
-#include "game/tlevel.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
 #include "scene/chapter.h"

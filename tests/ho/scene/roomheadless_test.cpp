@@ -4,16 +4,16 @@
 
 #include <cstdlib>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "cursor/overlaycursor.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
-#include "hud/overlaycursor.h"
 #include "scene/pic.h"
 #include "scene/scene.h"
 #include "scene/zoom.h"

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"

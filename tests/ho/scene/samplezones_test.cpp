@@ -13,9 +13,9 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
-#include "hud/overlaycursor.h"
 #include "scene/clickzone.h"
 
 namespace {

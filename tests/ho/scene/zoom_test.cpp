@@ -11,9 +11,9 @@
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
+#include "cursor/overlaycursor.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
-#include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "scene/clickzone.h"
 

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "ambience/ambientsystem.h"
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "commander/supercommander.h"
 #include "core/platform/platform.h"
 #include "core/script/script.h"
@@ -27,8 +29,6 @@
 #include "core/sound/wavetestsupport.h"
 #include "core/task/tasklist.h"
 #include "core/window/modalwindow.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "soundsystem/soundsystem.h"
 

@@ -2,16 +2,16 @@
 
 #include <list>
 
+#include "base/blocksystem.h"
 #include "core/widgets/image.h"
 #include "core/window/windowmanager.h"
-#include "game/blocksystem.h"
+#include "cursor/overlaycursor.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
-#include "hud/overlaycursor.h"
 #include "hud/wide_fx.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "ambience/ambientsystem.h"
+#include "base/resourcemanager.h"
+#include "base/telement.h"
+#include "base/wiseguy.h"
 #include "comics/animationengine.h"
 #include "commander/supercommander.h"
 #include "core/base/debug.h"
@@ -25,10 +28,7 @@
 #include "game/gamemain.h"
 #include "game/gamemanager.h"
 #include "game/loadingscreen.h"
-#include "game/resourcemanager.h"
-#include "game/telement.h"
 #include "game/velmorainit.h"
-#include "game/wiseguy.h"
 #include "gl/glheaders.h"
 #include "ho/support/commanderwait.h"
 #include "mainmenu/mainmenu.h"

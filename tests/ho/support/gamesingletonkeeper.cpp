@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ambience/ambientsystem.h"
+#include "base/resourcemanager.h"
+#include "base/wiseguy.h"
 #include "commander/supercommander.h"
 #include "game/gamemanager.h"
-#include "game/resourcemanager.h"
-#include "game/wiseguy.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {

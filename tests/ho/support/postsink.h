@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 #include "core/window/window.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
 
 class TPostSink : public TWindow {
 public:

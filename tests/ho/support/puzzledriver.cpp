@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <sstream>
 
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "core/widgets/image.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
 

@@ -7,12 +7,12 @@
 #include <functional>
 #include <memory>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/platform/platform.h"
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundmanager.h"
 #include "core/task/tasklist.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "soundsystem/soundsystem.h"
 

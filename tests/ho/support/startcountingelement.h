@@ -2,7 +2,7 @@
 // screen or the game manager hands control to when loading ends.
 #pragma once
 
-#include "game/gameelementinterface.h"
+#include "base/gameelementinterface.h"
 
 class TStartCountingElement : public TGameElementInterface {
 public:

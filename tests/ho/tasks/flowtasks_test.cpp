@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/telement.h"
+#include "base/wiseguy.h"
 #include "commander/supercommander.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
@@ -15,19 +17,17 @@
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
-#include "game/telement.h"
-#include "game/wiseguy.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/tasks/taskstage.h"
-#include "hud/overlaycursor.h"
 #include "tasks/idtask.h"
 #include "tasks/keypressedtask.h"
 #include "tasks/messagetask.h"
 #include "tasks/quittask.h"
-#include "tasks/taskmanager.h"
 #include "tasks/waittask.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // tasks through a Lua function, the tasks run in a game modal window's task list on a test
 // clock, and their ends resume the scripts by id. Ids, resumes, flushes, clocks, teardown
 // orders, the comics manager's end message and the Lua functions' binding.
-#include "tasks/taskmanager.h"
+#include "gamewindow/taskmanager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/gamewindowmessage.h"
 #include "commander/supercommander.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
@@ -21,7 +22,6 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "effects/fx_screen.h"
-#include "gamewindow/gamewindowmessage.h"
 #include "tasks/ataskmanagerinterface.h"
 #include "tasks/idtask.h"
 #include "testpaths.h"

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/telement.h"
+#include "base/wiseguy.h"
 #include "commander/supercommander.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
@@ -19,6 +21,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "effects/fonariktask.h"
 #include "effects/fx_scene.h"
 #include "effects/fx_screen.h"
@@ -26,16 +29,13 @@
 #include "effects/fxspriteanimtask.h"
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
-#include "game/telement.h"
-#include "game/wiseguy.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/tasks/taskmanagerchapter.h"
-#include "hud/overlaycursor.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
 #include "tasks/idtask.h"
-#include "tasks/taskmanager.h"
 
 using TaskManagerFxTest = TTaskManagerChapterTest;
 

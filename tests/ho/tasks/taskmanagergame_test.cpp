@@ -8,6 +8,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "base/telement.h"
+#include "base/wiseguy.h"
 #include "commander/supercommander.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
@@ -17,16 +19,14 @@
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "frontend/settings.h"
 #include "game/gamemanager.h"
-#include "game/telement.h"
-#include "game/wiseguy.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
-#include "hud/overlaycursor.h"
 #include "spritetasks/spritemove.h"
 #include "tasks/idtask.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "core/platform/platform.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
 #include "tasks/idtask.h"
-#include "tasks/taskmanager.h"
 
 // The game's window under the tasks: counts the presses that reach it, secondary ones too.
 class TTaskStagePressCounter : public TWindow {

@@ -18,6 +18,7 @@
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "hints/hintobjectuse.h"
 #include "ho/support/gamedriver.h"
 #include "ho/tasks/taskstage.h"
@@ -27,7 +28,6 @@
 #include "tasks/messagetask.h"
 #include "tasks/okbutton2.h"
 #include "tasks/popuptutorial.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "puzzles/chest/baraban.h"
 
+#include "base/supercommanderscript.h"
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
-#include "gamewindow/supercommanderscript.h"
 #include "puzzles/chest/sector.h"
 
 TBaraban::TBaraban(int drum, TVec2 position) : mPosition(position) {

@@ -1,5 +1,7 @@
 #include "puzzles/chest/chestpuzzle.h"
 
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/base/str.h"
 #include "core/math/vec3.h"
@@ -9,12 +11,11 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/supercommanderscript.h"
 #include "puzzles/chest/baraban.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 
 namespace {
 
@@ -156,4 +157,17 @@ bool TChestPuzzle::OnMouseUp(TPoint const& point) {
 
 bool TChestPuzzle::OnMouseMove(TPoint const& point) {
     return mFrame->OnMouseMove(ToField(point));
+}
+
+void TChestPuzzle::Register(TPuzzleRegistry& registry) {
+    registry.Add("Chest",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.numbers = {states.Number("bg4.chest.a"), states.Number("bg4.chest.b"),
+                                   states.Number("bg4.chest.c")};
+                 },
+                 {[](TPuzzleInputs const& in) -> TWindow* {
+                      auto number = [&](size_t i) { return i < in.numbers.size() ? in.numbers[i] : 0; };
+                      return new TChestPuzzle(number(0), number(1), number(2));
+                  },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TChestPuzzle*>(w)->CInit(); }});
 }

@@ -20,10 +20,15 @@ class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
+class TPuzzleRegistry;
+
 class TChestPuzzle : public TWindow {
     VELMORA_IDENTITY(TChestPuzzle, TWindow)
 
 public:
+    // Adds the puzzle "Chest" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     static constexpr int kDrums = 3;
 
     // The stored drum numbers, left to right. They come from editable states, so each is

@@ -1,10 +1,10 @@
 #include "puzzles/chest/sector.h"
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/base/str.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 
 TSector::TSector(int drum, int digit) : mPosition(0.0f, 0.0f) {
     str const name = str::getFormatted("puzzle.%d_%d.jpg", drum, digit);

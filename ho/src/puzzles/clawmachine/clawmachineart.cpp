@@ -1,9 +1,9 @@
 #include "puzzles/clawmachine/clawmachineart.h"
 
+#include "base/resourcemanager.h"
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 
 boost::shared_ptr<TTexture> TClawMachineArt::Texture(str name) {
     TResourceManager* resources = TResourceManager::PeekInstance();

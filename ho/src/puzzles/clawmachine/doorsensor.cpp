@@ -1,9 +1,9 @@
 #include "puzzles/clawmachine/doorsensor.h"
 
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
 #include "physics/physparts.h"
 #include "physics/physworld.h"
 #include "puzzles/clawmachine/clawmachineart.h"

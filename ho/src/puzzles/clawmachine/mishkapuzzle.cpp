@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "base/gametime.h"
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
@@ -11,9 +14,7 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "physics/physworld.h"
 #include "puzzles/clawmachine/clawmachineart.h"
 #include "puzzles/clawmachine/doorsensor.h"
@@ -26,6 +27,7 @@
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/holder/duck_holder.h"
 #include "soundsystem/soundsystem.h"
 #include "soundsystem/soundwrapper.h"
@@ -132,18 +134,17 @@ TMishkaPuzzle::~TMishkaPuzzle() {
 }
 
 uint32_t TMishkaPuzzle::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void TMishkaPuzzle::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTick = Now();
 }
 
 void TMishkaPuzzle::CInit() {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTick = Now();
     if (GetParent()) mBackdrop = TWindow::GetCast<TImage>(GetParent());
     mWorld = std::make_unique<TPhysWorld>();
@@ -436,4 +437,16 @@ bool TMishkaPuzzle::OnMouseMove(TPoint const& point) {
     mFrame->OnMouseMove(p);
     if (mInputState == kInputOpen && mJoystick) return mJoystick->OnMouseMove(p) != 0;
     return false;
+}
+
+void TMishkaPuzzle::Register(TPuzzleRegistry& registry) {
+    registry.Add("Mishki",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.flags = {states.Is("joystick.placed", "yes"), states.Is("coin.inserted", "yes")};
+                 },
+                 {[](TPuzzleInputs const& in) -> TWindow* {
+                      auto flag = [&](size_t i) { return i < in.flags.size() && in.flags[i]; };
+                      return new TMishkaPuzzle(flag(0), flag(1));
+                  },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TMishkaPuzzle*>(w)->CInit(); }});
 }

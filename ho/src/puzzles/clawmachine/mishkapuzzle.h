@@ -34,10 +34,15 @@ class TPhysWorld;
 class TPuzzle_Gui;
 class TSprite;
 
+class TPuzzleRegistry;
+
 class TMishkaPuzzle : public TWindow, public TDoorSensorOwner {
     VELMORA_IDENTITY(TMishkaPuzzle, TWindow)
 
 public:
+    // Adds the puzzle "Mishki" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     static constexpr int kLampCount = 12;
     // The input state once the field is open; 0 before.
     static constexpr int kInputOpen = 11;

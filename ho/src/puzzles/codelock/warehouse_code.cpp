@@ -1,5 +1,7 @@
 #include "puzzles/codelock/warehouse_code.h"
 
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
@@ -10,11 +12,10 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/supercommanderscript.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 
 namespace {
 
@@ -291,4 +292,15 @@ bool TWarehouse_code::OnMouseUp(TPoint const& point) {
 bool TWarehouse_code::OnMouseMove(TPoint const& point) {
     mFrame->OnMouseMove(ToField(point));
     return false;
+}
+
+void TWarehouse_code::Register(TPuzzleRegistry& registry) {
+    registry.Add("warehouse_code",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.texts = {states.Text("puzzle.warehouse_code.code_digit")};
+                 },
+                 {[](TPuzzleInputs const& in) -> TWindow* {
+                      return new TWarehouse_code(in.texts.empty() ? str() : in.texts[0]);
+                  },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TWarehouse_code*>(w)->CInit(); }});
 }

@@ -24,10 +24,15 @@ class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
+class TPuzzleRegistry;
+
 class TWarehouse_code : public TWindow {
     VELMORA_IDENTITY(TWarehouse_code, TWindow)
 
 public:
+    // Adds the puzzle "warehouse_code" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     static constexpr int kDigits = 4;
     static constexpr int kKeys = 10;
     static constexpr int kEmpty = -1;

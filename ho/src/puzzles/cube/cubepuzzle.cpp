@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/platform/platform.h"
@@ -12,10 +14,9 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/supercommanderscript.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 
 namespace {
 
@@ -259,4 +260,10 @@ TPoint TCubePuzzle::GetFigurePosition(int id) const {
 void TCubePuzzle::SetFigurePosition(int id, float x, float y) {
     for (figure& f : mFigures)
         if (f.id == id) f.sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
+}
+
+void TCubePuzzle::Register(TPuzzleRegistry& registry) {
+    registry.Add("Cube", nullptr,
+                 {[](TPuzzleInputs const&) -> TWindow* { return new TCubePuzzle(); },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TCubePuzzle*>(w)->CInit(); }});
 }

@@ -23,10 +23,15 @@
 class TPuzzleClock;
 class TSprite;
 
+class TPuzzleRegistry;
+
 class TCubePuzzle : public TWindow {
     VELMORA_IDENTITY(TCubePuzzle, TWindow)
 
 public:
+    // Adds the puzzle "Cube" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     static constexpr int kFigures = 16;
     // Positions at most this far apart on both axes join.
     static constexpr int kJoinDistance = 9;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/gametime.h"
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
@@ -13,12 +16,11 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
 
@@ -84,18 +86,17 @@ void TPuzzle_disks::SetDurations(int lightMs, int darkMs) {
 }
 
 uint32_t TPuzzle_disks::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void TPuzzle_disks::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTime = Now();
 }
 
 void TPuzzle_disks::CInit() {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTime = Now();
     mBackdrop = TWindow::GetCast<TImage>(GetParent());
     if (TWindowManager* windows = TWindowManager::GetInstance()) {
@@ -391,4 +392,21 @@ bool TPuzzle_disks::OnKeyDown(char, unsigned) {
 
 bool TPuzzle_disks::OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents event) {
     return event == TPlatform::kWheelAway || event == TPlatform::kWheelToward;
+}
+
+void TPuzzle_disks::Register(TPuzzleRegistry& registry) {
+    registry.Add("disks",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.pieces = states.Pieces("bg1.puzzle.disk.", 3);
+                     in.lightDuration = states.Number("bg2.light.dur");
+                     in.darkDuration = states.Number("bg2.dark.dur");
+                 },
+                 {[](TPuzzleInputs const& in) -> TWindow* { return new TPuzzle_disks(in.room); },
+                  [](TWindow* w, TPuzzleInputs const& in) {
+                      auto* disks = static_cast<TPuzzle_disks*>(w);
+                      for (int n = 1; n <= static_cast<int>(in.pieces.size()); ++n)
+                          disks->SetDiskState(n, in.pieces[n - 1]);
+                      disks->SetDurations(in.lightDuration, in.darkDuration);
+                      disks->CInit();
+                  }});
 }

@@ -28,10 +28,15 @@ class TSprite;
 class TTexture;
 class chapter;
 
+class TPuzzleRegistry;
+
 class TPuzzle_disks : public TWindow {
     VELMORA_IDENTITY(TPuzzle_disks, TWindow)
 
 public:
+    // Adds the puzzle "disks" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     static constexpr int kDisks = 3;
     static constexpr char const* kMoveSoundName = "puzzle_disk_sound";
 

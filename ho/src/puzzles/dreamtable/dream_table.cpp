@@ -1,17 +1,18 @@
 #include "puzzles/dreamtable/dream_table.h"
 
+#include "base/supercommanderscript.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "gamewindow/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/dreamtable/dreamtablepictures.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/table/jigsawpieces.h"
 #include "soundsystem/soundsystem.h"
 
@@ -362,4 +363,18 @@ bool TDream_Table::OnKeyDown(char key, unsigned) {
 
 bool TDream_Table::OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents event) {
     return event == TPlatform::kWheelAway || event == TPlatform::kWheelToward;
+}
+
+void TDream_Table::Register(TPuzzleRegistry& registry) {
+    registry.Add("dream_table",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.pieces = states.Pieces("bg2.puzzle.piece.", 10);
+                 },
+                 {[](TPuzzleInputs const&) -> TWindow* { return new TDream_Table(); },
+                  [](TWindow* w, TPuzzleInputs const& in) {
+                      auto* table = static_cast<TDream_Table*>(w);
+                      for (int n = 1; n <= static_cast<int>(in.pieces.size()); ++n)
+                          table->SetPieceState(n, in.pieces[n - 1]);
+                      table->CInit();
+                  }});
 }

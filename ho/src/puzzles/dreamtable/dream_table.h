@@ -32,10 +32,15 @@ class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
+class TPuzzleRegistry;
+
 class TDream_Table : public TWindow {
     VELMORA_IDENTITY(TDream_Table, TWindow)
 
 public:
+    // Adds the puzzle "dream_table" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     static constexpr int kPieces = 10;
     static constexpr int kTopLayer = 15;
 

@@ -2,9 +2,9 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 
 TDreamTablePictures::TDreamTablePictures() {
     TResourceManager* resources = TResourceManager::GetInstance();

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "puzzles/frame/puzzle_button.h"
 
+#include "base/resourcemanager.h"
+#include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
@@ -7,8 +9,6 @@
 #include "core/text/stringtable.h"
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
-#include "ui/texturerefreshtask.h"
 
 char const* const TPuzzle_Button::kNoText = "empty_text";
 

@@ -7,12 +7,12 @@
 #include <boost/shared_ptr.hpp>
 #include <memory>
 
+#include "base/texturerefreshlistenerinterface.h"
 #include "core/base/str.h"
 #include "core/math/color.h"
 #include "core/math/point.h"
 #include "core/math/vec2.h"
 #include "ui/mybutton.h"
-#include "ui/texturerefreshlistenerinterface.h"
 
 class TTexture;
 class TTextureRefreshTask;

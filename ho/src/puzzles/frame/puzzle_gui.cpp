@@ -1,10 +1,10 @@
 #include "puzzles/frame/puzzle_gui.h"
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzlehintlink.h"

@@ -1,14 +1,14 @@
 #include "puzzles/frame/puzzle_skip_button.h"
 
+#include "base/resourcemanager.h"
+#include "base/texttexture.h"
+#include "base/texturerefreshtask.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/text/stringtable.h"
 #include "core/texture/texture.h"
-#include "effects/texttexture.h"
-#include "game/resourcemanager.h"
-#include "ui/texturerefreshtask.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <boost/shared_ptr.hpp>
 #include <memory>
 
+#include "base/texturerefreshlistenerinterface.h"
 #include "core/base/str.h"
 #include "core/math/point.h"
 #include "ui/mybutton.h"
-#include "ui/texturerefreshlistenerinterface.h"
 
 class TSprite;
 class TTextureRefreshTask;

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 
 boost::shared_ptr<TTexture> TPuzzleArt::Picture(char const* puzzle, str const& name) {
     TResourceManager* resources = TResourceManager::GetInstance();

@@ -1,12 +1,12 @@
 #include "puzzles/frame/puzzleclock.h"
 
-#include "core/platform/platform.h"
+#include "base/gametime.h"
 #include "core/window/window.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 
 void TPuzzleClock::Start() {
-    mWindow->StartWindowAnimation(13, true, true, false);
+    mWindow->StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTick = Now();
 }
 
@@ -19,6 +19,5 @@ float TPuzzleClock::Tick() {
 }
 
 uint32_t TPuzzleClock::Now() const {
-    TWindowAnim* anim = mWindow->GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(mWindow);
 }

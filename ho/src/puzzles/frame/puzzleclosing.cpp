@@ -1,8 +1,8 @@
 #include "puzzles/frame/puzzleclosing.h"
 
+#include "base/gamewindowmessage.h"
 #include "core/window/window.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
 
 void TPuzzleClosing::ReportState(str const& name, str const& value) {
     GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", name, value, str());

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "gamewindow/supercommanderscript.h"
+#include "base/supercommanderscript.h"
 
 TPuzzlePlayState::TPuzzlePlayState(str solvedReport, float reportDelay)
     : mSolvedReport(std::move(solvedReport)), mReportDelay(reportDelay) {}

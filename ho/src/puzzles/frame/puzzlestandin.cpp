@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 #include "core/math/color.h"
 #include "core/math/urect.h"
 #include "core/render/begin2d.h"
@@ -9,8 +11,6 @@
 #include "core/text/textgraphic.h"
 #include "core/widgets/image.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
 
 TRect const TPuzzleStandIn::kPanel(312, 284, 712, 484);
 TRect const TPuzzleStandIn::kCloseButton(452, 410, 572, 454);

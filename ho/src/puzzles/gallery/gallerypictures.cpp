@@ -1,7 +1,7 @@
 #include "puzzles/gallery/gallerypictures.h"
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
-#include "game/resourcemanager.h"
 
 boost::shared_ptr<TTexture> TGalleryPictures::Get(str const& name) {
     TResourceManager* resources = TResourceManager::GetInstance();

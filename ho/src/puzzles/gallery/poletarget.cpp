@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 #include "puzzles/gallery/gallerypictures.h"
 
 TPoleTarget::TPoleTarget(TLook const& look) : mLook(look), mRoot(TSprite::Create(0)) {}

@@ -1,12 +1,12 @@
 #include "puzzles/gallery/prize.h"
 
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 #include "core/base/str.h"
 #include "core/math/vec3.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
 #include "puzzles/gallery/gallerypictures.h"
 
 TPrize::TPrize(TVec2 position) : mRoot(TSprite::Create(0)), mPosition(position) {

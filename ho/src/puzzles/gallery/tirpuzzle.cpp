@@ -1,5 +1,7 @@
 #include "puzzles/gallery/tirpuzzle.h"
 
+#include "base/gametime.h"
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
@@ -8,12 +10,12 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "gamewindow/supercommanderscript.h"
-#include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/gallery/ducktabloid.h"
 #include "puzzles/gallery/ducktimer.h"
 #include "puzzles/gallery/fo.h"
@@ -63,7 +65,7 @@ TTirPuzzle::TTirPuzzle() : mOffset(34.0f, 29.0f) {
 
     mSparks = TFxSprite::Create(0, "images/particles/iskra2.lua");
     mSparks->mDrawSpec.mMatrix[2] = TVec3(0.0f, 0.0f, 1.0f);
-    TFxSprite::GetAnimTask()->SetDelay(13, true, true, false);
+    TFxSprite::GetAnimTask()->SetDelay(kGameTickMs, true, true, false);
     mFieldSprite->AddChild(mSparks);
 
     for (int kind = 0; kind < 4; ++kind) {
@@ -108,18 +110,17 @@ void TTirPuzzle::ClearTargets() {
 }
 
 uint32_t TTirPuzzle::Now() {
-    TWindowAnim* anim = GetWindowAnim();
-    return anim ? anim->GetTime() : TPlatform::Timer();
+    return WindowTime(this);
 }
 
 void TTirPuzzle::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTick = Now();
 }
 
 void TTirPuzzle::CInit() {
-    StartWindowAnimation(13, true, true, false);
+    StartWindowAnimation(kGameTickMs, true, true, false);
     mLastTick = Now();
     if (GetParent()) mBackdrop = TWindow::GetCast<TImage>(GetParent());
 }
@@ -416,4 +417,10 @@ bool TTirPuzzle::OnMouseMove(TPoint const& point) {
             cursor->CursorChange(OverlayCursor::kCursorAim);
     }
     return true;
+}
+
+void TTirPuzzle::Register(TPuzzleRegistry& registry) {
+    registry.Add("Tir", nullptr,
+                 {[](TPuzzleInputs const&) -> TWindow* { return new TTirPuzzle(); },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TTirPuzzle*>(w)->CInit(); }});
 }

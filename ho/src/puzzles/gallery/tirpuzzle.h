@@ -32,10 +32,15 @@ class TTablet;
 
 TWindow* TTirPuzzleDynamicCreate();
 
+class TPuzzleRegistry;
+
 class TTirPuzzle : public TWindow {
     VELMORA_IDENTITY_WITH_FACTORY(TTirPuzzle, TWindow)
 
 public:
+    // Adds the puzzle "Tir" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     enum STATES {
         kTirNewAttempt = 0,
         kTirPlay = 1,

@@ -1,13 +1,13 @@
 #include "puzzles/holder/safepuzzle.h"
 
+#include "base/gametime.h"
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
 
 VELMORA_WINDOW_FACTORY(TSafePuzzle)
 
@@ -35,8 +35,7 @@ TSafePuzzle::TSafePuzzle() {
 TSafePuzzle::~TSafePuzzle() = default;
 
 bool TSafePuzzle::OnTaskAnimate() {
-    TWindowAnim* anim = GetWindowAnim();
-    Step(anim ? anim->GetTime() : TPlatform::Timer());
+    Step(WindowTime(this));
     return true;
 }
 

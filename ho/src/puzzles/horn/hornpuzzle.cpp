@@ -2,18 +2,19 @@
 
 #include <cstdio>
 
+#include "base/supercommanderscript.h"
 #include "core/render/begin2d.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "gamewindow/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 
 namespace {
@@ -272,4 +273,17 @@ void THornPuzzle::Close() {
     StopWindowAnimation();
     if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
     TPuzzleClosing::Finish(this);
+}
+
+void THornPuzzle::Register(TPuzzleRegistry& registry) {
+    registry.Add("horn_puzzle",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.flags = {states.Is("horn.placed", "yes")};
+                     in.texts = {states.Text("horn.state"), states.Text("puzzle.horn.horns")};
+                 },
+                 {[](TPuzzleInputs const& in) -> TWindow* {
+                      auto text = [&](size_t i) { return i < in.texts.size() ? in.texts[i] : str(); };
+                      return new THornPuzzle(in.room, !in.flags.empty() && in.flags[0], text(0), text(1));
+                  },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<THornPuzzle*>(w)->CInit(); }});
 }

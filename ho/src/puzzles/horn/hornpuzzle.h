@@ -28,10 +28,15 @@ class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
+class TPuzzleRegistry;
+
 class THornPuzzle : public TWindow {
     VELMORA_IDENTITY(THornPuzzle, TWindow)
 
 public:
+    // Adds the puzzle "horn_puzzle" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     static constexpr int kHorns = 6;
     // Play states.
     static constexpr int kPlaying = TPuzzlePlayState::kPlaying;

@@ -1,5 +1,7 @@
 #include "puzzles/lightzone/lightzonepuzzle.h"
 
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
@@ -7,11 +9,10 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/supercommanderscript.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/lightzone/pole.h"
 #include "soundsystem/soundsystem.h"
 
@@ -157,4 +158,15 @@ bool TLightzonePuzzle::OnMouseUp(TPoint const& point) {
 
 bool TLightzonePuzzle::OnMouseMove(TPoint const& point) {
     return mFrame->OnMouseMove(ToField(point));
+}
+
+void TLightzonePuzzle::Register(TPuzzleRegistry& registry) {
+    registry.Add("Lightzone",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.texts = {states.Text("electroshit.pole")};
+                 },
+                 {[](TPuzzleInputs const& in) -> TWindow* {
+                      return new TLightzonePuzzle(in.texts.empty() ? str() : in.texts[0]);
+                  },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TLightzonePuzzle*>(w)->CInit(); }});
 }

@@ -24,10 +24,15 @@ class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
+class TPuzzleRegistry;
+
 class TLightzonePuzzle : public TWindow {
     VELMORA_IDENTITY(TLightzonePuzzle, TWindow)
 
 public:
+    // Adds the puzzle "Lightzone" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     // Where the grid's cell (0, 0) is centred in the play field.
     static constexpr float kGridX = 162.0f;
     static constexpr float kGridY = 80.0f;

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 #include "puzzles/lightzone/cell.h"
 #include "puzzles/lightzone/celllight.h"
 #include "puzzles/lightzone/lightzonepuzzle.h"

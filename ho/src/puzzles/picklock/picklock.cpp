@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
@@ -14,13 +16,12 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {
@@ -400,4 +401,15 @@ void TPicklock::Close() {
     StopWindowAnimation();
     if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
     TPuzzleClosing::Finish(this);
+}
+
+void TPicklock::Register(TPuzzleRegistry& registry) {
+    registry.Add("picklock",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.texts = {states.Text("puzzle.picklock.click")};
+                 },
+                 {[](TPuzzleInputs const& in) -> TWindow* {
+                      return new TPicklock(in.texts.empty() ? str() : in.texts[0]);
+                  },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TPicklock*>(w)->CInit(); }});
 }

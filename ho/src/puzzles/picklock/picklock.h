@@ -30,10 +30,15 @@ class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
+class TPuzzleRegistry;
+
 class TPicklock : public TWindow {
     VELMORA_IDENTITY(TPicklock, TWindow)
 
 public:
+    // Adds the puzzle "picklock" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     // Play states.
     static constexpr int kPlaying = TPuzzlePlayState::kPlaying;
     static constexpr int kWon = TPuzzlePlayState::kWon;

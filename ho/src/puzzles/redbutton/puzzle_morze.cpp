@@ -1,5 +1,8 @@
 #include "puzzles/redbutton/puzzle_morze.h"
 
+#include "base/gamewindowmessage.h"
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
@@ -8,12 +11,10 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
 
@@ -521,4 +522,14 @@ void TPuzzle_morze::Close() {
     StopWindowAnimation();
     if (mSolved) TPuzzleClosing::ReportState("gs_puzzle_morze", "solved");
     TPuzzleClosing::Finish(this);
+}
+
+void TPuzzle_morze::Register(TPuzzleRegistry& registry) {
+    registry.Add("morze", nullptr,
+                 {[](TPuzzleInputs const&) -> TWindow* { return new TPuzzle_morze(); },
+                  [](TWindow* w, TPuzzleInputs const& in) {
+                      auto* morze = static_cast<TPuzzle_morze*>(w);
+                      morze->SetChapter(in.room);
+                      morze->CInit();
+                  }});
 }

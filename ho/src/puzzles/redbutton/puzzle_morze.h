@@ -31,10 +31,15 @@ class chapter;
 
 TWindow* TPuzzle_morzeDynamicCreate();
 
+class TPuzzleRegistry;
+
 class TPuzzle_morze : public TWindow {
     VELMORA_IDENTITY_WITH_FACTORY(TPuzzle_morze, TWindow)
 
 public:
+    // Adds the puzzle "morze" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     // Symbol codes.
     static constexpr int kGap = 0;
     static constexpr int kDot = 1;

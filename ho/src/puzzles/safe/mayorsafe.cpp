@@ -1,5 +1,7 @@
 #include "puzzles/safe/mayorsafe.h"
 
+#include "base/resourcemanager.h"
+#include "base/supercommanderscript.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
@@ -10,13 +12,12 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 
 namespace {
@@ -301,4 +302,17 @@ bool TMayorSafe::OnMouseUp(TPoint const& point) {
 bool TMayorSafe::OnMouseMove(TPoint const& point) {
     mFrame->OnMouseMove(ToField(point));
     return false;
+}
+
+void TMayorSafe::Register(TPuzzleRegistry& registry) {
+    registry.Add("mayor_safe",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.flags = {states.Is("prints.seen", "yes")};
+                     in.texts = {states.Text("puzzle.safe.code_digit")};
+                 },
+                 {[](TPuzzleInputs const& in) -> TWindow* {
+                      return new TMayorSafe(in.room, !in.flags.empty() && in.flags[0],
+                                            in.texts.empty() ? str() : in.texts[0]);
+                  },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TMayorSafe*>(w)->CInit(); }});
 }

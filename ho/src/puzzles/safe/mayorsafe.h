@@ -24,10 +24,15 @@ class TPuzzle_Gui;
 class TSprite;
 class chapter;
 
+class TPuzzleRegistry;
+
 class TMayorSafe : public TWindow {
     VELMORA_IDENTITY(TMayorSafe, TWindow)
 
 public:
+    // Adds the puzzle "mayor_safe" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     static constexpr int kKeys = 12;
     static constexpr int kDigitKeys = 10;
     static constexpr int kSlots = 3;

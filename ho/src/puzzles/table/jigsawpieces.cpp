@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "base/supercommanderscript.h"
 #include "core/math/vec3.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "gamewindow/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzleart.h"
 #include "soundsystem/soundsystem.h"
 

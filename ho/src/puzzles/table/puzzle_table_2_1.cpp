@@ -1,5 +1,6 @@
 #include "puzzles/table/puzzle_table_2_1.h"
 
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
@@ -7,13 +8,13 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "gamewindow/supercommanderscript.h"
-#include "hud/overlaycursor.h"
+#include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/table/jigsawpieces.h"
 #include "puzzles/table/slidingboard.h"
 #include "scene/chapter.h"
@@ -488,4 +489,20 @@ bool TPuzzle_table_2_1::OnKeyDown(char key, unsigned) {
 
 bool TPuzzle_table_2_1::OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents event) {
     return event == TPlatform::kWheelAway || event == TPlatform::kWheelToward;
+}
+
+void TPuzzle_table_2_1::Register(TPuzzleRegistry& registry) {
+    registry.Add("table_2_1",
+                 [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                     in.pieces = states.Pieces("bg3.puzzle.piece.", 13);
+                     in.secondStage = states.Is("bg3.t_puzzle_progress.state", "second");
+                 },
+                 {[](TPuzzleInputs const& in) -> TWindow* { return new TPuzzle_table_2_1(in.room); },
+                  [](TWindow* w, TPuzzleInputs const& in) {
+                      auto* table = static_cast<TPuzzle_table_2_1*>(w);
+                      for (int n = 1; n <= static_cast<int>(in.pieces.size()); ++n)
+                          table->SetPieceState(n, in.pieces[n - 1]);
+                      table->SetSecondStage(in.secondStage);
+                      table->CInit();
+                  }});
 }

@@ -35,10 +35,15 @@ class TSprite;
 class TTexture;
 class chapter;
 
+class TPuzzleRegistry;
+
 class TPuzzle_table_2_1 : public TWindow {
     VELMORA_IDENTITY(TPuzzle_table_2_1, TWindow)
 
 public:
+    // Adds the puzzle "table_2_1" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     static constexpr int kPieces = 13;
     static constexpr int kTopLayer = 18;
 

@@ -2,18 +2,19 @@
 
 #include <cmath>
 
+#include "base/supercommanderscript.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/supercommanderscript.h"
 #include "puzzles/frame/binocular.h"
 #include "puzzles/frame/coordprovider.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/telescope/telescopeart.h"
 #include "soundsystem/soundsystem.h"
 
@@ -246,4 +247,10 @@ void TDreamTelescope::Draw() {
     mOptics->AimView();
     mFrame->Draw();
     mRoot->Draw(TDrawSpec(), -1);
+}
+
+void TDreamTelescope::Register(TPuzzleRegistry& registry) {
+    registry.Add("Dream_Telescope", nullptr,
+                 {[](TPuzzleInputs const&) -> TWindow* { return new TDreamTelescope(); },
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TDreamTelescope*>(w)->CInit(); }});
 }

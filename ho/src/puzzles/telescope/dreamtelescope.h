@@ -26,10 +26,15 @@ class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
+class TPuzzleRegistry;
+
 class TDreamTelescope : public TWindow {
     VELMORA_IDENTITY(TDreamTelescope, TWindow)
 
 public:
+    // Adds the puzzle "Dream_Telescope" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     TDreamTelescope();
     ~TDreamTelescope() override;
 

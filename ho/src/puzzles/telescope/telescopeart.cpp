@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 
 boost::shared_ptr<TTexture> TTelescopeArt::Picture(str const& puzzle, char const* name) {
     TResourceManager* resources = TResourceManager::GetInstance();

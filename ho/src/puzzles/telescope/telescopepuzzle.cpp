@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/render/begin2d.h"
 #include "core/script/luatext.h"
@@ -10,12 +11,12 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/supercommanderscript.h"
 #include "puzzles/frame/binocular.h"
 #include "puzzles/frame/coordprovider.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/telescope/telescopeart.h"
 
 namespace {
@@ -210,4 +211,19 @@ void TTelescopePuzzle::Draw() {
     mOptics->AimView();
     mFrame->Draw();
     mRoot->Draw(TDrawSpec(), -1);
+}
+
+void TTelescopePuzzle::Register(TPuzzleRegistry& registry) {
+    registry.Add(
+        "Telescope",
+        [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+            in.reals = {states.Real("bg4.telescope.x", "180"), states.Real("bg4.telescope.y", "180")};
+            in.flags = {states.Is("chestzoom.paper.seen", "true")};
+        },
+        {[](TPuzzleInputs const& in) -> TWindow* {
+             float const x = in.reals.size() > 0 ? in.reals[0] : 180.0f;
+             float const y = in.reals.size() > 1 ? in.reals[1] : 180.0f;
+             return new TTelescopePuzzle(x, y, !in.flags.empty() && in.flags[0]);
+         },
+         [](TWindow* w, TPuzzleInputs const&) { static_cast<TTelescopePuzzle*>(w)->CInit(); }});
 }

@@ -26,10 +26,15 @@ class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
+class TPuzzleRegistry;
+
 class TTelescopePuzzle : public TWindow {
     VELMORA_IDENTITY(TTelescopePuzzle, TWindow)
 
 public:
+    // Adds the puzzle "Telescope" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     // The stored view (degrees). A value that is not a number starts at 180; others are kept
     // within the knobs' limits.
     TTelescopePuzzle(float x, float y, bool skipAllowed);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/gametime.h"
+#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
@@ -12,15 +14,15 @@
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
+#include "cursor/overlaycursor.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
-#include "gamewindow/supercommanderscript.h"
-#include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/holder/duck_holder.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
@@ -168,7 +170,7 @@ void TTorch_Puzzle::CInit() {
     mReclockedTask = TFxSprite::GetAnimTask();
     mTaskClockBefore = mReclockedTask->GetClock();
     if (TWindowAnim* anim = GetWindowAnim()) mReclockedTask->SetClock(anim->GetClock());
-    mReclockedTask->SetDelay(13, true, true, false);
+    mReclockedTask->SetDelay(kGameTickMs, true, true, false);
     mTorch->AddChild(mFlame);
     mBackgroundRoot->AddChild(mTorch);
 
@@ -440,4 +442,14 @@ void TTorch_Puzzle::Close() {
     StopWindowAnimation();
     if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
     TPuzzleClosing::Finish(this);
+}
+
+void TTorch_Puzzle::Register(TPuzzleRegistry& registry) {
+    registry.Add(
+        "torch_puzzle",
+        [](TPuzzleStateReader const& states, TPuzzleInputs& in) { in.texts = {states.Text("hole.states")}; },
+        {[](TPuzzleInputs const& in) -> TWindow* {
+             return new TTorch_Puzzle(in.texts.empty() ? str() : in.texts[0], in.room);
+         },
+         [](TWindow* w, TPuzzleInputs const&) { static_cast<TTorch_Puzzle*>(w)->CInit(); }});
 }

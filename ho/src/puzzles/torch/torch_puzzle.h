@@ -33,10 +33,15 @@ class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
+class TPuzzleRegistry;
+
 class TTorch_Puzzle : public TWindow {
     VELMORA_IDENTITY(TTorch_Puzzle, TWindow)
 
 public:
+    // Adds the puzzle "torch_puzzle" to the registry: the states it reads, how it is made and started.
+    static void Register(TPuzzleRegistry& registry);
+
     static constexpr int kHoles = 3;
     // Play states.
     static constexpr int kPlaying = TPuzzlePlayState::kPlaying;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
 #include "core/sprite/sprite.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "puzzles/chest/baraban.h"

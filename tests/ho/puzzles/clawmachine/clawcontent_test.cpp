@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "base/resourcemanager.h"
 #include "core/anim/animatedsprite.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/loadingscreen.h"
-#include "game/resourcemanager.h"
 #include "ho/puzzles/clawmachine/clawfield.h"
 #include "ho/support/gamedriver.h"
 #include "physics/physparts.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "physics/physworld.h"
 #include "puzzles/clawmachine/doorsensor.h"
 #include "puzzles/clawmachine/doorsensorowner.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/gamewindowmessage.h"
+#include "base/supercommanderscript.h"
 #include "core/window/window.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/gamewindowmessage.h"
-#include "gamewindow/supercommanderscript.h"
 #include "ho/puzzles/clawmachine/clawfield.h"
 #include "physics/physparts.h"
 

@@ -17,18 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "clues/cluesystem.h"
 #include "core/sound/soundinstance.h"
 #include "core/sprite/sprite.h"
 #include "core/widgets/image.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
+#include "cursor/overlaycursor.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/puzzles/clawmachine/clawwinsearch.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
 #include "physics/physparts.h"
 #include "puzzles/clawmachine/doorsensor.h"
 #include "puzzles/clawmachine/grabbermachine.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
 #include "core/sprite/sprite.h"
 #include "core/widgets/image.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"

@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 
+#include "base/resourcemanager.h"
 #include "core/sprite/sprite.h"
 #include "core/widgets/image.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "ho/support/puzzledriver.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
 #include "core/sprite/sprite.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "puzzles/disks/pd_wheel.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "puzzles/frame/puzzle_gui.h"

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "base/gamewindowmessage.h"
+#include "base/resourcemanager.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/widgets/image.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
-#include "game/resourcemanager.h"
-#include "gamewindow/gamewindowmessage.h"
 #include "ho/support/gamedriver.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzle_skip_button.h"

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
+#include "base/texturerefreshtask.h"
 #include "core/anim/animatedsprite.h"
 #include "core/math/color32.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzle_skip_button.h"
-#include "ui/texturerefreshtask.h"
 
 namespace {
 

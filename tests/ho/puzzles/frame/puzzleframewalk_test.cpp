@@ -13,6 +13,7 @@
 #include "core/math/rect.h"
 #include "core/window/window.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
@@ -39,7 +40,6 @@
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/object.h"
-#include "tasks/taskmanager.h"
 #include "ui/mybutton.h"
 
 namespace {

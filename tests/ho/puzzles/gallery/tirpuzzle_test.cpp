@@ -17,18 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "effects/fxsprite.h"
 #include "game/loadingscreen.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
 #include "puzzles/gallery/cloud.h"
 #include "puzzles/gallery/duck.h"
 #include "puzzles/gallery/ducktabloid.h"

@@ -10,13 +10,13 @@
 #include <cmath>
 #include <memory>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "core/sprite/sprite.h"
+#include "cursor/overlaycursor.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "ho/support/puzzleroomsteps.h"
 #include "hud/gui.h"
-#include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "scene/chapter.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/sprite/sprite.h"
 #include "core/widgets/image.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"

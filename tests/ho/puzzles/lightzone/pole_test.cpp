@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/resgroup.h"
+#include "base/resourcemanager.h"
 #include "core/platform/platform.h"
-#include "game/resgroup.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "puzzles/lightzone/cell.h"
 #include "puzzles/lightzone/celllight.h"

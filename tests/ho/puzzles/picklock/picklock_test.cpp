@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
 #include "core/anim/animatedsprite.h"
 #include "core/widgets/image.h"
-#include "game/resourcemanager.h"
+#include "cursor/overlaycursor.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
-#include "hud/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/redbutton/puzzle_morze.h"

@@ -11,10 +11,10 @@
 #include <functional>
 #include <string>
 
+#include "base/resourcemanager.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"

@@ -16,13 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
 #include "core/math/color32.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/puzzles/table/slidingsolver.h"
 #include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
@@ -35,7 +36,6 @@
 #include "puzzles/table/slidingboard.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
-#include "tasks/taskmanager.h"
 
 namespace {
 

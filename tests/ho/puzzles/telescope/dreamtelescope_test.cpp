@@ -10,8 +10,8 @@
 #include <cmath>
 #include <string>
 
+#include "base/resourcemanager.h"
 #include "core/sprite/sprite.h"
-#include "game/resourcemanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "puzzles/frame/coordprovider.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/resourcemanager.h"
 #include "core/sprite/sprite.h"
-#include "game/resourcemanager.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/resourcemanager.h"
+#include "base/resourcemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"

@@ -15,7 +15,7 @@
 class TPuzzleHintLink;
 class TSprite;
 
-class TPuzzleHelp : public TPuzzleHelpListener {
+class TPuzzleHelp final : public TPuzzleHelpListener {
 public:
     // The picture's sprite on the layer, its top-left corner at the place, hidden.
     TPuzzleHelp(str picture, TVec2 place, int layer);

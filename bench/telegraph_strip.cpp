@@ -3,16 +3,19 @@
 // strip starts over; at that moment the game shows its remark on the message board, made here as
 // the game makes it (its picture held for the chapter, as the game's task manager holds it). Each
 // frame is the puzzle's tick and draw (and the board's while it shows), on the platform's own
-// display (SDL's "offscreen" driver when there is no X display), vsync off.
+// display (SDL's "offscreen" driver when there is no X display), vsync off. Before the first
+// frame a caption is drawn once, as the HUD draws its captions on every frame of play: the
+// first text a process draws pays for setting up the display's text drawing, which play has
+// long paid by the time a remark comes.
 //
 //   bench_telegraph_strip [frames]
 //
 // Default: 450 frames (the first symbol passes the reading point after about 5 s). Printed:
-// the main thread's CPU time of a frame (median, 95th percentile and the longest, with the frame
-// the remark came on) against the 16 ms of a frame at 60 Hz: the strip runs smoothly when no
-// frame, the remark's included, takes longer. Reported, not enforced: timings belong to the
-// machine. The exit status is 0 unless the display cannot be made or the strip never misses its
-// first symbol.
+// the main thread's CPU time of a frame (median, 95th percentile and the longest, and the frame
+// the remark came on with its time and the text layouts done in it) against the 16 ms of a
+// frame at 60 Hz: the strip runs smoothly when no frame, the remark's included, takes longer. Reported, not
+// enforced: timings belong to the machine. The exit status is 0 unless the display cannot be made or the
+// strip never misses its first symbol.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -21,8 +24,11 @@
 #include "base/resgroup.h"
 #include "base/resourcemanager.h"
 #include "core/platform/platform.h"
+#include "core/render/begin2d.h"
 #include "core/render/renderer.h"
+#include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
+#include "gamewindow/taskmanager.h"
 #include "gl/glheaders.h"
 #include "puzzles/redbutton/puzzle_morze.h"
 #include "soundsystem/soundsystem.h"
@@ -63,9 +69,24 @@ int RunTelegraphBench(int frames, char** argv) {
         telegraph->OnMouseDown(button);
         telegraph->OnMouseUp(button);
 
+        if (renderer->BeginDraw(false)) {
+            TTextGraphic* caption =
+                TTextGraphic::Create("Hint", 100, 20, TTextGraphic::kCenter, "fonts/times.mvec", 16,
+                                     TColor(1.0f, 1.0f, 1.0f, 1.0f));
+            {
+                TBegin2d scope;
+                caption->Draw(TRect(40, 90, 140, 110), 1.0f, 0, 1.0f);
+            }
+            TTextGraphic::Destroy(caption);
+            renderer->EndDraw(true);
+        }
+
+        // The remark as the game's "Overlay_Message" makes it from the puzzle's label.
+        str const remarkText = TTaskManager::MessageText("chapter1_level1_scene3_dialog_puzzle_error_1");
         std::unique_ptr<TMessageTask> remark;
         std::vector<double> frameCpu;
         int remarkFrame = -1;
+        unsigned long remarkLayouts = 0;
         for (int f = 0; f < frames && status == 0; ++f) {
             if (!renderer->BeginDraw(false)) {
                 std::fprintf(stderr, "bench_telegraph_strip: the frame could not begin\n");
@@ -74,17 +95,18 @@ int RunTelegraphBench(int frames, char** argv) {
             }
             double const cpu0 = benchtiming::ThreadCpuMs();
             bool const wasRunning = telegraph->IsRunning();
+            unsigned long const layouts = TTextGraphic::mLayoutCount;
             gTelegraphBenchClock += 13;
             telegraph->OnTaskAnimate();
             if (wasRunning && !telegraph->IsRunning() && !remark) {
-                remark = std::make_unique<TMessageTask>("That was not the signal. The strip starts over.",
-                                                        2000, nullptr);
+                remark = std::make_unique<TMessageTask>(remarkText, 2000, nullptr);
                 remarkFrame = f;
             }
             if (remark) remark->Animate();
             telegraph->Draw();
             if (remark) remark->Draw();
             frameCpu.push_back(benchtiming::ThreadCpuMs() - cpu0);
+            if (remarkFrame == f) remarkLayouts = TTextGraphic::mLayoutCount - layouts;
             renderer->EndDraw(true);
             glFinish();
         }
@@ -96,11 +118,14 @@ int RunTelegraphBench(int frames, char** argv) {
         delete telegraph;
         if (status == 0) {
             auto const longest = std::max_element(frameCpu.begin(), frameCpu.end());
-            std::printf("telegraph strip: %d frames, the remark on frame %d; GL %s\n", frames, remarkFrame,
+            std::printf("telegraph strip: %d frames, the remark \"%s\" on frame %d; GL %s\n", frames,
+                        remarkText.c_str(), remarkFrame,
                         reinterpret_cast<char const*>(glGetString(GL_RENDERER)));
             std::printf("frame (thread cpu)   median %7.3f ms, p95 %7.3f ms, longest %7.3f ms (frame %d)\n",
                         benchtiming::Median(frameCpu), benchtiming::P95(frameCpu), *longest,
                         static_cast<int>(longest - frameCpu.begin()));
+            std::printf("the remark's frame   %7.3f ms, %lu text layouts\n",
+                        frameCpu[static_cast<size_t>(remarkFrame)], remarkLayouts);
             std::printf("budget: every frame at most %.1f ms: %s\n", kTelegraphFrameBudgetMs,
                         *longest <= kTelegraphFrameBudgetMs ? "met" : "NOT met");
         }

@@ -1,7 +1,8 @@
 // The study played headless from the main menu's play entry: its first visit tells the story on the message
 // panel (the bands slide in, each line waits for a click, the last click ends the story and the
 // panel slides out), then its part-picture card is taken and a click on another cell of the
-// card's chooser changes the part group the card shows.
+// card's chooser changes the part group the card shows; the journal's hover text goes over the
+// strip window it opens.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,10 +19,12 @@
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "cursor/overlaycursor.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
+#include "ho/support/halltutorial.h"
 #include "hud/gui.h"
 #include "hud/wide_fx.h"
 #include "scene/chapter.h"
@@ -154,5 +157,36 @@ TEST(SampleStudyTest, TheStoryWaitsForClicksAndThePartCardChangesGroups) {
         EXPECT_EQ(str("2"), view.GetVisibleList().back()->mName);
         g.DrawFrame();
         EXPECT_NE(lamp, SampleStudyArea(g, slot, 30));
+    });
+}
+
+// The journal's hover text goes once the pointer has left the journal for the strip window it
+// opened, even when a single move took it there (the room under the window hears of no other).
+TEST(SampleStudyTest, TheJournalsHoverTextGoesOverItsStripWindow) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(g.TurnUntilTop("ch1", TGameDriver::kLoadTurns));
+        auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
+        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(DismissHallTutorial(g, window));
+        g.RunCommander("SetGlobalState('story.study', 'told'); FadeAndSetScene('study')");
+        ASSERT_TRUE(g.TurnUntil(
+            [&] { return window->GetChapter()->GetCurrentScene()->GetName() == str("study"); }, 300));
+        g.Turns(100);
+        OverlayCursor* cursor = OverlayCursor::overlayCursor;
+        ASSERT_NE(nullptr, cursor);
+        for (int x = 770; x <= 790; x += 4) {
+            g.MoveMouse(x, 374);
+            g.Turns(2);
+        }
+        ASSERT_TRUE(g.TurnUntil(
+            [&] { return cursor->GetText() == str("Journal") && cursor->GetTextAlpha() >= 1.0f; }, 200))
+            << cursor->GetText().c_str();
+        g.Click(790, 374);
+        ASSERT_TRUE(g.TurnUntilTop("scripts/strip.lua", 60));
+        g.MoveMouse(600, 600);
+        EXPECT_TRUE(g.TurnUntil([&] { return cursor->GetTextAlpha() <= 0.0f; }, 200))
+            << cursor->GetText().c_str() << " " << cursor->GetTextAlpha();
     });
 }

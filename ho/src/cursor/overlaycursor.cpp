@@ -285,9 +285,12 @@ void OverlayCursor::OnMouseMoved(TPoint const& point) {
     } else {
         mLastPos = mPos;
     }
-    // The echo of the pointer warp below (or every other move) only records the position.
+    // The echo of the pointer warp below (or every other move) only records the position, and
+    // lets the zone go when the pointer has left it: a single move off a zone that opened a
+    // window over the room is the last one the room hears of, and would leave its text up.
     if (mSkipMove) {
         mSkipMove = false;
+        HoverCheck();
         return;
     }
     uint32_t const timer = TPlatform::Timer();

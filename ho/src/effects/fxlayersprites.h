@@ -19,6 +19,7 @@ public:
                                                  float alpha, int layer, bool topLeft);
     // The texture of the resource name; empty, with a log line, when there is none.
     static boost::shared_ptr<TTexture> FindTexture(str name);
-    // The bounds, from the origin, of the text laid out in a box of the given size.
+    // The bounds, from the origin, of the text laid out in a box of the given size, wide enough
+    // that the text laid out again in a box of the bounds' size breaks its lines where it did.
     static TRect MeasureText(str text, str font, int size, TColor colour, unsigned width, unsigned height);
 };

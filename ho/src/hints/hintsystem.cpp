@@ -13,7 +13,7 @@
 #include "hints/butterflybutton.h"
 #include "hints/butterflyindicator.h"
 #include "hud/gui.h"
-#include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzlehelplistener.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
 #include "scene/zoom.h"
@@ -35,7 +35,7 @@ THintSystem::THintSystem() : mDB(std::make_unique<THintDB>(this)), mRoot(TSprite
 }
 
 THintSystem::~THintSystem() {
-    // An open frame forgets this system, so that it does not call it once gone.
+    // An open puzzle's help forgets this system, so that it does not call it once gone.
     if (mPuzzleListener) mPuzzleListener->RemoveHintListener();
     if (TPuzzleHintLink::Find() == this) TPuzzleHintLink::SetCurrent(nullptr);
     mButton.reset();
@@ -69,8 +69,8 @@ void THintSystem::Draw() {
     mRoot->Draw(TDrawSpec(), -1);
 }
 
-TPuzzleHintLink* THintSystem::SetPuzzleListener(TPuzzle_Gui* frame) {
-    mPuzzleListener = frame;
+TPuzzleHintLink* THintSystem::SetPuzzleListener(TPuzzleHelpListener* help) {
+    mPuzzleListener = help;
     return this;
 }
 

@@ -2,8 +2,8 @@
 // target of the room on show (the current card first, then every card, then the room's own
 // targets; only those inside the open zoom window while one is open) and posts the Lua text
 // that shows it to the script commander: the target's own script, or "Hint1"/"Hint2" at the
-// target's screen position. While the system is switched off an open puzzle frame shows its
-// help picture instead.
+// target's screen position. While the system is switched off an open puzzle shows its help
+// picture instead.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -18,7 +18,6 @@
 class TButterflyButton;
 class TButterflyIndicator;
 class TGui;
-class TPuzzle_Gui;
 class TSprite;
 
 class THintSystem : public TGuiPart, public TPuzzleHintLink {
@@ -54,15 +53,15 @@ public:
     // Gives a hint: true when one was given.
     bool UseHint();
 
-    // The open puzzle frame (null: none); returns this system for the frame to keep. The
-    // newest hint system is the one a new frame registers with.
-    TPuzzleHintLink* SetPuzzleListener(TPuzzle_Gui* frame) override;
+    // The open puzzle's help (null: none); returns this system for the help to keep. The
+    // newest hint system is the one a new help registers with.
+    TPuzzleHintLink* SetPuzzleListener(TPuzzleHelpListener* help) override;
 
     THintDB* GetDB() const { return mDB.get(); }
     boost::shared_ptr<TSprite> const& GetRoot() const { return mRoot; }
     bool IsActive() const { return mActive; }
     void SetActive(bool on) { mActive = on; }
-    TPuzzle_Gui* GetPuzzleListener() const override { return mPuzzleListener; }
+    TPuzzleHelpListener* GetPuzzleListener() const override { return mPuzzleListener; }
     TButterflyButton* GetButton() const { return mButton.get(); }
     TButterflyIndicator* GetIndicator() const { return mIndicator.get(); }
 
@@ -78,5 +77,5 @@ private:
     boost::shared_ptr<TSprite> mRoot;
     std::unique_ptr<TButterflyButton> mButton;
     std::unique_ptr<TButterflyIndicator> mIndicator;
-    TPuzzle_Gui* mPuzzleListener = nullptr;
+    TPuzzleHelpListener* mPuzzleListener = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "tasks/messagetask.h"
 
+#include <utility>
+#include <vector>
+
 #include "core/math/rect.h"
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
@@ -11,6 +14,48 @@
 
 char const* const TMessageTask::kBoardTexture = "images/gui/game/tip_board";
 
+namespace {
+
+// The texts laid out ahead, for as long as whoever prepared them keeps them.
+std::vector<std::pair<str, std::weak_ptr<TTextGraphic>>>& PreparedBoardTexts() {
+    static std::vector<std::pair<str, std::weak_ptr<TTextGraphic>>> prepared;
+    return prepared;
+}
+
+std::shared_ptr<TTextGraphic> LayOutBoardText(str const& text) {
+    return std::shared_ptr<TTextGraphic>(
+        TTextGraphic::Create(text, static_cast<unsigned>(TMessageTask::kBoardWidth),
+                             static_cast<unsigned>(TMessageTask::kBoardHeight),
+                             TTextGraphic::kCenter | TTextGraphic::kVCenter, "fonts/times.mvec", 18,
+                             TColor(1.0f, 1.0f, 1.0f, 1.0f)),
+        [](TTextGraphic* graphic) { TTextGraphic::Destroy(graphic); });
+}
+
+std::shared_ptr<TTextGraphic> PreparedBoardText(str const& text) {
+    auto& prepared = PreparedBoardTexts();
+    std::shared_ptr<TTextGraphic> found;
+    for (auto entry = prepared.begin(); entry != prepared.end();) {
+        std::shared_ptr<TTextGraphic> graphic = entry->second.lock();
+        if (!graphic) {
+            entry = prepared.erase(entry);
+            continue;
+        }
+        if (!found && entry->first == text) found = graphic;
+        ++entry;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::shared_ptr<TTextGraphic> TMessageTask::PrepareText(str const& text) {
+    std::shared_ptr<TTextGraphic> graphic = PreparedBoardText(text);
+    if (graphic) return graphic;
+    graphic = LayOutBoardText(text);
+    PreparedBoardTexts().emplace_back(text, graphic);
+    return graphic;
+}
+
 TMessageTask::TMessageTask(str text, unsigned int ms, TWindow* parent)
     : mText(text), mBoardPosition(189.0f, -kBoardHeight), mDuration(ms) {
     SetWindowPos(0, 0);
@@ -18,10 +63,8 @@ TMessageTask::TMessageTask(str text, unsigned int ms, TWindow* parent)
     TWindowManager* windows = TWindowManager::GetInstance();
     if (!parent && windows) parent = windows->GetTopModalWindow();
     if (parent) parent->AdoptChild(this, true);
-    mTextGraphic =
-        TTextGraphic::Create(mText, static_cast<unsigned>(kBoardWidth), static_cast<unsigned>(kBoardHeight),
-                             TTextGraphic::kCenter | TTextGraphic::kVCenter, "fonts/times.mvec", 18,
-                             TColor(1.0f, 1.0f, 1.0f, 1.0f));
+    mTextGraphic = PreparedBoardText(mText);
+    if (!mTextGraphic) mTextGraphic = LayOutBoardText(mText);
     // A missing picture leaves a board without texture: the text still slides.
     mBoard = TSprite::Create(0, TTexture::Get(kBoardTexture));
     mBoard->mDrawSpec.mCenter = TVec2(0.0f, 0.0f);
@@ -32,8 +75,7 @@ TMessageTask::TMessageTask(str text, unsigned int ms, TWindow* parent)
 }
 
 TMessageTask::~TMessageTask() {
-    TTextGraphic::Destroy(mTextGraphic);
-    mTextGraphic = nullptr;
+    mTextGraphic.reset();
     if (TWindow* parent = GetParent()) parent->OrphanChild(this);
     NotifyPapa();
 }

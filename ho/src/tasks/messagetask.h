@@ -7,6 +7,7 @@
 
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
+#include <memory>
 
 #include "core/base/str.h"
 #include "core/math/vec2.h"
@@ -31,6 +32,11 @@ public:
     TMessageTask(str text, unsigned int ms, TWindow* parent = nullptr);
     // Leaves the window tree before the manager hears of the end.
     ~TMessageTask() override;
+
+    // The board's text laid out ahead, for a remark known before it is made (a puzzle's, when
+    // the puzzle opens): while the returned graphic lives, a board made for the same text takes
+    // it, so the frame the remark comes on lays out no text.
+    static std::shared_ptr<TTextGraphic> PrepareText(str const& text);
 
     // The board slides out from its next step, from where it is.
     void FastKill() { mFastKill = true; }
@@ -59,6 +65,6 @@ private:
     float mShownTime = 0.0f;
     float mAlpha = 0.0f;
     bool mFastKill = false;
-    TTextGraphic* mTextGraphic = nullptr;
+    std::shared_ptr<TTextGraphic> mTextGraphic;
     EState mState = kSlidingIn;
 };

@@ -1,6 +1,7 @@
 // The room and screen effect layers on the headless engine: where named sprites land, what a
 // name reaches after it was re-used, links and layers of particles, texts rendered again when
-// textures are restored, and clicks that pass through a screen layer.
+// textures are restored, a text's line kept whole in the box it was measured for, and clicks that
+// pass through a screen layer.
 #include <gtest/gtest.h>
 
 #include "base/resgroup.h"
@@ -10,12 +11,14 @@
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/task/tasklist.h"
+#include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "effects/fx_scene.h"
 #include "effects/fx_screen.h"
 #include "effects/fx_screen_refresher.h"
+#include "effects/fxlayersprites.h"
 #include "effects/fxsprite.h"
 #include "ho/support/gamedriver.h"
 
@@ -192,6 +195,44 @@ TEST_F(FxLayersTest, ScreenTextsAreRenderedAgainFromTheirRecords) {
     });
     // The refresher's task left the platform's list with the layer (checked by the sanitizer
     // tree for the task itself).
+}
+
+TEST_F(FxLayersTest, AMeasuredTextKeepsItsLineInABoxOfItsMeasuredSize) {
+    // Exact: the line's ink ends closer to the box's edge than the layout lets a line end, so the
+    // measured box is the narrowest that keeps it whole.
+    struct Case {
+        char const* font;
+        int size;
+        char const* text;
+        bool exact;
+    };
+    Case const cases[] = {
+        {"fonts/georgia.mvec", 24, "Chapter One", true},
+        {"fonts/times.mvec", 18, "The lighthouse keeper's note", true},
+        {"fonts/georgia.mvec", 12, "il", true},
+        {"fonts/default.mvec", 13, "Journal", false},
+    };
+    Run([&](TGameDriver&) {
+        TColor const white(1, 1, 1, 1);
+        auto const lines = [&](Case const& c, int width, int height) {
+            TTextGraphic* graphic =
+                TTextGraphic::Create(c.text, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                                     c.font, static_cast<unsigned>(c.size), white);
+            int const count = graphic->GetLineCount();
+            TTextGraphic::Destroy(graphic);
+            return count;
+        };
+        for (Case const& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.font << " " << c.size << " \"" << c.text << "\"");
+            TRect const bounds = TFxLayerSprites::MeasureText(c.text, c.font, c.size, white, 1024, 768);
+            ASSERT_EQ(1, lines(c, 1024, 768));
+            // The text's texture is laid out in a box of the measured size: the line fits it exactly.
+            EXPECT_EQ(1, lines(c, bounds.right, bounds.bottom)) << bounds.right;
+            if (c.exact) {
+                EXPECT_EQ(2, lines(c, bounds.right - 1, bounds.bottom)) << bounds.right;
+            }
+        }
+    });
 }
 
 // A full-screen modal that counts the clicks that reach it.

@@ -12,6 +12,7 @@
 
 #include "ho/hints/hintroomfixture.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzlehelp.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ TEST(HintSystemTest, SwitchedOffAnOpenPuzzleShowsItsHelpAndEitherMayGoFirst) {
             THintRoom f;
             f.AddLevel({}, {HintPoint("hall_a", true, TVec2(1, 1))});
             auto frame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), true, 30.0f, "code_war.help", 0);
-            EXPECT_EQ(frame.get(), f.hints.GetPuzzleListener());
+            EXPECT_EQ(frame->GetHelp(), f.hints.GetPuzzleListener());
             f.hints.SetActive(false);
             sink.Collect();
             EXPECT_FALSE(f.hints.UseHint());
@@ -255,7 +256,7 @@ TEST(HintSystemTest, SwitchedOffAnOpenPuzzleShowsItsHelpAndEitherMayGoFirst) {
         // The hint system goes first: the frame forgets it and goes quietly later.
         auto hints = std::make_unique<THintSystem>();
         auto frame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), true, 30.0f, "code_war.help", 0);
-        EXPECT_EQ(frame.get(), hints->GetPuzzleListener());
+        EXPECT_EQ(frame->GetHelp(), hints->GetPuzzleListener());
         hints.reset();
         EXPECT_EQ(nullptr, TPuzzleHintLink::Find());
         frame.reset();

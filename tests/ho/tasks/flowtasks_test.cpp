@@ -1,9 +1,12 @@
-// The wait, click, quit and message tasks and the manager's dialog, message and flow functions,
-// in the headless engine: a game modal level with a window that records the presses reaching
-// it, the chapter's task manager on the level's clock, and the steps of the level's task list
-// run one by one on the driver's clock. Scripts call the functions from the script commander.
+// The wait, click, quit and message tasks (a board's text laid out ahead looks as one laid out on
+// the spot) and the manager's dialog, message and flow functions, in the headless engine: a game modal level
+// with a window that records the presses reaching it, the chapter's task manager on the level's clock, and
+// the steps of the level's task list run one by one on the driver's clock. Scripts call the functions from
+// the script commander.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "commander/supercommander.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
+#include "core/text/textgraphic.h"
 #include "core/window/message.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
@@ -172,6 +176,44 @@ TEST(FlowTasksTest, FastKillTurnsASlidingBoardBackFromWhereItIs) {
         EXPECT_FLOAT_EQ(reached, board->GetBoardPosition().y);
         int const out = s.StepUntil([&] { return !s.Registered(board); }, 10, 100);
         EXPECT_EQ(10, out);
+    });
+}
+
+TEST(FlowTasksTest, ABoardTakesItsTextLaidOutAheadAndLooksAsOneLaidOutOnTheSpot) {
+    RunOnStage([](TGameDriver& g, TTaskStage& s) {
+        str const text = "That was not the signal. The strip starts over.";
+        // The board's pixels once it has slid in: its rows on the screen, from x = 189.
+        auto const shown = [](TGameDriver& driver, TTaskStage& stage, TMessageTask* board) {
+            stage.tasks->PushTask("Overlay_Message", board, false);
+            stage.StepUntil([&] { return board->GetState() == TMessageTask::kShowing; }, 10, 100);
+            driver.DrawFrame();
+            int width = 0, height = 0;
+            std::vector<uint32_t> const frame = driver.ReadFrame(&width, &height);
+            std::vector<uint32_t> rows;
+            for (int y = 0; y < 86 && y < height; ++y)
+                rows.insert(rows.end(), frame.begin() + y * width + 189, frame.begin() + (y + 1) * width);
+            board->FastKill();
+            stage.StepUntil([&] { return !stage.Registered(board); }, 10, 100);
+            return rows;
+        };
+
+        std::shared_ptr<TTextGraphic> prepared = TMessageTask::PrepareText(text);
+        EXPECT_EQ(prepared, TMessageTask::PrepareText(text));
+        unsigned long layouts = TTextGraphic::mLayoutCount;
+        std::vector<uint32_t> const ahead = shown(g, s, new TMessageTask(text, 60000));
+        EXPECT_EQ(layouts, TTextGraphic::mLayoutCount);
+        ASSERT_FALSE(ahead.empty());
+        // White text on the brown board.
+        EXPECT_NE(ahead.end(), std::find_if(ahead.begin(), ahead.end(), [](uint32_t p) {
+                      return (p >> 16) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
+                  }));
+
+        // Let go, the text is laid out anew for the next board, which looks the same.
+        prepared.reset();
+        layouts = TTextGraphic::mLayoutCount;
+        std::vector<uint32_t> const onTheSpot = shown(g, s, new TMessageTask(text, 60000));
+        EXPECT_LT(layouts, TTextGraphic::mLayoutCount);
+        EXPECT_TRUE(ahead == onTheSpot);
     });
 }
 

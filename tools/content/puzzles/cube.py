@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Draws the cube puzzle: its background, its close button and the sixteen pieces of its picture
-(deterministic: the same files on every run).
+"""Draws the cube puzzle: its background, its close button, the sixteen pieces of its picture and
+its help picture (deterministic: the same files on every run).
 
   images/puzzles/cube/cube_bg.png        the table the pieces lie on (840 x 560): the close button
                                          goes in its top-right corner
@@ -8,6 +8,7 @@
   images/puzzles/cube/fig1..fig16.png    the pieces: frames of 400 x 400, each opaque only on its
                                          own 100 x 100 cell of the 4 x 4 picture (piece 1 top left,
                                          row by row), so joined pieces share one top-left corner
+  images/puzzles/cube/help.png           "cube.help", the help picture over the table (640 x 480)
 
 Run from the repository root: tools/content/puzzles/cube.py
 """
@@ -19,6 +20,7 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import codelock  # noqa: E402
+import helpcard  # noqa: E402
 
 PICTURES = "images/puzzles/cube/"
 CELL = 100
@@ -70,12 +72,31 @@ def close_button():
     return image
 
 
+def help_picture():
+    def scattered_and_joined(draw, box):
+        """Four loose cells on the left, the same four joined on the right, an arrow between."""
+        x0, y0 = box[0] + 30, box[1] + 20
+        for dx, dy in ((0, 0), (62, 14), (8, 70), (70, 78)):
+            draw.rectangle((x0 + dx, y0 + dy, x0 + dx + 44, y0 + dy + 44), outline=helpcard.INK, width=2)
+        draw.line((box[0] + 170, box[1] + 75, box[0] + 230, box[1] + 75), fill=helpcard.INK, width=3)
+        draw.polygon(((box[0] + 230, box[1] + 66), (box[0] + 246, box[1] + 75), (box[0] + 230, box[1] + 84)),
+                     fill=helpcard.INK)
+        x1, y1 = box[0] + 270, box[1] + 30
+        draw.rectangle((x1, y1, x1 + 90, y1 + 90), outline=helpcard.INK, width=2)
+        draw.line((x1 + 45, y1, x1 + 45, y1 + 90), fill=helpcard.INK, width=2)
+        draw.line((x1, y1 + 45, x1 + 90, y1 + 45), fill=helpcard.INK, width=2)
+
+    return helpcard.picture('THE CUBE', 'Drag the sixteen pieces together until they make one picture.',
+                            scattered_and_joined)
+
+
 def main():
     codelock.save(background(), PICTURES + "cube_bg.png")
     codelock.save(close_button(), PICTURES + "close.png")
     whole = whole_picture()
     for index in range(16):
         codelock.save(piece(whole, index), PICTURES + f"fig{index + 1}.png")
+    codelock.save(help_picture(), PICTURES + "help.png")
 
 
 if __name__ == "__main__":

@@ -14,8 +14,10 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
+#include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzlehelp.h"
 #include "puzzles/frame/puzzleregistry.h"
 
 namespace {
@@ -73,10 +75,23 @@ TCubePuzzle::TCubePuzzle() {
     mRoot->AddChild(mCloseButton);
     createallfigs();
     for (figure const& f : mFigures) mRoot->AddChild(f.sprite);
+
+    int const bottom =
+        mBackground->mTexture ? static_cast<int>(mBackground->mTexture->GetHeight()) : 768 - 86;
+    boost::shared_ptr<TTexture> helpUp = CubePicture("b_help_0");
+    int const helpHeight = helpUp ? static_cast<int>(helpUp->GetHeight()) : 0;
+    mHelpButton =
+        std::make_unique<TPuzzle_Button>(TPoint(kHelpButtonInset, bottom - kHelpButtonInset - helpHeight),
+                                         "b_help_0", "b_help_1", TPuzzle_Button::kNoText);
+    mHelpButton->AddToSpriteHolder(&mRoot);
+    // Above the pieces.
+    mHelp = std::make_unique<TPuzzleHelp>("cube.help", TVec2(kHelpX, kHelpY), 1);
+    mRoot->AddChild(mHelp->GetSprite());
 }
 
 TCubePuzzle::~TCubePuzzle() {
     SuperCommanderScript::Send("HintSystemActive(true);", "");
+    mHelpButton->RemoveFromSpriteHolder(&mRoot);
     mHeld = nullptr;
     mFigures.clear();
 }
@@ -178,6 +193,7 @@ void TCubePuzzle::StartClosing() {
 
 bool TCubePuzzle::OnTaskAnimate() {
     float const seconds = mClock->Tick();
+    mHelp->Update(seconds);
     if (!mZoom->StepIn(seconds) && !mZoom->StepOut(seconds) && mZoom->IsClosed()) Close();
     return true;
 }
@@ -194,6 +210,7 @@ void TCubePuzzle::Draw() {
     if (mZoom->IsPending()) return;
     mZoom->Place();
     TBegin2d scope;
+    mHelpButton->Draw();
     mRoot->Draw(TDrawSpec(), -1);
 }
 
@@ -203,6 +220,15 @@ bool TCubePuzzle::OnMouseDown(TPoint const& point) {
     // follows the pointer instead of jumping by the distance to the last move seen.
     mLastX = point.x;
     mLastY = point.y;
+    if (mHelpButton->OnMouseDown(point)) {
+        mHelp->Pressed();
+        return true;
+    }
+    // A press while the help picture shows only hides it.
+    if (!mHelp->IsHidden()) {
+        mHelp->Off();
+        return true;
+    }
     if (!mZoom->IsClosing() && OnCloseButton(point)) {
         StartClosing();
         return true;
@@ -221,7 +247,8 @@ bool TCubePuzzle::OnMouseDown(TPoint const& point) {
     return true;
 }
 
-bool TCubePuzzle::OnMouseUp(TPoint const&) {
+bool TCubePuzzle::OnMouseUp(TPoint const& point) {
+    mHelpButton->OnMouseUp(point);
     if (mHeld) fallit(mHeld);
     mDragging = false;
     mHeld = nullptr;
@@ -233,6 +260,7 @@ bool TCubePuzzle::OnMouseUp(TPoint const&) {
 }
 
 bool TCubePuzzle::OnMouseMove(TPoint const& point) {
+    mHelpButton->OnMouseMove(point);
     if (mDragging && mHeld) {
         TVec3& place = mHeld->sprite->mDrawSpec.mMatrix[2];
         place.x += static_cast<float>(point.x - mLastX);

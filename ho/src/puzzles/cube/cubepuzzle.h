@@ -2,7 +2,9 @@
 // the player drags them together. A dropped piece (or group) absorbs every neighbour of the
 // finished picture lying at most 9 pixels off on both axes, in a chain; when one group holds all
 // sixteen the puzzle reports "Cube_puzzle_solved" as "yes" and closes. It has no frame: its own
-// close button sits in the background's top-right corner, and nothing of the arrangement is kept.
+// close button sits in the background's top-right corner, its help button in the bottom-left one
+// (the help picture, also shown by the HUD's hint button, fades in over the table and any press
+// hides it), and nothing of the arrangement is kept.
 //
 // The window is 1024 x 768 at (176, 86), below the message board that tells what to do, reaching
 // past the screen's right and bottom edges; the mouse points are used as they come. It zooms in
@@ -21,6 +23,8 @@
 #include "puzzles/frame/puzzlezoom.h"
 
 class TPuzzleClock;
+class TPuzzleHelp;
+class TPuzzle_Button;
 class TSprite;
 
 class TPuzzleRegistry;
@@ -39,6 +43,11 @@ public:
     // screen shows (it sits at x = 176).
     static constexpr int kFallbackCloseSize = 48;
     static constexpr int kVisibleWidth = 1024 - 176;
+    // The help picture's top-left corner on the table, and the help button's from the table's
+    // bottom-left corner.
+    static constexpr int kHelpX = 100;
+    static constexpr int kHelpY = 40;
+    static constexpr int kHelpButtonInset = 16;
 
     // One piece, or a group of joined pieces under the sprite of the piece that absorbed them.
     struct figure {
@@ -83,6 +92,8 @@ public:
     boost::shared_ptr<TSprite> const& GetCloseButton() const { return mCloseButton; }
     // Where the close button answers, in window coordinates.
     TRect GetCloseButtonRect() const;
+    TPuzzleHelp* GetHelp() const { return mHelp.get(); }
+    TPuzzle_Button* GetHelpButton() const { return mHelpButton.get(); }
     bool IsSolved() const { return mSolved; }
     bool IsClosing() const { return mZoom->IsClosing(); }
     bool IsOpen() const { return mZoom->IsOpen(); }
@@ -102,6 +113,8 @@ private:
     boost::shared_ptr<TSprite> mCloseButton;
     boost::shared_ptr<TSprite> mRoot;
     std::unique_ptr<TPuzzleZoom> mZoom;
+    std::unique_ptr<TPuzzle_Button> mHelpButton;
+    std::unique_ptr<TPuzzleHelp> mHelp;
     bool mCloseDone = false;
 };
 

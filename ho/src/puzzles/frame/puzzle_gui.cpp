@@ -7,7 +7,7 @@
 #include "core/texture/texture.h"
 #include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzle_skip_button.h"
-#include "puzzles/frame/puzzlehintlink.h"
+#include "puzzles/frame/puzzlehelp.h"
 
 namespace {
 
@@ -47,10 +47,10 @@ void PlacePuzzleFrameSprite(TSprite& sprite, float x, float y) {
 
 TPuzzle_Gui::TPuzzle_Gui(TPoint position, bool skipAllowed, float skipChargeSeconds, str helpPicture,
                          int frameKind)
-    : mFrameKind(frameKind), mPosition(position), mHelpPicture(helpPicture), mHelpState("DownWait") {
+    : mFrameKind(frameKind), mPosition(position) {
+    // The help picture lies over the play field, under the border picture.
+    mHelp = std::make_unique<TPuzzleHelp>(helpPicture, TVec2(34.0f, 29.0f), -1);
     mInit_Graphic();
-    if (TPuzzleHintLink* hints = TPuzzleHintLink::Find()) mHintSystem = hints->SetPuzzleListener(this);
-    mOpenedByHintButton = false;
 
     TPuzzleFrameLayout const* layout = PuzzleFrameLayoutOf(frameKind);
     auto const place = [&](TPoint offset) {
@@ -65,23 +65,19 @@ TPuzzle_Gui::TPuzzle_Gui(TPoint position, bool skipAllowed, float skipChargeSeco
 }
 
 TPuzzle_Gui::~TPuzzle_Gui() {
-    if (mHintSystem) mHintSystem->ForgetPuzzleListener(this);
+    mHelp.reset();
     mSkipButton.reset();
     mCloseButton.reset();
     mHelpButton.reset();
 }
 
 void TPuzzle_Gui::mInit_Graphic() {
-    mHelpSprite = TSprite::Create(-1, PuzzleFramePicture(mHelpPicture));
-    PlacePuzzleFrameSprite(*mHelpSprite, 34.0f, 29.0f);
-    mHelpSprite->mDrawSpec.mAlpha = 0.0f;
-
     TPuzzleFrameLayout const* layout = PuzzleFrameLayoutOf(mFrameKind);
     if (!layout) WriteDbg("TPuzzle_Gui: frame kind %d has no border picture", mFrameKind);
     mBorderSprite =
         TSprite::Create(0, layout ? PuzzleFramePicture(layout->border) : boost::shared_ptr<TTexture>());
     PlacePuzzleFrameSprite(*mBorderSprite, static_cast<float>(mPosition.x), static_cast<float>(mPosition.y));
-    mBorderSprite->AddChild(mHelpSprite);
+    mBorderSprite->AddChild(mHelp->GetSprite());
 }
 
 void TPuzzle_Gui::AddToSpriteHolder(boost::shared_ptr<TSprite>* holder) {
@@ -106,35 +102,25 @@ void TPuzzle_Gui::Draw() {
     mHelpButton->Draw();
 }
 
+str const& TPuzzle_Gui::GetHelpState() const {
+    return mHelp->GetState();
+}
+
 float TPuzzle_Gui::GetHelpAlpha() const {
-    return mHelpSprite->mDrawSpec.mAlpha;
+    return mHelp->GetAlpha();
+}
+
+bool TPuzzle_Gui::IsOpenedByHintButton() const {
+    return mHelp->IsOpenedByHintButton();
+}
+
+boost::shared_ptr<TSprite> const& TPuzzle_Gui::GetHelpSprite() const {
+    return mHelp->GetSprite();
 }
 
 bool TPuzzle_Gui::Update(float seconds) {
     mSkipButton->UpdateTimer(seconds);
-    float alpha = mHelpSprite->mDrawSpec.mAlpha;
-    bool hidden = false;
-    // The step comes before the clamp: one tick may overshoot, the next clamps and moves on.
-    if (mHelpState == "DownWait") {
-        hidden = true;
-    } else if (mHelpState == "Down") {
-        if (alpha > 0.0f) {
-            alpha -= seconds;
-        } else {
-            alpha = 0.0f;
-            mHelpState = "DownWait";
-            hidden = true;
-        }
-    } else if (mHelpState == "Up") {
-        if (alpha >= 1.0f) {
-            alpha = 1.0f;
-            mHelpState = "UpWait";
-        } else {
-            alpha += seconds;
-        }
-    }
-    mHelpSprite->mDrawSpec.mAlpha = alpha;
-    return hidden;
+    return mHelp->Update(seconds);
 }
 
 int TPuzzle_Gui::OnMouseDown(TPoint const& point) {
@@ -142,7 +128,7 @@ int TPuzzle_Gui::OnMouseDown(TPoint const& point) {
     if (mHelpButton->OnMouseDown(point)) {
         HelpPressed();
         result = kUsedByFrame;
-    } else if (mHelpState != "DownWait") {
+    } else if (!mHelp->IsHidden()) {
         // Any press first hides the help picture and goes no further.
         HelpOff();
         result = kUsedByFrame;
@@ -178,23 +164,17 @@ bool TPuzzle_Gui::OnMouseMove(TPoint const& point) {
 }
 
 void TPuzzle_Gui::HelpPressed() {
-    mHelpState = (mHelpState == "Down" || mHelpState == "DownWait") ? "Up" : "Down";
+    mHelp->Pressed();
 }
 
 void TPuzzle_Gui::HelpOff() {
-    if (mOpenedByHintButton) {
-        mOpenedByHintButton = false;
-        return;
-    }
-    if (mHelpState == "Up" || mHelpState == "UpWait") mHelpState = "Down";
+    mHelp->Off();
 }
 
 void TPuzzle_Gui::HelpActive() {
-    mOpenedByHintButton = true;
-    if (mHelpState == "Down" || mHelpState == "DownWait") mHelpState = "Up";
+    mHelp->HelpActive();
 }
 
 void TPuzzle_Gui::NewHelpTexture(str helpPicture) {
-    mHelpPicture = helpPicture;
-    mHelpSprite->SetTexture(PuzzleFramePicture(helpPicture));
+    mHelp->NewPicture(helpPicture);
 }

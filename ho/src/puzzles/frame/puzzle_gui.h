@@ -15,7 +15,7 @@
 #include "core/base/str.h"
 #include "core/math/point.h"
 
-class TPuzzleHintLink;
+class TPuzzleHelp;
 class TPuzzle_Button;
 class TPuzzle_Skip_Button;
 class TSprite;
@@ -52,32 +52,28 @@ public:
     void HelpOff();
     // The HUD's hint button was pressed while this puzzle is open: shows the help picture.
     void HelpActive();
-    // The hint system is going first: the frame forgets it.
-    void RemoveHintListener() { mHintSystem = nullptr; }
     // Another help picture; its fade and state stay.
     void NewHelpTexture(str helpPicture);
 
-    str const& GetHelpState() const { return mHelpState; }
+    // The help picture, registered with the hint system.
+    TPuzzleHelp* GetHelp() const { return mHelp.get(); }
+    str const& GetHelpState() const;
     float GetHelpAlpha() const;
-    bool IsOpenedByHintButton() const { return mOpenedByHintButton; }
+    bool IsOpenedByHintButton() const;
     TPuzzle_Skip_Button* GetSkipButton() const { return mSkipButton.get(); }
     TPuzzle_Button* GetCloseButton() const { return mCloseButton.get(); }
     TPuzzle_Button* GetHelpButton() const { return mHelpButton.get(); }
     boost::shared_ptr<TSprite> const& GetBorderSprite() const { return mBorderSprite; }
-    boost::shared_ptr<TSprite> const& GetHelpSprite() const { return mHelpSprite; }
+    boost::shared_ptr<TSprite> const& GetHelpSprite() const;
 
 private:
     void mInit_Graphic();
 
-    TPuzzleHintLink* mHintSystem = nullptr;
+    std::unique_ptr<TPuzzleHelp> mHelp;
     std::unique_ptr<TPuzzle_Skip_Button> mSkipButton;
     std::unique_ptr<TPuzzle_Button> mCloseButton;
     std::unique_ptr<TPuzzle_Button> mHelpButton;
     int mFrameKind;
     TPoint mPosition;
     boost::shared_ptr<TSprite> mBorderSprite;
-    boost::shared_ptr<TSprite> mHelpSprite;
-    str mHelpPicture;
-    str mHelpState;
-    bool mOpenedByHintButton = false;
 };

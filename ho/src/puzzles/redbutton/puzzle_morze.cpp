@@ -11,12 +11,14 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
+#include "gamewindow/taskmanager.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
+#include "tasks/messagetask.h"
 
 VELMORA_WINDOW_FACTORY(TPuzzle_morze)
 
@@ -48,8 +50,7 @@ void SetMorzeColor(TSprite& sprite, float r, float g, float b) {
 int const kMorzeMessage[TPuzzle_morze::kSymbols] = {1, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0,
                                                     5, 0, 0, 1, 0, 5, 0, 1, 0, 1};
 
-char const* const kMorzeErrorRemark =
-    "Overlay_Message(\"chapter1_level1_scene3_dialog_puzzle_error_1\",2000,false);";
+char const* const kMorzeErrorRemarkLabel = "chapter1_level1_scene3_dialog_puzzle_error_1";
 // The height a symbol is laid out with when its picture is missing.
 float const kMorzeMissingSymbolHeight = 16.0f;
 
@@ -79,6 +80,7 @@ void TPuzzle_morze::Init(TWindowStyle& style) {
 
 void TPuzzle_morze::CInit() {
     mClock->Start();
+    mPreparedRemark = TMessageTask::PrepareText(TTaskManager::MessageText(kMorzeErrorRemarkLabel));
     Init__puzzle();
     mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
 }
@@ -364,7 +366,7 @@ void TPuzzle_morze::LongCut() {
 }
 
 void TPuzzle_morze::Error() {
-    SuperCommanderScript::Send(kMorzeErrorRemark, "");
+    SuperCommanderScript::Send(str("Overlay_Message(\"") + kMorzeErrorRemarkLabel + "\",2000,false);", "");
     Track_stop();
 }
 

@@ -3,8 +3,9 @@
 // small port. The first press on the button starts the strip; then each dot must be pressed
 // and released while it stands at the reading point, and each dash held between 1.2 and 2.2
 // seconds (up to 2.3 when it is released after the strip moved on). A keyed symbol turns green;
-// a wrong or missed one shows a remark, stops the strip and puts it back to its start, every
-// symbol pending again. When every symbol is green, at the next entry change the puzzle closes
+// a wrong or missed one shows a remark (its text laid out when the puzzle opens, so that the
+// frame it comes on lays out none), stops the strip and puts it back to its start, every symbol
+// pending again. When every symbol is green, at the next entry change the puzzle closes
 // and the game gets "gs_puzzle_morze" = "solved". While the button is held a beep loop sounds
 // and "gs_redbutton" is "down", otherwise "up". The chapter's "puzzle.morze.lightning_inside"
 // ("on"/"off") shows or hides a lightning over the sky.
@@ -26,6 +27,7 @@
 class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
+class TTextGraphic;
 class TTexture;
 class chapter;
 
@@ -141,6 +143,8 @@ private:
     std::unique_ptr<TPuzzle_Gui> mFrame;
     TVec2 mFrameOffset;
     std::unique_ptr<TPuzzleClock> mClock;
+    // The remark's board text, laid out when the puzzle opens and kept while it is open.
+    std::shared_ptr<TTextGraphic> mPreparedRemark;
     boost::shared_ptr<TSprite> mRoot;
     bool mSolved = false;
     // Made with the close-up, in CInit.

@@ -3,21 +3,29 @@
 // a drop next to two fitting groups joins all three; the last join reports
 // "Cube_puzzle_solved" and closes; the close button closes with nothing stored while pieces can
 // still be picked up; a cube without one piece's picture or its close button's still opens,
-// joins and closes.
+// joins and closes; the HUD's hint button and the cube's help button show its help picture over
+// the table, and a press hides it.
 #include "puzzles/cube/cubepuzzle.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "base/resourcemanager.h"
 #include "core/sprite/sprite.h"
 #include "core/widgets/image.h"
+#include "gamewindow/gamewindow.h"
+#include "hints/butterflybutton.h"
+#include "hints/hintsystem.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "ho/support/puzzledriver.h"
+#include "hud/gui.h"
+#include "puzzles/frame/puzzle_button.h"
+#include "puzzles/frame/puzzlehelp.h"
 
 namespace {
 
@@ -242,5 +250,73 @@ TEST_F(CubePlayTest, ACubeWithoutAPiecesOrItsCloseButtonsPictureOpensJoinsAndClo
         EXPECT_TRUE(cube->IsClosing());
         ASSERT_TRUE(Closed(puzzles));
         EXPECT_EQ(1, puzzles.CountMessages(kActivateGameScreen));
+    });
+}
+
+TEST_F(CubePlayTest, TheHintButtonAndTheHelpButtonShowTheHelpPictureOverTheTableAndAPressHidesIt) {
+    game.RunGame([&](TGameDriver& g) {
+        TPuzzleDriver puzzles(g);
+        ASSERT_TRUE(puzzles.EnterChapter());
+        ASSERT_TRUE(DismissHallTutorial(g, puzzles.Window()));
+        THintSystem* hints = puzzles.Window()->GetGui()->GetHintSystem();
+        ASSERT_NE(nullptr, hints);
+        TCubePuzzle* cube = OpenCube(puzzles);
+        ASSERT_NE(nullptr, cube);
+        ASSERT_EQ(cube->GetHelp(), hints->GetPuzzleListener());
+        // A point of the help card's paper, low on the table where no piece lies.
+        TPoint const paper(kWindowX + TCubePuzzle::kHelpX + 40, kWindowY + TCubePuzzle::kHelpY + 400);
+        auto const isPaper = [&] {
+            g.DrawFrame();
+            uint32_t const p = g.Pixel(paper.x, paper.y);
+            int const r = static_cast<int>(p >> 16), gr = static_cast<int>((p >> 8) & 0xFF),
+                      b = static_cast<int>(p & 0xFF);
+            return std::abs(r - 232) <= 6 && std::abs(gr - 218) <= 6 && std::abs(b - 184) <= 6;
+        };
+        auto const shown = [&] { return cube->GetHelp()->GetState() == "UpWait"; };
+        auto const hidden = [&] { return cube->GetHelp()->IsHidden(); };
+        g.DrawFrame();
+        uint32_t const table = g.Pixel(paper.x, paper.y);
+        EXPECT_FALSE(isPaper());
+
+        // The hint button has charged: a press on it shows the cube's help and gives no hint.
+        hints->GetButton()->SetActive(true);
+        puzzles.Steps(2);
+        puzzles.Forget();
+        puzzles.Click(94, 30);
+        ASSERT_LT(0, puzzles.StepUntil(shown, 120));
+        EXPECT_TRUE(isPaper());
+        EXPECT_EQ(0, puzzles.CountScripts(THintSystem::kNotActiveScript));
+        // As over the framed puzzles, the first press on the table only clears the hint
+        // button's mark, the next hides the picture; neither moves a piece.
+        TPoint const spot = Spot(9);
+        TPoint const before = cube->GetFigurePosition(9);
+        puzzles.Click(kWindowX + spot.x + 50, kWindowY + spot.y + 50);
+        puzzles.Steps(2);
+        EXPECT_TRUE(shown());
+        EXPECT_FALSE(cube->GetHelp()->IsOpenedByHintButton());
+        puzzles.Click(kWindowX + spot.x + 50, kWindowY + spot.y + 50);
+        ASSERT_LT(0, puzzles.StepUntil(hidden, 120));
+        EXPECT_EQ(nullptr, cube->GetHeld());
+        EXPECT_EQ(before, cube->GetFigurePosition(9));
+        g.DrawFrame();
+        EXPECT_EQ(table, g.Pixel(paper.x, paper.y));
+
+        // The cube's own help button, on the screen in the table's bottom-left corner, shows it
+        // and hides it again.
+        TPuzzle_Button const& button = *cube->GetHelpButton();
+        TPoint const onButton(kWindowX + button.mX + button.mRect[0] + button.mRect[2] / 2,
+                              kWindowY + button.mY + button.mRect[1] + button.mRect[3] / 2);
+        EXPECT_TRUE(onButton.x > 0 && onButton.x < 1024 && onButton.y > 0 && onButton.y < 768);
+        puzzles.Click(onButton.x, onButton.y);
+        ASSERT_LT(0, puzzles.StepUntil(shown, 120));
+        EXPECT_TRUE(isPaper());
+        puzzles.Click(onButton.x, onButton.y);
+        ASSERT_LT(0, puzzles.StepUntil(hidden, 120));
+        EXPECT_FALSE(isPaper());
+
+        // It closes with its help gone from the hint system.
+        puzzles.Click(CloseOnScreen(*cube).x, CloseOnScreen(*cube).y);
+        ASSERT_TRUE(Closed(puzzles));
+        EXPECT_EQ(nullptr, hints->GetPuzzleListener());
     });
 }

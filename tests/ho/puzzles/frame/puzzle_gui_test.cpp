@@ -22,6 +22,7 @@
 #include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzlehelp.h"
 #include "puzzles/frame/puzzlehintlink.h"
 
 namespace {
@@ -33,17 +34,17 @@ public:
     ~TStubHintSystem() override {
         if (mFrame) mFrame->RemoveHintListener();
     }
-    TPuzzleHintLink* SetPuzzleListener(TPuzzle_Gui* frame) override {
+    TPuzzleHintLink* SetPuzzleListener(TPuzzleHelpListener* frame) override {
         mLog.push_back(frame ? "listen" : "forget");
         mFrame = frame;
         return this;
     }
-    TPuzzle_Gui* GetPuzzleListener() const override { return mFrame; }
+    TPuzzleHelpListener* GetPuzzleListener() const override { return mFrame; }
     // The HUD's hint button while a puzzle is open.
     void UseHint() {
         if (mFrame) mFrame->HelpActive();
     }
-    TPuzzle_Gui* mFrame = nullptr;
+    TPuzzleHelpListener* mFrame = nullptr;
 
 private:
     std::vector<std::string>& mLog;
@@ -196,7 +197,7 @@ TEST_F(PuzzleGuiTest, TheHintButtonOpensTheHelpAndTheFirstPressOnlyClearsItsMark
         TStubHintSystem hints(log);
         TPuzzleHintLink::SetCurrent(&hints);
         auto frame = Frame();
-        EXPECT_EQ(frame.get(), hints.mFrame);
+        EXPECT_EQ(frame->GetHelp(), hints.mFrame);
 
         hints.UseHint();
         EXPECT_TRUE(frame->IsOpenedByHintButton());
@@ -252,7 +253,7 @@ TEST_F(PuzzleGuiTest, FrameAndHintSystemMayGoInEitherOrder) {
             auto closed = Frame();
             auto opened = Frame();
             closed.reset();
-            EXPECT_EQ(opened.get(), hints.mFrame);
+            EXPECT_EQ(opened->GetHelp(), hints.mFrame);
             opened.reset();
             EXPECT_EQ(nullptr, hints.mFrame);
             TPuzzleHintLink::SetCurrent(nullptr);

@@ -2,7 +2,7 @@
 // hover text names it), and closed by its close button: the frame's close, skip and help buttons lie inside
 // the puzzle's window and on the screen, and the pointer over each corner of each button reaches it (nothing
 // lies over it, and it is not cut off where the window ends). The cube, without a frame, has its own close
-// button, which must be as reachable. Nothing is drawn: the walk runs under the sanitizers too.
+// and help buttons, which must be as reachable. Nothing is drawn: the walk runs under the sanitizers too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -214,6 +214,11 @@ TEST(PuzzleFrameWalk, EveryPlaqueOpensItsPuzzleWithItsButtonsOnTheScreenAndItsCl
                 TRect const close = Moved(cube->GetCloseButtonRect(), TPoint(window.left, window.top));
                 EXPECT_TRUE(Inside(close, visible))
                     << "close at " << Shown(close) << ", window " << Shown(window);
+                TRect const help = Moved(ButtonRect(*cube->GetHelpButton()), TPoint(window.left, window.top));
+                EXPECT_TRUE(Inside(help, visible))
+                    << "help at " << Shown(help) << ", window " << Shown(window);
+                EXPECT_TRUE(ReachedAtEveryCorner(puzzles, *cube->GetHelpButton(), help))
+                    << "help at " << Shown(help);
                 closeAt = TPoint((close.left + close.right) / 2, (close.top + close.bottom) / 2);
             }
 

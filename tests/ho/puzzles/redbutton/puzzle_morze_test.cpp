@@ -1,8 +1,9 @@
 // The red telegraph button played in the sample chapter through the puzzle driver, on its 13 ms
 // steps: the strip waits for a first press, which starts it without a beep; the whole message
 // keyed in time solves the puzzle at the next entry change; dashes are judged by how long they
-// were held, dots by being released at the reading point; every error gives the remark, puts
-// the strip back and the button up; the lightning follows its chapter state; the skip solves,
+// were held, dots by being released at the reading point; every error gives the remark (its
+// board's text laid out when the puzzle opened, none on the way), puts the strip back and the
+// button up; the lightning follows its chapter state; the skip solves,
 // the close does not; a close-up without its dot picture still opens and closes.
 #include "puzzles/redbutton/puzzle_morze.h"
 
@@ -10,18 +11,22 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/resourcemanager.h"
 #include "core/sprite/sprite.h"
+#include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
+#include "tasks/messagetask.h"
 
 namespace {
 
@@ -260,6 +265,7 @@ TEST_F(MorzePlayTest, ADotReleasedAfterTheReadingPointLeftItIsMissed) {
         int const toDot = puzzles.StepUntil([&] { return morze.GetCurrentEntry() == 6; }, 3000);
         Press(puzzles);
         EXPECT_EQ(6, morze.GetPressedEntry());
+        unsigned long const layouts = TTextGraphic::mLayoutCount;
         // The remark comes the moment the reading point leaves the dot.
         EXPECT_EQ(kFirstDotLeft, toDot + StepsToStop(puzzles, morze));
         EXPECT_EQ(1, puzzles.CountScripts(kRemark));
@@ -267,6 +273,12 @@ TEST_F(MorzePlayTest, ADotReleasedAfterTheReadingPointLeftItIsMissed) {
         Release(puzzles);
         puzzles.Steps(2);
         EXPECT_EQ(1, puzzles.CountScripts(kRemark));
+        // Its board came with its text laid out when the puzzle opened.
+        std::vector<TIDTask*> const boards = puzzles.Window()->GetTaskManager()->FindTasks("Overlay_Message");
+        ASSERT_EQ(1u, boards.size());
+        EXPECT_EQ(TTaskManager::MessageText("chapter1_level1_scene3_dialog_puzzle_error_1"),
+                  dynamic_cast<TMessageTask*>(boards[0])->GetText());
+        EXPECT_EQ(layouts, TTextGraphic::mLayoutCount);
         EXPECT_TRUE(morze.IsWaitingForStart());
 
         // After an error the strip stands still until it is started again.

@@ -27,7 +27,7 @@
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
+using TWallClock = std::chrono::steady_clock;
 
 // The colour of a pixel of the screen, as 0xRRGGBB.
 unsigned long ScreenPixel(Display* display, int x, int y) {
@@ -76,8 +76,8 @@ protected:
     // Polls the movie (as the game's loop does) until the condition holds or the time is up.
     template <typename F>
     bool PollUntil(TFlashHost* host, F condition, int seconds = 120) {
-        auto const end = TClock::now() + std::chrono::seconds(seconds);
-        while (TClock::now() < end) {
+        auto const end = TWallClock::now() + std::chrono::seconds(seconds);
+        while (TWallClock::now() < end) {
             bool playing = host->IsPlaying();
             if (condition(playing)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -88,8 +88,8 @@ protected:
     // The game's events until Escape is pressed, or for ten seconds.
     std::vector<TEvent> GameEventsUntilEscape() {
         std::vector<TEvent> events;
-        auto const end = TClock::now() + std::chrono::seconds(10);
-        while (TClock::now() < end) {
+        auto const end = TWallClock::now() + std::chrono::seconds(10);
+        while (TWallClock::now() < end) {
             TEvent event;
             platform->GetEvent(&event);
             if (event.type == TEvent::kIdle) continue;
@@ -202,8 +202,8 @@ TEST_F(MovieWindowTest, ABitmapMovieShowsItsPictureWhileTheGameHandlesItsEvents)
 TEST_F(MovieWindowTest, AStopEndsAMovieAtOnce) {
     // The game's loop runs a while first, as on the start-up pictures: the movie window, started
     // ahead and hidden, answers meanwhile, and is there for the movie all the same.
-    auto const end = TClock::now() + std::chrono::seconds(3);
-    while (TClock::now() < end) {
+    auto const end = TWallClock::now() + std::chrono::seconds(3);
+    while (TWallClock::now() < end) {
         TEvent event;
         platform->GetEvent(&event);
     }

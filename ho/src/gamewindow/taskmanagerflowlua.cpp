@@ -25,11 +25,7 @@
 #include "tasks/waittask.h"
 
 str TTaskManager::MessageText(str label) {
-    TPlatform* platform = TPlatform::GetInstance();
-    TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-    str const text = strings ? strings->GetString(label, str(), str(), str(), str(), str()) : str("#####");
-    if (text == str("#####")) return str("Not_String.XML_") + label;
-    return text;
+    return TMessageTask::LabelText(label);
 }
 
 TModalWindow* TTaskManager::HostModal() {

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "core/math/rect.h"
+#include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
+#include "core/text/stringtable.h"
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
@@ -54,6 +56,14 @@ std::shared_ptr<TTextGraphic> TMessageTask::PrepareText(str const& text) {
     graphic = LayOutBoardText(text);
     PreparedBoardTexts().emplace_back(text, graphic);
     return graphic;
+}
+
+str TMessageTask::LabelText(str const& label) {
+    TPlatform* platform = TPlatform::GetInstance();
+    TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+    str const text = strings ? strings->GetString(label, str(), str(), str(), str(), str()) : str("#####");
+    if (text == str("#####")) return str("Not_String.XML_") + label;
+    return text;
 }
 
 TMessageTask::TMessageTask(str text, unsigned int ms, TWindow* parent)

@@ -37,6 +37,9 @@ public:
     // the puzzle opens): while the returned graphic lives, a board made for the same text takes
     // it, so the frame the remark comes on lays out no text.
     static std::shared_ptr<TTextGraphic> PrepareText(str const& text);
+    // A board's text by its label in the string table ("Not_String.XML_<label>" for a label the
+    // table lacks, so the missing row shows in play).
+    static str LabelText(str const& label);
 
     // The board slides out from its next step, from where it is.
     void FastKill() { mFastKill = true; }

@@ -75,10 +75,11 @@ inline bool ReadWave(std::string const& path, TCapture* out) {
 }
 
 // Runs this test program again with the given filter and extra environment; returns its status.
+// The child runs its one test whole: a shard of a sharded run would hand it no test at all.
 inline int RunChild(char const* filter, std::vector<std::string> const& extraEnv) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "ALSOFT_", 7) != 0) env.push_back(*e);
+        if (std::strncmp(*e, "ALSOFT_", 7) != 0 && std::strncmp(*e, "GTEST_", 6) != 0) env.push_back(*e);
     }
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;

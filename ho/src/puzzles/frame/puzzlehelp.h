@@ -10,7 +10,7 @@
 
 #include "core/base/str.h"
 #include "core/math/vec2.h"
-#include "puzzles/frame/puzzlehelplistener.h"
+#include "hints/puzzlehelplistener.h"
 
 class TPuzzleHintLink;
 class TSprite;

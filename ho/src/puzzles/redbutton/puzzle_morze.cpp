@@ -11,7 +11,6 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "gamewindow/taskmanager.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
@@ -80,7 +79,7 @@ void TPuzzle_morze::Init(TWindowStyle& style) {
 
 void TPuzzle_morze::CInit() {
     mClock->Start();
-    mPreparedRemark = TMessageTask::PrepareText(TTaskManager::MessageText(kMorzeErrorRemarkLabel));
+    mPreparedRemark = TMessageTask::PrepareText(TMessageTask::LabelText(kMorzeErrorRemarkLabel));
     Init__puzzle();
     mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
 }

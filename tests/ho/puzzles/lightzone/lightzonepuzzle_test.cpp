@@ -147,9 +147,31 @@ TEST_F(LightzonePlayTest, ClosedUnsolvedFromItsPlaqueItStoresTheLayoutAndShowsIt
         // Nothing stored yet: a built-in layout.
         EXPECT_NE(-1, zone->GetGrid().GetBuiltInLayout());
 
-        Press(puzzles, CellOnScreen(2, 1));
-        ASSERT_TRUE(zone->GetGrid().GetCell(2, 1).IsTurning());
-        ASSERT_LT(0, puzzles.StepUntil([&] { return !zone->GetGrid().GetCell(2, 1).IsTurning(); }, 30));
+        // A piece that touches no piece of the source's circuit: its turn cannot light the
+        // receiver, whatever rotations the built-in layout drew for the border.
+        TPole const& grid = zone->GetGrid();
+        auto nearSource = [&](int i, int j) {
+            int const source = grid.GetLabel(0, 0);
+            int const di[5] = {0, 1, -1, 0, 0};
+            int const dj[5] = {0, 0, 0, 1, -1};
+            for (int k = 0; k < 5; ++k) {
+                int const a = i + di[k];
+                int const b = j + dj[k];
+                if (a >= 0 && a < TPole::kSize && b >= 0 && b < TPole::kSize && grid.GetLabel(a, b) == source)
+                    return true;
+            }
+            return false;
+        };
+        int turnI = 2;
+        int turnJ = 1;
+        for (int k = 0; k < TPole::kSize * TPole::kSize && nearSource(turnI, turnJ); ++k) {
+            turnI = (2 + k) % TPole::kSize;
+            turnJ = (1 + k / TPole::kSize) % TPole::kSize;
+        }
+        Press(puzzles, CellOnScreen(turnI, turnJ));
+        ASSERT_TRUE(zone->GetGrid().GetCell(turnI, turnJ).IsTurning());
+        ASSERT_LT(0,
+                  puzzles.StepUntil([&] { return !zone->GetGrid().GetCell(turnI, turnJ).IsTurning(); }, 30));
         std::string const layout = zone->GetGrid().SavePole().c_str();
         ASSERT_EQ(50u, layout.size());
 

@@ -40,6 +40,12 @@ std::string WarmUpMovie() {
     return std::string(reinterpret_cast<char const*>(bytes), sizeof bytes);
 }
 
+// The resting page's body: the warm-up movie, in a corner of one pixel.
+std::string WarmUpBody() {
+    return "<object data=\"" + TMovieScheme::UrlOf(TMoviePlayer::kWarmUpPath) +
+           "\" width=\"1\" height=\"1\"></object>";
+}
+
 // The text as a JavaScript string literal.
 std::string Quoted(std::string const& text) {
     std::string out = "'";
@@ -154,17 +160,24 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     g_signal_connect(mView, "button-release-event", G_CALLBACK(&TMoviePlayer::OnButton), this);
     g_signal_connect(mWindow, "key-press-event", G_CALLBACK(&TMoviePlayer::OnKey), this);
     g_signal_connect(mWindow, "key-release-event", G_CALLBACK(&TMoviePlayer::OnKey), this);
+    // The game's own window is hidden while a movie plays: whether the game is the active
+    // application is this window's focus then.
+    g_signal_connect(mWindow, "focus-in-event", G_CALLBACK(&TMoviePlayer::OnFocus), this);
+    g_signal_connect(mWindow, "focus-out-event", G_CALLBACK(&TMoviePlayer::OnFocus), this);
+    g_signal_connect(mView, "web-process-terminated", G_CALLBACK(&TMoviePlayer::OnWebProcessTerminated),
+                     this);
     g_signal_connect(mView, "context-menu", G_CALLBACK(&TMoviePlayer::OnContextMenu), this);
     g_signal_connect(mView, "load-changed", G_CALLBACK(&TMoviePlayer::OnLoadChanged), this);
     g_signal_connect(mView, "load-failed", G_CALLBACK(&TMoviePlayer::OnLoadFailed), this);
     g_signal_connect(mView, "decide-policy", G_CALLBACK(&TMoviePlayer::OnDecidePolicy), this);
 
-    mScheme.ServeText("/velmora-warmup.swf", WarmUpMovie(), "application/x-shockwave-flash");
-    mScheme.ServeText(kRestPath,
-                      "<html><body style=\"margin: 0px\" bgcolor='#000000'><object data=\"" +
-                          TMovieScheme::UrlOf("/velmora-warmup.swf") +
-                          "\" width=\"1\" height=\"1\"></object></body></html>",
-                      "text/html");
+    mScheme.ServeText(kWarmUpPath, WarmUpMovie(), "application/x-shockwave-flash");
+    mScheme.OnTextServed([this](std::string const& path) {
+        if (path == kWarmUpPath) mPlayerStarted = true;
+    });
+    mScheme.ServeText(
+        kRestPath, "<html><body style=\"margin: 0px\" bgcolor='#000000'>" + WarmUpBody() + "</body></html>",
+        "text/html");
 
     GIOChannel* channel = g_io_channel_unix_new(mInFd);
     g_io_add_watch(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &TMoviePlayer::OnInput,
@@ -246,12 +259,16 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         // refresh, active, full screen, x, y, width, height
         gtk_widget_queue_draw(GTK_WIDGET(mView));
         if (message[1] == "1") {
-            if (!gtk_widget_get_visible(mWindow)) {
+            if (!gtk_widget_get_visible(mWindow) || mIconified) {
+                mIconified = false;
                 gtk_widget_show(mWindow);
                 gtk_window_present(GTK_WINDOW(mWindow));
             }
-        } else {
-            gtk_widget_hide(mWindow);
+        } else if (!mIconified) {
+            // The game is in the background: the movie window goes out of the way, minimised
+            // rather than hidden so that the player can bring it back from the task bar.
+            mIconified = true;
+            gtk_window_iconify(GTK_WINDOW(mWindow));
         }
         if (message[2] == "1") Place(message, 2);
     } else if (op == "hide") {
@@ -259,14 +276,17 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         gtk_window_get_position(GTK_WINDOW(mWindow), &x, &y);
         gtk_window_get_size(GTK_WINDOW(mWindow), &width, &height);
         gtk_widget_hide(mWindow);
+        if (mIconified) gtk_window_deiconify(GTK_WINDOW(mWindow));
+        mIconified = false;
         mKeysDown.clear();
+        mMoviePage.clear();
         if (mResting)
             Rest(TMovieScheme::UrlOf(kRestPath));
         else
-            webkit_web_view_load_uri(mView, TMovieScheme::UrlOf(kRestPath).c_str());
+            LoadRestingPage();
         Reply({"reply", std::to_string(x), std::to_string(y), std::to_string(width), std::to_string(height)});
     } else if (op == "warmup") {
-        if (!mResting) webkit_web_view_load_uri(mView, TMovieScheme::UrlOf(kRestPath).c_str());
+        if (!mResting) LoadRestingPage();
     } else if (op == "ping") {
         Reply({"reply", "ok"});
     } else if (op == "quit") {
@@ -280,8 +300,10 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
 void TMoviePlayer::LoadPage(std::string const& html) {
     if (mLoadPending) AnswerLoad("replaced");
     mLoadPending = true;
+    mMoviePage = html;
+    mMovieRestarts = 0;
     std::string body;
-    if (mResting && BodyOf(html, &body)) {
+    if (mResting && mPlayerStarted && BodyOf(html, &body)) {
         // The player is loaded already: the movie's body goes into the resting page.
         std::string script = "history.replaceState(null, '', " + Quoted(TMovieScheme::UrlOf(kRestPath)) +
                              "); document.body.innerHTML = " + Quoted(body) + "; 'ok'";
@@ -291,7 +313,13 @@ void TMoviePlayer::LoadPage(std::string const& html) {
     }
     // Not warmed up: the page itself, at the resting page's address (the player loads with it).
     mResting = false;
+    mPlayerStarted = false;
     webkit_web_view_load_html(mView, html.c_str(), TMovieScheme::UrlOf(kRestPath).c_str());
+}
+
+void TMoviePlayer::LoadRestingPage() {
+    mPlayerStarted = false;
+    webkit_web_view_load_uri(mView, TMovieScheme::UrlOf(kRestPath).c_str());
 }
 
 void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer self) {
@@ -309,8 +337,10 @@ void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer s
 }
 
 void TMoviePlayer::Rest(std::string const& url) {
-    std::string script =
-        "history.replaceState(null, '', " + Quoted(url) + "); document.body.innerHTML = ''; 'ok'";
+    // The player's code stays loaded; it plays the warm-up movie again, which says when it is ready.
+    mPlayerStarted = false;
+    std::string script = "history.replaceState(null, '', " + Quoted(url) +
+                         "); document.body.innerHTML = " + Quoted(WarmUpBody()) + "; 'ok'";
     webkit_web_view_evaluate_javascript(mView, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
                                         nullptr);
 }
@@ -418,6 +448,29 @@ gboolean TMoviePlayer::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
         player->mKeysDown.erase(name);
     player->Reply({"event", "key", action, name, ModifierLetters(event->state)});
     return FALSE;
+}
+
+gboolean TMoviePlayer::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self) {
+    static_cast<TMoviePlayer*>(self)->Reply({"event", "focus", event->in ? "1" : "0"});
+    return FALSE;
+}
+
+void TMoviePlayer::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                          gpointer self) {
+    auto* player = static_cast<TMoviePlayer*>(self);
+    char const* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
+                      : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API   ? "it was ended"
+                                                                         : "it crashed";
+    // The player's code went with the process: the next page loads it again.
+    player->mResting = false;
+    player->mPlayerStarted = false;
+    if (player->mMoviePage.empty() || player->mMovieRestarts >= kMaxMovieRestarts) {
+        g_printerr("velmora-movie: the web view's process ended (%s)\n", why);
+        return;
+    }
+    ++player->mMovieRestarts;
+    g_printerr("velmora-movie: the web view's process ended (%s); the movie starts again\n", why);
+    webkit_web_view_load_html(view, player->mMoviePage.c_str(), TMovieScheme::UrlOf(kRestPath).c_str());
 }
 
 gboolean TMoviePlayer::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,

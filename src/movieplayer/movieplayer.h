@@ -19,6 +19,10 @@ public:
     // The page the window rests on: black, with the player's code loaded (it takes seconds to
     // compile), so that a movie page's body goes into it and plays at once.
     static constexpr char const* kRestPath = "/velmora-page.html";
+    // The empty movie the resting page plays, so that the player compiles its code ahead.
+    static constexpr char const* kWarmUpPath = "/velmora-warmup.swf";
+    // How often one movie's page is loaded again after the web view's process died.
+    static constexpr int kMaxMovieRestarts = 2;
 
     // Messages come in on inFd and go out on outFd; the player's files are in playerFolder.
     TMoviePlayer(int inFd, int outFd, std::string const& playerFolder);
@@ -34,6 +38,9 @@ private:
     static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
+    static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
+    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                       gpointer self);
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
                                   gpointer);
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
@@ -48,7 +55,10 @@ private:
     void Place(TMovieMessage const& message, size_t first);
     void AnswerLoad(char const* outcome);
     void LoadPage(std::string const& html);
-    // Empties the resting page (the player goes) and gives it the location of url.
+    // Loads the resting page afresh: the player loads and starts with it.
+    void LoadRestingPage();
+    // Puts the resting page's body back (the movie goes; the player's code stays) and gives the
+    // page the location of url.
     void Rest(std::string const& url);
 
     int mInFd;
@@ -62,6 +72,15 @@ private:
     // The keys passed on that are down: a second press is the key repeating.
     std::set<std::string> mKeysDown;
     bool mLoadPending = false;
-    // The view shows the resting page (or a movie page put into it), loaded and ready.
+    // The view shows the resting page (or a movie page put into it), loaded.
     bool mResting = false;
+    // The player of the resting page has started: it asked for the warm-up movie. Until then a
+    // movie's body is not put into the page (the player would drop it while it starts).
+    bool mPlayerStarted = false;
+    // The page of the movie playing (empty between movies), loaded again when the web view's
+    // process dies, a limited number of times.
+    std::string mMoviePage;
+    int mMovieRestarts = 0;
+    // Minimised because the game went to the back (a hidden window could not be brought back).
+    bool mIconified = false;
 };

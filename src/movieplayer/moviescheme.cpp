@@ -110,6 +110,7 @@ void TMovieScheme::Answer(WebKitURISchemeRequest* request) {
         GBytes* bytes = g_bytes_new(text->second.bytes.data(), text->second.bytes.size());
         FinishWith(request, bytes, text->second.mimeType.c_str());
         g_bytes_unref(bytes);
+        if (mTextServed) mTextServed(path);
         return;
     }
     std::string file = path.empty() ? std::string() : FileFor(path);

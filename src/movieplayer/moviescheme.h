@@ -7,6 +7,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
     bool IsFile(std::string const& path) const { return mFiles.count(path) != 0; }
     // A text kept in memory, served under the path with the MIME type.
     void ServeText(std::string const& path, std::string bytes, std::string mimeType);
+    // Called with the path of each text served.
+    void OnTextServed(std::function<void(std::string const&)> listener) { mTextServed = std::move(listener); }
 
     // The scheme's URL of a path.
     static std::string UrlOf(std::string const& path);
@@ -49,4 +52,5 @@ private:
     std::string mPlayerFolder;
     std::map<std::string, std::string> mFiles;
     std::map<std::string, TText> mTexts;
+    std::function<void(std::string const&)> mTextServed;
 };

@@ -10,6 +10,7 @@
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "sdl/keymap.h"
+#include "sdl/movieinput.h"
 #include "sdl/moviewindowprocess.h"
 #include "sdl/platformdata.h"
 #include "sdl/sdleventreader.h"
@@ -29,13 +30,10 @@ TEventPump::TEventPump(TPlatformData* data) : mData(data) {
         TLetterbox const* box = mData->GetLetterbox();
         size_t const before = out->size();
         mReader.Read(event, box ? *box : kNoWindow, mData->GetWindowId(), out);
-        if (mData->mMovieWindow && mData->mMovieWindow->IsOverGame()) {
-            // The game hid its own window for the movie, and the focus went to the movie window
-            // standing in for it: the game has not gone to the back.
-            out->erase(std::remove_if(out->begin() + static_cast<std::ptrdiff_t>(before), out->end(),
-                                      [](TRawEvent const& e) { return e.kind == TRawEvent::kDeactivated; }),
-                       out->end());
-        }
+        // The game hid its own window for the movie, and the focus went to the movie window
+        // standing in for it: its focus (passed on as the movie window's input) is the game's.
+        if (mData->mMovieWindow && mData->mMovieWindow->IsOverGame())
+            TMovieInput::DropFocusRecords(out, before);
         return kGotEvent;
     };
     mMovieInput = [this](std::vector<TRawEvent>* out) {

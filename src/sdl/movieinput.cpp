@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/platform/event.h"
@@ -87,5 +88,19 @@ bool TMovieInput::ToRawEvents(TMovieMessage const& message, TLetterbox const& bo
         out->push_back(raw);
         return true;
     }
+    if (message[1] == "focus" && message.size() == 3 && (message[2] == "1" || message[2] == "0")) {
+        raw.kind = message[2] == "1" ? TRawEvent::kActivated : TRawEvent::kDeactivated;
+        out->push_back(raw);
+        return true;
+    }
     return false;
+}
+
+void TMovieInput::DropFocusRecords(std::vector<TRawEvent>* out, size_t first) {
+    if (first >= out->size()) return;
+    out->erase(std::remove_if(out->begin() + static_cast<std::ptrdiff_t>(first), out->end(),
+                              [](TRawEvent const& e) {
+                                  return e.kind == TRawEvent::kDeactivated || e.kind == TRawEvent::kActivated;
+                              }),
+               out->end());
 }

@@ -231,6 +231,9 @@ void TMovieWindowProcess::Note(TMovieMessage const& event) {
         mCloseRequested = true;
         return;
     }
+    // The movie window's focus is the game's only while it stands in for the game's window (it
+    // loses the focus to the game's window when a movie ends).
+    if (event.size() >= 2 && event[0] == "event" && event[1] == "focus" && !mOverGame) return;
     static TLetterbox const kNoWindow;
     TLetterbox const* box = mPlatform ? mPlatform->GetLetterbox() : nullptr;
     TMovieInput::ToRawEvents(event, box ? *box : kNoWindow, &mInput);
@@ -313,12 +316,15 @@ void TMovieWindowProcess::ShowOverGameWindow() {
     char const* title = window ? SDL_GetWindowTitle(window) : "";
     TMovieMessage reply;
     bool const fullscreen = mPlatform && mPlatform->mFullscreen;
+    // Over the game from the show on: the focus the movie window takes as it shows is the game's.
+    mOverGame = true;
     if (!Request({"show", title ? title : "", fullscreen ? "1" : "0", std::to_string(x), std::to_string(y),
                   std::to_string(width), std::to_string(height)},
-                 &reply))
+                 &reply)) {
+        mOverGame = false;
         return;
+    }
     if (window) SDL_HideWindow(window);
-    mOverGame = true;
 }
 
 bool TMovieWindowProcess::LoadHtml(str const& html) {

@@ -11,6 +11,7 @@
 #include "core/texture/texture.h"
 #include "gl/gldisplayhandler.h"
 #include "sdl/frameratelog.h"
+#include "sdl/moviewindowprocess.h"
 #include "sdl/platformdata.h"
 #include "sdl/sdldisplay.h"
 #include "sdl/sdldisplayhost.h"
@@ -104,6 +105,8 @@ void TPlatformData::SwapDisplayMode() {
 }
 
 void TPlatformData::HideApplication() {
+    // The game's window is hidden for a movie: the movie window minimises itself.
+    if (mMovieWindow && mMovieWindow->IsOverGame()) return;
     if (mDisplay) mDisplay->Minimise();
 }
 

@@ -5,10 +5,15 @@
 // once, and the temporary files go with the host. Waits poll with generous bounds: the player compiles its
 // code for seconds on a busy machine.
 #include <SDL2/SDL.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,6 +178,16 @@ TEST_F(MovieWindowTest, ABitmapMovieShowsItsPictureWhileTheGameHandlesItsEvents)
     // The bitmap covers the middle half of the stage: its middle and points near its corners.
     int const points[][2] = {{512, 384}, {270, 200}, {750, 200}, {270, 560}, {750, 560}};
 
+    // The game in the background as the movie starts (its window lost the focus, and the
+    // deactivation may come in late): the movie window takes the focus as it shows, and with it
+    // the game is the active application again; else the movie window would stay out of sight.
+    // The game's loop runs a second first, so that no late activation of its own window helps.
+    auto const warm = TWallClock::now() + std::chrono::seconds(1);
+    while (TWallClock::now() < warm) {
+        TEvent event;
+        platform->GetEvent(&event);
+    }
+    data->mForeground = false;
     auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/picture.swf").c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(false, false, false));
@@ -194,7 +209,75 @@ TEST_F(MovieWindowTest, ABitmapMovieShowsItsPictureWhileTheGameHandlesItsEvents)
         }
         return !playing;
     });
-    EXPECT_TRUE(sawPicture) << "the movie's bitmap never showed";
+    EXPECT_TRUE(sawPicture) << "the movie's bitmap never showed; the game "
+                            << (platform->IsForeground() ? "is" : "is not") << " the active application";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    EXPECT_TRUE(platform->IsForeground());
+    delete host;
+}
+
+// The web view's process of the movie window, once it runs: a child of the movie window's
+// program, itself a child of this test.
+pid_t WebProcess() {
+    pid_t const self = getpid();
+    auto parentOf = [](pid_t pid, std::string* name) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return pid_t(0);
+        size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) return pid_t(0);
+        if (name) *name = line.substr(open + 1, close - open - 1);
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        return static_cast<pid_t>(parent);
+    };
+    DIR* proc = opendir("/proc");
+    if (!proc) return 0;
+    pid_t found = 0;
+    while (dirent* entry = readdir(proc)) {
+        pid_t const pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        std::string name;
+        if (pid <= 0) continue;
+        pid_t const parent = parentOf(pid, &name);
+        if (name.rfind("WebKitWebProc", 0) == 0 && parent > 0 && parentOf(parent, nullptr) == self)
+            found = pid;
+    }
+    closedir(proc);
+    return found;
+}
+
+TEST_F(MovieWindowTest, AMovieWhoseWebProcessDiesStartsAgainAndEnds) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    int const cx = left + 512, cy = top + 384;
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+    ASSERT_TRUE(host->IsInMovieWindow());
+    ASSERT_TRUE(host->Start(false, false, false));
+    pid_t killed = 0;
+    bool goneBlack = false, shownAgain = false;
+    bool ended = PollUntil(host, [&](bool playing) {
+        TEvent event;
+        platform->GetEvent(&event);
+        if (!playing || shownAgain) return !playing;
+        bool const red = IsRed(ScreenPixel(x11, cx, cy));
+        if (!killed && red) {
+            pid_t const web = WebProcess();
+            EXPECT_GT(web, 0) << "no web process found";
+            if (web <= 0) return true;
+            kill(web, SIGKILL);
+            killed = web;
+        } else if (killed && !red) {
+            goneBlack = true;
+        } else if (killed && goneBlack && red) {
+            pid_t const web = WebProcess();
+            shownAgain = web > 0 && web != killed;
+        }
+        return false;
+    });
+    EXPECT_NE(0, killed);
+    EXPECT_TRUE(shownAgain) << "the movie's picture did not show again in a new web process";
     EXPECT_TRUE(ended) << "the movie did not end";
     delete host;
 }

@@ -1,5 +1,5 @@
-// The keys and clicks the movie window passes on become the events the game's own window gives
-// for the same keys and clicks; anything else it might send is no input.
+// The keys, clicks and focus changes the movie window passes on become the events the game's own
+// window gives for the same keys, clicks and focus changes; anything else it might send is no input.
 #include "sdl/movieinput.h"
 
 #include <SDL2/SDL.h>
@@ -36,6 +36,15 @@ SDL_Event Text(char const* text) {
     return e;
 }
 
+// A focus change of the game's window (its id is 1 here).
+SDL_Event Focus(Uint8 change) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = change;
+    e.window.windowID = 1;
+    return e;
+}
+
 SDL_Event Button(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
@@ -61,9 +70,11 @@ TEST(MovieInputTest, AKeyOrClickPassedOnGivesTheEventsOfTheGamesOwnWindow) {
         {{"event", "key", "up", "space", ""}, {Key(SDL_KEYUP, SDLK_SPACE)}},
         {{"event", "button", "down", "1000", "600", ""}, {Button(SDL_MOUSEBUTTONDOWN, 1000, 600)}},
         {{"event", "button", "up", "1000", "600", ""}, {Button(SDL_MOUSEBUTTONUP, 1000, 600)}},
+        {{"event", "focus", "1"}, {Focus(SDL_WINDOWEVENT_FOCUS_GAINED)}},
+        {{"event", "focus", "0"}, {Focus(SDL_WINDOWEVENT_FOCUS_LOST)}},
     };
     for (TCase const& c : cases) {
-        SCOPED_TRACE(c.message[1] + " " + c.message[2] + " " + c.message[3]);
+        SCOPED_TRACE(c.message[1] + " " + c.message[2]);
         std::vector<TRawEvent> passedOn;
         ASSERT_TRUE(TMovieInput::ToRawEvents(c.message, box, &passedOn));
         TSdlEventReader reader;
@@ -108,6 +119,8 @@ TEST(MovieInputTest, OtherMessagesAreNoInput) {
         {"event", "button", "down", "1", "", ""},
         {"event", "button", "down", "99999999999", "2", ""},
         {"event", "button", "click", "1", "2", ""},
+        {"event", "focus", "yes"},
+        {"event", "focus"},
         {},
     };
     for (TMovieMessage const& message : others) {
@@ -115,6 +128,25 @@ TEST(MovieInputTest, OtherMessagesAreNoInput) {
         EXPECT_FALSE(TMovieInput::ToRawEvents(message, box, &out)) << (message.empty() ? "" : message[0]);
         EXPECT_TRUE(out.empty());
     }
+}
+
+TEST(MovieInputTest, WhileTheMovieWindowStandsInTheGameWindowsFocusChangesAreDropped) {
+    auto record = [](TRawEvent::EKind kind) {
+        TRawEvent raw;
+        raw.kind = kind;
+        return raw;
+    };
+    std::vector<TRawEvent> records = {record(TRawEvent::kDeactivated), record(TRawEvent::kKeyDown),
+                                      record(TRawEvent::kActivated), record(TRawEvent::kDeactivated),
+                                      record(TRawEvent::kMouseDown)};
+    // Records read before the movie window stood in keep theirs.
+    TMovieInput::DropFocusRecords(&records, 2);
+    ASSERT_EQ(3u, records.size());
+    EXPECT_EQ(TRawEvent::kDeactivated, records[0].kind);
+    EXPECT_EQ(TRawEvent::kKeyDown, records[1].kind);
+    EXPECT_EQ(TRawEvent::kMouseDown, records[2].kind);
+    TMovieInput::DropFocusRecords(&records, 9);
+    EXPECT_EQ(3u, records.size());
 }
 
 // The message stream between the game and its movie window: whole messages come out however the

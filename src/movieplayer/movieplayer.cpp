@@ -46,6 +46,11 @@ std::string WarmUpBody() {
            "\" width=\"1\" height=\"1\"></object>";
 }
 
+constexpr char const* kPageStyle =
+    "html, body { overflow: hidden !important; }\n"
+    "object, embed, ruffle-object, ruffle-embed { position: fixed !important; left: 0px !important;"
+    " top: 0px !important; width: 100vw !important; height: 100vh !important; }";
+
 // The text as a JavaScript string literal.
 std::string Quoted(std::string const& text) {
     std::string out = "'";
@@ -127,10 +132,11 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
-    // No scroll bars: the page is exactly the window.
-    WebKitUserStyleSheet* style = webkit_user_style_sheet_new("html, body { overflow: hidden !important; }",
-                                                              WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                              WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    // No scroll bars: the page is exactly the window. The movie fills the window, its stage
+    // scaled to fit and centred (the player's letterbox), as the game frames its own picture on a
+    // display of another shape in full screen.
+    WebKitUserStyleSheet* style = webkit_user_style_sheet_new(
+        kPageStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
     webkit_user_content_manager_add_style_sheet(content, style);
     webkit_user_style_sheet_unref(style);
 

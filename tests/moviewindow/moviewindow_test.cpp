@@ -282,6 +282,27 @@ TEST_F(MovieWindowTest, AMovieWhoseWebProcessDiesStartsAgainAndEnds) {
     delete host;
 }
 
+TEST_F(MovieWindowTest, InFullScreenOnAWiderDisplayTheMovieIsFramedAsTheGamesPicture) {
+    // The display is 1280 x 800: the 1024 x 768 stage is drawn 1067 x 800, centred, and its red
+    // square (the middle half) spans 373 to 906 across.
+    data->SetDisplay(1024, 768, true);
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+    ASSERT_TRUE(host->IsInMovieWindow());
+    ASSERT_TRUE(host->Start(false, false, false));
+    bool framed = false;
+    bool ended = PollUntil(host, [&](bool playing) {
+        TEvent event;
+        platform->GetEvent(&event);
+        if (playing && !framed && IsRed(ScreenPixel(x11, 640, 400)) && IsRed(ScreenPixel(x11, 390, 400)) &&
+            IsRed(ScreenPixel(x11, 890, 400)))
+            framed = !IsRed(ScreenPixel(x11, 200, 400)) && !IsRed(ScreenPixel(x11, 1080, 400));
+        return !playing;
+    });
+    EXPECT_TRUE(framed) << "the movie's picture was not centred and scaled to the display";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    delete host;
+}
+
 TEST_F(MovieWindowTest, AStopEndsAMovieAtOnce) {
     // The game's loop runs a while first, as on the start-up pictures: the movie window, started
     // ahead and hidden, answers meanwhile, and is there for the movie all the same.

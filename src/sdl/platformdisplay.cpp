@@ -38,8 +38,6 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     mFullscreen = mDisplay->IsFullscreen();
     mDisplay->Show();
     if (isNew) mDisplay->Raise();
-    // The movie window's program starts now, hidden, while the game shows its first pictures.
-    if (isNew) WarmUpMovieWindow();
     BuildMouseTracker();
     mDisplay->WarpToContent(w / 2, h / 2);
 
@@ -81,6 +79,9 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
         SetCursor(TTexture::GetSimple("__systemcursor__.png"), TPoint(1, 1), false);
     }
     HideSystemCursorOverContent();
+    // The movie window's program starts now, hidden, while the game shows its first pictures:
+    // last, so that it takes nothing from the opening of the game's own window.
+    if (isNew) WarmUpMovieWindow();
 }
 
 bool TPlatformData::SetFullscreen(bool on) {

@@ -90,6 +90,26 @@ protected:
         return false;
     }
 
+    // The same, handling one of the game's events before each look, as the game's loop does
+    // while a movie plays.
+    template <typename F>
+    bool PollWhileTheGameRuns(TFlashHost* host, F condition) {
+        return PollUntil(host, [&](bool playing) {
+            TEvent event;
+            platform->GetEvent(&event);
+            return condition(playing);
+        });
+    }
+
+    // The game's loop alone for a while, as before a movie.
+    void RunTheGame(std::chrono::milliseconds duration) {
+        auto const end = TWallClock::now() + duration;
+        while (TWallClock::now() < end) {
+            TEvent event;
+            platform->GetEvent(&event);
+        }
+    }
+
     // The game's events until Escape is pressed, or for ten seconds.
     std::vector<TEvent> GameEventsUntilEscape() {
         std::vector<TEvent> events;
@@ -182,21 +202,15 @@ TEST_F(MovieWindowTest, ABitmapMovieShowsItsPictureWhileTheGameHandlesItsEvents)
     // deactivation may come in late): the movie window takes the focus as it shows, and with it
     // the game is the active application again; else the movie window would stay out of sight.
     // The game's loop runs a second first, so that no late activation of its own window helps.
-    auto const warm = TWallClock::now() + std::chrono::seconds(1);
-    while (TWallClock::now() < warm) {
-        TEvent event;
-        platform->GetEvent(&event);
-    }
+    RunTheGame(std::chrono::seconds(1));
     data->mForeground = false;
     auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/picture.swf").c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(false, false, false));
     bool sawPicture = false;
-    bool ended = PollUntil(host, [&](bool playing) {
-        // As in the game's loop: its events are handled while the movie plays (the game's
-        // hidden window loses the focus meanwhile, which must not take the movie away).
-        TEvent event;
-        platform->GetEvent(&event);
+    // The game's events are handled while the movie plays (the game's hidden window loses the
+    // focus meanwhile, which must not take the movie away).
+    bool ended = PollWhileTheGameRuns(host, [&](bool playing) {
         if (playing && !sawPicture) {
             bool all = true;
             for (auto const& p : points)
@@ -257,9 +271,7 @@ TEST_F(MovieWindowTest, AMovieWhoseWebProcessDiesStartsAgainAndEnds) {
     ASSERT_TRUE(host->Start(false, false, false));
     pid_t killed = 0;
     bool goneBlack = false, shownAgain = false;
-    bool ended = PollUntil(host, [&](bool playing) {
-        TEvent event;
-        platform->GetEvent(&event);
+    bool ended = PollWhileTheGameRuns(host, [&](bool playing) {
         if (!playing || shownAgain) return !playing;
         bool const red = IsRed(ScreenPixel(x11, cx, cy));
         if (!killed && red) {
@@ -290,9 +302,7 @@ TEST_F(MovieWindowTest, InFullScreenOnAWiderDisplayTheMovieIsFramedAsTheGamesPic
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(false, false, false));
     bool framed = false;
-    bool ended = PollUntil(host, [&](bool playing) {
-        TEvent event;
-        platform->GetEvent(&event);
+    bool ended = PollWhileTheGameRuns(host, [&](bool playing) {
         if (playing && !framed && IsRed(ScreenPixel(x11, 640, 400)) && IsRed(ScreenPixel(x11, 390, 400)) &&
             IsRed(ScreenPixel(x11, 890, 400)))
             framed = !IsRed(ScreenPixel(x11, 200, 400)) && !IsRed(ScreenPixel(x11, 1080, 400));
@@ -306,11 +316,7 @@ TEST_F(MovieWindowTest, InFullScreenOnAWiderDisplayTheMovieIsFramedAsTheGamesPic
 TEST_F(MovieWindowTest, AStopEndsAMovieAtOnce) {
     // The game's loop runs a while first, as on the start-up pictures: the movie window, started
     // ahead and hidden, answers meanwhile, and is there for the movie all the same.
-    auto const end = TWallClock::now() + std::chrono::seconds(3);
-    while (TWallClock::now() < end) {
-        TEvent event;
-        platform->GetEvent(&event);
-    }
+    RunTheGame(std::chrono::seconds(3));
     auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(true, false, false));

@@ -11,7 +11,7 @@
 #include "clues/card.h"
 #include "clues/cluesystem.h"
 #include "core/sprite/sprite.h"
-#include "ho/clues/cluetestsupport.h"
+#include "ho/support/cluetestsupport.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "clues/cluesystem.h"
 #include "core/script/luaapi.h"
 #include "core/sprite/sprite.h"
-#include "ho/clues/cluetestsupport.h"
+#include "ho/support/cluetestsupport.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "core/math/color32.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "ho/clues/cluetestsupport.h"
+#include "ho/support/cluetestsupport.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/script/luaapi.h"
 #include "core/script/script.h"
 #include "frontend/credits.h"
-#include "ho/tasks/taskmanagerchapter.h"
+#include "ho/support/taskmanagerchapter.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // they leave, each of Main's own event handlers (Control-Tab, activation, close request with
 // a running splash sequence, display switches reported), the shutdown order when the player
 // closes the game. (A game whose content is missing is started as a program in
-// tests/ho/startup_test.cpp.)
+// tests/ho/play/startup_test.cpp.)
 #include "game/gameloop.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "core/texture/texture.h"
 #include "hints/hintsystem.h"
 #include "hints/shinesystem.h"
-#include "ho/clues/cluetestsupport.h"
+#include "ho/support/cluetestsupport.h"
 #include "hud/gui.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"

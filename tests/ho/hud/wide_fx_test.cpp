@@ -9,7 +9,7 @@
 
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "ho/clues/cluetestsupport.h"
+#include "ho/support/cluetestsupport.h"
 #include "hud/gui.h"
 
 namespace {

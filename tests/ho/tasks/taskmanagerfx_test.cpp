@@ -32,7 +32,7 @@
 #include "gamewindow/gamewindow.h"
 #include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
-#include "ho/tasks/taskmanagerchapter.h"
+#include "ho/support/taskmanagerchapter.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
 #include "tasks/idtask.h"

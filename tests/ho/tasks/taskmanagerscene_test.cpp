@@ -12,7 +12,7 @@
 #include "core/render/renderer.h"
 #include "core/sprite/sprite.h"
 #include "effects/fonariktask.h"
-#include "ho/tasks/taskmanagerchapter.h"
+#include "ho/support/taskmanagerchapter.h"
 #include "hud/butterfly.h"
 #include "hud/butterflycontroller.h"
 #include "tasks/idtask.h"

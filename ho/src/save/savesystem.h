@@ -20,6 +20,7 @@
 
 class chapter;
 class TGui;
+class TPrefs;
 class TScene;
 class TXmlNode;
 
@@ -105,6 +106,10 @@ private:
     // The stored text parsed into tree below its root "save"; true when it read whole and holds
     // the "chapter" element.
     static bool ParseWhole(str const& text, TXmlNode* tree);
+    // The current player's preferences; null without settings.
+    static TPrefs* PlayerPrefs();
+    // Renews the preferences' checksum record after a write.
+    static void SavePrefsChecksum();
     // The global preference "curuser"; -1 (the global slot) without one.
     static int UserSlot();
     // A stored text that did not read whole: what was read to its end before the damage is

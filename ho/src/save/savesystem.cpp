@@ -21,6 +21,10 @@ TSaveSystem::TSaveSystem(chapter* owner) : mOwner(owner) {
     ReadFromPrefs();
 }
 
+std::unique_ptr<TChapterSaver> TSaveSystem::MakeFor(chapter* owner) {
+    return std::make_unique<TSaveSystem>(owner);
+}
+
 TSaveSystem::~TSaveSystem() {
     UnbindScripts();
     if (mTree) mTree->Clear();

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     for (int s = 0; s < 200; ++s)
         played->SetGlobalStateSilent(str::getFormatted("room%d.object%03d.state", s % 3, s), "value");
 
-    TSaveSystem* save = played->GetSaveSystem();
+    auto* save = dynamic_cast<TSaveSystem*>(played->GetSaver());
     std::vector<double> tree, file, load, read, cards, rest;
     for (int i = 0; i < runs; ++i) {
         tree.push_back(CpuMs([&] {

@@ -1,5 +1,6 @@
 // The overlay's hand (the inventory item that follows the pointer) and the count of misses
 // that ends in the random-click punishment.
+#include "base/playerprefs.h"
 #include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/mat3.h"
@@ -7,7 +8,6 @@
 #include "core/sprite/sprite.h"
 #include "cursor/handlistenerinterface.h"
 #include "cursor/overlaycursor.h"
-#include "frontend/settings.h"
 
 char const* const OverlayCursor::kPunishmentWarning =
     "PopUpTutorialType2(\"chapter0_level0_scene0_pop_up_message_8\",308,248,false);";
@@ -57,15 +57,15 @@ bool OverlayCursor::CountMiss() {
 }
 
 void OverlayCursor::SetPunishment(float seconds) {
-    if (TSettings* settings = TSettings::GetInstance()) {
-        TPrefs& prefs = *settings->mPrefs;
-        int const user = settings->GetCurrentUser();
+    if (TPlayerPrefs* player = TPlayerPrefs::Find()) {
+        TPrefs& prefs = *player->GetPrefs();
+        int const user = player->GetCurrentUser();
         bool const punished = prefs.GetStr("punished", "yes", user) != "no";
         bool const finished = prefs.GetStr("isgamefinished", "yes", user) != "no";
         // Told once, the first time, to a player who has not finished the game.
         if (!punished && !finished) SuperCommanderScript::Send(kPunishmentWarning, str());
         prefs.SetStr("punished", "yes", user, true);
-        TSettings::SavePrefsDatCrc();
+        player->SavePrefsChecksum();
     }
     SetInvertMode(true);
     mPunishTime = seconds;

@@ -30,6 +30,7 @@ TSoundManager* TSettings::SoundManager() {
 TSettings* TSettings::CreateSettings() {
     DeleteSettings();
     gSettings = new TSettings();
+    TPlayerPrefs::SetCurrent(gSettings);
     return gSettings;
 }
 
@@ -40,6 +41,7 @@ TSettings* TSettings::GetInstance() {
 void TSettings::DeleteSettings() {
     TSettings* old = gSettings;
     gSettings = nullptr;
+    if (old && TPlayerPrefs::Find() == old) TPlayerPrefs::SetCurrent(nullptr);
     delete old;
 }
 

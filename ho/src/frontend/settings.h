@@ -3,12 +3,14 @@
 // applied to the engine, the display mode, the current game mode, scores and medals, and
 // the checksum record that guards the preferences file. Main makes it right after the cursor
 // overlay and deletes it at shutdown; the front-end scripts reach it through its Lua
-// functions in the window script's state.
+// functions in the window script's state. While it exists it is the registered TPlayerPrefs,
+// through which the folders below it reach the preferences.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "base/playerprefs.h"
 #include "core/base/str.h"
 
 class TPrefs;
@@ -17,7 +19,7 @@ class TQzHiscores;
 class TSoundManager;
 struct lua_State;
 
-class TSettings {
+class TSettings : public TPlayerPrefs {
 public:
     // The sound types a profile's levels go to.
     static constexpr int kInterfaceSounds = 1000;  // typing and menu sounds
@@ -31,7 +33,8 @@ public:
 
     static char const* const kRecordFileName;  // "user:ternwickgames.dat"
 
-    // Deletes an existing instance first.
+    // Deletes an existing instance first; the new one is the registered TPlayerPrefs until
+    // DeleteSettings.
     static TSettings* CreateSettings();
     static TSettings* GetInstance();
     static void DeleteSettings();
@@ -46,12 +49,12 @@ public:
     // written before every replacement of the file, renewed by SavePrefsDatCrc after it.
     static bool SavePrefsDatCrcAccepting(std::vector<unsigned char> const& next);
 
-    ~TSettings();
+    ~TSettings() override;
     TSettings(TSettings const&) = delete;
     TSettings& operator=(TSettings const&) = delete;
 
     // Profiles. User -1 is the global slot of the preferences; "curuser" -1 means no profile.
-    int GetCurrentUser();
+    int GetCurrentUser() override;
     str GetCurrentUserName();
     str GetUserName(int index);
     int GetNumUsers();
@@ -91,9 +94,13 @@ public:
 
     TQzHiscores* GetHiscores() const { return mHiscores.get(); }
 
-    // The preferences store. Public: the game flow, the save system, the comics players and
-    // the cursor overlay read and write it directly, and renew the checksum record with
-    // SavePrefsDatCrc after their writes.
+    // The player's preferences as the folders below see them.
+    TPrefs* GetPrefs() override { return mPrefs.get(); }
+    bool SavePrefsChecksum() override { return SavePrefsDatCrc(); }
+
+    // The preferences store. Public: the game flow and the comics players read and write it
+    // directly, and renew the checksum record with SavePrefsDatCrc after their writes (the save
+    // system and the cursor overlay do the same through TPlayerPrefs).
     std::unique_ptr<TPrefs> mPrefs;
 
     // The names of the Lua functions, in the order they are bound (settingslua.cpp).

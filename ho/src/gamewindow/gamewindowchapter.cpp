@@ -15,6 +15,7 @@
 #include "gamewindow/gamewindow.h"
 #include "gamewindow/taskmanager.h"
 #include "hud/gui.h"
+#include "save/savesystem.h"
 #include "scene/chapter.h"
 
 void gamewindow::LoadChapter(tElement* element) {
@@ -59,7 +60,7 @@ void gamewindow::LoadChapter(tElement* element) {
 
     // A chapter filled from the whole-chapter snapshot builds no rooms of its own.
     if (mElementString.empty()) {
-        mChapter->Init(element);
+        mChapter->Init(element, &TSaveSystem::MakeFor);
     } else {
         mChapter->Init2(element);
     }

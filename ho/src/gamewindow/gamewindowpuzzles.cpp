@@ -2,9 +2,7 @@
 // takes no clicks and its buttons are off until the puzzle's closing messages arrive; a black
 // underlay, a child of the game screen, holds the puzzle, so it lies over the room and under
 // the HUD. One puzzle is shown at a time.
-#include "base/gamewindowmessage.h"
 #include "base/resourcemanager.h"
-#include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/widgets/image.h"
 #include "gamewindow/gamescreen.h"
@@ -56,15 +54,10 @@ void gamewindow::CreatePuzzleWindow(str name) {
         mGui->SetActive_HintSystem(true);
         return;
     }
-    if (name == "Tir") {
-        if (mGui->IsItemInInventory("Bullets")) {
-            GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "tir_armed", "yes");
-            mGui->RemoveObjectFromInventory("Bullets");
-        } else if (mChapter->GetGlobalState("tir_armed", "") != str("yes")) {
-            SuperCommanderScript::Send("Overlay_Message(\"tir_puzzle_message_1\",3000,false);", "");
-            mGui->SetActive_HintSystem(true);
-            return;
-        }
+    // A puzzle that may not open yet has told the player why.
+    if (!puzzles.MayOpen(name, inputs, *mGui)) {
+        mGui->SetActive_HintSystem(true);
+        return;
     }
 
     // The underlay: black, transparent until the puzzle shows it. Without its picture it keeps

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/playerprefs.h"
 #include "base/wiseguy.h"
 #include "core/base/debug.h"
 #include "core/prefs/prefs.h"
 #include "core/xml/xmlnode.h"
 #include "core/xml/zxml.h"
-#include "frontend/settings.h"
 #include "save/savetextscan.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
@@ -21,6 +21,10 @@ TSaveSystem::TSaveSystem(chapter* owner) : mOwner(owner) {
     ReadFromPrefs();
 }
 
+std::unique_ptr<TChapterSaver> TSaveSystem::MakeFor(chapter* owner) {
+    return std::make_unique<TSaveSystem>(owner);
+}
+
 TSaveSystem::~TSaveSystem() {
     UnbindScripts();
     if (mTree) mTree->Clear();
@@ -30,16 +34,23 @@ str TSaveSystem::GetKey() const {
     return (mOwner ? mOwner->GetElementName() : str()) + ".save";
 }
 
+TPrefs* TSaveSystem::PlayerPrefs() {
+    TPlayerPrefs* player = TPlayerPrefs::Find();
+    return player ? player->GetPrefs() : nullptr;
+}
+
+void TSaveSystem::SavePrefsChecksum() {
+    if (TPlayerPrefs* player = TPlayerPrefs::Find()) player->SavePrefsChecksum();
+}
+
 int TSaveSystem::UserSlot() {
-    TSettings* settings = TSettings::GetInstance();
-    TPrefs* prefs = settings ? settings->mPrefs.get() : nullptr;
+    TPrefs* prefs = PlayerPrefs();
     return prefs ? prefs->GetInt("curuser", -1, -1) : -1;
 }
 
 bool TSaveSystem::ReadFromPrefs() {
     if (!mTree) mTree = std::make_unique<TXmlNode>("save");
-    TSettings* settings = TSettings::GetInstance();
-    TPrefs* prefs = settings ? settings->mPrefs.get() : nullptr;
+    TPrefs* prefs = PlayerPrefs();
     if (!prefs) return false;
     str const text = prefs->GetStr(GetKey(), str(), UserSlot());
     if (text.empty()) return false;
@@ -85,16 +96,14 @@ void TSaveSystem::RestoreDamaged(str const& text) {
 
 void TSaveSystem::KeepDamagedText() {
     if (mDamagedText.empty()) return;
-    TSettings* settings = TSettings::GetInstance();
-    TPrefs* prefs = settings ? settings->mPrefs.get() : nullptr;
+    TPrefs* prefs = PlayerPrefs();
     if (!prefs) return;
     prefs->SetStr(GetKey() + ".bak", mDamagedText, UserSlot(), false);
     mDamagedText = str();
 }
 
 bool TSaveSystem::Store(str const& text) {
-    TSettings* settings = TSettings::GetInstance();
-    TPrefs* prefs = settings ? settings->mPrefs.get() : nullptr;
+    TPrefs* prefs = PlayerPrefs();
     if (!prefs) {
         WriteDbg("Chapter save \"%s\": no preferences to store it in", GetKey().c_str());
         return false;
@@ -107,7 +116,7 @@ bool TSaveSystem::Store(str const& text) {
         WriteDbg("Chapter save \"%s\": the preferences could not be written", GetKey().c_str());
         return false;
     }
-    TSettings::SavePrefsDatCrc();
+    SavePrefsChecksum();
     return true;
 }
 
@@ -151,8 +160,7 @@ void TSaveSystem::FlushAll() {
 }
 
 void TSaveSystem::EraseStored(str const& chapterName) {
-    TSettings* settings = TSettings::GetInstance();
-    TPrefs* prefs = settings ? settings->mPrefs.get() : nullptr;
+    TPrefs* prefs = PlayerPrefs();
     if (!prefs) return;
     str const key = chapterName + ".save";
     int const slot = UserSlot();
@@ -170,7 +178,7 @@ void TSaveSystem::EraseStored(str const& chapterName) {
         WriteDbg("Chapter save \"%s\": the preferences could not be written", key.c_str());
         return;
     }
-    TSettings::SavePrefsDatCrc();
+    SavePrefsChecksum();
 }
 
 void TSaveSystem::SetAchievement(str room, str achievement) {

@@ -1,7 +1,8 @@
 // The chapter's save system: the progress of one chapter for the current player profile, kept
 // as an XML tree in memory and stored as the text of its "chapter" element in the preferences,
-// under the chapter's name followed by ".save", in the current user's slot. The chapter makes
-// and owns it: the stored text is read when it is made, each room's clue cards are corrected
+// under the chapter's name followed by ".save", in the current user's slot. It is the chapter's
+// TChapterSaver: the game window hands the chapter MakeFor, and the chapter makes and owns it
+// as it starts; the stored text is read when it is made, each room's clue cards are corrected
 // from it before the HUD gets them, and the whole chapter is restored once every room is built.
 // Scripts save through four Lua functions; the game window's close saves or erases.
 //
@@ -17,13 +18,15 @@
 #include <memory>
 
 #include "core/base/str.h"
+#include "scene/chaptersaver.h"
 
 class chapter;
 class TGui;
+class TPrefs;
 class TScene;
 class TXmlNode;
 
-class TSaveSystem {
+class TSaveSystem : public TChapterSaver {
 public:
     // How often each entry point was called, per instance and over the whole run: the game's
     // flow tests follow saves and erasures through them.
@@ -40,7 +43,9 @@ public:
 
     // Reads the stored save at once.
     explicit TSaveSystem(chapter* owner);
-    ~TSaveSystem();
+    ~TSaveSystem() override;
+    // The maker a chapter is started with.
+    static std::unique_ptr<TChapterSaver> MakeFor(chapter* owner);
     TSaveSystem(TSaveSystem const&) = delete;
     TSaveSystem& operator=(TSaveSystem const&) = delete;
 
@@ -50,20 +55,20 @@ public:
     // the write fails, and false with nothing stored when there is no "chapter" element.
     bool SaveToPrefs();
     // The full save: location, cards, inventory, global states, room list, then the file.
-    void SaveAll();
+    void SaveAll() override;
     // The full restore: cards, inventory, global states, location, room list, achievements.
-    void Load();
+    void Load() override;
     // Stores the empty text and empties the tree.
-    void FlushAll();
+    void FlushAll() override;
     // A new game starts fresh: the current player's stored save of the named chapter becomes the
     // empty text (a kept ".save.bak" stays; a damaged save is kept there first). Nothing is
     // written when none is stored.
     static void EraseStored(str const& chapterName);
     // Records an achievement of a room (once per name); stored by the next full save.
     void SetAchievement(str room, str achievement);
-    void RegisterScripts();
+    void RegisterScripts() override;
     // Before the HUD gets the room's clue cards: the saved lists replace the room's.
-    void CorrectSceneBeforeSendingToGui(TScene* room);
+    void CorrectSceneBeforeSendingToGui(TScene* room) override;
     TScene* GetScene(str room);
 
     // The save steps.
@@ -105,6 +110,10 @@ private:
     // The stored text parsed into tree below its root "save"; true when it read whole and holds
     // the "chapter" element.
     static bool ParseWhole(str const& text, TXmlNode* tree);
+    // The current player's preferences; null without settings.
+    static TPrefs* PlayerPrefs();
+    // Renews the preferences' checksum record after a write.
+    static void SavePrefsChecksum();
     // The global preference "curuser"; -1 (the global slot) without one.
     static int UserSlot();
     // A stored text that did not read whole: what was read to its end before the damage is

@@ -11,7 +11,6 @@
 #include "hints/hintlevels.h"
 #include "hints/shinelevels.h"
 #include "hud/gui.h"
-#include "save/savesystem.h"
 #include "scene/globalstates.h"
 #include "scene/greenobject.h"
 #include "scene/object.h"
@@ -27,25 +26,28 @@ chapter::~chapter() {
     mScenes.clear();
     if (mGlobalStates) mGlobalStates->FlushGlobalStates();
     mGlobalStates.reset();
-    mSaveSystem.reset();
+    mSaver.reset();
 }
 
 void chapter::Init2(tElement* element) {
     if (element) mElementName = element->mName;
 }
 
-void chapter::Init(tElement* element) {
+void chapter::Init(tElement* element, TChapterSaverMaker const& makeSaver) {
     if (element) {
         mElementName = element->mName;
         mLocation = element->mStartLevel;
     }
-    mSaveSystem = std::make_unique<TSaveSystem>(this);
+    // The save reads what is stored under the chapter's name at once.
+    if (makeSaver) mSaver = makeSaver(this);
     if (element) {
         for (tLevel const& level : element->mLevels) BuildRoom(level.mName, level.mFile, level.mOpen);
     }
     for (auto const& room : mScenes) room->Update(0.0f);
-    mSaveSystem->RegisterScripts();
-    mSaveSystem->Load();
+    if (mSaver) {
+        mSaver->RegisterScripts();
+        mSaver->Load();
+    }
     if (!GetScene(mLocation) && !mScenes.empty()) {
         // A dead screen helps nobody: the author learns of it, the player gets a room.
         WriteDbg(
@@ -70,7 +72,7 @@ void chapter::BuildRoom(str const& levelName, str const& levelFile, bool open) {
     mScenes.push_back(std::move(owned));
 
     TGui* gui = TWiseGuy::GetInstance()->mGui;
-    mSaveSystem->CorrectSceneBeforeSendingToGui(room);
+    if (mSaver) mSaver->CorrectSceneBeforeSendingToGui(room);
     if (gui) {
         gui->AddRoomButton(room->GetName(), room->GetText(), room->GetIcon(), !open);
         gui->AddClueList(room->SendRedsToGui().release());
@@ -103,11 +105,11 @@ void chapter::AddScene(std::unique_ptr<TScene> room) {
 }
 
 void chapter::Save() {
-    if (mSaveSystem) mSaveSystem->SaveAll();
+    if (mSaver) mSaver->SaveAll();
 }
 
 void chapter::CleanSave() {
-    if (mSaveSystem) mSaveSystem->FlushAll();
+    if (mSaver) mSaver->FlushAll();
 }
 
 void chapter::Update(float dt) {

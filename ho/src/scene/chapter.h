@@ -10,11 +10,11 @@
 
 #include "core/base/str.h"
 #include "core/math/point.h"
+#include "scene/chaptersaver.h"
 
 class TGlobalStates;
 class TModalWindow;
 class TObject;
-class TSaveSystem;
 class TScene;
 class TSprite;
 class TTrigger;
@@ -30,13 +30,14 @@ public:
     chapter(chapter const&) = delete;
     chapter& operator=(chapter const&) = delete;
 
-    // Takes the element's name only; a chapter made this way has no save system.
+    // Takes the element's name only; a chapter made this way has no save.
     void Init2(tElement* element);
-    // Takes the element's name and start room, makes the save system, builds a room from each
-    // level's file (handing the HUD its button, clue cards, hints, shines and inventory items),
-    // restores the chapter from the save and shows the room to start in.
-    void Init(tElement* element);
-    // The save system's SaveAll and FlushAll; nothing without a save system.
+    // Takes the element's name and start room, makes its save with makeSaver (none when it is
+    // empty), builds a room from each level's file (handing the HUD its button, clue cards,
+    // hints, shines and inventory items), restores the chapter from the save and shows the room
+    // to start in.
+    void Init(tElement* element, TChapterSaverMaker const& makeSaver);
+    // The save's SaveAll and FlushAll; nothing without a save.
     void Save();
     void CleanSave();
 
@@ -114,7 +115,7 @@ public:
     str const& GetLocation() const { return mLocation; }
     // The room Init shows once the save is restored (the save's location replaces the start room).
     void SetLocation(str room) { mLocation = room; }
-    TSaveSystem* GetSaveSystem() const { return mSaveSystem.get(); }
+    TChapterSaver* GetSaver() const { return mSaver.get(); }
     // The seconds played since the chapter was made.
     double GetPlayedTime() const { return mPlayedTime; }
 
@@ -126,7 +127,7 @@ private:
     str mElementName;
     str mLocation;                    // the room to show
     TScene* mCurrentScene = nullptr;  // one of mScenes; null until a room is shown
-    std::unique_ptr<TSaveSystem> mSaveSystem;
+    std::unique_ptr<TChapterSaver> mSaver;
     bool mFirstUpdateDone = false;
     std::list<std::unique_ptr<TScene>> mScenes;  // in the order of the element's levels
     std::unique_ptr<TGlobalStates> mGlobalStates;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/playerprefs.h"
 #include "core/gamestate/gamestate.h"
 #include "core/hiscore/hiscores.h"
 #include "core/io/file.h"
@@ -369,8 +370,8 @@ TEST_F(SettingsTest, QuitToMainMenuClosesEveryModalAboveTheScreen) {
     });
 }
 
-// Creating the settings again replaces the instance; the Lua functions follow the new one and
-// are gone with the last.
+// Creating the settings again replaces the instance; the Lua functions and the player's
+// preferences the folders below reach follow the new one and are gone with the last.
 TEST_F(SettingsTest, RecreatedSettingsRebindTheirLuaFunctions) {
     mGame.RunEngine([&](TGameDriver& game) {
         game.Platform()->SetSoundManager(new TRecordingSoundManager);
@@ -378,9 +379,11 @@ TEST_F(SettingsTest, RecreatedSettingsRebindTheirLuaFunctions) {
         game.RunLua("CreateNewUser('Ann')");
         TSettings* second = TSettings::CreateSettings();
         EXPECT_EQ(second, gSettings);
+        EXPECT_EQ(static_cast<TPlayerPrefs*>(second), TPlayerPrefs::Find());
         EXPECT_EQ("1", game.EvalLua("GetNumUsers()"));
         TSettings::DeleteSettings();
         EXPECT_EQ("nil", game.EvalLua("GetNumUsers"));
+        EXPECT_EQ(nullptr, TPlayerPrefs::Find());
     });
 }
 

@@ -132,7 +132,7 @@ TEST_F(GameWindowTest, StartBuildsTheChapterWithItsWindowsAndRegistry) {
         EXPECT_EQ(window->GetChapter(), screen->GetChapter());
 
         // The chapter's rooms come from its element; the HUD's fader starts to clear.
-        ASSERT_NE(nullptr, window->GetChapter()->GetSaveSystem());
+        ASSERT_NE(nullptr, dynamic_cast<TSaveSystem*>(window->GetChapter()->GetSaver()));
         EXPECT_STREQ("hall", window->GetChapter()->GetLocation().c_str());
         TTaskManager* tasks = window->GetTaskManager();
         EXPECT_EQ(1u, tasks->FindTasks("GuiFade").size());
@@ -168,7 +168,7 @@ TEST_F(GameWindowTest, AnElementStringLeavesTheRoomsToTheSnapshot) {
         gamewindow* window = Open("load");
         ASSERT_NE(nullptr, window->GetChapter());
         EXPECT_STREQ("ch1", window->GetChapter()->GetElementName().c_str());
-        EXPECT_EQ(nullptr, window->GetChapter()->GetSaveSystem());
+        EXPECT_EQ(nullptr, window->GetChapter()->GetSaver());
         EXPECT_TRUE(window->GetChapter()->GetLocation().empty());
     });
 }
@@ -210,7 +210,7 @@ TEST_F(GameWindowTest, TheChapterIsSavedOrClearedOnceAsItEnds) {
             gamewindow* window = Open();
             manager->mCurrentElement = &element;
             manager->mCurrentElementWindow = window;
-            TSaveSystem const* save = window->GetChapter()->GetSaveSystem();
+            auto const* save = dynamic_cast<TSaveSystem const*>(window->GetChapter()->GetSaver());
             TSaveSystem::TCallCount const before = TSaveSystem::GetAllCalls();
             manager->mQuitting = c.quitting;
             // What comes next plays nothing (an unknown kind).

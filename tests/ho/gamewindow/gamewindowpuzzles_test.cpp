@@ -1,7 +1,8 @@
 // The puzzle windows the game window opens by name, on the headless engine: creators that record
-// what they were given stand in for the puzzle classes. The "Tir" branches, the inputs read from
-// the chapter's states, names that open nothing, the room switched off under an open puzzle, and
-// the stand-in puzzle's close carried out by the game window.
+// what they were given stand in for the puzzle classes. A puzzle's opening check as the game
+// window honours it (the gallery's, "Tir"), the inputs read from the chapter's states, names
+// that open nothing, the room switched off under an open puzzle, and the stand-in puzzle's
+// close carried out by the game window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,7 +154,7 @@ TEST_F(GameWindowPuzzlesTest, TirOpensOnlyWhenArmed) {
         EXPECT_TRUE(HasQueued("Action/Chapter/SetGlobalState(tir_armed,yes)"));
         EXPECT_FALSE(gui.IsItemInInventory("Bullets"));
 
-        // The game window arms it; once this one has closed, the next "Tir" opens on that alone.
+        // The message arms it; once this one has closed, the next "Tir" opens on that alone.
         TPuzzleClosing::Finish(tir.made);
         g.Turns(2);
         EXPECT_STREQ("yes", room.GetGlobalState("tir_armed", "").c_str());

@@ -205,7 +205,7 @@ protected:
         return parsed->GetChild("chapter");
     }
     chapter* Chapter() const { return window->GetChapter(); }
-    TSaveSystem* Save() const { return Chapter()->GetSaveSystem(); }
+    TSaveSystem* Save() const { return dynamic_cast<TSaveSystem*>(Chapter()->GetSaver()); }
     TGui* Gui() const { return window->GetGui(); }
     TCardDeck* Deck(char const* room) const {
         for (auto const& deck : Gui()->GetClueSystem()->GetDecks()) {

@@ -1,11 +1,13 @@
 // The chapter's life cycle: Init2 alone takes the element's name and leaves the chapter
-// without a save system, so saving and clearing do nothing; Init makes the save system,
-// restores from it, and Save and CleanSave reach it. Its global states and triggers are
-// reached through it, and every tick runs the pending triggers.
+// without a save, so saving and clearing do nothing; Init makes the save with the maker it is
+// given (the save system, or none for an empty maker), restores from it, and Save and CleanSave
+// reach it. Its global states and triggers are reached through it, and every tick runs the
+// pending triggers.
 #include "scene/chapter.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@ TEST(ChapterTest, Init2AloneHasNoSaveSystemAndSavesNothing) {
     chapter played(nullptr);
     played.Init2(&element);
     EXPECT_STREQ("ch1", played.GetElementName().c_str());
-    EXPECT_EQ(nullptr, played.GetSaveSystem());
+    EXPECT_EQ(nullptr, played.GetSaver());
     played.Save();
     played.CleanSave();
     EXPECT_EQ(before.saveAll, TSaveSystem::GetAllCalls().saveAll);
@@ -36,10 +38,10 @@ TEST(ChapterTest, InitMakesTheSaveSystemThatSaveAndCleanSaveReach) {
     element.mStartLevel = "garden";
     chapter played(nullptr);
     played.Init2(&element);
-    played.Init(&element);
+    played.Init(&element, &TSaveSystem::MakeFor);
     EXPECT_STREQ("ch2", played.GetElementName().c_str());
     EXPECT_STREQ("garden", played.GetLocation().c_str());
-    TSaveSystem* save = played.GetSaveSystem();
+    auto* save = dynamic_cast<TSaveSystem*>(played.GetSaver());
     ASSERT_NE(nullptr, save);
     EXPECT_EQ(&played, save->GetOwner());
     EXPECT_EQ(1, save->GetCalls().registerScripts);
@@ -48,6 +50,53 @@ TEST(ChapterTest, InitMakesTheSaveSystemThatSaveAndCleanSaveReach) {
     played.CleanSave();
     EXPECT_EQ(1, save->GetCalls().saveAll);
     EXPECT_EQ(1, save->GetCalls().flushAll);
+}
+
+namespace {
+
+// A save that writes down what the chapter asks of it.
+class TRecordingSaver : public TChapterSaver {
+public:
+    explicit TRecordingSaver(std::vector<std::string>* calls) : mCalls(calls) {}
+    void RegisterScripts() override { mCalls->push_back("RegisterScripts"); }
+    void Load() override { mCalls->push_back("Load"); }
+    void CorrectSceneBeforeSendingToGui(TScene*) override { mCalls->push_back("CorrectScene"); }
+    void SaveAll() override { mCalls->push_back("SaveAll"); }
+    void FlushAll() override { mCalls->push_back("FlushAll"); }
+
+private:
+    std::vector<std::string>* mCalls;
+};
+
+}  // namespace
+
+TEST(ChapterTest, InitMakesItsSaveOnceItIsNamedAndWithoutAMakerHasNone) {
+    tElement element;
+    element.mName = "ch3";
+    element.mStartLevel = "attic";
+    std::vector<std::string> calls;
+    {
+        chapter played(nullptr);
+        played.Init(&element, [&](chapter* owner) -> std::unique_ptr<TChapterSaver> {
+            EXPECT_EQ(&played, owner);
+            calls.push_back("made for " + std::string(owner->GetElementName().c_str()));
+            return std::make_unique<TRecordingSaver>(&calls);
+        });
+        played.Save();
+        played.CleanSave();
+    }
+    EXPECT_EQ((std::vector<std::string>{"made for ch3", "RegisterScripts", "Load", "SaveAll", "FlushAll"}),
+              calls);
+
+    TSaveSystem::TCallCount const before = TSaveSystem::GetAllCalls();
+    chapter unsaved(nullptr);
+    unsaved.Init(&element, TChapterSaverMaker());
+    EXPECT_EQ(nullptr, unsaved.GetSaver());
+    EXPECT_STREQ("attic", unsaved.GetLocation().c_str());
+    unsaved.Save();
+    unsaved.CleanSave();
+    EXPECT_EQ(before.saveAll, TSaveSystem::GetAllCalls().saveAll);
+    EXPECT_EQ(before.flushAll, TSaveSystem::GetAllCalls().flushAll);
 }
 
 TEST(ChapterTest, ForwardsGlobalStatesAndRunsTriggersFromTheFirstTick) {

@@ -116,7 +116,7 @@ protected:
                                    Level("cellar", secondFile, false)};
                 chapter played(view);
                 before = TSaveSystem::GetAllCalls();
-                played.Init(&element);
+                played.Init(&element, &TSaveSystem::MakeFor);
                 body(played, *gui, sink);
             }
             TWiseGuy::Shutdown();

@@ -17,6 +17,7 @@
 #include "core/window/windowmanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
+#include "save/savesystem.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
 
@@ -55,7 +56,7 @@ void WithSampleChapter(std::function<void(chapter&, TPostSink&)> body) {
             tElement element = SampleChapterElement();
             chapter played(view);
             played.Init2(&element);
-            played.Init(&element);
+            played.Init(&element, &TSaveSystem::MakeFor);
             body(played, sink);
         }
         TWindowManager::GetInstance()->PopModal(view->GetIdText());

@@ -33,8 +33,9 @@ std::vector<int> TPuzzleStateReader::Pieces(char const* prefix, int count) const
     return pieces;
 }
 
-void TPuzzleRegistry::Add(str const& name, TInputReader read, TPuzzleCreator creator) {
+void TPuzzleRegistry::Add(str const& name, TInputReader read, TPuzzleCreator creator, TOpenCheck mayOpen) {
     mReaders[name] = std::move(read);
+    mOpenChecks[name] = std::move(mayOpen);
     mCreators[name] = std::move(creator);
 }
 
@@ -45,6 +46,11 @@ bool TPuzzleRegistry::ReadInputs(str const& name, chapter& room, TPuzzleInputs& 
     in.room = &room;
     if (found->second) found->second(TPuzzleStateReader(room), in);
     return true;
+}
+
+bool TPuzzleRegistry::MayOpen(str const& name, TPuzzleInputs const& in, TGui& hud) const {
+    auto const found = mOpenChecks.find(name);
+    return found == mOpenChecks.end() || !found->second || found->second(in, hud);
 }
 
 TPuzzleCreator TPuzzleRegistry::StandIn() {

@@ -1,7 +1,7 @@
 // The puzzle windows the game window opens by name (Lua "Puzzle"). Each puzzle adds its entry
 // from its own folder (puzzles/registry/ lists them): its name, the chapter's global states it
-// reads, how its window is made from them and, once the window sits over the room, how it is
-// started (the inputs set on it directly, then its CInit).
+// reads, whether it may open now, how its window is made from them and, once the window sits
+// over the room, how it is started (the inputs set on it directly, then its CInit).
 #pragma once
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include "core/base/str.h"
 
 class chapter;
+class TGui;
 class TWindow;
 
 // What the game window read for one puzzle, in the order the puzzle's class takes it.
@@ -56,11 +57,17 @@ struct TPuzzleCreator {
 class TPuzzleRegistry {
 public:
     using TInputReader = std::function<void(TPuzzleStateReader const&, TPuzzleInputs&)>;
+    // Asked once the inputs are read, before the window is made: true to open. It may act on
+    // the way (take an item from the HUD's bag, say); one that refuses tells the player why.
+    using TOpenCheck = std::function<bool(TPuzzleInputs const&, TGui& hud)>;
 
-    // A puzzle's entry; a later one of the same name replaces it.
-    void Add(str const& name, TInputReader read, TPuzzleCreator creator);
+    // A puzzle's entry; a later one of the same name replaces it. Without a check the puzzle
+    // always opens.
+    void Add(str const& name, TInputReader read, TPuzzleCreator creator, TOpenCheck mayOpen = nullptr);
     // Reads the inputs of a name from the room; false for a name no puzzle has.
     bool ReadInputs(str const& name, chapter& room, TPuzzleInputs& in) const;
+    // The name's check on the inputs read; true for a puzzle without one.
+    bool MayOpen(str const& name, TPuzzleInputs const& in, TGui& hud) const;
     // The creator of a name's puzzle, else the stand-in's.
     TPuzzleCreator Get(str const& name) const;
     // Replaces the creator of a name (tests record with it) and returns the one it replaced.
@@ -71,5 +78,6 @@ public:
 private:
     // A name is known once added; a creator set for a name no puzzle has opens nothing.
     std::map<str, TInputReader> mReaders;
+    std::map<str, TOpenCheck> mOpenChecks;
     std::map<str, TPuzzleCreator> mCreators;
 };

@@ -1,6 +1,7 @@
 #include "puzzles/gallery/tirpuzzle.h"
 
 #include "base/gametime.h"
+#include "base/gamewindowmessage.h"
 #include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
@@ -13,6 +14,7 @@
 #include "cursor/overlaycursor.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
+#include "hud/gui.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
@@ -23,6 +25,7 @@
 #include "puzzles/gallery/prize.h"
 #include "puzzles/gallery/tablet.h"
 #include "puzzles/holder/duck_holder.h"
+#include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
 #include "soundsystem/soundwrapper.h"
 
@@ -419,8 +422,20 @@ bool TTirPuzzle::OnMouseMove(TPoint const& point) {
     return true;
 }
 
+bool TTirPuzzle::Arm(TPuzzleInputs const& in, TGui& hud) {
+    if (hud.IsItemInInventory("Bullets")) {
+        GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "tir_armed", "yes");
+        hud.RemoveObjectFromInventory("Bullets");
+        return true;
+    }
+    if (in.room && in.room->GetGlobalState("tir_armed", "") == str("yes")) return true;
+    SuperCommanderScript::Send("Overlay_Message(\"tir_puzzle_message_1\",3000,false);", "");
+    return false;
+}
+
 void TTirPuzzle::Register(TPuzzleRegistry& registry) {
     registry.Add("Tir", nullptr,
                  {[](TPuzzleInputs const&) -> TWindow* { return new TTirPuzzle(); },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TTirPuzzle*>(w)->CInit(); }});
+                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TTirPuzzle*>(w)->CInit(); }},
+                 &TTirPuzzle::Arm);
 }

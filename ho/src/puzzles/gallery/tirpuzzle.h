@@ -32,14 +32,20 @@ class TTablet;
 
 TWindow* TTirPuzzleDynamicCreate();
 
+class TGui;
 class TPuzzleRegistry;
+struct TPuzzleInputs;
 
 class TTirPuzzle : public TWindow {
     VELMORA_IDENTITY_WITH_FACTORY(TTirPuzzle, TWindow)
 
 public:
-    // Adds the puzzle "Tir" to the registry: the states it reads, how it is made and started.
+    // Adds the puzzle "Tir" to the registry: the states it reads, whether it opens, how it is
+    // made and started.
     static void Register(TPuzzleRegistry& registry);
+    // The gallery opens armed ("tir_armed"): bullets in the bag arm it and are used up; with
+    // neither, it stays shut and an overlay message says why.
+    static bool Arm(TPuzzleInputs const& in, TGui& hud);
 
     enum STATES {
         kTirNewAttempt = 0,

@@ -14,8 +14,8 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "frontend/dialogmotion.h"
-#include "puzzles/frame/puzzle_button.h"
 #include "soundsystem/soundsystem.h"
+#include "ui/puzzle_button.h"
 
 VELMORA_WINDOW_FACTORY(THelp)
 

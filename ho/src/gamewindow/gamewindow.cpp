@@ -73,6 +73,7 @@ void gamewindow::EndChapter() {
         cursor->ClearHand();
     }
     if (TWiseGuy* registry = TWiseGuy::PeekInstance()) registry->FlushKnowledge();
+    if (mGui) mGui->SetRoomView(nullptr);
     if (commander) commander->FlushQueue();
     // Left during play: the game manager lets go of the element without loading the next.
     if (mRunning) {

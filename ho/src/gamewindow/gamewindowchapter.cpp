@@ -71,6 +71,8 @@ void gamewindow::LoadChapter(tElement* element) {
 
     TWiseGuy::GetInstance()->AddKnowledge(mChapter.get(), mGameScreen, mGui, mTaskManager.get(),
                                           mSceneEffects, mGuiEffects, mBlockSystem.get());
+    // The hint and shine systems read the chapter's rooms from now until the chapter ends.
+    mGui->SetRoomView(mChapter.get());
 }
 
 void gamewindow::QuitToMainMenu() {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/supercommanderscript.h"
-#include "base/wiseguy.h"
 #include "core/base/debug.h"
 #include "core/render/drawspec.h"
 #include "core/script/luaclamp.h"
@@ -12,11 +11,9 @@
 #include "core/sprite/sprite.h"
 #include "hints/butterflybutton.h"
 #include "hints/butterflyindicator.h"
+#include "hints/hintcluelistinterface.h"
+#include "hints/hintroomviewinterface.h"
 #include "hints/puzzlehelplistener.h"
-#include "hud/gui.h"
-#include "scene/chapter.h"
-#include "scene/scene.h"
-#include "scene/zoom.h"
 
 char const* const THintSystem::kNotActiveScript =
     "AddBlock(kHintButton); Overlay_Message(\"hint_system_not_active\",1000,true); coroutine.yield(); "
@@ -45,7 +42,7 @@ THintSystem::~THintSystem() {
 }
 
 bool THintSystem::ClueInList(str card, str item) {
-    return mGui && mGui->ClueInList(card, item);
+    return mClueList && mClueList->ClueInList(card, item);
 }
 
 void THintSystem::SetTint(TColor const& color) {
@@ -82,10 +79,7 @@ bool THintSystem::UseHint() {
             SuperCommanderScript::Send(kNotActiveScript, str());
         return false;
     }
-    TWiseGuy* wise = TWiseGuy::PeekInstance();
-    chapter* chapterNow = wise ? wise->mChapter : nullptr;
-    TScene* room = chapterNow ? chapterNow->GetCurrentScene() : nullptr;
-    str const zoom = room ? room->GetActiveZoom() : str();
+    str const zoom = mRoomView ? mRoomView->GetShownZoomName() : str();
     THintItem* hint = zoom.empty() ? mDB->GetHint() : mDB->GetHintByZoom(zoom);
     if (!hint) {
         SuperCommanderScript::Send(kNothingHereScript, str());
@@ -93,7 +87,7 @@ bool THintSystem::UseHint() {
     }
     // A target's own script is content code and runs as it is.
     if (!hint->mScript.empty()) {
-        str const roomName = room ? room->GetName() : str();
+        str const roomName = mRoomView ? mRoomView->GetShownRoomName() : str();
         SuperCommanderScript::Send(hint->mScript, str(),
                                    str("hint \"") + hint->mName + "\" of the room \"" + roomName + "\"");
         return true;
@@ -103,18 +97,16 @@ bool THintSystem::UseHint() {
 }
 
 void THintSystem::PostHint(THintItem const& hint) {
-    TWiseGuy* wise = TWiseGuy::PeekInstance();
-    chapter* chapterNow = wise ? wise->mChapter : nullptr;
     TVec2 position(0.0f, 0.0f);
     if (hint.mHasZoom) {
-        TZoom* zoom = chapterNow ? chapterNow->GetZoomByName(hint.mZoom) : nullptr;
-        if (!zoom) {
+        THintRoomViewInterface::TZoomPlace zoom;
+        if (!mRoomView || !mRoomView->FindZoomPlace(hint.mZoom, zoom)) {
             WriteDbg("Hints: no zoom window \"%s\" in the chapter for the hint \"%s\"; it is given at (0, 0)",
                      hint.mZoom.c_str(), hint.mName.c_str());
-        } else if (zoom->IsOpen()) {
-            position = zoom->GetPosition() + hint.GetPos();
-        } else if (zoom->GetClickZone()) {
-            position = zoom->GetClickZonePos(true);
+        } else if (zoom.mOpen) {
+            position = zoom.mPosition + hint.GetPos();
+        } else if (zoom.mHasClickZone) {
+            position = zoom.mClickZoneCentre;
         }
     } else {
         position = hint.GetPos();

@@ -12,12 +12,13 @@
 #include "core/base/str.h"
 #include "core/math/color.h"
 #include "hints/hintdb.h"
-#include "hud/guipart.h"
-#include "puzzles/frame/puzzlehintlink.h"
+#include "hints/puzzlehintlink.h"
+#include "ui/guipart.h"
 
 class TButterflyButton;
 class TButterflyIndicator;
-class TGui;
+class THintClueListInterface;
+class THintRoomViewInterface;
 class TSprite;
 
 class THintSystem : public TGuiPart, public TPuzzleHintLink {
@@ -65,8 +66,10 @@ public:
     TButterflyButton* GetButton() const { return mButton.get(); }
     TButterflyIndicator* GetIndicator() const { return mIndicator.get(); }
 
-    // Set by the HUD after construction.
-    TGui* mGui = nullptr;
+    // Set by the HUD: the clue cards' list after construction, the chapter's rooms while a
+    // chapter is played.
+    THintClueListInterface* mClueList = nullptr;
+    THintRoomViewInterface* mRoomView = nullptr;
 
 private:
     // The Lua text that shows the target (after its overlay text, when it has one).

@@ -3,14 +3,11 @@
 #include <string>
 
 #include "base/supercommanderscript.h"
-#include "base/wiseguy.h"
 #include "core/base/debug.h"
 #include "core/script/luaclamp.h"
 #include "core/script/luatext.h"
-#include "hud/gui.h"
-#include "scene/chapter.h"
-#include "scene/scene.h"
-#include "scene/zoom.h"
+#include "hints/hintcluelistinterface.h"
+#include "hints/hintroomviewinterface.h"
 
 TShineSystem::TShineSystem() : mDB(std::make_unique<TShineDB>(this)) {}
 
@@ -22,7 +19,7 @@ void TShineSystem::SetCurrentLevel(str room) {
 }
 
 bool TShineSystem::ClueInList(str card, str item) {
-    return mGui && mGui->ClueInList(card, item);
+    return mClueList && mClueList->ClueInList(card, item);
 }
 
 void TShineSystem::Update(float dt) {
@@ -35,18 +32,16 @@ void TShineSystem::Update(float dt) {
 
 void TShineSystem::UseShine() {
     if (!mActive) return;
-    TWiseGuy* wise = TWiseGuy::PeekInstance();
-    chapter* chapterNow = wise ? wise->mChapter : nullptr;
-    TScene* room = chapterNow ? chapterNow->GetCurrentScene() : nullptr;
-    str const zoomName = room ? room->GetActiveZoom() : str();
+    str const zoomName = mRoomView ? mRoomView->GetShownZoomName() : str();
     TShineItem* shine = zoomName.empty() ? mDB->GetShine() : mDB->GetShineByZoom(zoomName);
     if (!shine) return;
     TVec2 position(0.0f, 0.0f);
     if (shine->mHasZoom) {
-        TZoom* zoom = chapterNow ? chapterNow->GetZoomByName(shine->mZoom) : nullptr;
-        if (zoom && zoom->IsOpen()) return;  // the open window covers the room's sparkles
-        if (zoom && zoom->GetClickZone()) position = zoom->GetClickZonePos(true);
-        if (!zoom)
+        THintRoomViewInterface::TZoomPlace zoom;
+        bool const found = mRoomView && mRoomView->FindZoomPlace(shine->mZoom, zoom);
+        if (found && zoom.mOpen) return;  // the open window covers the room's sparkles
+        if (found && zoom.mHasClickZone) position = zoom.mClickZoneCentre;
+        if (!found)
             WriteDbg(
                 "Shines: no zoom window \"%s\" in the chapter for the point \"%s\"; it sparkles at (0, 0)",
                 shine->mZoom.c_str(), shine->mName.c_str());

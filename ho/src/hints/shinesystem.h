@@ -6,9 +6,10 @@
 
 #include "core/base/str.h"
 #include "hints/shinedb.h"
-#include "hud/guipart.h"
+#include "ui/guipart.h"
 
-class TGui;
+class THintClueListInterface;
+class THintRoomViewInterface;
 
 class TShineSystem : public TGuiPart {
 public:
@@ -40,8 +41,10 @@ public:
     void SetActive(bool on) { mActive = on; }
     float GetTimer() const { return mTimer; }
 
-    // Set by the HUD after construction.
-    TGui* mGui = nullptr;
+    // Set by the HUD: the clue cards' list after construction, the chapter's rooms while a
+    // chapter is played.
+    THintClueListInterface* mClueList = nullptr;
+    THintRoomViewInterface* mRoomView = nullptr;
 
 private:
     float mTimer = 0.0f;

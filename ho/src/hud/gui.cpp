@@ -84,7 +84,8 @@ void TGui::CInit() {
     messagePanel->mGui = this;
     SetPart(kMessagePanelPart, std::move(messagePanel));
     auto hints = std::make_unique<THintSystem>();
-    hints->mGui = this;
+    hints->mClueList = this;
+    hints->mRoomView = mRoomView;
     hints->SetActive(mHintSystemActive);
     // Trees the chapter handed over before set-up.
     for (auto& level : mHints) hints->AddHintLevel(level.release());
@@ -92,7 +93,8 @@ void TGui::CInit() {
     if (!mActiveRoom.empty()) hints->SetCurrentLevel(mActiveRoom);
     SetPart(kHintSystemPart, std::move(hints));
     auto shines = std::make_unique<TShineSystem>();
-    shines->mGui = this;
+    shines->mClueList = this;
+    shines->mRoomView = mRoomView;
     shines->SetActive(mHintSystemActive);
     for (auto& level : mShines) shines->AddShineLevel(level.release());
     mShines.clear();
@@ -106,6 +108,12 @@ TShineSystem* TGui::GetShineSystem() const {
 
 THintSystem* TGui::GetHintSystem() const {
     return dynamic_cast<THintSystem*>(mParts[kHintSystemPart].get());
+}
+
+void TGui::SetRoomView(THintRoomViewInterface* rooms) {
+    mRoomView = rooms;
+    if (THintSystem* hints = GetHintSystem()) hints->mRoomView = rooms;
+    if (TShineSystem* shines = GetShineSystem()) shines->mRoomView = rooms;
 }
 
 void TGui::SetPart(EPart place, std::unique_ptr<TGuiPart> part) {

@@ -18,14 +18,16 @@
 #include "core/base/str.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
-#include "hud/guipart.h"
+#include "hints/hintcluelistinterface.h"
 #include "hud/inventory.h"
+#include "ui/guipart.h"
 
 class cdb_Card;
 class cdb_CardDeck;
 class TBlockSystem;
 class TClueSystem;
 class THintLevels;
+class THintRoomViewInterface;
 class THintSystem;
 class TShineSystem;
 class TShineLevels;
@@ -34,7 +36,7 @@ class TSprite;
 class TChapterLuaBinder;
 class TWide_FX;
 
-class TGui : public TWindow {
+class TGui : public TWindow, public THintClueListInterface {
 public:
     // The HUD keeps the base window's type name; it is never made by name.
     static int ClassId() {
@@ -101,8 +103,8 @@ public:
     bool IsCardOpen(str card);
     // -1 for a card the HUD does not know.
     int GetCardType(str card);
-    // The object is on the card's face (found or not).
-    bool ClueInList(str card, str object);
+    // The object is on the card's face (found or not); the hint and shine systems ask it too.
+    bool ClueInList(str card, str object) override;
     TVec2 GetClueCardPos(str card);
     void SetUnseen(str card, bool unseen);
     void SetUnseenNow(str card, bool unseen);
@@ -124,6 +126,9 @@ public:
     THintSystem* GetHintSystem() const;
     // The shine system part; null until the HUD is set up.
     TShineSystem* GetShineSystem() const;
+    // The rooms the hint and shine systems read (not owned; null: none), for those there and
+    // those set-up builds.
+    void SetRoomView(THintRoomViewInterface* rooms);
 
     // The room list.
     void AddRoomButton(str room, str text, str icon, bool locked);
@@ -202,6 +207,7 @@ private:
     std::list<std::unique_ptr<THintLevels>> mHints;
     std::list<std::unique_ptr<TShineLevels>> mShines;
     bool mHintSystemActive = true;
+    THintRoomViewInterface* mRoomView = nullptr;
     std::list<TRoomButton> mRoomButtons;
     bool mRoomButtonsActive = true;
     str mActiveRoom;

@@ -7,7 +7,7 @@
 #include "base/texturerefreshlistenerinterface.h"
 #include "core/base/str.h"
 #include "core/math/vec2.h"
-#include "hud/guipart.h"
+#include "ui/guipart.h"
 
 class TSprite;
 class TTexture;

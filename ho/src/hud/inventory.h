@@ -18,7 +18,7 @@
 #include "core/math/point.h"
 #include "core/math/vec2.h"
 #include "cursor/handlistenerinterface.h"
-#include "hud/guipart.h"
+#include "ui/guipart.h"
 
 class TAnimatedSprite;
 class TClock;

@@ -8,7 +8,7 @@
 
 #include "core/base/str.h"
 #include "core/math/vec2.h"
-#include "hud/guipart.h"
+#include "ui/guipart.h"
 
 class TGuiLocation;
 class TPhotoAlbum;

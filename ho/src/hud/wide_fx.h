@@ -14,7 +14,7 @@
 #include "core/base/str.h"
 #include "core/math/color.h"
 #include "core/math/vec2.h"
-#include "hud/guipart.h"
+#include "ui/guipart.h"
 
 class TGui;
 class TSprite;

@@ -199,6 +199,24 @@ TZoom* chapter::GetZoomByName(str name) const {
     return nullptr;
 }
 
+str chapter::GetShownRoomName() const {
+    return mCurrentScene ? mCurrentScene->GetName() : str();
+}
+
+str chapter::GetShownZoomName() const {
+    return mCurrentScene ? mCurrentScene->GetActiveZoom() : str();
+}
+
+bool chapter::FindZoomPlace(str name, TZoomPlace& place) const {
+    TZoom const* zoom = GetZoomByName(name);
+    if (!zoom) return false;
+    place.mOpen = zoom->IsOpen();
+    place.mPosition = zoom->GetPosition();
+    place.mHasClickZone = zoom->GetClickZone() != nullptr;
+    place.mClickZoneCentre = zoom->GetClickZonePos(true);
+    return true;
+}
+
 bool chapter::ZoomShow(str name, bool show) {
     TZoom* zoom = GetZoomByName(name);
     if (!zoom) return false;

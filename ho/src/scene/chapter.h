@@ -10,6 +10,7 @@
 
 #include "core/base/str.h"
 #include "core/math/point.h"
+#include "hints/hintroomviewinterface.h"
 #include "scene/chaptersaver.h"
 
 class TGlobalStates;
@@ -21,11 +22,11 @@ class TTrigger;
 class TZoom;
 class tElement;
 
-class chapter {
+class chapter : public THintRoomViewInterface {
 public:
     // The modal window the game window lives in (not owned); the rooms are made on it.
     explicit chapter(TModalWindow* modal);
-    ~chapter();
+    ~chapter() override;
 
     chapter(chapter const&) = delete;
     chapter& operator=(chapter const&) = delete;
@@ -56,6 +57,12 @@ public:
     // matches no room changes nothing and posts nothing.
     void SetScene(str room);
     TScene* GetCurrentScene() const { return mCurrentScene; }
+
+    // What the hint and shine systems read: the room on show, its open zoom window, and the
+    // chapter's zoom windows by name (as GetZoomByName finds them).
+    str GetShownRoomName() const override;
+    str GetShownZoomName() const override;
+    bool FindZoomPlace(str name, TZoomPlace& place) const override;
 
     // Look-ups by name over the rooms in order; the first match wins. Nothing found gives null,
     // an empty pointer or false, and the forwards do nothing.

@@ -7,10 +7,10 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "cursor/overlaycursor.h"
-#include "puzzles/frame/puzzle_button.h"
 #include "scene/clickzone.h"
 #include "scene/clickzonemarkers.h"
 #include "scene/pic.h"
+#include "ui/puzzle_button.h"
 
 TPoint const TZoom::kCloseButtonPos(638, 14);
 TVec2 const TZoom::kBorderOffset(-34.0f, -29.0f);

@@ -18,7 +18,7 @@
 #include "core/window/windowmanager.h"
 #include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
-#include "puzzles/frame/puzzle_button.h"
+#include "ui/puzzle_button.h"
 
 using namespace frontendtest;
 

@@ -1,13 +1,12 @@
 // A hand-built room for the hint and shine tests: a HUD whose card "card1" lists obj1..obj3
 // (room "hall"), a chapter with the room "hall" and its zoom window "drawer" at (300, 200),
-// opened from a zone at (90, 90)-(140, 140), reachable as the game's chapter; and a hint and a
-// shine system asking that HUD.
+// opened from a zone at (90, 90)-(140, 140); and a hint and a shine system asking that HUD and
+// reading that chapter's rooms.
 #pragma once
 
 #include <memory>
 #include <vector>
 
-#include "base/wiseguy.h"
 #include "clues/cluesystem.h"
 #include "core/texture/texture.h"
 #include "hints/hintsystem.h"
@@ -43,8 +42,8 @@ struct THintRoom {
             cards.push_back(ClueCard("card1", 0, true, ClueTextObjects(3)));
             return cards;
         }()));
-        hints.mGui = &gui;
-        shines.mGui = &gui;
+        hints.mClueList = &gui;
+        shines.mClueList = &gui;
         auto room = std::make_unique<TScene>(nullptr);
         room->SetName("hall");
         zone = new TClickZone(true, "drawer_zone", "rect", boost::shared_ptr<TSprite>(),
@@ -55,9 +54,9 @@ struct THintRoom {
         room->AddZoomWindow(drawer);
         chapterNow.AddScene(std::move(room));
         chapterNow.SetScene("hall");
-        TWiseGuy::GetInstance()->mChapter = &chapterNow;
+        hints.mRoomView = &chapterNow;
+        shines.mRoomView = &chapterNow;
     }
-    ~THintRoom() { TWiseGuy::GetInstance()->mChapter = nullptr; }
 
     // A level "hall" with the card's group (its listed targets given) and the room's targets.
     THintCards* AddLevel(std::vector<THintItem*> const& cardItems, std::vector<THintItem*> const& roomItems) {

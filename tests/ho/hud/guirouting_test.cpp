@@ -10,7 +10,7 @@
 #include "base/blocksystem.h"
 #include "core/math/color.h"
 #include "hud/gui.h"
-#include "hud/guipart.h"
+#include "ui/guipart.h"
 
 namespace {
 

@@ -46,7 +46,6 @@
 #include "hud/pickupwindow.h"
 #include "hud/roomlist.h"
 #include "puzzles/cube/cubepuzzle.h"
-#include "puzzles/frame/puzzle_button.h"
 #include "save/savesystem.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
@@ -54,6 +53,7 @@
 #include "scene/scene.h"
 #include "scene/scriptedobject.h"
 #include "scene/zoom.h"
+#include "ui/puzzle_button.h"
 
 namespace {
 

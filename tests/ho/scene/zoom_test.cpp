@@ -14,8 +14,8 @@
 #include "cursor/overlaycursor.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
-#include "puzzles/frame/puzzle_button.h"
 #include "scene/clickzone.h"
+#include "ui/puzzle_button.h"
 
 namespace {
 

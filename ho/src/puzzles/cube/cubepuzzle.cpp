@@ -14,11 +14,11 @@
 #include "core/widgets/image.h"
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
-#include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzlehelp.h"
 #include "puzzles/frame/puzzleregistry.h"
+#include "ui/puzzle_button.h"
 
 namespace {
 

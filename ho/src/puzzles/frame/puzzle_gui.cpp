@@ -5,9 +5,9 @@
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzlehelp.h"
+#include "ui/puzzle_button.h"
 
 namespace {
 

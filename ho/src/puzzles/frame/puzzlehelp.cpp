@@ -5,7 +5,7 @@
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "puzzles/frame/puzzlehintlink.h"
+#include "hints/puzzlehintlink.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "ho/support/halltutorial.h"
 #include "ho/support/puzzledriver.h"
 #include "hud/gui.h"
-#include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzlehelp.h"
+#include "ui/puzzle_button.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "core/widgets/image.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "hints/puzzlehintlink.h"
 #include "ho/support/gamedriver.h"
-#include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzlehelp.h"
-#include "puzzles/frame/puzzlehintlink.h"
+#include "ui/puzzle_button.h"
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include "puzzles/cube/cubepuzzle.h"
 #include "puzzles/disks/puzzle_disks.h"
 #include "puzzles/dreamtable/dream_table.h"
-#include "puzzles/frame/puzzle_button.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/gallery/tirpuzzle.h"
@@ -41,6 +40,7 @@
 #include "scene/clickzone.h"
 #include "scene/object.h"
 #include "ui/mybutton.h"
+#include "ui/puzzle_button.h"
 
 namespace {
 

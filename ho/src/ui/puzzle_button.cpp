@@ -1,4 +1,4 @@
-#include "puzzles/frame/puzzle_button.h"
+#include "ui/puzzle_button.h"
 
 #include "base/resourcemanager.h"
 #include "base/texturerefreshtask.h"

@@ -1,4 +1,4 @@
-// The puzzles' side of their link with the HUD's hint system: while a puzzle is open the hint
+// The hint system's side of its link with the open puzzle: while a puzzle is open the hint
 // button shows the puzzle's help picture instead of a hint. A puzzle's help registers with the
 // link it finds when it is made and unregisters in its destructor; a hint system that goes first
 // calls TPuzzleHelpListener::RemoveHintListener, so that neither side calls the other after it

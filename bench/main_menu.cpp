@@ -28,6 +28,7 @@
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "game/gamesoundsource.h"
 #include "game/windowtypetable.h"
 #include "gl/glheaders.h"
 #include "mainmenu/mainmenu.h"
@@ -159,5 +160,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // As the game's start-up does: "resources.xml" names its sounds through the game's systems.
+    TGameSoundSource::Install();
     return RunMenuBench(frames, argv);
 }

@@ -26,8 +26,9 @@
 #include "core/platform/platform.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "frontend/loadingscreen.h"
 #include "game/gamemanager.h"
-#include "game/loadingscreen.h"
+#include "game/gamesoundsource.h"
 #include "game/velmorainit.h"
 #include "sdl/platformdata.h"
 #include "soundsystem/soundsystem.h"
@@ -79,6 +80,8 @@ std::vector<double> LoadOnce(TWindowManager* windows, ResGroup* group) {
 int RunResourceLoad(TLoadOptions const& options, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     VelmoraInit();
+    // As the game's start-up does: "resources.xml" names its sounds through the game's systems.
+    TGameSoundSource::Install();
     auto* platform = new TPlatform(new TPlatformData(0, argv, false));
     platform->SetDisplay(1024, 768, false);
     TWindowManager* windows = platform->GetWindowManager();

@@ -19,6 +19,7 @@
 #include "base/resourcemanager.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
+#include "game/gamesoundsource.h"
 #include "gl/glheaders.h"
 #include "puzzles/gallery/fo.h"
 #include "puzzles/gallery/tirpuzzle.h"
@@ -127,5 +128,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // As the game's start-up does: "resources.xml" names its sounds through the game's systems.
+    TGameSoundSource::Install();
     return RunGalleryBench(frames, argv);
 }

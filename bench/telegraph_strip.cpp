@@ -28,6 +28,7 @@
 #include "core/render/renderer.h"
 #include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
+#include "game/gamesoundsource.h"
 #include "gamewindow/taskmanager.h"
 #include "gl/glheaders.h"
 #include "puzzles/redbutton/puzzle_morze.h"
@@ -148,5 +149,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // As the game's start-up does: "resources.xml" names its sounds through the game's systems.
+    TGameSoundSource::Install();
     return RunTelegraphBench(frames, argv);
 }

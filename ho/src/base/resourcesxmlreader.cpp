@@ -1,20 +1,15 @@
 #include "base/resourcesxmlreader.h"
 
+#include "base/resourcesoundsource.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
 #include "core/xml/xmlnode.h"
-#include "game/gamesoundsource.h"
 
 TResourcesXmlreader::TResourcesXmlreader(TResourceSoundSource* sounds)
     : TResourcesXmlreader(sounds, nullptr) {}
 
 TResourcesXmlreader::TResourcesXmlreader(TResourceSoundSource* sounds, std::vector<str>* chain)
-    : mSounds(sounds), mChain(chain ? chain : &mOwnChain) {
-    if (!mSounds) {
-        mGameSounds = std::make_unique<TGameSoundSource>();
-        mSounds = mGameSounds.get();
-    }
-}
+    : mSounds(sounds ? sounds : TResourceSoundSource::GetDefault()), mChain(chain ? chain : &mOwnChain) {}
 
 TResourcesXmlreader::~TResourcesXmlreader() = default;
 
@@ -85,6 +80,11 @@ void TResourcesXmlreader::Import(str file) {
     nested.ParseXml(file, mGroups);
 }
 
+void TResourcesXmlreader::LogNoSoundSource(str const& id, str const& kind, str const& name) {
+    WriteDbg("Resources: group \"%s\" has the %s \"%s\", but no sound source is set; it is left out",
+             id.c_str(), kind.c_str(), name.c_str());
+}
+
 void TResourcesXmlreader::ResLoader(TXmlNode const& resgroup, ResGroup* group, str id) {
     for (TXmlNode const* child : resgroup.GetChildNodes()) {
         str const& kind = child->GetName();
@@ -94,7 +94,9 @@ void TResourcesXmlreader::ResLoader(TXmlNode const& resgroup, ResGroup* group, s
         } else if (kind == "res_sound" || kind == "res_music") {
             bool const sound = kind == "res_sound";
             str file;
-            if (sound ? mSounds->FindSoundFile(name, &file) : mSounds->FindMusicFile(name, &file)) {
+            if (!mSounds) {
+                LogNoSoundSource(id, kind, name);
+            } else if (sound ? mSounds->FindSoundFile(name, &file) : mSounds->FindMusicFile(name, &file)) {
                 group->mResources[name] = file;
             } else {
                 WriteDbg(
@@ -103,6 +105,10 @@ void TResourcesXmlreader::ResLoader(TXmlNode const& resgroup, ResGroup* group, s
                     id.c_str(), sound ? "sound" : "music", name.c_str());
             }
         } else if (kind == "res_ambient") {
+            if (!mSounds) {
+                LogNoSoundSource(id, kind, name);
+                continue;
+            }
             std::unique_ptr<std::list<str>> sounds = mSounds->LoadAmbient(name, id);
             if (!sounds) continue;
             for (str const& sound : *sounds) {

@@ -7,7 +7,8 @@
 // Two content faults get one log line each and are skipped: a sound or music name that
 // "sound.xml" does not define, and an import of a file that is being read already (a file
 // importing itself, directly or through others). An import of a file that does not exist is
-// skipped silently.
+// skipped silently. With no sound source at all (none given and no default), every sound,
+// music and ambience entry is left out with one log line.
 #pragma once
 
 #include <memory>
@@ -24,8 +25,8 @@ public:
     // The volume group of the sounds of an ambience.
     static constexpr int kAmbienceGroup = 1003;
 
-    // sounds answers "res_sound", "res_music" and "res_ambient" (not owned); null: the game
-    // sound system and the ambience system.
+    // sounds answers "res_sound", "res_music" and "res_ambient" (not owned); null: the default
+    // source (TResourceSoundSource::GetDefault, the game's sound and ambience systems).
     explicit TResourcesXmlreader(TResourceSoundSource* sounds = nullptr);
     ~TResourcesXmlreader();
     TResourcesXmlreader(TResourcesXmlreader const&) = delete;
@@ -46,13 +47,14 @@ private:
     void ResGroupLoader(TXmlNode const& root);
     void ResLoader(TXmlNode const& resgroup, ResGroup* group, str id);
     void Import(str file);
+    // The log line of a sound, music or ambience entry read with no sound source.
+    static void LogNoSoundSource(str const& id, str const& kind, str const& name);
     // The name under which a file stands in the chain: the file it resolves to.
     static str ChainName(str file);
 
     std::unique_ptr<TXmlNode> mDocument;
     TResGroupMap* mGroups = nullptr;
-    std::unique_ptr<TResourceSoundSource> mGameSounds;  // when no source was given
-    TResourceSoundSource* mSounds;
+    TResourceSoundSource* mSounds;  // null when none was given and there is no default
     std::vector<str> mOwnChain;
     std::vector<str>* mChain;  // the files being read, outermost first
 };

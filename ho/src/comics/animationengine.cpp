@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/gamehostinterface.h"
 #include "base/gametime.h"
 #include "base/gamewindowmessage.h"
 #include "base/resourcemanager.h"
@@ -28,7 +29,6 @@
 #include "core/window/windowmanager.h"
 #include "cursor/overlaycursor.h"
 #include "frontend/playerprogress.h"
-#include "game/gamemanager.h"
 #include "soundsystem/soundsystem.h"
 
 TAnimationEngine::TAnimationEngine() {
@@ -285,12 +285,12 @@ void TAnimationEngine::Finish() {
         windows->SafeDestroyWindow(this);
         if (modal) windows->PopModal(modal->GetIdText());
     }
-    TGameManager* manager = TGameManager::GetInstance();
-    if (manager->mQuitting) return;
+    TGameHostInterface* host = TGameHostInterface::Find();
+    if (!host || host->IsQuitting()) return;
     if (mInGame)
-        manager->NotifyInGameComicsFinish(mFile);
+        host->NotifyInGameComicsFinish(mFile);
     else
-        manager->NotifyElementFinished(false);
+        host->NotifyElementFinished(false);
 }
 
 void TAnimationEngine::AddListener(TComics_dialog* dialog) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/gamehostinterface.h"
 #include "base/gametime.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
@@ -17,7 +18,6 @@
 #include "core/window/windowscript.h"
 #include "core/window/windowstyle.h"
 #include "core/xml/xmlnode.h"
-#include "game/gamemanager.h"
 
 VELMORA_WINDOW_FACTORY(TComics)
 
@@ -41,8 +41,8 @@ TComics::~TComics() {
     mTextGraphic = nullptr;
     // Only a comic the game flow started moves it on; one a dialog opened leaves it alone.
     if (!mGameElement) return;
-    TGameManager* manager = TGameManager::PeekInstance();
-    if (manager && !manager->mQuitting) manager->NotifyElementFinished(true);
+    TGameHostInterface* host = TGameHostInterface::Find();
+    if (host && !host->IsQuitting()) host->NotifyElementFinished(true);
 }
 
 uint32_t TComics::AnimationTime() {

@@ -1,5 +1,6 @@
 #include "comics/flashcomics.h"
 
+#include "base/gamehostinterface.h"
 #include "base/telement.h"
 #include "comics/flashmoviehost.h"
 #include "comics/moviehostinterface.h"
@@ -8,7 +9,6 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "frontend/playerprogress.h"
-#include "game/gamemanager.h"
 
 TFlashComics::TFlashComics() {
     SetName("flash");
@@ -89,6 +89,6 @@ void TFlashComics::Finish() {
         if (modal) windows->PopModal(modal->GetIdText());
     }
     // At quit nothing further is played.
-    TGameManager* manager = TGameManager::GetInstance();
-    if (!manager->mQuitting) manager->NotifyElementFinished(true);
+    TGameHostInterface* host = TGameHostInterface::Find();
+    if (host && !host->IsQuitting()) host->NotifyElementFinished(true);
 }

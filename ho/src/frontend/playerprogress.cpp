@@ -37,6 +37,10 @@ str TPlayerProgress::GetSavedLevel() {
     return Read(kSavedLevelKey, kNoSavedLevel);
 }
 
+bool TPlayerProgress::HasSavedLevel() {
+    return GetSavedLevel() != str(kNoSavedLevel);
+}
+
 void TPlayerProgress::SetSavedLevel(str level) {
     char const* const keys[] = {kSavedLevelKey};
     Write(keys, &level, 1);

@@ -14,6 +14,8 @@ public:
     static char const* const kNoSavedLevel;  // "nosavedlevel"
 
     static str GetSavedLevel();
+    // A saved level other than "nosavedlevel": the player can continue a game.
+    static bool HasSavedLevel();
     static void SetSavedLevel(str level);
     static void SetStartedNewGame(bool started);
     static bool IsGameFinished();

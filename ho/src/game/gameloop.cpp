@@ -22,6 +22,7 @@
 #include "frontend/settings.h"
 #include "frontend/splashwindow.h"
 #include "game/gamemanager.h"
+#include "game/gamesoundsource.h"
 #include "game/savefailurenotice.h"
 #include "game/windowtypetable.h"
 #include "mainmenu/mainmenu.h"
@@ -101,6 +102,8 @@ bool TGameLoop::Startup() {
     TraceGameLoopStep("start-up", "object registry");
     TWiseGuy::GetInstance();
     TraceGameLoopStep("start-up", "resource manager");
+    // "resources.xml" names its sounds, music and ambiences through the game's systems.
+    TGameSoundSource::Install();
     TResourceManager::GetInstance();
     TraceGameLoopStep("start-up", "script commander");
     SuperCommander::GetInstance();

@@ -10,8 +10,8 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "frontend/loadingscreen.h"
 #include "frontend/playerprogress.h"
-#include "game/loadingscreen.h"
 #include "game/mapxmlreader.h"
 #include "game/savegamexmlreader.h"
 #include "gamewindow/gamewindow.h"
@@ -35,9 +35,12 @@ void TGameManager::Shutdown() {
     mInstance = nullptr;
 }
 
-TGameManager::TGameManager() = default;
+TGameManager::TGameManager() {
+    TGameHostInterface::SetCurrent(this);
+}
 
 TGameManager::~TGameManager() {
+    if (TGameHostInterface::Find() == this) TGameHostInterface::SetCurrent(nullptr);
     FlushAll();
 }
 
@@ -240,7 +243,7 @@ str TGameManager::GetCurrentUserSavedLevel() {
 }
 
 bool TGameManager::CurrentUserHasSave() {
-    return GetCurrentUserSavedLevel() != str(TPlayerProgress::kNoSavedLevel);
+    return TPlayerProgress::HasSavedLevel();
 }
 
 bool TGameManager::IsGameFinishedBefore() {

@@ -1,19 +1,19 @@
 // The game flow's holder of the game map: every element of "gamemap.xml" (owned) and the
 // play queue, the element being played and the window that plays it, and whether its
 // loading screen is still running. Main reads the game map at start-up and shuts the
-// singleton down last.
+// singleton down last. While it exists it is the elements' game host.
 #pragma once
 
+#include "base/gamehostinterface.h"
 #include "base/telement.h"
 #include "core/base/str.h"
 
 class gamewindow;
 class TModalWindow;
 class TWindow;
-class TGameElementInterface;
 struct lua_State;
 
-class TGameManager {
+class TGameManager : public TGameHostInterface {
 public:
     // The file Main reads.
     static char const* const kGameMapFile;  // "gamemap.xml"
@@ -30,9 +30,11 @@ public:
     void LoadXml(str file);
     // Deletes every element and empties the queue.
     void FlushAll();
+    // Main is quitting (mQuitting).
+    bool IsQuitting() const override { return mQuitting; }
     // The loading screen has closed: the waiting element window starts. Nothing unless a
     // loading screen was awaited.
-    void NotifyLoadFinished();
+    void NotifyLoadFinished() override;
 
     // Plays the front element of the queue; an empty queue ends the game for the player.
     void LoadNext();
@@ -43,12 +45,12 @@ public:
     void LoadGame(str level);
     // The current element ended by itself: the next one is loaded. With flushScripts the
     // commander's running and waiting scripts end first.
-    void NotifyElementFinished(bool flushScripts);
+    void NotifyElementFinished(bool flushScripts) override;
     // The element window was left without finishing: the element is let go and nothing is
     // loaded. A window that is not the current element's changes nothing.
-    void NotifyElementQuit(TGameElementInterface* window);
+    void NotifyElementQuit(TGameElementInterface* window) override;
     // An in-game cut-scene has finished (its name's global state becomes "finished").
-    void NotifyInGameComicsFinish(str name);
+    void NotifyInGameComicsFinish(str name) override;
     // Unloads the element's groups flagged for unloading.
     void UnloadResources(tElement* element);
     // Drops queued elements up to and including the named one; the number left. An emptied
@@ -57,6 +59,7 @@ public:
     // Fills the game window's chapter from the whole-chapter snapshot.
     void LoadSaveGame(gamewindow* window);
 
+    // The player's progress (TPlayerProgress) under the names the window script knows.
     static str GetCurrentUserSavedLevel();
     static bool CurrentUserHasSave();
     static bool IsGameFinishedBefore();
@@ -84,7 +87,7 @@ public:
 
 private:
     TGameManager();
-    ~TGameManager();
+    ~TGameManager() override;
 
     // Puts a modal level holding the window on the stack, named after the element.
     static TModalWindow* PushElementModal(tElement* element, TWindow* window, bool focus);

@@ -4,6 +4,11 @@
 #include "ambience/ambientsystem.h"
 #include "soundsystem/soundsystem.h"
 
+void TGameSoundSource::Install() {
+    static TGameSoundSource source;
+    TResourceSoundSource::SetDefault(&source);
+}
+
 bool TGameSoundSource::FindSoundFile(str name, str* file) {
     // Looked up without adding an entry for a name the table lacks.
     TSoundTable const& sounds = TSoundSystem::GetInstance()->mSounds;

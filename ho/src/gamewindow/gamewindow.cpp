@@ -3,6 +3,7 @@
 #include "ambience/ambientsystem.h"
 #include "base/blocksystem.h"
 #include "base/chapterluabinder.h"
+#include "base/gamehostinterface.h"
 #include "base/gametime.h"
 #include "base/supercommanderscript.h"
 #include "base/wiseguy.h"
@@ -12,7 +13,6 @@
 #include "core/window/windowanim.h"
 #include "cursor/overlaycursor.h"
 #include "effects/fx_screen.h"
-#include "game/gamemanager.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/taskmanager.h"
 #include "hud/gui.h"
@@ -56,8 +56,8 @@ void gamewindow::EndChapter() {
     // Waiting scripts are not resumed while the chapter's tasks go.
     if (commander) commander->SetStop(true);
     if (mChapter) {
-        TGameManager* manager = TGameManager::PeekInstance();
-        if (mRunning || (manager && manager->mQuitting)) {
+        TGameHostInterface* host = TGameHostInterface::Find();
+        if (mRunning || (host && host->IsQuitting())) {
             mChapter->Save();
         } else {
             mChapter->CleanSave();
@@ -77,7 +77,7 @@ void gamewindow::EndChapter() {
     if (commander) commander->FlushQueue();
     // Left during play: the game manager lets go of the element without loading the next.
     if (mRunning) {
-        if (TGameManager* manager = TGameManager::PeekInstance()) manager->NotifyElementQuit(this);
+        if (TGameHostInterface* host = TGameHostInterface::Find()) host->NotifyElementQuit(this);
     }
 }
 

@@ -2,6 +2,7 @@
 // player's progress that goes with that.
 #include "ambience/ambientsystem.h"
 #include "base/blocksystem.h"
+#include "base/gamehostinterface.h"
 #include "base/telement.h"
 #include "base/wiseguy.h"
 #include "commander/supercommander.h"
@@ -10,7 +11,6 @@
 #include "core/window/windowmanager.h"
 #include "effects/fx_screen.h"
 #include "frontend/playerprogress.h"
-#include "game/gamemanager.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "gamewindow/taskmanager.h"
@@ -90,7 +90,7 @@ void gamewindow::QuitToMainMenu() {
     mRunning = false;
     // Finished: the save is cleared now, while the chapter is still the one it belongs to.
     EndChapter();
-    if (TGameManager* manager = TGameManager::PeekInstance()) manager->NotifyElementFinished(true);
+    if (TGameHostInterface* host = TGameHostInterface::Find()) host->NotifyElementFinished(true);
 }
 
 void gamewindow::SaveCurrentLevel(str name) {

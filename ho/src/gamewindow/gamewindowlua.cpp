@@ -5,7 +5,7 @@
 // the chapter binder (chapterluabinder.h): once the window is gone they log and do nothing.
 // Parts that bind their own per-chapter functions take a binder from MakeLuaBinder, or are
 // handed one here as the HUD is. Functions of singletons look their instance up when they run
-// (cursor, game manager, resources, commander in the window script's state) or live in a state
+// (cursor, player progress, resources, commander in the window script's state) or live in a state
 // the singleton owns (the commander's own functions), so they stay live.
 #include "ambience/ambientsystem.h"
 #include "base/blocksystem.h"
@@ -17,7 +17,7 @@
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "cursor/overlaycursor.h"
-#include "game/gamemanager.h"
+#include "frontend/playerprogress.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "hud/gui.h"
@@ -68,7 +68,7 @@ void gamewindow::RegisterScripts() {
     // The hand and the cursor kind: "CheckItemInHand", "IsItemInHand", "ClearHand",
     // "GetItemInHand", "SetCursor".
     OverlayCursor::RegisterLuaFunctions(L);
-    LuaBindFunction(L, "IsGameFinishedBefore", &TGameManager::IsGameFinishedBefore);
+    LuaBindFunction(L, "IsGameFinishedBefore", &TPlayerProgress::IsGameFinished);
     bind.Method("GetRandomRange", this, &gamewindow::GetRandomRange);
     bind.Method("GetHeroName", this, &gamewindow::GetHeroName);
     bind.Method("StopAnimation", this, &gamewindow::StopAnimation);

@@ -25,9 +25,9 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "frontend/loadingscreen.h"
+#include "frontend/playerprogress.h"
 #include "frontend/settings.h"
-#include "game/gamemanager.h"
-#include "game/loadingscreen.h"
 #include "mainmenu/mmsounddeadnotifier.h"
 #include "soundsystem/soundsystem.h"
 #include "ui/textlabelspider.h"
@@ -459,7 +459,7 @@ void TMainMenu::SetWelcomeName() {
 
 void TMainMenu::SetPlayButtonLabel() {
     // The play entry continues the current player's saved game when there is one, and says so.
-    bool const continues = TGameManager::CurrentUserHasSave();
+    bool const continues = TPlayerProgress::HasSavedLevel();
     for (int look = 0; look < 2; ++look) {
         boost::shared_ptr<TTexture> const& picture = mPlayPictures[continues ? 1 : 0][look];
         boost::shared_ptr<TSprite> const& sprite = look == 0 ? mEntryNormal[kPlay] : mEntryGlow[kPlay];
@@ -492,7 +492,7 @@ bool TMainMenu::OnMouseDown(TPoint const& point) {
     if (!mInputEnabled) return false;
     for (EEntry const index : kEntryOrder) {
         if (!mButtonGlow[index].Contains(point)) continue;
-        if (index == kPlay && !TGameManager::CurrentUserHasSave()) {
+        if (index == kPlay && !TPlayerProgress::HasSavedLevel()) {
             mNewGame = true;
             mInputEnabled = false;
             if (TSoundSystem* sounds = TSoundSystem::GetInstance()) sounds->StopMusic();

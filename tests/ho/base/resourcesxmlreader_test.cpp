@@ -1,6 +1,7 @@
 // The resource-group reader: groups merged by id, later entries winning, imports read depth
 // first at their place and import cycles cut with one log line, sound, music and ambience
-// entries through the sound source, and the game's own source over the sample "sound.xml".
+// entries through the sound source (the default one when none is given, and left out when there
+// is none), and the game's own source over the sample "sound.xml".
 #include "base/resourcesxmlreader.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,38 @@ TEST_F(ResourcesXmlreaderTest, SoundsMusicAndAmbiencesComeFromTheSoundSource) {
     EXPECT_EQ((std::vector<std::string>{"garden@room", "cellar@room"}), sounds.ambientCalls);
 }
 
+TEST_F(ResourcesXmlreaderTest, AReaderGivenNoSourceAsksTheDefaultAndWithoutOneLeavesTheSoundsOut) {
+    sounds.sounds["click"] = "sounds/click.ogg?group=1002";
+    sounds.music["theme"] = "sounds/theme.ogg?group=1001";
+    sounds.ambiences["garden"] = {"wind"};
+    std::string const inner = Write("inner.xml", R"(<root><resgroup id="inner"><res_sound name="click"/>
+        </resgroup></root>)");
+    std::string const outer = Write("outer.xml", R"(<root><resgroup id="room"><res name="p" file="p.png"/>
+        <res_sound name="click"/><res_music name="theme"/><res_ambient name="garden"/></resgroup>
+        <import file="@/inner.xml"/></root>)");
+    TResourceSoundSource* const before = TResourceSoundSource::GetDefault();
+
+    // The default answers the reader and the readers of its imports.
+    TResourceSoundSource::SetDefault(&sounds);
+    ASSERT_TRUE(TResourcesXmlreader().ParseXml(outer.c_str(), &groups));
+    EXPECT_EQ(
+        "inner{click=sounds/click.ogg?group=1002 } room{click=sounds/click.ogg?group=1002 p=p.png "
+        "theme=sounds/theme.ogg?group=1001 wind=audio/ambients/wind?group=1003 } ",
+        Groups());
+
+    // No source at all: the plain entries stay, each sound entry is left out with one line.
+    TResourceSoundSource::SetDefault(nullptr);
+    groups.clear();
+    log.clear();
+    ASSERT_TRUE(TResourcesXmlreader().ParseXml(outer.c_str(), &groups));
+    TResourceSoundSource::SetDefault(before);
+    EXPECT_EQ("inner{} room{p=p.png } ", Groups());
+    EXPECT_EQ(4u, log.size());
+    EXPECT_EQ(4, LogCount("but no sound source is set; it is left out"));
+    EXPECT_EQ(1, LogCount("group \"room\" has the res_ambient \"garden\""));
+    EXPECT_EQ((std::vector<std::string>{"garden@room"}), sounds.ambientCalls);
+}
+
 TEST(ResourcesGameSoundSourceTest, TheSampleSoundTablesAnswerWithoutGrowing) {
     TGameDriver game;
     game.RunEngine([](TGameDriver&) {
@@ -224,6 +257,15 @@ TEST(ResourcesGameSoundSourceTest, TheSampleSoundTablesAnswerWithoutGrowing) {
         EXPECT_EQ(musicCount, system->mMusic.size());
         // An ambience without a file gives nothing.
         EXPECT_EQ(nullptr, source.LoadAmbient("garden", "ch1"));
+        // Installed, as the game's start-up does, it answers the readers given no source.
+        TResourceSoundSource::SetDefault(nullptr);
+        TGameSoundSource::Install();
+        TXmlNode document;
+        document.ParseString(R"(<root><resgroup id="g"><res_sound name="found_item"/></resgroup></root>)");
+        TResGroupMap groups;
+        TResourcesXmlreader().Parse(document, &groups);
+        ASSERT_EQ(1u, groups.count("g"));
+        EXPECT_EQ(str("sounds/found_item.ogg?group=1002"), groups["g"]->mResources["found_item"]);
         TSoundSystem::Shutdown();
         TAmbientSystem::Shutdown();
     });

@@ -1,6 +1,7 @@
 // The comics player with real Lua states on the driver's clock: scenes queued by a main
 // script, the scene counter against the ends of replaced scenes' tasks, resuming, the skip
-// path, the fade-out and the comics functions' task stamping and name look-ups.
+// path, the fade-out, what the game host is told at the end, and the comics functions' task
+// stamping and name look-ups.
 #include "comics/animationengine.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "ho/support/gamedriver.h"
+#include "ho/support/recordinggamehost.h"
 #include "tasks/idtask.h"
 
 namespace {
@@ -37,9 +39,11 @@ void AddComicsFile(char const* name, std::string const& text) {
 // A player on a modal level of its own, its main script run by Start.
 class PlayerOnModal {
 public:
-    PlayerOnModal(TGameDriver& driver, char const* mainFile) : mDriver(driver) {
+    // inGame: a cut-scene inside a chapter (the default: no game flow behind most of these
+    // tests), else an element of the game map.
+    PlayerOnModal(TGameDriver& driver, char const* mainFile, bool inGame = true) : mDriver(driver) {
         mPlayer = new TAnimationEngine;
-        mPlayer->SetInGame(true);  // no game flow behind these tests
+        mPlayer->SetInGame(inGame);
         mPlayer->SendString(mainFile);
         mModal = new TModalWindow;
         mModal->AdoptChild(mPlayer, false);
@@ -145,6 +149,39 @@ TEST(AnimationEngineTest, EmptyQueueThenFinishFadesOut) {
         EXPECT_TRUE(player->IsFinishing());
         EXPECT_EQ(0, player->GetSceneCounter());
     });
+}
+
+TEST(AnimationEngineTest, AtItsEndThePlayerTellsTheGameHostWhatEndedUnlessTheGameQuits) {
+    struct Case {
+        char const* what;
+        bool hosted;
+        bool inGame;
+        bool quitting;
+        std::vector<std::string> notices;
+    } const cases[] = {
+        {"an element of the game map", true, false, false, {"finished"}},
+        {"a cut-scene in a chapter", true, true, false, {"cut-scene finished: comicstest/hosted.lua"}},
+        {"an element while the game quits", true, false, true, {}},
+        {"a cut-scene while the game quits", true, true, true, {}},
+        {"an element with no game host", false, false, false, {}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        WithEngine([&](TGameDriver& g) {
+            // Each run of the engine starts with no files in memory.
+            AddComicsFile("comicstest/hosted.lua", "Comics_StartScenes(); Comics_Finish()");
+            std::unique_ptr<TRecordingGameHost> host;
+            if (c.hosted) host = std::make_unique<TRecordingGameHost>();
+            if (host) host->quitting = c.quitting;
+            ASSERT_EQ(host.get(), TGameHostInterface::Find());
+            {
+                PlayerOnModal player(g, "comicstest/hosted.lua", c.inGame);
+                for (int steps = 0; steps < 200 && !player.Ended(); ++steps) player.Step(13);
+                EXPECT_TRUE(player.Ended());
+            }
+            if (host) EXPECT_EQ(c.notices, host->notices);
+        });
+    }
 }
 
 TEST(AnimationEngineTest, ReplacedScenesTasksResumeNothingAndTwoEndsResumeTwice) {

@@ -1,5 +1,6 @@
 // The game manager as holder of the game map: reading (a missing file logs one line and keeps
-// what was read), flushing, and the notice of a finished loading screen.
+// what was read), flushing, the notice of a finished loading screen, and the manager as the
+// elements' game host while it exists.
 #include "game/gamemanager.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/gameelementinterface.h"
+#include "base/gamehostinterface.h"
 #include "core/base/debug.h"
 #include "core/image/imagefixtures.h"
 #include "ho/support/startcountingelement.h"
@@ -57,6 +59,20 @@ TEST_F(GameManagerTest, TheGameMapIsReadFlushedAndReadAgain) {
     EXPECT_EQ(nullptr, manager->mCurrentElement);
     manager->LoadXml(file.c_str());
     EXPECT_EQ(2u, manager->mQueue.size());
+}
+
+TEST_F(GameManagerTest, WhileItExistsTheManagerIsTheGameHost) {
+    EXPECT_EQ(nullptr, TGameHostInterface::Find());
+    TGameManager* manager = TGameManager::GetInstance();
+    EXPECT_EQ(manager, TGameHostInterface::Find());
+    EXPECT_FALSE(manager->IsQuitting());
+    manager->mQuitting = true;
+    EXPECT_TRUE(TGameHostInterface::Find()->IsQuitting());
+    TGameManager::Shutdown();
+    EXPECT_EQ(nullptr, TGameHostInterface::Find());
+    // Made again, it is the host again.
+    manager = TGameManager::GetInstance();
+    EXPECT_EQ(manager, TGameHostInterface::Find());
 }
 
 TEST_F(GameManagerTest, AFinishedLoadStartsTheWaitingElementOnce) {

@@ -13,8 +13,8 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "frontend/loadingscreen.h"
 #include "game/gamemanager.h"
-#include "game/loadingscreen.h"
 #include "ho/support/gamedriver.h"
 
 namespace {

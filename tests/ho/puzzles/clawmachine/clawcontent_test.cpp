@@ -11,7 +11,7 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/loadingscreen.h"
+#include "frontend/loadingscreen.h"
 #include "ho/puzzles/clawmachine/clawfield.h"
 #include "ho/support/gamedriver.h"
 #include "physics/physparts.h"

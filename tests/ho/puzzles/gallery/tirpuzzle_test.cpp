@@ -24,7 +24,7 @@
 #include "core/window/windowmanager.h"
 #include "cursor/overlaycursor.h"
 #include "effects/fxsprite.h"
-#include "game/loadingscreen.h"
+#include "frontend/loadingscreen.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"

@@ -1,8 +1,8 @@
 // The loading screen on the headless engine, stepped tick by tick on the virtual clock: one
 // asset per 13 ms step, the bar's width, the close two steps after the last asset with one
 // notice to the game manager; loaded, empty, null and no groups, mode 1 and a missing bar
-// picture, none of which may crash or keep the screen up.
-#include "game/loadingscreen.h"
+// picture, and no game host to notify, none of which may crash or keep the screen up.
+#include "frontend/loadingscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/gameelementinterface.h"
+#include "base/gamehostinterface.h"
 #include "base/resgroup.h"
 #include "core/platform/platform.h"
 #include "core/render/drawspec.h"
@@ -188,6 +189,18 @@ TEST_F(LoadingScreenTest, QueuesWithNothingToLoadStillCloseAndNotify) {
             for (auto const& group : owned) EXPECT_TRUE(group->mLoaded);
         });
     }
+}
+
+TEST_F(LoadingScreenTest, WithNoGameHostTheScreenClosesAllTheSame) {
+    game.RunEngine([this](TGameDriver& g) {
+        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_EQ(nullptr, TGameHostInterface::Find());
+        std::unique_ptr<ResGroup> group = MakeLoadGroup({"a", "b"});
+        Show(0, {group.get()});
+        EXPECT_EQ(4, StepsToClose(g));
+        EXPECT_TRUE(group->mLoaded);
+        g.Turns(2);
+    });
 }
 
 TEST_F(LoadingScreenTest, ModeOneShowsTheRedSpotOnBlackAndNoBar) {

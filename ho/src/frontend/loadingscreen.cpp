@@ -1,5 +1,6 @@
-#include "game/loadingscreen.h"
+#include "frontend/loadingscreen.h"
 
+#include "base/gamehostinterface.h"
 #include "base/resgroup.h"
 #include "core/asset/assetmap.h"
 #include "core/base/debug.h"
@@ -9,7 +10,6 @@
 #include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/gamemanager.h"
 
 TLoadingScreen::TLoadingScreen(int mode) : mMode(mode) {
     SetName("Loading Screen");
@@ -127,7 +127,7 @@ void TLoadingScreen::Close() {
     if (TModalWindow* level = TWindow::GetCast<TModalWindow>(GetParent())) {
         if (windows) windows->PopModal(level->GetIdText());
     }
-    TGameManager::GetInstance()->NotifyLoadFinished();
+    if (TGameHostInterface* host = TGameHostInterface::Find()) host->NotifyLoadFinished();
 }
 
 unsigned int TLoadingScreen::GetBarWidth() const {

@@ -2,7 +2,7 @@
 // in mode 0, a progress bar. The game flow (and the main menu) shows it on a modal level of
 // its own, "Loading Modal", above the waiting element; it loads one asset per 13 ms tick so
 // the screen keeps being drawn, and when the last group is complete it pops its level and
-// tells the game manager, which starts the waiting element.
+// tells the game host (the game manager), which starts the waiting element.
 //
 // Modes: 0 the loading picture with the bar, 1 a black picture with a red spot, any other
 // value no pictures.
@@ -52,7 +52,8 @@ public:
 
     // The assets of all queued groups; 1 when there are none.
     int CountOboima() const;
-    // Pops the screen's modal level and tells the game manager that loading has finished.
+    // Pops the screen's modal level and tells the game host, if there is one, that loading has
+    // finished.
     void Close();
 
     int GetMode() const { return mMode; }

@@ -155,23 +155,17 @@ TEST_F(CheckLayersTest, AGameIncludeThatClimbsAFloorFails) {
         char const* name;
         char const* file;
         char const* include;
-        char const* climbs;    // the list of climbs still to cut, if any
         char const* reported;  // "" when the tree passes
     };
     Case const cases[] = {
-        {"down a floor", "ho/src/scene/room.cpp", "base/ground.h", nullptr, ""},
-        {"up a floor", "ho/src/base/ground.cpp", "scene/room.h", nullptr,
+        {"down a floor", "ho/src/scene/room.cpp", "base/ground.h", ""},
+        {"up a floor", "ho/src/base/ground.cpp", "scene/room.h",
          "ho/src/base/ground.cpp:1: includes scene/room.h: scene/ (floor 8) is above base/ (floor 1)"},
-        {"up, listed", "ho/src/base/ground.cpp", "scene/room.h", "ho/src/base/ground.cpp -> scene/room.h\n",
-         ""},
-        {"listed, no longer climbing", "ho/src/scene/room.cpp", "base/ground.h",
-         "# to cut\nho/src/base/ground.cpp -> scene/room.h\n",
-         "tools/layer-climbs.txt:2: ho/src/base/ground.cpp -> scene/room.h no longer climbs"},
-        {"another puzzle", "ho/src/puzzles/torch/torch.cpp", "puzzles/safe/safe.h", nullptr,
+        {"another puzzle", "ho/src/puzzles/torch/torch.cpp", "puzzles/safe/safe.h",
          "ho/src/puzzles/torch/torch.cpp:1: includes puzzles/safe/safe.h: puzzles/safe/ is on the floor of "
          "puzzles/torch/"},
-        {"a named peer", "ho/src/puzzles/dreamtable/dream.cpp", "puzzles/table/table.h", nullptr, ""},
-        {"a folder with no floor", "ho/src/attic/old.cpp", "base/ground.h", nullptr,
+        {"a named peer", "ho/src/puzzles/dreamtable/dream.cpp", "puzzles/table/table.h", ""},
+        {"a folder with no floor", "ho/src/attic/old.cpp", "base/ground.h",
          "ho/src/attic/: a game folder with no floor"},
     };
     for (Case const& c : cases) {
@@ -183,7 +177,6 @@ TEST_F(CheckLayersTest, AGameIncludeThatClimbsAFloorFails) {
         Write("ho/src/puzzles/safe/safe.h", "#pragma once\n");
         Write("ho/src/puzzles/table/table.h", "#pragma once\n");
         Write(c.file, std::string("#include \"") + c.include + "\"\n");
-        if (c.climbs) Write("tools/layer-climbs.txt", c.climbs);
         TCheckResult const result = Run();
         if (*c.reported == '\0') {
             EXPECT_EQ(0, result.status);

@@ -39,6 +39,7 @@
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
+#include "ho/support/savewritelog.h"
 #include "hud/gui.h"
 #include "save/savesystem.h"
 #include "scene/chapter.h"
@@ -210,8 +211,8 @@ TEST_F(GameWindowTest, TheChapterIsSavedOrClearedOnceAsItEnds) {
             gamewindow* window = Open();
             manager->mCurrentElement = &element;
             manager->mCurrentElementWindow = window;
-            auto const* save = dynamic_cast<TSaveSystem const*>(window->GetChapter()->GetSaver());
-            TSaveSystem::TCallCount const before = TSaveSystem::GetAllCalls();
+            TSaveWriteLog saves("ch1");
+            saves.Install();
             manager->mQuitting = c.quitting;
             // What comes next plays nothing (an unknown kind).
             tElement next;
@@ -224,7 +225,7 @@ TEST_F(GameWindowTest, TheChapterIsSavedOrClearedOnceAsItEnds) {
                 EXPECT_TRUE(window->IsChapterEnded());
                 EXPECT_EQ(str("ch1"), Pref("savedlevel"));
                 // The save was cleared while the chapter still stood; the next element was taken.
-                EXPECT_EQ(1, save->GetCalls().flushAll);
+                EXPECT_EQ(std::vector<std::string>{""}, saves.writes);
                 EXPECT_TRUE(manager->mQueue.empty());
                 EXPECT_EQ(&next, manager->mCurrentElement);
                 manager->mCurrentElement = nullptr;
@@ -234,8 +235,11 @@ TEST_F(GameWindowTest, TheChapterIsSavedOrClearedOnceAsItEnds) {
                 PopAll();
             }
             g.Turns(2);  // the window is destroyed
-            EXPECT_EQ(c.saves, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
-            EXPECT_EQ(c.clears, TSaveSystem::GetAllCalls().flushAll - before.flushAll);
+            EXPECT_EQ(c.saves, saves.Saves());
+            EXPECT_EQ(c.clears, saves.Clears());
+            // What stays stored: the chapter's progress, or nothing for a finished one.
+            EXPECT_EQ(c.saves > 0, saves.Stored().find("<chapter") == 0) << saves.Stored();
+            EXPECT_EQ(c.clears > 0, saves.Stored().empty());
             // The registry and the game manager let go of the chapter.
             EXPECT_EQ(nullptr, TWiseGuy::GetInstance()->mChapter);
             EXPECT_EQ(nullptr, manager->mCurrentElementWindow);

@@ -16,7 +16,7 @@
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
-#include "save/savesystem.h"
+#include "ho/support/savewritelog.h"
 #include "scene/chapter.h"
 
 namespace {
@@ -55,14 +55,15 @@ TEST(SamplePlayTest, NewGameLoadsTheChapterAndEscapePausesIt) {
         ASSERT_TRUE(TurnUntilTop(g, "ch1", 100));
 
         // "Main menu": the chapter is saved and the main menu comes back.
-        TSaveSystem::TCallCount const before = TSaveSystem::GetAllCalls();
+        TSaveWriteLog saves("ch1");
+        saves.Install();
         g.PressKey(TEvent::kEscape);
         ASSERT_TRUE(TurnUntilTop(g, "scripts/pause.lua", 10));
         g.Turns(60);
         g.Click(272 + 260 + 80, 224 + 240 + 22);
         ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 20));
-        EXPECT_EQ(1, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
-        EXPECT_EQ(0, TSaveSystem::GetAllCalls().flushAll - before.flushAll);
+        EXPECT_EQ(1, saves.Saves());
+        EXPECT_EQ(0, saves.Clears());
         EXPECT_EQ(nullptr, TGameManager::GetInstance()->mCurrentElementWindow);
     });
 }
@@ -76,7 +77,8 @@ TEST(SamplePlayTest, NewGameOrContinuingTheLastChapterDuringPlayLeavesInOrder) {
         ASSERT_NE(nullptr, first);
 
         // A new game while the chapter runs: the old chapter saved once, the new one current.
-        TSaveSystem::TCallCount const before = TSaveSystem::GetAllCalls();
+        TSaveWriteLog saves("ch1");
+        saves.Install();
         g.RunLua("NewGame()");
         ASSERT_TRUE(g.PassOpening());
         gamewindow* second = CurrentGameWindow();
@@ -88,7 +90,7 @@ TEST(SamplePlayTest, NewGameOrContinuingTheLastChapterDuringPlayLeavesInOrder) {
         EXPECT_EQ(str("ch1"), TGameManager::GetInstance()->mCurrentElement->mName);
         ASSERT_NE(nullptr, second->GetChapter());
         EXPECT_TRUE(TResourceManager::GetInstance()->GetResGroup("ch1")->mLoaded);
-        EXPECT_EQ(1, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
+        EXPECT_EQ(1, saves.Saves());
 
         // Continuing after the sample's only chapter plays the closing movie and the epilogue;
         // a click skips the one, the Skip button the other, and the game is over: back to the
@@ -103,7 +105,7 @@ TEST(SamplePlayTest, NewGameOrContinuingTheLastChapterDuringPlayLeavesInOrder) {
         }
         ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 200));
         EXPECT_EQ(nullptr, TGameManager::GetInstance()->mCurrentElementWindow);
-        EXPECT_EQ(2, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
+        EXPECT_EQ(2, saves.Saves());
         EXPECT_EQ("false", g.EvalLua("CurrentUserHasSave()"));
     });
 }
@@ -112,22 +114,23 @@ TEST(SamplePlayTest, CloseRequestDuringPlaySavesOnceAndMainReturns) {
     TGameDriver game;
     int turns = 0;
     bool started = false;
-    TSaveSystem::TCallCount before;
+    // Installed as the close is asked for; it notes the writes of the game's way out.
+    TSaveWriteLog saves("ch1");
     game.RunMain([&](TGameDriver& g) {
         ++turns;
         // The chapter continued after the cut-scene that opens a new game.
         if (turns == 20) g.RunLua("LoadGame('intro')");
         if (!started && turns > 20 && TGameDriver::TopName() == "ch1") {
             started = true;
-            before = TSaveSystem::GetAllCalls();
+            saves.Install();
             g.RequestClose();
         }
         if (turns > 2000) g.Platform()->Exit(0);  // never reached when the chapter starts
     });
     EXPECT_TRUE(started);
     EXPECT_LT(turns, 2000);
-    EXPECT_EQ(1, TSaveSystem::GetAllCalls().saveAll - before.saveAll);
-    EXPECT_EQ(0, TSaveSystem::GetAllCalls().flushAll - before.flushAll);
+    EXPECT_EQ(1, saves.Saves());
+    EXPECT_EQ(0, saves.Clears());
 }
 
 // "Continue" (the play entry with a saved level) resumes the chapter's save without the opening;

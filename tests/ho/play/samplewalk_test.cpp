@@ -41,12 +41,12 @@
 #include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
+#include "ho/support/savewritelog.h"
 #include "hud/gui.h"
 #include "hud/inventory.h"
 #include "hud/pickupwindow.h"
 #include "hud/roomlist.h"
 #include "puzzles/cube/cubepuzzle.h"
-#include "save/savesystem.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/object.h"
@@ -171,7 +171,8 @@ bool ChapterWalkRoomLocked(TGui& gui, char const* room) {
 TEST(ChapterWalkTest, HallToStudyToCubeThenClosedAndContinued) {
     TGameDriver game;
     game.Configure("verbosedebug", "1");
-    TSaveSystem::TCallCount beforeClose;
+    // Installed as the close is asked for; it notes the writes of the game's way out.
+    TSaveWriteLog saves("ch1");
     bool closed = false;
 
     game.RunGame([&](TGameDriver& g) {
@@ -410,7 +411,7 @@ TEST(ChapterWalkTest, HallToStudyToCubeThenClosedAndContinued) {
             return;
 
         walk.Step("close request", [&] {
-            beforeClose = TSaveSystem::GetAllCalls();
+            saves.Install();
             g.ClearLog();
             g.RequestClose();
             EXPECT_FALSE(g.Turn()) << "the loop goes on after a close request";
@@ -423,7 +424,8 @@ TEST(ChapterWalkTest, HallToStudyToCubeThenClosedAndContinued) {
     {
         SCOPED_TRACE("walk step, shutdown");
         EXPECT_EQ(0, game.ExitStatus());
-        EXPECT_EQ(1, TSaveSystem::GetAllCalls().saveAll - beforeClose.saveAll) << "saved once on the way out";
+        EXPECT_EQ(1, saves.Saves()) << "saved once on the way out";
+        EXPECT_EQ(0, saves.Clears());
         std::vector<std::string> const steps = {
             "stop flags",      "modal levels",     "windows",          "particle task",
             "object registry", "resource manager", "sound system",     "ambience",

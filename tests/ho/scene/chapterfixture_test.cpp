@@ -1,12 +1,14 @@
 // The chapter over two small fixture rooms, with a HUD in the registry that keeps what it is
-// handed and the counting save system: what each room gives the HUD and in which order, the
-// save restored before the start room is shown, the start room found by the level's name when
-// the file names it otherwise, names shared by both rooms, and the first tick leaving the room
-// alone.
+// handed and the save system behind a saver that writes down the chapter's calls: what each
+// room gives the HUD and in which order, the save restored before the start room is shown, the
+// start room found by the level's name when the file names it otherwise, names shared by both
+// rooms, and the first tick leaving the room alone.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/telement.h"
@@ -22,6 +24,7 @@
 #include "hints/shinelevels.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/postsink.h"
+#include "ho/support/recordingsaver.h"
 #include "hud/gui.h"
 #include "save/savesystem.h"
 #include "scene/chapter.h"
@@ -90,6 +93,21 @@ tLevel Level(char const* name, char const* file, bool open) {
     return level;
 }
 
+// Notes beside each room's correction how many rooms' clue cards the HUD held by then.
+class THudWatchingSaver : public TRecordingSaver {
+public:
+    THudWatchingSaver(std::vector<std::string>* calls, TGui const* gui, std::unique_ptr<TChapterSaver> inner)
+        : TRecordingSaver(calls, std::move(inner)), mCalls(calls), mGui(gui) {}
+    void CorrectSceneBeforeSendingToGui(TScene* room) override {
+        TRecordingSaver::CorrectSceneBeforeSendingToGui(room);
+        mCalls->back() += " with " + std::to_string(mGui->GetClueDecks().size()) + " decks on the HUD";
+    }
+
+private:
+    std::vector<std::string>* mCalls;
+    TGui const* mGui;
+};
+
 class ChapterFixtureTest : public ::testing::Test {
 protected:
     // The two rooms in memory files, a HUD in the registry, a chapter built on a pushed level.
@@ -115,8 +133,10 @@ protected:
                 element.mLevels = {Level("start", "rooms/fixture_parlour.xml", true),
                                    Level("cellar", secondFile, false)};
                 chapter played(view);
-                before = TSaveSystem::GetAllCalls();
-                played.Init(&element, &TSaveSystem::MakeFor);
+                saveCalls.clear();
+                played.Init(&element, [&](chapter* owner) -> std::unique_ptr<TChapterSaver> {
+                    return std::make_unique<THudWatchingSaver>(&saveCalls, gui, TSaveSystem::MakeFor(owner));
+                });
                 body(played, *gui, sink);
             }
             TWiseGuy::Shutdown();
@@ -127,7 +147,8 @@ protected:
     }
 
     TGameDriver game;
-    TSaveSystem::TCallCount before;
+    // What the chapter asked of its save, in order.
+    std::vector<std::string> saveCalls;
 };
 
 std::vector<std::string> ZoneOrder(TScene const& room) {
@@ -167,10 +188,10 @@ TEST_F(ChapterFixtureTest, EachRoomHandsTheHudItsPartsThenTheSaveAndTheStartRoom
                   ZoneOrder(*played.GetScenes().front()));
 
         // Each room corrected by the save before the HUD saw it; then scripts and one load.
-        TSaveSystem::TCallCount const& after = TSaveSystem::GetAllCalls();
-        EXPECT_EQ(2, after.correctScene - before.correctScene);
-        EXPECT_EQ(1, after.registerScripts - before.registerScripts);
-        EXPECT_EQ(1, after.load - before.load);
+        EXPECT_EQ(
+            (std::vector<std::string>{"CorrectScene with 0 decks on the HUD",
+                                      "CorrectScene with 1 decks on the HUD", "RegisterScripts", "Load"}),
+            saveCalls);
 
         // The level "start" names the file's "parlour": it is the room shown.
         EXPECT_STREQ("parlour", played.GetLocation().c_str());

@@ -13,8 +13,6 @@
 #include "scene/chapter.h"
 #include "scene/scene.h"
 
-TSaveSystem::TCallCount TSaveSystem::sAllCalls;
-
 TSaveSystem::TSaveSystem(chapter* owner) : mOwner(owner) {
     TWiseGuy* registry = TWiseGuy::PeekInstance();
     mGui = registry ? registry->mGui : nullptr;
@@ -128,8 +126,6 @@ bool TSaveSystem::SaveToPrefs() {
 }
 
 void TSaveSystem::SaveAll() {
-    ++mCalls.saveAll;
-    ++sAllCalls.saveAll;
     SaveLocation();
     SaveCards();
     SaveInventory();
@@ -140,8 +136,6 @@ void TSaveSystem::SaveAll() {
 }
 
 void TSaveSystem::Load() {
-    ++mCalls.load;
-    ++sAllCalls.load;
     LoadCards();
     LoadInventory();
     LoadGlobalStates();
@@ -151,8 +145,6 @@ void TSaveSystem::Load() {
 }
 
 void TSaveSystem::FlushAll() {
-    ++mCalls.flushAll;
-    ++sAllCalls.flushAll;
     Store(str());
     if (!mTree) mTree = std::make_unique<TXmlNode>("save");
     // The root stays, without its elements.
@@ -188,8 +180,6 @@ void TSaveSystem::SetAchievement(str room, str achievement) {
 }
 
 void TSaveSystem::CorrectSceneBeforeSendingToGui(TScene* room) {
-    ++mCalls.correctScene;
-    ++sAllCalls.correctScene;
     CorrectSceneCardsBeforeSendingToGui(room);
 }
 

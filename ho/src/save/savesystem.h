@@ -28,16 +28,6 @@ class TXmlNode;
 
 class TSaveSystem : public TChapterSaver {
 public:
-    // How often each entry point was called, per instance and over the whole run: the game's
-    // flow tests follow saves and erasures through them.
-    struct TCallCount {
-        int registerScripts = 0;
-        int load = 0;
-        int saveAll = 0;
-        int flushAll = 0;
-        int correctScene = 0;
-    };
-
     // The Lua functions bound on the script commander, in the order they are bound.
     static char const* const kLuaFunctionNames[4];
 
@@ -102,9 +92,6 @@ public:
     str GetKey() const;
     chapter* GetOwner() const { return mOwner; }
     TXmlNode* GetTree() const { return mTree.get(); }
-    TCallCount const& GetCalls() const { return mCalls; }
-    // Every call since the program started, over all save systems.
-    static TCallCount const& GetAllCalls() { return sAllCalls; }
 
 private:
     // The stored text parsed into tree below its root "save"; true when it read whole and holds
@@ -131,6 +118,4 @@ private:
     // A damaged stored text not yet kept under ".save.bak"; empty otherwise.
     str mDamagedText;
     bool mScriptsBound = false;
-    TCallCount mCalls;
-    static TCallCount sAllCalls;
 };

@@ -9,8 +9,6 @@
 char const* const TSaveSystem::kLuaFunctionNames[4] = {"SaveCards", "SaveAll", "FlushSave", "SetAchievement"};
 
 void TSaveSystem::RegisterScripts() {
-    ++mCalls.registerScripts;
-    ++sAllCalls.registerScripts;
     SuperCommander* commander = SuperCommander::GetExisting();
     if (!commander || !commander->GetScript()) return;
     lua_State* L = commander->GetScript()->GetState();

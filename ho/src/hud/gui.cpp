@@ -482,7 +482,6 @@ void TGui::SetWide_FX(bool on) {
 }
 
 void TGui::SetWide_FX_Text(str text, unsigned scriptId) {
-    mWideFXText = text;
     mWideFXScriptId = scriptId;
     if (TWide_FX* panel = GetMessagePanel()) panel->SetText(text, scriptId);
 }

@@ -187,7 +187,6 @@ public:
     std::list<TInventoryItem const*> GetInventoryItems() const;
     bool IsHintSystemActive() const { return mHintSystemActive; }
     bool IsWideFXOn() const { return mWideFX; }
-    str const& GetWideFXText() const { return mWideFXText; }
     unsigned GetWideFXScriptId() const { return mWideFXScriptId; }
 
     // The game window's counters (not owned), set right after construction.
@@ -214,6 +213,5 @@ private:
     // Items made before set-up built the bag.
     std::list<TInventoryItem> mPendingItems;
     bool mWideFX = false;  // message panel mode
-    str mWideFXText;
     unsigned mWideFXScriptId = 0;
 };

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -104,15 +105,6 @@ struct TSceneXmlValues {
 };
 
 using V = TSceneXmlValues;
-
-TSceneXmlreader::TRandomSource& TSceneXmlreader::RandomSource() {
-    static TRandomSource source;
-    return source;
-}
-
-void TSceneXmlreader::SetRandomSource(TRandomSource source) {
-    RandomSource() = std::move(source);
-}
 
 TSceneXmlreader::TSceneXmlreader(str file, TScene* room, chapter* owner)
     : mRoom(room), mChapter(owner), mMissingTextPrefix("#_"), mFile(file) {
@@ -417,12 +409,8 @@ TGrayObject* TSceneXmlreader::GetRandomHiddenObject(unsigned type, bool allowGro
         if (fits) qualifying.push_back(object);
     }
     if (qualifying.empty()) return nullptr;
-    uint32_t draw = 0;
-    if (RandomSource()) {
-        draw = RandomSource()();
-    } else if (TPlatform* platform = TPlatform::GetInstance()) {
-        draw = platform->Rand();
-    }
+    TPlatform* platform = TPlatform::GetInstance();
+    uint32_t const draw = platform ? platform->Rand() : 0;
     return qualifying[draw % qualifying.size()];
 }
 

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <boost/shared_ptr.hpp>
-#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -43,8 +42,9 @@ public:
     // Reads the document's first "scene" element into the room; false when there is none.
     bool Parse(TXmlNode const& document);
 
-    // A random pool entry that may go on a card of the list type (0 text, 1 silhouette,
-    // 2 parts); grouped objects qualify for text cards only when allowGroups. Null when none.
+    // A pool entry, drawn by the platform's generator, that may go on a card of the list type
+    // (0 text, 1 silhouette, 2 parts); grouped objects qualify for text cards only when
+    // allowGroups. Null when none.
     TGrayObject* GetRandomHiddenObject(unsigned type, bool allowGroups);
     // Removes the first pool entry of the object's name.
     void RemoveRandomHiddenObject(TGrayObject* object);
@@ -54,13 +54,7 @@ public:
 
     std::vector<TGrayObject*> const& GetPool() const { return mPool; }
 
-    // Replaces the platform's generator for the picks (tests); an empty source restores it.
-    using TRandomSource = std::function<uint32_t()>;
-    static void SetRandomSource(TRandomSource source);
-
 private:
-    static TRandomSource& RandomSource();
-
     void LoadXml(str file);
     void ReadToScene(TXmlNode const& scene);
 

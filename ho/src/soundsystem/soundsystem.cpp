@@ -261,13 +261,11 @@ void TSoundSystem::SetMusicVolume(str id, float volume) {
 }
 
 void TSoundSystem::RestoreSoundsVolume() {
-    ++mSoundsVolumeRestores;
     for (auto const& [id, entry] : mPlayingSounds)
         ApplyEntryVolume(entry, entry.mAmbient ? kAmbientGroup : kSoundGroup);
 }
 
 void TSoundSystem::RestoreMusicVolume() {
-    ++mMusicVolumeRestores;
     // A change in progress sets both tracks' volumes itself on every tick.
     if (mMusicChangeTask || mCurrentMusicName.empty()) return;
     if (mMusicInstance) mMusicInstance->SetVolume(MusicVolume(mCurrentMusicName, 1.0f));

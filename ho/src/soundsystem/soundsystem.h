@@ -122,8 +122,6 @@ public:
     float GetMusicDuckFactor() const { return mMusicDuckFactor; }
     TFadeAndChangeMusic* GetMusicChangeTask() const { return mMusicChangeTask; }
     TMusicDownTask* GetMusicDownTask() const { return mMusicDownTask; }
-    int GetMusicVolumeRestores() const { return mMusicVolumeRestores; }
-    int GetSoundsVolumeRestores() const { return mSoundsVolumeRestores; }
 
     // The record of an id; null (logged once per id) when "sound.xml" has none.
     TSoundWrapper* FindSoundRecord(str const& id);
@@ -168,6 +166,4 @@ private:
     // Ids without a record that were logged already.
     std::set<str> mReportedSounds;
     std::set<str> mReportedMusic;
-    int mMusicVolumeRestores = 0;
-    int mSoundsVolumeRestores = 0;
 };

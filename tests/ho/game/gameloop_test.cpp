@@ -27,6 +27,7 @@
 #include "game/gamemanager.h"
 #include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
+#include "ho/support/soundsystemfixture.h"
 #include "mainmenu/mainmenu.h"
 #include "soundsystem/soundsystem.h"
 
@@ -163,21 +164,37 @@ TEST(GameLoopTest, DeactivationPausesReactivationResumesAndRestoresBothVolumes) 
     game.RunGame([](TGameDriver& g) {
         g.Turns(2);
         str const front = TopModal()->GetName();
+        // A steady music track and an effect at the player's volumes.
+        soundtest::PrepareSounds();
+        soundtest::AddSound("long", "sounds/chapter1.ogg", 0.8f);
         TSoundSystem* sounds = TSoundSystem::GetInstance();
-        int const music = sounds->GetMusicVolumeRestores();
-        int const effects = sounds->GetSoundsVolumeRestores();
+        sounds->PlayMusic("theme");
+        soundtest::Tick(13);
+        soundtest::Tick(1000);
+        ASSERT_EQ(str("theme"), sounds->GetCurrentMusicName());
+        boost::shared_ptr<TSoundInstance> const music = sounds->GetMusicInstance();
+        boost::shared_ptr<TSoundInstance> const effect = sounds->PlaySoundA("long", true);
+        ASSERT_TRUE(music && effect);
+        float const musicLevel = soundtest::kMusicGroupVolume;
+        float const effectLevel = 0.8f * soundtest::kSoundGroupVolume;
+        ASSERT_FLOAT_EQ(musicLevel, music->GetVolume());
+        ASSERT_FLOAT_EQ(effectLevel, effect->GetVolume());
+        // The levels change behind the system's back, as an engine reset of the streams does.
+        music->SetVolume(0.1f);
+        effect->SetVolume(0.1f);
+
         // Outside a chapter the pause is a level of its own, pushed once.
         g.Post(MakeLoopEvent(TEvent::kActivate, 0));
         g.Post(MakeLoopEvent(TEvent::kActivate, 0));
         g.Turns(3);
         EXPECT_EQ(str("__modalpausewithoutmenu"), TopModal()->GetName());
-        EXPECT_EQ(music, sounds->GetMusicVolumeRestores());
-        EXPECT_EQ(effects, sounds->GetSoundsVolumeRestores());
+        EXPECT_FLOAT_EQ(0.1f, music->GetVolume());
+        EXPECT_FLOAT_EQ(0.1f, effect->GetVolume());
         g.Post(MakeLoopEvent(TEvent::kActivate, 1));
         g.Turns(2);
         EXPECT_EQ(front, TopModal()->GetName());
-        EXPECT_EQ(music + 1, sounds->GetMusicVolumeRestores());
-        EXPECT_EQ(effects + 1, sounds->GetSoundsVolumeRestores());
+        EXPECT_FLOAT_EQ(musicLevel, music->GetVolume());
+        EXPECT_FLOAT_EQ(effectLevel, effect->GetVolume());
     });
 }
 

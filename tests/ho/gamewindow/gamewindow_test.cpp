@@ -41,6 +41,7 @@
 #include "ho/support/gamedriver.h"
 #include "ho/support/savewritelog.h"
 #include "hud/gui.h"
+#include "hud/wide_fx.h"
 #include "save/savesystem.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
@@ -348,9 +349,14 @@ TEST_F(GameWindowTest, WideEffectTextResumesTheScriptRunningNow) {
         gResumeTextWindow = window;
         SuperCommander* commander = SuperCommander::GetInstance();
         LuaBindFunction(commander->GetScript()->GetState(), "ResumeTextHere", &ResumeTextFromScript);
-        g.RunCommander("ResumeTextHere('missing')", "obj");
         TGui* gui = window->GetGui();
-        EXPECT_STREQ("Not_String.XML_missing", gui->GetWideFXText().c_str());
+        TWide_FX* panel = gui->GetMessagePanel();
+        ASSERT_NE(nullptr, panel);
+        // The panel is on, as in story mode; it shows the line the script set.
+        gui->SetWide_FX(true);
+        g.RunCommander("ResumeTextHere('missing')", "obj");
+        EXPECT_TRUE(g.TurnUntil([&] { return panel->GetShownText() == str("Not_String.XML_missing"); }, 400))
+            << panel->GetShownText().c_str();
         EXPECT_NE(0u, gui->GetWideFXScriptId());
         EXPECT_EQ(commander->GetNextId() - 1, gui->GetWideFXScriptId());
         gResumeTextWindow = nullptr;

@@ -86,7 +86,6 @@ TEST(GuiTest, MessageBlocksRoomButtonsAndTheMessagePanel) {
     gui.SetWide_FX_Text("Read me", 7);
     EXPECT_FALSE(gui.IsActive());
     EXPECT_TRUE(gui.IsWideFXOn());
-    EXPECT_EQ(str("Read me"), gui.GetWideFXText());
     EXPECT_EQ(7u, gui.GetWideFXScriptId());
     gui.SetWide_FX(false);
     EXPECT_TRUE(gui.IsActive());

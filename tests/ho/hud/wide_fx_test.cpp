@@ -1,10 +1,12 @@
 // The message panel on an injected clock: the bands' slide and the HUD's tint, lines that fade
 // in and out, clicks that resume the waiting script only once its line is fully shown, the
-// slide-out that waits for the line to fade, a slide-out reversed, and a line shown twice.
+// slide-out that waits for the line to fade, a slide-out reversed, a line shown twice, and the
+// line and script the HUD hands its panel.
 #include "hud/wide_fx.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/sprite/sprite.h"
@@ -171,5 +173,25 @@ TEST(WideFxTest, WithoutItsPicturesThePanelStillResumesTheScript) {
         EXPECT_EQ(str("Seen"), t.panel.GetTextState());
         EXPECT_TRUE(t.panel.OnMouseDown());
         EXPECT_EQ((std::vector<unsigned>{4}), t.resumed);
+    });
+}
+
+TEST(WideFxTest, TheHudHandsItsLineAndScriptToItsPanel) {
+    TGameDriver game;
+    game.RunEngine([](TGameDriver&) {
+        std::vector<unsigned> resumed;
+        TGui gui;
+        auto owned = std::make_unique<TWide_FX>();
+        TWide_FX* panel = owned.get();
+        panel->mGui = &gui;
+        panel->mResume = [&](unsigned id) { resumed.push_back(id); };
+        gui.SetPart(TGui::kMessagePanelPart, std::move(owned));
+        gui.SetWide_FX(true);
+        gui.SetWide_FX_Text("Read me", 7);
+        EXPECT_TRUE(panel->IsStarted());
+        for (int step = 0; step < 128; ++step) panel->Update(1.0f / 64.0f);
+        EXPECT_EQ(str("Read me"), panel->GetShownText());
+        EXPECT_TRUE(panel->OnMouseDown());
+        EXPECT_EQ((std::vector<unsigned>{7}), resumed);
     });
 }

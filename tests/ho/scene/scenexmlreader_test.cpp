@@ -1,19 +1,24 @@
 // The room reader over small documents: the scene's defaults and passes, pictures, the object
-// lists and their order, the random picks of the clue cards (every draw answers 0, so each pick
-// is the first qualifying entry), zones, zoom
-// windows and their order, triggers, hints, shines and saved info.
+// lists and their order, the random picks of the clue cards (under several seeds of the
+// platform's generator), zones, zoom windows and their order, triggers, hints, shines and
+// saved info.
 #include "scene/scenexmlreader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/base/debug.h"
+#include "core/platform/platform.h"
+#include "core/platform/platformservices.h"
 #include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/xml/xmlnode.h"
@@ -39,12 +44,10 @@ namespace {
 // A room and a chapter filled from one document.
 struct TReadRoom {
     explicit TReadRoom(char const* xml) : room(nullptr), played(nullptr), reader(&room, &played) {
-        TSceneXmlreader::SetRandomSource([] { return 0u; });
         TXmlNode document;
         document.ParseString(xml);
         found = reader.Parse(document);
     }
-    ~TReadRoom() { TSceneXmlreader::SetRandomSource(nullptr); }
     template <class T>
     T* Object(char const* name) const {
         return dynamic_cast<T*>(room.GetObjectByName(name));
@@ -235,69 +238,119 @@ TEST(SceneXmlreader, ScriptedObjectStates) {
 
 namespace {
 
+// Pool entries: "a" and "b" text-listed, "g1", "g2" of group "grp" (text and silhouette),
+// "p1", "p2" of part number "7".
+char const* const kPickPool =
+    "<gray_objects>"
+    "<gray_object name=\"g1\" list_name=\"G1\" list_group=\"grp\" list_sil=\"s\"/>"
+    "<gray_object name=\"a\" list_name=\"A\"/>"
+    "<gray_object name=\"g2\" list_name=\"G2\" list_group=\"grp\" list_sil=\"s\"/>"
+    "<gray_object name=\"p1\" list_part=\"x\" list_part_N=\"7\"/>"
+    "<gray_object name=\"b\" list_name=\"B\"/>"
+    "<gray_object name=\"p2\" list_part=\"y\" list_part_N=\"7\"/>"
+    "</gray_objects>";
+
+// The seeds each pick case is read under: the draws differ, the rules hold for all.
+constexpr unsigned kPickSeeds = 12;
+
+// The room of the pool and the red objects, read with the platform's generator seeded.
+struct TPickRoom : TReadRoom {
+    TPickRoom(char const* redObjects, unsigned seed) : TReadRoom(SeededXml(redObjects, seed).c_str()) {}
+    // Seeds the generator before the room is read: the base reads it in its constructor.
+    static std::string SeededXml(char const* redObjects, unsigned seed) {
+        TPlatform::GetInstance()->GetData()->mRandom.Seed(seed);
+        return std::string("<scene><objects>") + kPickPool + "<red_objects>" + redObjects +
+               "</red_objects></objects></scene>";
+    }
+    // The card's gray names, sorted: which of them a draw landed on first is the generator's.
+    std::string SortedGrayNames(char const* card) const {
+        std::vector<std::string> names;
+        for (str const& name : Object<TRedObject>(card)->mGrayNames) names.push_back(name.c_str());
+        std::sort(names.begin(), names.end());
+        std::string joined;
+        for (std::string const& name : names) joined += name + " ";
+        return joined;
+    }
+    // True when both names are on the card next to each other (a group or composite is
+    // taken whole, in one pick), or neither is on it.
+    bool TakenTogether(char const* card, char const* first, char const* second) const {
+        std::vector<std::string> names;
+        for (str const& name : Object<TRedObject>(card)->mGrayNames) names.push_back(name.c_str());
+        auto const one = std::find(names.begin(), names.end(), first);
+        auto const other = std::find(names.begin(), names.end(), second);
+        if (one == names.end() || other == names.end()) return one == other;
+        return std::abs(static_cast<int>(one - other)) == 1;
+    }
+};
+
 struct TPickCase {
     char const* name;
-    char const* objects;   // the inside of "objects"
-    char const* card;      // which card to inspect
-    char const* expected;  // its gray names
-    char const* otherCard;
-    char const* otherExpected;
+    char const* objects;   // the inside of "red_objects"; the card is "c"
+    char const* expected;  // its gray names, sorted
 };
 
 }  // namespace
 
-TEST(SceneXmlreader, RandomPicksOfCards) {
+TEST(SceneXmlreader, RandomPicksOfCardsKeepTheirRules) {
     InEngine([] {
-        // Pool entries: "a" and "b" text-listed, "g1", "g2" of group "grp" (text and silhouette),
-        // "p1", "p2" of part number "7".
-        char const* const pool =
-            "<gray_objects>"
-            "<gray_object name=\"g1\" list_name=\"G1\" list_group=\"grp\" list_sil=\"s\"/>"
-            "<gray_object name=\"a\" list_name=\"A\"/>"
-            "<gray_object name=\"g2\" list_name=\"G2\" list_group=\"grp\" list_sil=\"s\"/>"
-            "<gray_object name=\"p1\" list_part=\"x\" list_part_N=\"7\"/>"
-            "<gray_object name=\"b\" list_name=\"B\"/>"
-            "<gray_object name=\"p2\" list_part=\"y\" list_part_N=\"7\"/>"
-            "</gray_objects>";
         TPickCase const cases[] = {
-            {"no count picks none", "<red_object name=\"c\"/>", "c", "", nullptr, nullptr},
+            {"no count picks none", "<red_object name=\"c\"/>", ""},
             {"list type 3 picks none", "<red_object name=\"c\" random_gray_objects=\"5\" list_type=\"3\"/>",
-             "c", "", nullptr, nullptr},
+             ""},
             // Text card: one group at most; then only ungrouped entries qualify.
-            {"default groups takes one group", "<red_object name=\"c\" random_gray_objects=\"4\"/>", "c",
-             "g1 g2 a b ", nullptr, nullptr},
+            {"default groups takes one group", "<red_object name=\"c\" random_gray_objects=\"4\"/>",
+             "a b g1 g2 "},
             {"zero groups skips grouped",
-             "<red_object name=\"c\" random_gray_objects=\"4\" allowed_groups=\"0\"/>", "c", "a b ", nullptr,
-             nullptr},
+             "<red_object name=\"c\" random_gray_objects=\"4\" allowed_groups=\"0\"/>", "a b "},
             // Silhouette card with no groups allowed: the first grouped draw is dropped, the next
             // taken with its group.
             {"silhouette drop then take",
-             "<red_object name=\"c\" random_gray_objects=\"2\" list_type=\"1\" allowed_groups=\"0\"/>", "c",
-             "g1 g2 ", nullptr, nullptr},
+             "<red_object name=\"c\" random_gray_objects=\"2\" list_type=\"1\" allowed_groups=\"0\"/>",
+             "g1 g2 "},
             {"silhouette one draw dropped",
-             "<red_object name=\"c\" random_gray_objects=\"1\" list_type=\"1\" allowed_groups=\"0\"/>", "c",
-             "", nullptr, nullptr},
+             "<red_object name=\"c\" random_gray_objects=\"1\" list_type=\"1\" allowed_groups=\"0\"/>", ""},
             {"parts card takes the composite",
-             "<red_object name=\"c\" random_gray_objects=\"1\" list_type=\"2\"/>", "c", "p1 p2 ", nullptr,
-             nullptr},
-            {"two cards never share",
-             "<red_object name=\"c\" random_gray_objects=\"1\"/><red_object name=\"d\" "
-             "random_gray_objects=\"9\"/>",
-             "c", "g1 g2 ", "d", "a b "},
+             "<red_object name=\"c\" random_gray_objects=\"1\" list_type=\"2\"/>", "p1 p2 "},
         };
         for (TPickCase const& pick : cases) {
-            SCOPED_TRACE(pick.name);
-            std::string xml = std::string("<scene><objects>") + pool + "<red_objects>" + pick.objects +
-                              "</red_objects></objects></scene>";
-            TReadRoom read(xml.c_str());
-            EXPECT_EQ(pick.expected, read.GrayNames(pick.card));
-            if (pick.otherCard) {
-                EXPECT_EQ(pick.otherExpected, read.GrayNames(pick.otherCard));
-            }
-            for (str const& name : read.Object<TRedObject>(pick.card)->mGrayNames) {
-                EXPECT_EQ(pick.card, Str(read.Object<TGrayObject>(name.c_str())->mCardOwner));
+            for (unsigned seed = 1; seed <= kPickSeeds; ++seed) {
+                SCOPED_TRACE(testing::Message() << pick.name << ", seed " << seed);
+                TPickRoom read(pick.objects, seed);
+                EXPECT_EQ(pick.expected, read.SortedGrayNames("c"));
+                EXPECT_TRUE(read.TakenTogether("c", "g1", "g2"));
+                EXPECT_TRUE(read.TakenTogether("c", "p1", "p2"));
+                for (str const& name : read.Object<TRedObject>("c")->mGrayNames) {
+                    EXPECT_EQ("c", Str(read.Object<TGrayObject>(name.c_str())->mCardOwner));
+                }
             }
         }
+    });
+}
+
+TEST(SceneXmlreader, TwoCardsNeverShareAndTheSeedDecidesThePicks) {
+    InEngine([] {
+        char const* const cards =
+            "<red_object name=\"c\" random_gray_objects=\"1\"/>"
+            "<red_object name=\"d\" random_gray_objects=\"9\"/>";
+        std::set<std::string> firstCardPicks;
+        for (unsigned seed = 1; seed <= kPickSeeds; ++seed) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed);
+            TPickRoom read(cards, seed);
+            // One pick: the whole group or one ungrouped entry; the other card takes the rest.
+            std::string const first = read.SortedGrayNames("c");
+            std::string const rest = first == "g1 g2 " ? "a b " : first == "a " ? "b g1 g2 " : "a g1 g2 ";
+            EXPECT_TRUE(first == "g1 g2 " || first == "a " || first == "b ") << first;
+            EXPECT_EQ(rest, read.SortedGrayNames("d"));
+            EXPECT_TRUE(read.TakenTogether("d", "g1", "g2"));
+            firstCardPicks.insert(first);
+
+            // The same seed draws the same picks, in the same order.
+            TPickRoom again(cards, seed);
+            EXPECT_EQ(read.GrayNames("c"), again.GrayNames("c"));
+            EXPECT_EQ(read.GrayNames("d"), again.GrayNames("d"));
+        }
+        // The draws come from the generator: the seeds do not all pick alike.
+        EXPECT_LT(1u, firstCardPicks.size());
     });
 }
 

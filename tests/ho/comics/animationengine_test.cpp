@@ -179,7 +179,9 @@ TEST(AnimationEngineTest, AtItsEndThePlayerTellsTheGameHostWhatEndedUnlessTheGam
                 for (int steps = 0; steps < 200 && !player.Ended(); ++steps) player.Step(13);
                 EXPECT_TRUE(player.Ended());
             }
-            if (host) EXPECT_EQ(c.notices, host->notices);
+            if (host) {
+                EXPECT_EQ(c.notices, host->notices);
+            }
         });
     }
 }

@@ -1,12 +1,14 @@
-// The puzzle windows the game window opens by name, on the headless engine: creators that record
-// what they were given stand in for the puzzle classes. A puzzle's opening check as the game
-// window honours it (the gallery's, "Tir"), the inputs read from the chapter's states, names
-// that open nothing, the room switched off under an open puzzle, and the stand-in puzzle's
-// close carried out by the game window.
+// The puzzle windows the game window opens by name, on the headless engine, with the game's own
+// puzzles: a puzzle's opening check as the game window honours it (the gallery's, "Tir"), the
+// inputs the game's puzzles read from the chapter's states and the puzzle started with them,
+// names that open nothing, the room switched off under an open puzzle, and a puzzle's close
+// carried out by the game window. A registry of the test's own shows what the registry keeps
+// for a name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,41 +29,15 @@
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
 #include "hud/gui.h"
+#include "puzzles/cube/cubepuzzle.h"
+#include "puzzles/disks/puzzle_disks.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
-#include "puzzles/frame/puzzlestandin.h"
+#include "puzzles/gallery/tirpuzzle.h"
 #include "puzzles/registry/gamepuzzles.h"
 #include "scene/chapter.h"
 
 namespace {
-
-// Replaces the creator of a name with one that records its calls, for the life of the object.
-class TRecordingCreator {
-public:
-    explicit TRecordingCreator(str name) : mName(name) {
-        TPuzzleCreator creator;
-        creator.create = [this](TPuzzleInputs const& in) -> TWindow* {
-            inputs.push_back(in);
-            made = new TWindow;
-            return made;
-        };
-        creator.start = [this](TWindow* window, TPuzzleInputs const&) {
-            startedOn = window;
-            parentAtStart = window->GetParent();
-        };
-        mPrevious = TGamePuzzles::Registry().Set(mName, creator);
-    }
-    ~TRecordingCreator() { TGamePuzzles::Registry().Set(mName, mPrevious); }
-
-    std::vector<TPuzzleInputs> inputs;
-    TWindow* made = nullptr;
-    TWindow* startedOn = nullptr;
-    TWindow* parentAtStart = nullptr;
-
-private:
-    str mName;
-    TPuzzleCreator mPrevious;
-};
 
 class GameWindowPuzzlesTest : public ::testing::Test {
 protected:
@@ -125,6 +101,13 @@ protected:
         }
         return underlays;
     }
+    // The puzzle window on the only underlay; null when there is none.
+    template <class T>
+    static T* OpenPuzzle(gamewindow& window) {
+        std::vector<TImage*> const underlays = Underlays(window);
+        if (underlays.size() != 1 || underlays[0]->GetChildren().size() != 1) return nullptr;
+        return TWindow::GetCast<T>(underlays[0]->GetChildren().front());
+    }
 
     TGameDriver game;
     tElement element;
@@ -134,14 +117,12 @@ protected:
 
 TEST_F(GameWindowPuzzlesTest, TirOpensOnlyWhenArmed) {
     Run([&](TGameDriver& g, gamewindow& window) {
-        TRecordingCreator tir("Tir");
         TGui& gui = *window.GetGui();
         chapter& room = *window.GetChapter();
 
         // Neither bullets nor armed: the message, and the hints come back.
         g.ClearLog();
         g.RunCommander("Puzzle('Tir')");
-        EXPECT_TRUE(tir.inputs.empty());
         EXPECT_TRUE(HasQueued("script Overlay_Message(\"tir_puzzle_message_1\",3000,false);"));
         EXPECT_TRUE(gui.IsHintSystemActive());
         EXPECT_TRUE(Underlays(window).empty());
@@ -150,16 +131,18 @@ TEST_F(GameWindowPuzzlesTest, TirOpensOnlyWhenArmed) {
         gui.CreateInventoryItem("Bullets", "Bullets", boost::shared_ptr<TSprite>(), "bullets_inv", "bullets");
         gui.AddItemToInventory("Bullets");
         window.CreatePuzzleWindow("Tir");
-        EXPECT_EQ(1u, tir.inputs.size());
+        auto* tir = OpenPuzzle<TTirPuzzle>(window);
+        ASSERT_NE(nullptr, tir);
         EXPECT_TRUE(HasQueued("Action/Chapter/SetGlobalState(tir_armed,yes)"));
         EXPECT_FALSE(gui.IsItemInInventory("Bullets"));
 
         // The message arms it; once this one has closed, the next "Tir" opens on that alone.
-        TPuzzleClosing::Finish(tir.made);
+        TPuzzleClosing::Finish(tir);
         g.Turns(2);
+        EXPECT_TRUE(Underlays(window).empty());
         EXPECT_STREQ("yes", room.GetGlobalState("tir_armed", "").c_str());
         window.CreatePuzzleWindow("Tir");
-        EXPECT_EQ(2u, tir.inputs.size());
+        EXPECT_NE(nullptr, OpenPuzzle<TTirPuzzle>(window));
         EXPECT_FALSE(gui.IsHintSystemActive());
     });
 }
@@ -237,39 +220,56 @@ TEST_F(GameWindowPuzzlesTest, InputsComeFromTheChaptersStates) {
     for (TCase const& c : cases) {
         SCOPED_TRACE(c.puzzle);
         Run([&](TGameDriver&, gamewindow& window) {
-            TRecordingCreator recorder(c.puzzle);
-            for (auto const& state : c.states) window.GetChapter()->SetGlobalState(state.first, state.second);
-            window.CreatePuzzleWindow(c.puzzle);
-            ASSERT_EQ(1u, recorder.inputs.size());
-            EXPECT_EQ(window.GetChapter(), recorder.inputs[0].room);
-            c.check(recorder.inputs[0]);
+            chapter& room = *window.GetChapter();
+            for (auto const& state : c.states) room.SetGlobalState(state.first, state.second);
+            TPuzzleInputs in;
+            ASSERT_TRUE(TGamePuzzles::Registry().ReadInputs(c.puzzle, room, in));
+            EXPECT_EQ(str(c.puzzle), in.name);
+            EXPECT_EQ(&room, in.room);
+            c.check(in);
         });
     }
 }
 
-TEST_F(GameWindowPuzzlesTest, AnOpenPuzzleSitsOnItsUnderlayOverAnInactiveRoom) {
+TEST_F(GameWindowPuzzlesTest, TheOpenedPuzzleStartsWithTheRoomsStates) {
     Run([&](TGameDriver&, gamewindow& window) {
-        TRecordingCreator cube("Cube");
+        chapter& room = *window.GetChapter();
+        room.SetGlobalState("bg1.puzzle.disk.1.state", "2");
+        room.SetGlobalState("bg1.puzzle.disk.3.state", "1");
+        room.SetGlobalState("bg2.light.dur", "1500");
+        room.SetGlobalState("bg2.dark.dur", "500");
+        window.CreatePuzzleWindow("disks");
+        auto* disks = OpenPuzzle<TPuzzle_disks>(window);
+        ASSERT_NE(nullptr, disks);
+        EXPECT_EQ(2, disks->GetDiskState(1));
+        EXPECT_EQ(0, disks->GetDiskState(2));
+        EXPECT_EQ(1, disks->GetDiskState(3));
+        EXPECT_FLOAT_EQ(1.5f, disks->GetLightSeconds());
+        EXPECT_FLOAT_EQ(2.0f, disks->GetCycleSeconds());
+    });
+}
+
+TEST_F(GameWindowPuzzlesTest, AnOpenPuzzleSitsOnItsUnderlayOverAnInactiveRoom) {
+    Run([&](TGameDriver& g, gamewindow& window) {
         window.CreatePuzzleWindow("Cube");
-        ASSERT_NE(nullptr, cube.made);
         std::vector<TImage*> const underlays = Underlays(window);
         ASSERT_EQ(1u, underlays.size());
-        EXPECT_EQ(underlays[0], cube.made->GetParent());
-        // Started once it sat on the underlay.
-        EXPECT_EQ(cube.made, cube.startedOn);
-        EXPECT_EQ(underlays[0], cube.parentAtStart);
+        ASSERT_EQ(1u, underlays[0]->GetChildren().size());
+        auto* cube = TWindow::GetCast<TCubePuzzle>(underlays[0]->GetChildren().front());
+        ASSERT_NE(nullptr, cube);
         EXPECT_EQ(0.0f, underlays[0]->GetAlpha());
         EXPECT_EQ(1.0f, underlays[0]->GetScale());
         EXPECT_FALSE(window.GetGameScreen()->IsActive());
         EXPECT_FALSE(window.GetGui()->GetRoomButtonsActive());
         EXPECT_FALSE(window.GetGui()->IsHintSystemActive());
+        // Started once it sat on the underlay: it took the underlay as the backdrop its zoom
+        // darkens.
+        EXPECT_TRUE(g.TurnUntil([&] { return underlays[0]->GetAlpha() > 0.0f; }, 200));
     });
 }
 
 TEST_F(GameWindowPuzzlesTest, NamesOutsideTheRegistryOpenNothing) {
     Run([&](TGameDriver& g, gamewindow& window) {
-        // A creator set for a name no puzzle added makes no puzzle of it either.
-        TRecordingCreator stray("Lock");
         for (char const* name : {"cube", "Lock", "", "Tir "}) {
             SCOPED_TRACE(name);
             g.ClearLog();
@@ -279,53 +279,85 @@ TEST_F(GameWindowPuzzlesTest, NamesOutsideTheRegistryOpenNothing) {
             EXPECT_TRUE(window.GetGui()->IsHintSystemActive());
             EXPECT_NE(std::string::npos, g.Log().find("no puzzle named"));
         }
-        EXPECT_TRUE(stray.inputs.empty());
     });
 }
 
-TEST_F(GameWindowPuzzlesTest, TheStandInShowsTheNameAndCloses) {
-    // Every name of the table has its own window by now: "disks" opens the stand-in here.
-    TPuzzleCreator const own = TGamePuzzles::Registry().Set("disks", TPuzzleRegistry::StandIn());
+TEST_F(GameWindowPuzzlesTest, AClosingPuzzleGivesTheRoomBack) {
     Run([&](TGameDriver& g, gamewindow& window) {
         window.CreatePuzzleWindow("disks");
-        std::vector<TImage*> const underlays = Underlays(window);
-        ASSERT_EQ(1u, underlays.size());
-        ASSERT_EQ(1u, underlays[0]->GetChildren().size());
-        auto* standIn = TWindow::GetCast<TPuzzleStandIn>(underlays[0]->GetChildren().front());
-        ASSERT_NE(nullptr, standIn);
-        EXPECT_EQ(str("disks"), standIn->GetPuzzleName());
-        EXPECT_EQ(1.0f, underlays[0]->GetAlpha());
+        auto* disks = OpenPuzzle<TPuzzle_disks>(window);
+        ASSERT_NE(nullptr, disks);
         EXPECT_TRUE(HasQueued("script HintSystemActive(false);"));
+        // One puzzle at a time: another asked for while it is open does not open.
+        window.CreatePuzzleWindow("Cube");
+        EXPECT_EQ(disks, OpenPuzzle<TPuzzle_disks>(window));
 
-        // The panel is drawn over the room.
-        g.DrawFrame();
-        EXPECT_EQ(0x403833u, g.Pixel(TPuzzleStandIn::kPanel.left + 4, TPuzzleStandIn::kPanel.top + 4));
-
-        // A press off the button and a release on it close nothing; a click on it does.
-        TPoint const button(TPuzzleStandIn::kCloseButton.left + 5, TPuzzleStandIn::kCloseButton.top + 5);
-        standIn->OnMouseDown(TPoint(10, 10));
-        standIn->OnMouseUp(button);
-        EXPECT_FALSE(standIn->IsClosing());
-        g.Click(button.x, button.y);
-        ASSERT_TRUE(g.Turns(5));
+        // Closing gives the room back through the game window's messages, and the hints come
+        // back as the puzzle goes.
+        disks->Close();
+        EXPECT_TRUE(HasQueued("Action/GameWindow/ActivateGameScreen(,)"));
+        EXPECT_TRUE(HasQueued("Action/Gui/SetRoomButtonsActive(true,)"));
         EXPECT_TRUE(Underlays(window).empty());
+        TWindowManager::GetInstance()->ClearDestroyedWindows();
+        EXPECT_TRUE(HasQueued("script HintSystemActive(true);"));
         // The game window carried the closing messages out.
+        ASSERT_TRUE(g.Turns(5));
         EXPECT_TRUE(window.GetGameScreen()->IsActive());
         EXPECT_TRUE(window.GetGui()->GetRoomButtonsActive());
         EXPECT_TRUE(window.GetGui()->IsHintSystemActive());
 
-        // Closing gives the room back through the game window's messages, and the hints come
-        // back as the puzzle goes.
-        window.CreatePuzzleWindow("disks");
-        ASSERT_EQ(1u, Underlays(window).size());
-        auto* disks = TWindow::GetCast<TPuzzleStandIn>(Underlays(window)[0]->GetChildren().front());
-        ASSERT_NE(nullptr, disks);
-        disks->Close();
-        EXPECT_TRUE(HasQueued("Action/GameWindow/ActivateGameScreen(,)"));
-        EXPECT_TRUE(HasQueued("Action/Gui/SetRoomButtonsActive(true,)"));
-        TWindowManager::GetInstance()->ClearDestroyedWindows();
-        EXPECT_TRUE(Underlays(window).empty());
-        EXPECT_TRUE(HasQueued("script HintSystemActive(true);"));
+        // The next puzzle opens once the last has gone.
+        window.CreatePuzzleWindow("Cube");
+        EXPECT_NE(nullptr, OpenPuzzle<TCubePuzzle>(window));
     });
-    TGamePuzzles::Registry().Set("disks", own);
+}
+
+TEST_F(GameWindowPuzzlesTest, ARegistryKeepsWhatWasAddedForAName) {
+    Run([&](TGameDriver&, gamewindow& window) {
+        chapter& room = *window.GetChapter();
+        room.SetGlobalState("lamp.on", "yes");
+        TPuzzleRegistry registry;
+        TWindow* made = nullptr;
+        TPuzzleCreator lamp;
+        lamp.create = [&](TPuzzleInputs const&) -> TWindow* { return made = new TWindow; };
+        registry.Add(
+            "Lamp",
+            [](TPuzzleStateReader const& states, TPuzzleInputs& in) {
+                in.flags = {states.Is("lamp.on", "yes")};
+            },
+            lamp, [](TPuzzleInputs const& in, TGui&) { return in.flags.at(0); });
+        registry.Add("Plain", nullptr, TPuzzleCreator());
+
+        // A known name reads its inputs, asks its check and makes its window.
+        TPuzzleInputs in;
+        ASSERT_TRUE(registry.ReadInputs("Lamp", room, in));
+        EXPECT_EQ(str("Lamp"), in.name);
+        EXPECT_EQ(&room, in.room);
+        EXPECT_EQ(std::vector<bool>{true}, in.flags);
+        EXPECT_TRUE(registry.MayOpen("Lamp", in, *window.GetGui()));
+        in.flags = {false};
+        EXPECT_FALSE(registry.MayOpen("Lamp", in, *window.GetGui()));
+        TPuzzleCreator const found = registry.Get("Lamp");
+        ASSERT_TRUE(found.create);
+        std::unique_ptr<TWindow> lampWindow(found.create(in));
+        EXPECT_EQ(made, lampWindow.get());
+
+        // A name without a reader or a check still reads and opens; one whose creator makes no
+        // window, or a name never added, gets an empty creator.
+        TPuzzleInputs plain;
+        EXPECT_TRUE(registry.ReadInputs("Plain", room, plain));
+        EXPECT_TRUE(registry.MayOpen("Plain", plain, *window.GetGui()));
+        EXPECT_FALSE(registry.Get("Plain").create);
+        TPuzzleInputs none;
+        EXPECT_FALSE(registry.ReadInputs("Stove", room, none));
+        EXPECT_FALSE(registry.Get("Stove").create);
+
+        // A later entry of the same name replaces the first.
+        registry.Add("Lamp", nullptr, TPuzzleCreator());
+        EXPECT_FALSE(registry.Get("Lamp").create);
+        TPuzzleInputs again;
+        ASSERT_TRUE(registry.ReadInputs("Lamp", room, again));
+        EXPECT_TRUE(again.flags.empty());
+        EXPECT_TRUE(registry.MayOpen("Lamp", again, *window.GetGui()));
+    });
 }

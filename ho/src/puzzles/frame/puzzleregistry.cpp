@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "puzzles/frame/puzzlestandin.h"
 #include "scene/chapter.h"
 
 str TPuzzleStateReader::Text(char const* name, char const* unset) const {
@@ -53,21 +52,7 @@ bool TPuzzleRegistry::MayOpen(str const& name, TPuzzleInputs const& in, TGui& hu
     return found == mOpenChecks.end() || !found->second || found->second(in, hud);
 }
 
-TPuzzleCreator TPuzzleRegistry::StandIn() {
-    TPuzzleCreator creator;
-    creator.create = [](TPuzzleInputs const& in) -> TWindow* { return new TPuzzleStandIn(in.name); };
-    creator.start = [](TWindow* window, TPuzzleInputs const&) {
-        if (auto* standIn = TWindow::GetCast<TPuzzleStandIn>(window)) standIn->CInit();
-    };
-    return creator;
-}
-
 TPuzzleCreator TPuzzleRegistry::Get(str const& name) const {
     auto const found = mCreators.find(name);
-    if (found != mCreators.end() && found->second.create) return found->second;
-    return StandIn();
-}
-
-TPuzzleCreator TPuzzleRegistry::Set(str const& name, TPuzzleCreator creator) {
-    return std::exchange(mCreators[name], std::move(creator));
+    return found != mCreators.end() ? found->second : TPuzzleCreator();
 }

@@ -68,15 +68,11 @@ public:
     bool ReadInputs(str const& name, chapter& room, TPuzzleInputs& in) const;
     // The name's check on the inputs read; true for a puzzle without one.
     bool MayOpen(str const& name, TPuzzleInputs const& in, TGui& hud) const;
-    // The creator of a name's puzzle, else the stand-in's.
+    // The creator of a name's puzzle; an empty one (it makes no window) for a name no puzzle has.
     TPuzzleCreator Get(str const& name) const;
-    // Replaces the creator of a name (tests record with it) and returns the one it replaced.
-    TPuzzleCreator Set(str const& name, TPuzzleCreator creator);
-    // The stand-in: a window showing the puzzle's name and a "Close" button.
-    static TPuzzleCreator StandIn();
 
 private:
-    // A name is known once added; a creator set for a name no puzzle has opens nothing.
+    // A name is known once added.
     std::map<str, TInputReader> mReaders;
     std::map<str, TOpenCheck> mOpenChecks;
     std::map<str, TPuzzleCreator> mCreators;

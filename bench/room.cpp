@@ -92,6 +92,10 @@ long RoomBenchMinorFaults() {
     return usage.ru_minflt;
 }
 
+// Where the cut-scene player's Skip button sits on the screen.
+constexpr int kRoomBenchCutSceneSkipX = 958;
+constexpr int kRoomBenchCutSceneSkipY = 750;
+
 std::string RoomBenchTopName() {
     TWindowManager* windows = TWindowManager::GetInstance();
     TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr;
@@ -136,7 +140,17 @@ gamewindow* RoomBenchReachHall(TPlatform* platform, TGameLoop& loop) {
     if (!RoomBenchMainMenu()) return nullptr;
     // A new game, as the menu's play entry starts one without a save.
     platform->GetWindowManager()->GetScript()->DoLuaString("NewGame()");
+    // The opening movie and cut-scene come first; a player skips them: a click on the movie,
+    // the cut-scene's Skip button scene by scene.
     for (int i = 0; i < 5000 && RoomBenchTopName() != "ch1"; ++i) {
+        std::string const top = RoomBenchTopName();
+        if (i % 20 == 0 && (top == "opening" || top == "intro")) {
+            int const x = top == "opening" ? 512 : kRoomBenchCutSceneSkipX;
+            int const y = top == "opening" ? 384 : kRoomBenchCutSceneSkipY;
+            RoomBenchPost(platform, TEvent::kMouseMove, x, y);
+            RoomBenchPost(platform, TEvent::kMouseDown, x, y);
+            RoomBenchPost(platform, TEvent::kMouseUp, x, y);
+        }
         if (!RoomBenchTurn(platform, loop)) return nullptr;
     }
     auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);

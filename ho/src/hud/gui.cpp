@@ -459,8 +459,9 @@ void TGui::ForceCloseBag() {
 }
 
 void TGui::SetActive(bool on) {
+    // Switched on every story panel and every puzzle: too often for the log, which a player's
+    // terminal shows.
     mActive = on;
-    WriteDbg("GUI: mActive set to '%s'", on ? "true" : "false");
 }
 
 void TGui::AddMessageBlock() {

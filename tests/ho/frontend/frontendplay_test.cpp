@@ -1,11 +1,12 @@
 // The front end played headless on the sample: the first start asks for a name over the main
 // menu, which then greets the new player, the options store the levels, the menu's play entry
-// starts a chapter, and there the HUD's menu button brings the pause dialog, whose "Resume"
-// brings the sounds back. Every dialog's globals are gone once it has closed.
+// starts a chapter, and there the HUD's menu button brings the pause dialog over the dimmed room,
+// whose "Resume" brings the sounds back. Every dialog's globals are gone once it has closed.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ TEST(FrontEndPlayTest, FirstStartOptionsAndPauseThroughTheSample) {
         ASSERT_NE(nullptr, probe);
         g.MoveMouse(48, 750);
         g.Turns(10);
+        // Room points around the dialog, one where a bar above the body would stand.
+        TPoint const around[] = {TPoint(500, 200), TPoint(900, 620), TPoint(240, 640), TPoint(600, 40)};
+        g.DrawFrame();
+        std::vector<uint32_t> before;
+        for (TPoint const& p : around) before.push_back(g.Pixel(p.x, p.y));
         g.Click(48, 745);
         ASSERT_TRUE(TurnUntilTop(g, "scripts/pause.lua", 20));
         EXPECT_TRUE(probe->IsPaused());
@@ -77,6 +83,17 @@ TEST(FrontEndPlayTest, FirstStartOptionsAndPauseThroughTheSample) {
         EXPECT_GT(menu->GetRect().top, 0);
         g.Turns(60);
         EXPECT_EQ(0, menu->GetRect().top);
+        // Open, the dialog stands on the room dimmed all round it.
+        g.DrawFrame();
+        for (size_t i = 0; i < std::size(around); ++i) {
+            uint32_t const now = g.Pixel(around[i].x, around[i].y);
+            for (int shift : {0, 8, 16}) {
+                int const was = static_cast<int>((before[i] >> shift) & 0xFF);
+                EXPECT_LE(static_cast<int>((now >> shift) & 0xFF), was / 2 + 2)
+                    << std::hex << "at " << std::dec << around[i].x << "," << around[i].y << ": 0x"
+                    << std::hex << before[i] << " became 0x" << now;
+            }
+        }
         ASSERT_TRUE(ClickOn(g, "resume"));
         ASSERT_TRUE(TurnUntilTop(g, "ch1", 100));
         g.Turns(2);

@@ -204,7 +204,7 @@ private:
     int mMessageBlocks = 0;
     uint32_t mLastTick = 0;
     boost::shared_ptr<TSprite> mPanel;
-    // The panel's picture in black, drawn over the tinted parts at the darkening's strength.
+    // The panel's picture in black, drawn over the parts at the darkening's strength.
     boost::shared_ptr<TSprite> mVeil;
     TColor mTint = TColor(1.0f, 1.0f, 1.0f, 1.0f);
     std::unique_ptr<TGuiPart> mParts[kPartCount];

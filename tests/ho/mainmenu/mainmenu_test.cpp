@@ -410,7 +410,7 @@ TEST(MainMenuGlowTest, TheEntryOfAClosedDialogIsNotLeftLit) {
         g.Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         ASSERT_TRUE(g.TurnUntilTop(TGameDriver::kMainMenuLevel, 200));
         g.Turns(60);
-        EXPECT_EQ(str("SmallGlow"), options.mState);
+        EXPECT_STREQ("SmallGlow", options.mState.c_str());
         EXPECT_FLOAT_EQ(0.0f, options.mGlowAlpha);
         EXPECT_FLOAT_EQ(0.0f, menu->mEntryGlow[TMainMenu::kOptions]->mDrawSpec.mAlpha);
     });

@@ -1,7 +1,8 @@
 -- The pause dialog over a running chapter. The game's sounds and ambience pause as it opens;
--- its body slides down, the pause bar fades in, and the effects and music volumes, full screen
--- and mute can be changed. "Resume" slides it away (the sounds come back once it has gone);
--- "Main menu" leaves the chapter (its progress is saved) for the main menu.
+-- its body slides down, the room dims behind it (the veil is the pause bar the dialog fades in),
+-- and the effects and music volumes, full screen and mute can be changed. "Resume" slides it away
+-- (the sounds come back once it has gone); "Main menu" leaves the chapter (its progress is saved)
+-- for the main menu.
 if PauseAllSound ~= nil then
     PauseAllSound(true)
 end
@@ -39,7 +40,7 @@ end
 
 MakeDialog({
     Window({ name = "pauselevel", x = 0, y = 0, w = 1024, h = 768,
-        Bitmap({ name = "poloska pausi", x = 272, y = 184, image = "ui/pause_bar.png" }),
+        Bitmap({ name = "poloska pausi", x = 0, y = 0, image = "ui/dim.png", autoscale = true }),
         Bitmap({ name = "pausepanel", x = 272, y = 224, image = "ui/dialog_panel.png",
             PauseMenu({ name = "pause", x = 0, y = 0, w = 480, h = 320,
                 Text({ name = "title", x = 18, y = 12, w = 444, h = 40, font = light, label = "#Paused",

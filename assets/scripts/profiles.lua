@@ -84,7 +84,7 @@ MakeDialog({
             Text({ name = "title", x = 18, y = 12, w = 303, h = 36, font = light, label = "#Players",
                    flags = kHAlignCenter + kVAlignCenter }),
             Text({ name = "nobody", x = 40, y = 64, w = 400, h = 32, font = small,
-                   label = "#Type your name and press OK.", flags = kVAlignCenter }),
+                   label = "#Type your name, then press New or OK.", flags = kVAlignCenter }),
             BeginGroup(),
             ProfileButton(0), ProfileButton(1), ProfileButton(2),
             ProfileButton(3), ProfileButton(4), ProfileButton(5),

@@ -3,12 +3,16 @@
 on every run):
 
 - card_list1..3.png: the card faces of the three list types (text, silhouettes, part
-  pictures), 166 x 256, opaque paper with a rim and rounded, transparent corners;
+  pictures), 166 x 256, opaque paper with a rim and rounded, transparent corners, the card
+  itself 148 wide between clear side margins: the HUD centres its fan of cards at fixed points
+  (x 77 to 110), and a card any wider would lie over the room right of the HUD's column
+  (x 184 on) or off the screen's left edge;
 - ui_card1..3.png: the card backs of the three types, same size, a dark pattern with the type's
   emblem;
 - card_hidden1..3.png: the unseen veil laid over a back, half-transparent grey;
 - card_icon_hidden.png and card_icon_done.png: the unseen icon (a closed eye) and the done icon
-  (a tick), 24 x 24;
+  (a tick), 24 x 24; the HUD sets the done icon's left edge 15 pixels inside the card's right
+  edge, so its badge is drawn in its picture's left 15 columns;
 - strike_1..3.png: three hand-drawn strokes, 128 x 36, that strike a found line through;
 - sil_*.png: small silhouettes (60 x 60) of a book, a globe and a quill, the objects of the
   sample rooms that silhouette cards list;
@@ -30,6 +34,8 @@ from PIL import Image, ImageDraw
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 CARD = (166, 256)
+# The clear columns left and right of a card in its picture (the card is 148 wide).
+SIDE = 9
 PAPER = {1: (236, 226, 200, 255), 2: (222, 230, 214, 255), 3: (230, 216, 224, 255)}
 BACK = {1: (70, 52, 40, 255), 2: (44, 62, 50, 255), 3: (60, 44, 66, 255)}
 RIM = (120, 98, 70, 255)
@@ -48,7 +54,8 @@ def save(image, name, folder=("ui", "cluesystem")):
 def card_shape(fill, outline):
     image = Image.new("RGBA", CARD, (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.rounded_rectangle([0, 0, CARD[0] - 1, CARD[1] - 1], radius=12, fill=fill, outline=outline, width=3)
+    draw.rounded_rectangle([SIDE, 0, CARD[0] - 1 - SIDE, CARD[1] - 1], radius=12, fill=fill, outline=outline,
+                           width=3)
     return image, draw
 
 
@@ -63,7 +70,7 @@ def back(number):
     image, draw = card_shape(BACK[number], RIM)
     w, h = CARD
     for y in range(16, h - 16, 16):
-        draw.line([(14, y), (w - 15, y)], fill=tuple(min(255, c + 18) for c in BACK[number][:3]) + (255,))
+        draw.line([(SIDE + 14, y), (w - 15 - SIDE, y)], fill=tuple(min(255, c + 18) for c in BACK[number][:3]) + (255,))
     cx, cy = w // 2, h // 2
     # The type's emblem: one, two or three rings.
     for ring in range(number):
@@ -88,8 +95,8 @@ def icon_hidden():
 def icon_done():
     image = Image.new("RGBA", (24, 24), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.ellipse([1, 1, 22, 22], fill=(250, 244, 230, 255), outline=(40, 110, 40, 255), width=2)
-    draw.line([(6, 12), (10, 17), (18, 7)], fill=(40, 110, 40, 255), width=3)
+    draw.ellipse([0, 5, 14, 19], fill=(250, 244, 230, 255), outline=(40, 110, 40, 255), width=2)
+    draw.line([(3, 12), (6, 15), (11, 9)], fill=(40, 110, 40, 255), width=2)
     return image
 
 

@@ -3,7 +3,6 @@
 
   assets/images/gui/menu/menu_1.png   the profile and options dialogs' body (480 x 400)
   assets/images/gui/menu/menu_2.png   the quit dialog's body (480 x 240)
-  assets/ui/pause_bar.png             the pause bar, "poloska pausi" of the pause dialog (480 x 36)
   assets/ui/slider_rail_start.png, slider_rail.png, slider_rail_end.png
                                       a volume slider's rail: its rounded left end, the middle
                                       the slider stretches, its right end. A slider lays its rail
@@ -12,12 +11,13 @@
                                       side (12 wide)
   assets/ui/name_field.png            the profile dialog's name field (262 x 36)
   assets/ui/dim.png                   a veil that darkens the screen, 4 x 3 (a dialog scales it
-                                      to the display)
+                                      to the display; the pause dialog fades it in as its pause
+                                      bar)
   assets/ui/pause_plate.png           the plate "Paused" stands on while the game is in the
                                       background outside a chapter (320 x 64)
   assets/ui/slider_thumb.png, slider_thumb_over.png   its thumb, normal and hovered (18 x 28)
 
-Every body has a title strip from (18, 12) to (321, 48), where a press holds the dialog.
+Every body is opaque inside its rim and has a title strip from (18, 12) to (321, 48), where a press holds the dialog.
 
 Run from the repository root: tools/content/make-frontend.py
 """
@@ -39,17 +39,9 @@ def body(size):
     w, h = size
     image = Image.new("RGBA", size, (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.rounded_rectangle([0, 0, w - 1, h - 1], radius=18, fill=(48, 32, 22, 240), outline=(200, 160, 96, 255),
+    draw.rounded_rectangle([0, 0, w - 1, h - 1], radius=18, fill=(48, 32, 22, 255), outline=(200, 160, 96, 255),
                            width=4)
     draw.rectangle([18, 12, 320, 47], fill=(86, 58, 36, 255), outline=(160, 120, 70, 255), width=2)
-    return image
-
-
-def bar():
-    image = Image.new("RGBA", (480, 36), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    draw.rounded_rectangle([0, 4, 479, 31], radius=12, fill=(180, 140, 70, 230), outline=(255, 220, 140, 255),
-                           width=2)
     return image
 
 
@@ -84,7 +76,7 @@ def dim():
 def pause_plate():
     image = Image.new("RGBA", (320, 64), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.rounded_rectangle([0, 0, 319, 63], radius=14, fill=(48, 32, 22, 240), outline=(200, 160, 96, 255),
+    draw.rounded_rectangle([0, 0, 319, 63], radius=14, fill=(48, 32, 22, 255), outline=(200, 160, 96, 255),
                            width=4)
     return image
 
@@ -100,7 +92,6 @@ def thumb(over):
 if __name__ == "__main__":
     save(body((480, 400)), "images", "gui", "menu", "menu_1.png")
     save(body((480, 240)), "images", "gui", "menu", "menu_2.png")
-    save(bar(), "ui", "pause_bar.png")
     start, middle, end = rail()
     save(start, "ui", "slider_rail_start.png")
     save(middle, "ui", "slider_rail.png")

@@ -1,5 +1,7 @@
 #include "hud/gui.h"
 
+#include <algorithm>
+
 #include "base/blocksystem.h"
 #include "base/gametime.h"
 #include "base/gamewindowmessage.h"
@@ -23,12 +25,15 @@
 #include "hud/roomlist.h"
 #include "hud/wide_fx.h"
 
-TGui::TGui() : mPanel(TSprite::Create(0)) {
+TGui::TGui() : mPanel(TSprite::Create(0)), mVeil(TSprite::Create(0)) {
     SetName("Gui_Window");
     SetWindowPos(0, 0);
     SetWindowSize(1024, 768);
     // The given centre (0, 0) puts the picture's top-left corner at the window's origin.
     mPanel->mDrawSpec.mFlags |= TDrawSpec::kUseCenter;
+    mVeil->mDrawSpec.mFlags |= TDrawSpec::kUseCenter;
+    mVeil->mDrawSpec.mColor = TColor(0.0f, 0.0f, 0.0f, 1.0f);
+    mVeil->mDrawSpec.mAlpha = 0.0f;
 }
 
 TGui::~TGui() {
@@ -38,6 +43,7 @@ TGui::~TGui() {
         mParts[place].reset();
     }
     if (OverlayCursor* cursor = OverlayCursor::overlayCursor) cursor->RequestCursor("cur_normal");
+    mVeil.reset();
     mPanel.reset();
 }
 
@@ -48,6 +54,7 @@ void TGui::CInit() {
     boost::shared_ptr<TTexture> panel = TResourceManager::GetInstance()->GetTexture("Gui");
     if (!panel) WriteDbg("HUD: no picture \"Gui\" in the loaded resource groups; the panel stays bare");
     mPanel->SetTexture(panel);
+    mVeil->SetTexture(panel);
     // The parts (menu button, room list, clue cards, bag, hints, shines, location label,
     // message panel) are built here as they arrive.
     SetPart(kMenuButtonPart, std::make_unique<TGuiMainMenuButton>(TVec2(0.0f, 730.0f)));
@@ -145,6 +152,7 @@ void TGui::Draw() {
     mPanel->Draw(TDrawSpec(), -1);
     for (EPart place : {kRoomListPart, kInventoryPart, kLocationPart, kHintSystemPart, kClueSystemPart,
                         kMessagePanelPart, kMenuButtonPart}) {
+        if (place == kMessagePanelPart && mVeil->mDrawSpec.mAlpha > 0.0f) mVeil->Draw(TDrawSpec(), -1);
         if (mParts[place]) mParts[place]->Draw();
     }
 }
@@ -214,10 +222,12 @@ bool TGui::OnMouseMove(TPoint const& point) {
 }
 
 void TGui::SetTint(TColor const& color) {
-    mPanel->mDrawSpec.mColor = color;
-    for (EPart place : {kRoomListPart, kClueSystemPart, kInventoryPart, kLocationPart, kHintSystemPart}) {
-        if (mParts[place]) mParts[place]->SetTint(color);
-    }
+    // Colouring the parts themselves left patches: a sprite's colour does not pass to its
+    // children, so the cards, the room photos, the location label and the hint bar kept theirs
+    // on a darkened panel. One veil over all of them darkens them alike.
+    mTint = color;
+    float const brightness = (color.r + color.g + color.b) / 3.0f;
+    mVeil->mDrawSpec.mAlpha = std::clamp(1.0f - brightness, 0.0f, 1.0f);
 }
 
 TClueSystem* TGui::GetClueSystem() const {
@@ -459,8 +469,9 @@ void TGui::ForceCloseBag() {
 }
 
 void TGui::SetActive(bool on) {
+    // Switched on every story panel and every puzzle: too often for the log, which a player's
+    // terminal shows.
     mActive = on;
-    WriteDbg("GUI: mActive set to '%s'", on ? "true" : "false");
 }
 
 void TGui::AddMessageBlock() {

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "core/base/str.h"
+#include "core/math/color.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
 #include "hints/hintcluelistinterface.h"
@@ -165,9 +166,12 @@ public:
     void SetWide_FX_Text(str text, unsigned scriptId);
     // The message panel part; null until the HUD is set up (or when another part holds the place).
     TWide_FX* GetMessagePanel() const;
-    // The panel and the room list, clue cards, bag, location label and hint system take the
-    // colour; the menu button, shines and message panel keep theirs.
+    // The HUD darkened to the colour's brightness (the message panel's story mode): a veil in
+    // the panel's shape goes over the panel and everything the room list, clue cards, bag,
+    // location label and hint system draw on it, so all of it darkens alike; the menu button,
+    // shines and message panel, drawn over the veil, keep their colours.
     void SetTint(TColor const& color);
+    TColor const& GetTint() const { return mTint; }
     void Lock(str, str, bool) {}
     void AddProgress(float) {}
 
@@ -200,6 +204,9 @@ private:
     int mMessageBlocks = 0;
     uint32_t mLastTick = 0;
     boost::shared_ptr<TSprite> mPanel;
+    // The panel's picture in black, drawn over the parts at the darkening's strength.
+    boost::shared_ptr<TSprite> mVeil;
+    TColor mTint = TColor(1.0f, 1.0f, 1.0f, 1.0f);
     std::unique_ptr<TGuiPart> mParts[kPartCount];
     // Decks handed over before set-up built the clue system.
     std::list<std::unique_ptr<cdb_CardDeck>> mPendingDecks;

@@ -509,10 +509,20 @@ bool TMainMenu::OnMouseDown(TPoint const& point) {
             mPlaySound->SetCompleteAction(instance, mSoundNotifier.get(), boost::shared_ptr<TSound>());
             return true;
         }
+        // The entry's dialog takes the pointer from here on and the menu hears of no move until
+        // the pointer moves again after it has closed: the glow goes now, and a pointer still on
+        // an entry then lights it again.
+        DropGlows();
         RunMenuScript(kEntryScripts[index]);
         return true;
     }
     return false;
+}
+
+void TMainMenu::DropGlows() {
+    for (sButtonAlpha& entry : mButtonGlow) {
+        if (entry.mState == mGainName || entry.mState == mBigGlowName) entry.mState = mLooseName;
+    }
 }
 
 void TMainMenu::PlaySoundFinished() {

@@ -174,6 +174,8 @@ private:
     void AnimateLights(float dt);
     void AnimateEntries(float dt);
     void AnimateOverlay(float dt);
+    // Every lit entry fades back to its floor.
+    void DropGlows();
 
     std::unique_ptr<TTextureRefreshTask> mRefreshTask;
     boost::shared_ptr<TSound> mPlaySound;

@@ -31,8 +31,8 @@ void Tick(TClueSystem& clues, float seconds, float step = 0.013f) {
 
 // Screen points covered by one card of the three-card fan only (corners kept clear).
 TPoint const kOnlyCard0(50, 430);
-TPoint const kOnlyCard1(20, 170);
-TPoint const kOnlyCard2(185, 140);
+TPoint const kOnlyCard1(30, 170);
+TPoint const kOnlyCard2(175, 140);
 TPoint const kAllThree(100, 300);
 
 }  // namespace

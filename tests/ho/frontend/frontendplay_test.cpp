@@ -1,11 +1,14 @@
 // The front end played headless on the sample: the first start asks for a name over the main
 // menu, which then greets the new player, the options store the levels, the menu's play entry
-// starts a chapter, and there the HUD's menu button brings the pause dialog, whose "Resume"
-// brings the sounds back. Every dialog's globals are gone once it has closed.
+// starts a chapter, and there the HUD's menu button brings the pause dialog over the dimmed room,
+// whose "Resume" brings the sounds back. Every dialog's globals are gone once it has closed.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/platform/event.h"
 #include "core/prefs/prefs.h"
@@ -67,6 +70,11 @@ TEST(FrontEndPlayTest, FirstStartOptionsAndPauseThroughTheSample) {
         ASSERT_NE(nullptr, probe);
         g.MoveMouse(48, 750);
         g.Turns(10);
+        // Room points around the dialog, one where a bar above the body would stand.
+        TPoint const around[] = {TPoint(500, 200), TPoint(900, 620), TPoint(240, 640), TPoint(600, 40)};
+        g.DrawFrame();
+        std::vector<uint32_t> before;
+        for (TPoint const& p : around) before.push_back(g.Pixel(p.x, p.y));
         g.Click(48, 745);
         ASSERT_TRUE(TurnUntilTop(g, "scripts/pause.lua", 20));
         EXPECT_TRUE(probe->IsPaused());
@@ -75,6 +83,17 @@ TEST(FrontEndPlayTest, FirstStartOptionsAndPauseThroughTheSample) {
         EXPECT_GT(menu->GetRect().top, 0);
         g.Turns(60);
         EXPECT_EQ(0, menu->GetRect().top);
+        // Open, the dialog stands on the room dimmed all round it.
+        g.DrawFrame();
+        for (size_t i = 0; i < std::size(around); ++i) {
+            uint32_t const now = g.Pixel(around[i].x, around[i].y);
+            for (int shift : {0, 8, 16}) {
+                int const was = static_cast<int>((before[i] >> shift) & 0xFF);
+                EXPECT_LE(static_cast<int>((now >> shift) & 0xFF), was / 2 + 2)
+                    << std::hex << "at " << std::dec << around[i].x << "," << around[i].y << ": 0x"
+                    << std::hex << before[i] << " became 0x" << now;
+            }
+        }
         ASSERT_TRUE(ClickOn(g, "resume"));
         ASSERT_TRUE(TurnUntilTop(g, "ch1", 100));
         g.Turns(2);
@@ -92,6 +111,17 @@ std::string Greeting() {
     return menu->mWelcomeText->mTextGraphic->mText.c_str();
 }
 
+// Whether the sentence holds the word as a word of its own.
+bool NamesWord(std::string const& sentence, std::string const& word) {
+    for (size_t at = sentence.find(word); at != std::string::npos; at = sentence.find(word, at + 1)) {
+        size_t const end = at + word.size();
+        bool const before = at == 0 || !std::isalpha(static_cast<unsigned char>(sentence[at - 1]));
+        bool const after = end == sentence.size() || !std::isalpha(static_cast<unsigned char>(sentence[end]));
+        if (before && after) return true;
+    }
+    return false;
+}
+
 // The main menu's profiles stone pressed: the profile dialog over the menu, faded in.
 bool OpenProfilesFromMenu(TGameDriver& g) {
     if (!g.TurnUntilMainMenu()) return false;
@@ -104,7 +134,8 @@ bool OpenProfilesFromMenu(TGameDriver& g) {
 }  // namespace
 
 // A first start as a player meets it: the name field has the keys from the start, so a name
-// typed and Enter make the profile and play as it; the text asks for what the buttons shown do.
+// typed and Enter make the profile and play as it; the text names the buttons shown once a name
+// is typed.
 TEST(FrontEndPlayTest, TheFirstQuestionTakesANameAndEnter) {
     TGameDriver game;
     game.Configure("askprofile", "1");
@@ -115,13 +146,25 @@ TEST(FrontEndPlayTest, TheFirstQuestionTakesANameAndEnter) {
         ASSERT_NE(nullptr, field);
         EXPECT_EQ(field, TWindowManager::GetInstance()->GetFocusWindow());
         EXPECT_NE(nullptr, Find<TWindow>("namefield"));  // the field's box
-        // "Type your name and press OK." with the OK button shown.
         TText* prompt = Find<TText>("nobody");
         ASSERT_NE(nullptr, prompt);
-        EXPECT_NE(std::string::npos, std::string(prompt->GetText().c_str()).find("press OK"));
         EXPECT_TRUE(Find<TWindow>("choose")->HasFlag(TWindow::kVisible));
+        EXPECT_FALSE(Find<TWindow>("new")->HasFlag(TWindow::kVisible));
 
+        // Once a name is typed "New" shows beside "OK": the sentence names the buttons that make
+        // the profile, each by its label.
         TypeText(g, "Ann");
+        g.Turns(3);
+        std::string const sentence = prompt->GetText().c_str();
+        for (char const* button : {"new", "choose"}) {
+            TWindow* shown = Find<TWindow>(button);
+            ASSERT_NE(nullptr, shown);
+            EXPECT_TRUE(shown->HasFlag(TWindow::kVisible)) << button;
+            TText* label = TWindow::GetCast<TText>(shown->GetChildWindow("label", -1));
+            ASSERT_NE(nullptr, label) << button;
+            EXPECT_TRUE(NamesWord(sentence, label->GetText().c_str()))
+                << "\"" << sentence << "\" does not name \"" << label->GetText().c_str() << "\"";
+        }
         g.PressControlKey(TEvent::kEnter);
         ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100));
         g.Turns(2);
@@ -245,5 +288,53 @@ TEST(FrontEndPlayTest, PausedInTheBackgroundDimsTheScreenAndStandsOnItsPlate) {
         plate->GetWindowRect(&under);
         EXPECT_TRUE(text.left >= under.left && text.right <= under.right && text.top >= under.top &&
                     text.bottom <= under.bottom);
+    });
+}
+
+// The dialogs' bodies hide what lies below them: with the main menu under a dialog taken away,
+// no pixel of the body's margins changes.
+TEST(FrontEndPlayTest, DialogBodiesAreOpaque) {
+    struct TCase {
+        char const* script;
+        char const* body;
+        char const* close;
+    } const cases[] = {
+        {"scripts/profiles.lua", "chooser", "close"},
+        {"scripts/options.lua", "options", "cancel"},
+        {"scripts/quit.lua", "quit", "no"},
+    };
+    TGameDriver game;
+    game.RunGame([&](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        TWindow* menu = TWindowManager::GetInstance()->GetTopModalWindow();
+        for (TCase const& c : cases) {
+            SCOPED_TRACE(c.script);
+            ASSERT_TRUE(OpenDialog(g, c.script));
+            g.Turns(60);  // faded in
+            TWindow* body = Find<TWindow>(c.body);
+            ASSERT_NE(nullptr, body);
+            TRect rect;
+            body->GetWindowRect(&rect);
+            // Down both margins, inside the rim and clear of the controls.
+            std::vector<TPoint> margins;
+            for (int y = rect.top + 60; y < rect.bottom - 20; y += 16) {
+                margins.emplace_back(rect.left + 10, y);
+                margins.emplace_back(rect.right - 11, y);
+            }
+            auto read = [&] {
+                g.DrawFrame();
+                std::vector<uint32_t> pixels;
+                for (TPoint const& p : margins) pixels.push_back(g.Pixel(p.x, p.y));
+                return pixels;
+            };
+            std::vector<uint32_t> const over = read();
+            uint32_t const flags = menu->GetFlags();
+            menu->SetFlags(flags & ~static_cast<uint32_t>(TWindow::kVisible));
+            std::vector<uint32_t> const alone = read();
+            menu->SetFlags(flags);
+            EXPECT_EQ(over, alone);
+            ASSERT_TRUE(ClickOn(g, c.close));
+            ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 200));
+        }
     });
 }

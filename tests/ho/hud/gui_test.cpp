@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "clues/cdb_carddeck.h"
+#include "core/base/debug.h"
 #include "hints/hintlevels.h"
 #include "hints/shinelevels.h"
 
@@ -82,13 +86,20 @@ TEST(GuiTest, MessageBlocksRoomButtonsAndTheMessagePanel) {
     EXPECT_FALSE(gui.GetRoomButtons().back().active);
     EXPECT_TRUE(gui.GetRoomButtons().front().active);
 
+    // The switch is made on every story line and every puzzle: it writes nothing to the log.
+    std::vector<std::string> log;
+    SetDbgSink([&log](char const* line) { log.push_back(line); });
     gui.SetWide_FX(true);
     gui.SetWide_FX_Text("Read me", 7);
     EXPECT_FALSE(gui.IsActive());
     EXPECT_TRUE(gui.IsWideFXOn());
     EXPECT_EQ(7u, gui.GetWideFXScriptId());
     gui.SetWide_FX(false);
+    gui.SetActive(false);
+    gui.SetActive(true);
+    SetDbgSink(nullptr);
     EXPECT_TRUE(gui.IsActive());
+    EXPECT_TRUE(log.empty()) << log.front();
 
     // Hint and shine trees are kept (and freed with the HUD).
     auto* hints = new THintLevels("hall");

@@ -181,7 +181,7 @@ TEST(GuiRoutingTest, ReleasesStopAtTheFirstTakerMovesReachAll) {
     EXPECT_TRUE(hud.gui->IsActive());
 }
 
-TEST(GuiRoutingTest, TickTintAndEndReachThePartsInTheirOrder) {
+TEST(GuiRoutingTest, TickAndEndReachThePartsInTheirOrderAndTheTintNone) {
     TGuiWithParts hud;
     hud.gui->OnTaskAnimate();
     TLog ticked = hud.Take();
@@ -190,8 +190,10 @@ TEST(GuiRoutingTest, TickTintAndEndReachThePartsInTheirOrder) {
                     "rooms.update", "panel.update"}),
               ticked);
 
+    // The HUD darkens under one veil of its own: the parts keep their colours.
     hud.gui->SetTint(TColor(0.5f, 0.5f, 0.5f, 1.0f));
-    EXPECT_EQ((TLog{"rooms.tint", "clues.tint", "bag.tint", "label.tint", "hints.tint"}), hud.Take());
+    EXPECT_EQ(TLog{}, hud.Take());
+    EXPECT_FLOAT_EQ(0.5f, hud.gui->GetTint().r);
 
     hud.gui.reset();
     EXPECT_EQ((TLog{"menu.gone", "rooms.gone", "bag.gone", "hints.gone", "clues.gone", "shines.gone",

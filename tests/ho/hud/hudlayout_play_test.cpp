@@ -1,7 +1,7 @@
 // The HUD of the sample chapter as the player sees it, read back from the frame: what it draws on
-// the left (the clue cards' fan, the hint bar, the room photos, the location's tab) stays on its
-// panel's column, clear of the room; the "Hint" caption stands out on the charged bar; and the
-// name of a hovered room photo does not cover the location label under the row.
+// the left (the clue cards' fan of the hall and of the study, the hint bar, the room photos, the
+// location's tab) stays on its panel's column, clear of the room; the "Hint" caption stands out on the
+// charged bar; and the name of a hovered room photo does not cover the location label under the row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,6 +77,36 @@ TFrame Read(TGameDriver& g) {
     return frame;
 }
 
+void ShowRoom(TScene& room, bool shown) {
+    room.GetBackdrop()->SetVisible(shown);
+    room.GetRoot()->SetVisible(shown);
+    if (room.GetHolder()) room.GetHolder()->SetVisible(shown);
+}
+
+// The current room hidden: right of the panel's column, above the bottom band, nothing of the
+// HUD shows. The frame is given back with the room still hidden.
+TFrame ExpectNothingBesideTheColumn(TGameDriver& g, TPanelColumn const& panel, char const* room) {
+    SCOPED_TRACE(room);
+    TScene* scene = TChapterSteps::Chapter()->GetCurrentScene();
+    EXPECT_NE(nullptr, scene);
+    if (!scene) return TFrame();
+    ShowRoom(*scene, false);
+    TFrame const bare = Read(g);
+    EXPECT_EQ(1024, bare.width);
+    int beside = 0;
+    std::string where;
+    for (int y = 0; y < panel.bandTop; ++y) {
+        for (int x = panel.width; x < panel.width + 16; ++x) {
+            if (bare.At(x, y) == 0) continue;
+            if (++beside <= 4) where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        }
+    }
+    if (beside > 0) g.WriteFramePng(::testing::TempDir() + "hud-beside-the-column-" + room + ".png");
+    EXPECT_EQ(0, beside) << "HUD pixels right of the column, which ends at x = " << panel.width << ":"
+                         << where;
+    return bare;
+}
+
 }  // namespace
 
 TEST(HudLayoutPlayTest, TheHudStaysOnItsColumnAndItsTextsReadClearly) {
@@ -94,29 +124,14 @@ TEST(HudLayoutPlayTest, TheHudStaysOnItsColumnAndItsTextsReadClearly) {
         g.MoveMouse(600, 730);  // the pointer down on the bottom band, away from the checks
         g.Turns(5);
 
-        // The room hidden: right of the panel's column, above the bottom band, nothing of the HUD shows.
+        // The hall's single card and the hint bar stay on the panel's column.
         TPanelColumn const panel = PanelColumn();
-        int const column = panel.width;
-        ASSERT_GT(column, 0);
+        ASSERT_GT(panel.width, 0);
         ASSERT_GT(panel.bandTop, 600);
         TScene* room = TChapterSteps::Chapter()->GetCurrentScene();
         ASSERT_NE(nullptr, room);
-        room->GetBackdrop()->SetVisible(false);
-        room->GetRoot()->SetVisible(false);
-        if (room->GetHolder()) room->GetHolder()->SetVisible(false);
-        TFrame const bare = Read(g);
+        TFrame const bare = ExpectNothingBesideTheColumn(g, panel, "hall");
         ASSERT_EQ(1024, bare.width);
-        int beside = 0;
-        std::string where;
-        for (int y = 0; y < panel.bandTop; ++y) {
-            for (int x = column; x < column + 16; ++x) {
-                if (bare.At(x, y) == 0) continue;
-                if (++beside <= 4) where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
-            }
-        }
-        if (beside > 0) g.WriteFramePng(::testing::TempDir() + "hud-beside-the-column.png");
-        EXPECT_EQ(0, beside) << "HUD pixels right of the column, which ends at x = " << column << ":"
-                             << where;
 
         // The caption on the full bar: its brightest pixels against the bar's own colour.
         std::map<uint32_t, int> counts;
@@ -135,9 +150,7 @@ TEST(HudLayoutPlayTest, TheHudStaysOnItsColumnAndItsTextsReadClearly) {
         EXPECT_GE(contrast, 4.5) << std::hex << "caption 0x" << brightest << " on bar 0x" << bar;
 
         // A room photo hovered: its name shows, and the location label under the row is as it was.
-        room->GetBackdrop()->SetVisible(true);
-        room->GetRoot()->SetVisible(true);
-        if (room->GetHolder()) room->GetHolder()->SetVisible(true);
+        ShowRoom(*room, true);
         TFrame const before = Read(g);
         g.MoveMouse(36, 510);
         g.Turns(100);  // the name waits half a second, then fades in
@@ -149,5 +162,12 @@ TEST(HudLayoutPlayTest, TheHudStaysOnItsColumnAndItsTextsReadClearly) {
             for (int x = 5; x < 182; ++x)
                 if (hovered.At(x, y) != before.At(x, y)) ++changed;
         EXPECT_EQ(0, changed) << "pixels of the location label changed under the hovered photo's name";
+
+        // The study's two cards, fanned wider than the hall's one, stay on the column too.
+        g.MoveMouse(600, 730);
+        g.RunCommander("SetGlobalState('story.study', 'told'); FadeAndSetScene('study')");
+        ASSERT_TRUE(g.TurnUntil([] { return TChapterSteps::Room() == "study"; }, 300));
+        g.Turns(100);
+        ExpectNothingBesideTheColumn(g, panel, "study");
     });
 }

@@ -29,7 +29,7 @@ struct TPanelUnderTest {
     float BottomY() const { return panel.GetBottomBand()->mDrawSpec.mMatrix[2].y; }
     float TopY() const { return panel.GetTopBand()->mDrawSpec.mMatrix[2].y; }
     float LeftX() const { return panel.GetLeftStrip()->mDrawSpec.mMatrix[2].x; }
-    float HudShade() const { return gui.GetPanel()->mDrawSpec.mColor.r; }
+    float HudShade() const { return gui.GetTint().r; }
 
     TGui gui;
     TWide_FX panel;

@@ -389,3 +389,29 @@ TEST_F(MainMenuTest, AfterTheOpeningMoveTheFrameShowsTheLandscapeAndTheTitle) {
 }
 
 }  // namespace
+
+// The entry pressed opens its dialog, which takes the pointer: closed again, the dialog leaves no
+// entry lit behind it, though the pointer has not moved since.
+TEST(MainMenuGlowTest, TheEntryOfAClosedDialogIsNotLeftLit) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        TMainMenu* menu = FindMenu(TGameDriver::kMainMenuLevel);
+        ASSERT_NE(nullptr, menu);
+        TMainMenu::sButtonAlpha const& options = menu->GetEntry(TMainMenu::kOptions);
+        g.MoveMouse(750, 690);
+        ASSERT_TRUE(g.TurnUntil([&] { return options.mState == str("BigGlow"); }, 200));
+        g.Click(750, 690);
+        ASSERT_TRUE(g.TurnUntilTop("scripts/options.lua", 20));
+        TWindow* cancel = TWindowManager::GetInstance()->GetTopModalWindow()->GetChildWindow("cancel", -1);
+        ASSERT_NE(nullptr, cancel);
+        TRect rect;
+        cancel->GetWindowRect(&rect);
+        g.Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        ASSERT_TRUE(g.TurnUntilTop(TGameDriver::kMainMenuLevel, 200));
+        g.Turns(60);
+        EXPECT_STREQ("SmallGlow", options.mState.c_str());
+        EXPECT_FLOAT_EQ(0.0f, options.mGlowAlpha);
+        EXPECT_FLOAT_EQ(0.0f, menu->mEntryGlow[TMainMenu::kOptions]->mDrawSpec.mAlpha);
+    });
+}

@@ -5,6 +5,8 @@
 // strip window it opens.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -103,7 +105,7 @@ TEST(SampleStudyTest, TheStoryWaitsForClicksAndThePartCardChangesGroups) {
         ASSERT_TRUE(SampleStudyTurnUntil(
             g, [&] { return seen(first); }, 400))
             << panel->GetShownText().c_str();
-        EXPECT_FLOAT_EQ(0.6f, gui.GetPanel()->mDrawSpec.mColor.r);
+        EXPECT_FLOAT_EQ(0.6f, gui.GetTint().r);
         g.DrawFrame();
         std::vector<int> const firstPixels = SampleStudyTextPixels(g);
         EXPECT_GT(firstPixels.size(), 20u);
@@ -127,7 +129,7 @@ TEST(SampleStudyTest, TheStoryWaitsForClicksAndThePartCardChangesGroups) {
         EXPECT_EQ("told", g.EvalCommander("GetGlobalState('story.study', '')"));
         ASSERT_TRUE(SampleStudyTurnUntil(
             g, [&] { return !panel->IsStarted(); }, 300));
-        EXPECT_FLOAT_EQ(1.0f, gui.GetPanel()->mDrawSpec.mColor.r);
+        EXPECT_FLOAT_EQ(1.0f, gui.GetTint().r);
         EXPECT_TRUE(window->GetGameScreen()->IsActive());
         EXPECT_TRUE(gui.IsActive());
         g.DrawFrame();
@@ -188,5 +190,80 @@ TEST(SampleStudyTest, TheJournalsHoverTextGoesOverItsStripWindow) {
         g.MoveMouse(600, 600);
         EXPECT_TRUE(g.TurnUntil([&] { return cursor->GetTextAlpha() <= 0.0f; }, 200))
             << cursor->GetText().c_str() << " " << cursor->GetTextAlpha();
+    });
+}
+
+// The story darkens the HUD as one: every pixel of the panel's column between the bands, cards,
+// room photos and labels included, at the same share of its brightness; once the story has
+// gone the column is as it was.
+TEST(SampleStudyTest, TheStoryDarkensTheHudEvenly) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(g.TurnUntilTop("ch1", TGameDriver::kLoadTurns));
+        auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
+        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(DismissHallTutorial(g, window));
+        g.MoveMouse(600, 300);
+        g.RunCommander("SetGlobalState('story.study', 'told'); FadeAndSetScene('study')");
+        ASSERT_TRUE(g.TurnUntil(
+            [&] { return window->GetChapter()->GetCurrentScene()->GetName() == str("study"); }, 300));
+        g.Turns(100);
+        TWide_FX* panel = window->GetGui()->GetMessagePanel();
+        ASSERT_NE(nullptr, panel);
+
+        auto frame = [&g] {
+            g.DrawFrame();
+            int width = 0;
+            int height = 0;
+            std::vector<uint32_t> pixels = g.ReadFrame(&width, &height);
+            EXPECT_EQ(1024, width);
+            return pixels;
+        };
+        std::vector<uint32_t> const bright = frame();
+        g.RunCommander("Wide_FX(true)");
+        ASSERT_TRUE(g.TurnUntil([&] { return panel->GetPanelState() == str("ON_wait"); }, 300));
+        g.Turns(5);
+        std::vector<uint32_t> const story = frame();
+        ASSERT_TRUE(panel->GetLeftStrip()->mTexture && panel->GetTopBand()->mTexture);
+        float const shade = window->GetGui()->GetTint().r;
+        EXPECT_FLOAT_EQ(0.6f, shade);
+
+        // The column right of the black strip, below the top band (and the hint bar it half
+        // covers) and above the bottom band.
+        int const left = static_cast<int>(panel->GetLeftStrip()->mTexture->GetWidth());
+        int const top = static_cast<int>(panel->GetTopBand()->mTexture->GetHeight()) + 10;
+        int const right = 184;
+        int const bottom = 668;
+        int uneven = 0;
+        std::string where;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                uint32_t const was = bright[static_cast<size_t>(y) * 1024 + x];
+                uint32_t const now = story[static_cast<size_t>(y) * 1024 + x];
+                bool even = true;
+                for (int shift : {0, 8, 16}) {
+                    float const expected = static_cast<float>((was >> shift) & 0xFF) * shade;
+                    even = even && std::abs(static_cast<float>((now >> shift) & 0xFF) - expected) <= 3.0f;
+                }
+                if (even) continue;
+                if (++uneven <= 4) where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+            }
+        }
+        // A few pixels may change on their own; a part left bright covers thousands.
+        int const area = (right - left) * (bottom - top);
+        if (uneven > area / 200) g.WriteFramePng(::testing::TempDir() + "study-story-uneven.png");
+        EXPECT_LE(uneven, area / 200) << uneven << " pixels of " << area << " not darkened alike:" << where;
+
+        g.RunCommander("Wide_FX(false)");
+        ASSERT_TRUE(g.TurnUntil([&] { return !panel->IsStarted(); }, 300));
+        EXPECT_FLOAT_EQ(1.0f, window->GetGui()->GetTint().r);
+        std::vector<uint32_t> const after = frame();
+        int changed = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (after[static_cast<size_t>(y) * 1024 + x] != bright[static_cast<size_t>(y) * 1024 + x])
+                    ++changed;
+        EXPECT_LE(changed, area / 200);
     });
 }

@@ -389,16 +389,19 @@ TEST(GameLoopTest, RefusedSavesShowOneNoticeARunAndKeepTheirLogLines) {
             ASSERT_TRUE(g.TurnUntilTop(TGameDriver::kMainMenuLevel, 100));
             g.Click(701, 666);
             ASSERT_TRUE(g.TurnUntilTop("scripts/options.lua", 10));
-            g.PressControlKey(TEvent::kEscape);
+            g.Turns(50);
+            ASSERT_TRUE(frontendtest::ClickOn(g, "cancel"));
             ASSERT_TRUE(g.TurnUntilMainMenu());
 
-            // The next refusal opens no second notice; its log line is there all the same.
+            // The next refusal opens no second notice; its log lines are there all the same (the
+            // checksum record is written first, and its refusal keeps the preferences too).
             g.ClearLog();
             g.RunLua("ToggleSystemCursor()");
             g.Turns(5);
             EXPECT_EQ(0, NoticesShown());
-            EXPECT_NE(std::string::npos, g.Log().find(std::string("prefs.dat failed (") + c.reason))
+            EXPECT_NE(std::string::npos, g.Log().find(std::string("ternwickgames.dat failed (") + c.reason))
                 << g.Log();
+            EXPECT_NE(std::string::npos, g.Log().find("prefs.dat is not replaced")) << g.Log();
             TSafeSave::SetWriteFunc(nullptr);
         });
         TSafeSave::SetWriteFunc(nullptr);

@@ -279,7 +279,8 @@ TEST_F(PrefsRecordTest, ARefusedRecordLeavesThePreferencesAsTheyWere) {
 // The older file form is rewritten as chunks while it is read; the record follows that write too.
 TEST_F(PrefsRecordTest, TheRewriteOfTheOlderFormIsFollowedByTheRecord) {
     TPlatform::SetConfig(TPlatform::kEncryptionKey, "");
-    WriteText(PrefsPath(), "<>\n<install qzinstallkey=\"unknown\"><global volume=\"70\"></global></install>\n</>\n");
+    WriteText(PrefsPath(),
+              "<>\n<install qzinstallkey=\"unknown\"><global volume=\"70\"></global></install>\n</>\n");
     ASSERT_TRUE(TSettings::SavePrefsDatCrc());
     TPrefsRecordKeeper keeper;
     TPrefs prefs(true, &keeper);

@@ -82,7 +82,8 @@ double LitShare(TGameDriver& g, int left, int top, int right, int bottom) {
     int all = 0;
     for (int y = top; y < bottom && y < height; ++y) {
         for (int x = left; x < right && x < width; ++x) {
-            uint32_t const p = frame[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+            uint32_t const p =
+                frame[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
             ++all;
             if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 3 * 16) ++lit;
         }

@@ -64,8 +64,8 @@ void OverlayCursor::SetPunishment(float seconds) {
         bool const finished = prefs.GetStr("isgamefinished", "yes", user) != "no";
         // Told once, the first time, to a player who has not finished the game.
         if (!punished && !finished) SuperCommanderScript::Send(kPunishmentWarning, str());
-        prefs.SetStr("punished", "yes", user, true);
-        player->SavePrefsChecksum();
+        prefs.SetStr("punished", "yes", user, false);
+        player->SavePrefs();
     }
     SetInvertMode(true);
     mPunishTime = seconds;

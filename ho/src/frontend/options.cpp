@@ -121,7 +121,6 @@ void TOptions::SaveVolumes() {
             TDialogVolumes::StoreLevel(kLevelKeys[i], slider->GetValue());
         }
     }
-    TSettings::SavePrefsDatCrc();
 }
 
 void TOptions::RestoreVolumes() {

@@ -144,7 +144,6 @@ void TPauseMenu::SaveVolumes() {
     if (TSlider* music = TDialogVolumes::FindSlider(this, "musiclevelslider")) {
         TDialogVolumes::StoreLevel("musiclevel", music->GetValue());
     }
-    TSettings::SavePrefsDatCrc();
 }
 
 void TPauseMenu::Finish() {

@@ -30,7 +30,6 @@ void TPlayerProgress::Write(char const* const* keys, str const* values, int coun
     TPrefs* prefs = settings->mPrefs.get();
     int const slot = Slot(prefs);
     for (int i = 0; i < count; ++i) prefs->SetStr(keys[i], values[i], slot, i + 1 == count);
-    TSettings::SavePrefsDatCrc();
 }
 
 str TPlayerProgress::GetSavedLevel() {

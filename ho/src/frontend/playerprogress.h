@@ -33,6 +33,6 @@ private:
     // The current player's slot: the global preference "curuser".
     static int Slot(TPrefs* prefs);
     static str Read(char const* key, char const* defaultValue);
-    // Stores the values in the current player's slot, then renews the checksum record once.
+    // Stores the values in the current player's slot with one write of the file.
     static void Write(char const* const* keys, str const* values, int count);
 };

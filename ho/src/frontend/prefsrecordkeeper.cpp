@@ -2,8 +2,8 @@
 
 #include "frontend/settings.h"
 
-void TPrefsRecordKeeper::BeforeReplace(std::vector<unsigned char> const& content) {
-    TSettings::SavePrefsDatCrcAccepting(content);
+bool TPrefsRecordKeeper::BeforeReplace(std::vector<unsigned char> const& content) {
+    return TSettings::SavePrefsDatCrcAccepting(content);
 }
 
 void TPrefsRecordKeeper::AfterReplace(bool) {

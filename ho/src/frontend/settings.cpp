@@ -60,15 +60,16 @@ TSettings::TSettings() {
     if (lua_State* L = WindowScriptState()) RegisterLuaFunctions(L);
     // Before the preferences are read: the record describes the file as the game last left it.
     __bPrefsDatCorrupted = !CheckPrefsDatCrc();
-    mPrefs = std::make_unique<TPrefs>(true);
+    // Every write of the preferences from here on, the rewrite of an older form while they are
+    // read included, renews the record through the keeper.
     mRecordKeeper = std::make_unique<TPrefsRecordKeeper>();
-    mPrefs->SetFileWatcher(mRecordKeeper.get());
+    mPrefs = std::make_unique<TPrefs>(true, mRecordKeeper.get());
     // A file that does not read whole is reported as well when its record is missing.
     if (mPrefs->WasDamaged()) __bPrefsDatCorrupted = true;
     mHiscores = std::make_unique<TQzHiscores>(true);
     SetCurrentGameMode(0);
+    // Stored at once: this write also makes the record accept the file as the game now has it.
     SetCurrentUser(GetCurrentUser());
-    SavePrefsDatCrc();
 }
 
 TSettings::~TSettings() {
@@ -76,7 +77,10 @@ TSettings::~TSettings() {
     if (lua_State* L = WindowScriptState()) UnregisterLuaFunctions(L);
     mPrefs.reset();
     mHiscores.reset();
-    SavePrefsDatCrc();
+}
+
+bool TSettings::SavePrefs() {
+    return mPrefs->SavePrefs();
 }
 
 int TSettings::GetCurrentUser() {
@@ -107,7 +111,6 @@ void TSettings::CreateNewUser(str name) {
     mPrefs->SetInt("soundoff", mPrefs->GetInt("soundoff", 0, from), user, true);
     mPrefs->SetStr("isgamefinished", "no", user, true);
     mPrefs->SetStr("punished", "no", user, true);
-    SavePrefsDatCrc();
     SetCurrentUser(user);
 }
 
@@ -122,7 +125,6 @@ void TSettings::SetCurrentUser(int index) {
         mHiscores->SetProperty(TQzHiscores::kPlayerName, GetCurrentUserName());
         SetSoundForCurrentUser();
     }
-    SavePrefsDatCrc();
 }
 
 void TSettings::ChangeCurrentUserName(str name) {
@@ -132,7 +134,6 @@ void TSettings::ChangeCurrentUserName(str name) {
         return;
     }
     mPrefs->SetStr("name", name, user, true);
-    SavePrefsDatCrc();
 }
 
 void TSettings::DeleteUser(int index) {
@@ -143,7 +144,6 @@ void TSettings::DeleteUser(int index) {
     mPrefs->DeleteUser(static_cast<unsigned int>(index));
     // The profile before it becomes current; after the first, the last one (or none).
     SetCurrentUser(index - 1 >= 0 ? index - 1 : GetNumUsers() - 1);
-    SavePrefsDatCrc();
 }
 
 bool TSettings::IsNameInUse(str name) {
@@ -181,14 +181,12 @@ void TSettings::ToggleSoundMute() {
         bool const silent = state ? state->QueryMuteGame() : muted != 0;
         sound->SetVolume(silent ? 0.0f : 1.0f);
     }
-    SavePrefsDatCrc();
 }
 
 void TSettings::ToggleSystemCursor() {
     int const user = GetCurrentUser();
     int const systemCursor = FlipSwitch(mPrefs->GetInt("systemcursor", 0, user));
     mPrefs->SetInt("systemcursor", systemCursor, user, true);
-    SavePrefsDatCrc();
     ApplySystemCursor();
 }
 

@@ -40,9 +40,10 @@ public:
     static void DeleteSettings();
     static bool IsFullScreen();
 
-    // The checksum record of "user:prefs.dat" (settingsrecord.cpp). Every writer of the
-    // preferences renews the record after its write; the check runs once, before the
-    // preferences are loaded, and passes when there is no record yet.
+    // The checksum record of "user:prefs.dat" (settingsrecord.cpp). The record keeper renews it
+    // around every write of the preferences, which all go through TPrefs::SavePrefs; nobody
+    // else writes it. The check runs once, before the preferences are loaded, and passes when
+    // there is no record yet.
     static bool SavePrefsDatCrc();
     static bool CheckPrefsDatCrc();
     // A record that accepts both the file as it is and the content about to replace it;
@@ -96,11 +97,11 @@ public:
 
     // The player's preferences as the folders below see them.
     TPrefs* GetPrefs() override { return mPrefs.get(); }
-    bool SavePrefsChecksum() override { return SavePrefsDatCrc(); }
+    bool SavePrefs() override;
 
     // The preferences store. Public: the game flow and the comics players read and write it
-    // directly, and renew the checksum record with SavePrefsDatCrc after their writes (the save
-    // system and the cursor overlay do the same through TPlayerPrefs).
+    // directly (the save system and the cursor overlay through TPlayerPrefs); the checksum
+    // record follows every write by itself.
     std::unique_ptr<TPrefs> mPrefs;
 
     // The names of the Lua functions, in the order they are bound (settingslua.cpp).
@@ -122,7 +123,8 @@ private:
     static lua_State* WindowScriptState();
 
     std::unique_ptr<TQzHiscores> mHiscores;
-    // Keeps the checksum record in step with every replacement of the preferences file.
+    // Keeps the checksum record in step with every replacement of the preferences file; made
+    // before the preferences, which it watches from their first write.
     std::unique_ptr<TPrefsRecordKeeper> mRecordKeeper;
     int mCurrentGameMode = 0;
 };

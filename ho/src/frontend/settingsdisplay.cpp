@@ -11,20 +11,17 @@ void TSettings::InitGameToSettings() {
     // next switch reported must be judged from the window.
     mPrefs->SetInt("previus_fullscreen", IsFullScreen() ? 1 : 0, kGlobalSlot, true);
     SetSoundForCurrentUser();
-    SavePrefsDatCrc();
 }
 
 int TSettings::ToggleFullScreen() {
     TPlatform* platform = TPlatform::GetInstance();
     bool const wasFullScreen = IsFullScreen();
     if (!platform || !platform->SetFullscreen(!wasFullScreen)) {
-        SavePrefsDatCrc();
         return wasFullScreen ? kWindowFailed : kFullScreenFailed;
     }
     int const now = wasFullScreen ? 0 : 1;
     mPrefs->SetInt("fullscreen", now, kGlobalSlot, true);
     mPrefs->SetInt("previus_fullscreen", now, kGlobalSlot, true);
-    SavePrefsDatCrc();
     return kSwitchDone;
 }
 
@@ -33,12 +30,10 @@ int TSettings::CheckAfterFullScreen() {
     bool const fullScreen = IsFullScreen();
     // Still in the mode that was in force before: the switch failed.
     if (fullScreen ? before != 0 : before != 1) {
-        SavePrefsDatCrc();
         return fullScreen ? kWindowFailed : kFullScreenFailed;
     }
     int const now = fullScreen ? 1 : 0;
     mPrefs->SetInt("fullscreen", now, kGlobalSlot, true);
     mPrefs->SetInt("previus_fullscreen", now, kGlobalSlot, true);
-    SavePrefsDatCrc();
     return kSwitchDone;
 }

@@ -64,7 +64,7 @@ str RecordOf(std::initializer_list<str> checksums) {
 
 bool WriteRecord(str const& record) {
     bool found = false;
-    // Nothing to do when the record says so already (every writer renews it after its write).
+    // Nothing to do when the record says so already (a save of unchanged content).
     if (!record.empty() && ReadRecord(&found) == record && found) return true;
     if (record.empty() ||
         !TSafeSave::WriteFile(TSettings::kRecordFileName, record.c_str(), record.length())) {

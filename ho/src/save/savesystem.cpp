@@ -37,8 +37,9 @@ TPrefs* TSaveSystem::PlayerPrefs() {
     return player ? player->GetPrefs() : nullptr;
 }
 
-void TSaveSystem::SavePrefsChecksum() {
-    if (TPlayerPrefs* player = TPlayerPrefs::Find()) player->SavePrefsChecksum();
+bool TSaveSystem::WritePrefs() {
+    TPlayerPrefs* player = TPlayerPrefs::Find();
+    return player && player->SavePrefs();
 }
 
 int TSaveSystem::UserSlot() {
@@ -107,14 +108,12 @@ bool TSaveSystem::Store(str const& text) {
         return false;
     }
     KeepDamagedText();
-    // One write of the file for the text (and the kept copy), then the checksum record.
+    // One write of the file for the text (and the kept copy).
     prefs->SetStr(GetKey(), text, UserSlot(), false);
-    bool const written = prefs->SavePrefs();
-    if (!written) {
+    if (!WritePrefs()) {
         WriteDbg("Chapter save \"%s\": the preferences could not be written", GetKey().c_str());
         return false;
     }
-    SavePrefsChecksum();
     return true;
 }
 
@@ -166,11 +165,7 @@ void TSaveSystem::EraseStored(str const& chapterName) {
         prefs->SetStr(key + ".bak", stored, slot, false);
     }
     prefs->SetStr(key, str(), slot, false);
-    if (!prefs->SavePrefs()) {
-        WriteDbg("Chapter save \"%s\": the preferences could not be written", key.c_str());
-        return;
-    }
-    SavePrefsChecksum();
+    if (!WritePrefs()) WriteDbg("Chapter save \"%s\": the preferences could not be written", key.c_str());
 }
 
 void TSaveSystem::SetAchievement(str room, str achievement) {

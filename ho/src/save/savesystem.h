@@ -99,8 +99,8 @@ private:
     static bool ParseWhole(str const& text, TXmlNode* tree);
     // The current player's preferences; null without settings.
     static TPrefs* PlayerPrefs();
-    // Renews the preferences' checksum record after a write.
-    static void SavePrefsChecksum();
+    // Writes the player's preferences file; false when it was refused or there is none.
+    static bool WritePrefs();
     // The global preference "curuser"; -1 (the global slot) without one.
     static int UserSlot();
     // A stored text that did not read whole: what was read to its end before the damage is
@@ -108,7 +108,7 @@ private:
     void RestoreDamaged(str const& text);
     // The damaged text goes under ".save.bak" before the first write replaces it.
     void KeepDamagedText();
-    // Stores the text under the key and writes the file and its checksum record.
+    // Stores the text under the key and writes the file (its checksum record follows).
     bool Store(str const& text);
     void UnbindScripts();
 

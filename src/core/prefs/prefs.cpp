@@ -61,7 +61,7 @@ uint32_t XmlChecksum(str const& text) {
 
 }  // namespace
 
-TPrefs::TPrefs(bool save) : mSave(save) {
+TPrefs::TPrefs(bool save, TPrefsFileWatcher* watcher) : mSave(save), mWatcher(watcher) {
     // The key text only scrambles the file so that it is not plain text to edit; it is a
     // setting shipped with the game, so the cipher is obfuscation for the file format, not
     // protection. Neither the key nor any stored value is ever logged.
@@ -371,7 +371,11 @@ bool TPrefs::SavePrefs() {
         }
         mKeepBackup = false;
     }
-    if (mWatcher) mWatcher->BeforeReplace(out);
+    if (mWatcher && !mWatcher->BeforeReplace(out)) {
+        WriteDbg("Prefs: %s is not replaced; its checksum record cannot accept the new content",
+                 mFileName.c_str());
+        return false;
+    }
     // A refused write is logged by the save itself.
     bool const written = TSafeSave::WriteFile(mFileName, out.data(), out.size());
     if (mWatcher) mWatcher->AfterReplace(written);

@@ -17,7 +17,9 @@ public:
     using TSlot = std::map<str, TValue>;
     using TSlotList = std::vector<TSlot>;
 
-    explicit TPrefs(bool save);
+    // The watcher (not owned; null: nobody) is told from the start, so that the rewrite of the
+    // older file form while the file is read passes it too.
+    explicit TPrefs(bool save, TPrefsFileWatcher* watcher = nullptr);
     ~TPrefs();
     TPrefs(TPrefs const&) = delete;
     TPrefs& operator=(TPrefs const&) = delete;
@@ -29,8 +31,8 @@ public:
     void SetInt(str key, int value, int user, bool saveNow);
     unsigned int GetNumUsers();
     void DeleteUser(unsigned int user);
-    // Writes the whole store. False (with a log line) when the file could not be replaced;
-    // the previous file is then left as it was.
+    // Writes the whole store. False (with a log line) when the file could not be replaced or
+    // the watcher refused the new content; the previous file is then left as it was.
     bool SavePrefs();
 
     // Told around each replacement of the file (null: nobody); not owned.

@@ -399,7 +399,6 @@ TEST_F(SettingsTest, ASaveTheDiskRefusesKeepsTheProfileAndItsSaveForTheNextStart
     WithSettings([&](TSettings& settings, TRecordingSoundManager&) {
         settings.CreateNewUser("Ann");
         settings.mPrefs->SetStr("ch1.save", save.c_str(), 0, true);
-        TSettings::SavePrefsDatCrc();
         std::vector<unsigned char> before;
         ASSERT_TRUE(TFile::ReadBytes("user:prefs.dat", &before));
         ASSERT_GT(before.size(), TSafeSave::kBlockSize);

@@ -246,3 +246,45 @@ TEST_F(PrefsRecordTest, RecordFollowsTheFileWhenItsSaveIsRefused) {
     EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
     EXPECT_EQ(std::string::npos, RecordText().find(' '));
 }
+
+// The record that would accept the new content cannot be written (the disk refuses its
+// temporary file alone): the preferences are not replaced, the save counts as refused, and the
+// record still accepts the file. Once the disk takes the record again, so is the file replaced.
+TEST_F(PrefsRecordTest, ARefusedRecordLeavesThePreferencesAsTheyWere) {
+    TPrefsRecordKeeper keeper;
+    TPrefs prefs(true, &keeper);
+    prefs.SetStr("name", "Ann", 0, true);
+    std::vector<unsigned char> const before = ReadBytes(PrefsPath());
+    std::string const record = RecordText();
+    unsigned int const failures = TSafeSave::FailureCount();
+
+    TFillingDisk::Use({0, EIO, 0, "ternwickgames.dat"});
+    mLog.clear();
+    prefs.SetStr("name", "Bob", 0, false);
+    EXPECT_FALSE(prefs.SavePrefs());
+    TSafeSave::SetWriteFunc(nullptr);
+    EXPECT_EQ(before, ReadBytes(PrefsPath()));
+    EXPECT_EQ(record, RecordText());
+    EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+    EXPECT_GT(TSafeSave::FailureCount(), failures);
+    EXPECT_NE(std::string::npos, mLog.find("ternwickgames.dat failed (Input/output error)")) << mLog;
+    EXPECT_NE(std::string::npos, mLog.find("prefs.dat is not replaced")) << mLog;
+
+    EXPECT_TRUE(prefs.SavePrefs());
+    EXPECT_NE(before, ReadBytes(PrefsPath()));
+    EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+    EXPECT_EQ("Bob", std::string(TPrefs(false).GetStr("name", "", 0).c_str()));
+}
+
+// The older file form is rewritten as chunks while it is read; the record follows that write too.
+TEST_F(PrefsRecordTest, TheRewriteOfTheOlderFormIsFollowedByTheRecord) {
+    TPlatform::SetConfig(TPlatform::kEncryptionKey, "");
+    WriteText(PrefsPath(),
+              "<>\n<install qzinstallkey=\"unknown\"><global volume=\"70\"></global></install>\n</>\n");
+    ASSERT_TRUE(TSettings::SavePrefsDatCrc());
+    TPrefsRecordKeeper keeper;
+    TPrefs prefs(true, &keeper);
+    EXPECT_EQ('I', ReadBytes(PrefsPath())[0]);
+    EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+    EXPECT_EQ(std::string::npos, RecordText().find(' '));
+}

@@ -73,6 +73,24 @@ std::string NoticeBody() {
     return body ? body->GetText().c_str() : "";
 }
 
+// The share of the presented frame's pixels in the rectangle that are not near black.
+double LitShare(TGameDriver& g, int left, int top, int right, int bottom) {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> const frame = g.ReadFrame(&width, &height);
+    int lit = 0;
+    int all = 0;
+    for (int y = top; y < bottom && y < height; ++y) {
+        for (int x = left; x < right && x < width; ++x) {
+            uint32_t const p =
+                frame[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+            ++all;
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 3 * 16) ++lit;
+        }
+    }
+    return all ? static_cast<double>(lit) / all : 0.0;
+}
+
 std::vector<std::string> const kShutdownSteps = {
     "stop flags",   "modal levels", "windows",  "particle task",  "object registry",  "resource manager",
     "sound system", "ambience",     "settings", "cursor overlay", "script commander", "game manager",
@@ -341,7 +359,7 @@ TEST(GameLoopTest, RefusedSavesShowOneNoticeARunAndKeepTheirLogLines) {
         TGameDriver game;
         if (c.fromTheStart) TFillingDisk::Use({0, c.error});
         game.RunGame([&](TGameDriver& g) {
-            ASSERT_TRUE(c.fromTheStart ? g.TurnUntilTop("scripts/ok_full.lua", 600) : g.TurnUntilMainMenu());
+            ASSERT_TRUE(c.fromTheStart ? g.TurnUntilTop("scripts/ok_full.lua") : g.TurnUntilMainMenu());
             if (!c.fromTheStart) {
                 EXPECT_EQ(0, NoticesShown());
                 g.RunLua("CreateNewUser('Ann')");
@@ -355,18 +373,36 @@ TEST(GameLoopTest, RefusedSavesShowOneNoticeARunAndKeepTheirLogLines) {
             // Over the main menu, which waits below it.
             auto const& levels = TWindowManager::GetInstance()->GetModalStack();
             ASSERT_GE(levels.size(), 2u);
-            EXPECT_EQ(str(TGameDriver::kMainMenuLevel), (*std::next(levels.begin()))->GetName());
+            TModalWindow* under = *std::next(levels.begin());
+            EXPECT_EQ(str(TGameDriver::kMainMenuLevel), under->GetName());
             EXPECT_NE(std::string::npos, NoticeBody().find("could not be saved")) << NoticeBody();
+            // The menu is shown in full around the notice: its fade from black and its opening
+            // move are over, and the landscape beside the notice is drawn.
+            auto* menu = TWindow::GetCast<TMainMenu>(under->GetChildWindow("mainmenu", -1));
+            ASSERT_NE(nullptr, menu);
+            EXPECT_TRUE(menu->IsInputEnabled());
+            EXPECT_FLOAT_EQ(0.0f, menu->GetOverlayAlpha());
+            g.DrawFrame();
+            EXPECT_GT(LitShare(g, 0, 0, 250, 768), 0.5) << "beside the notice";
             ASSERT_TRUE(frontendtest::ClickOn(g, "ok"));
+            // The menu takes a click as soon as it is on top again: the options entry opens
+            // its dialog, which Escape closes.
+            ASSERT_TRUE(g.TurnUntilTop(TGameDriver::kMainMenuLevel, 100));
+            g.Click(701, 666);
+            ASSERT_TRUE(g.TurnUntilTop("scripts/options.lua", 10));
+            g.Turns(50);
+            ASSERT_TRUE(frontendtest::ClickOn(g, "cancel"));
             ASSERT_TRUE(g.TurnUntilMainMenu());
 
-            // The next refusal opens no second notice; its log line is there all the same.
+            // The next refusal opens no second notice; its log lines are there all the same (the
+            // checksum record is written first, and its refusal keeps the preferences too).
             g.ClearLog();
             g.RunLua("ToggleSystemCursor()");
             g.Turns(5);
             EXPECT_EQ(0, NoticesShown());
-            EXPECT_NE(std::string::npos, g.Log().find(std::string("prefs.dat failed (") + c.reason))
+            EXPECT_NE(std::string::npos, g.Log().find(std::string("ternwickgames.dat failed (") + c.reason))
                 << g.Log();
+            EXPECT_NE(std::string::npos, g.Log().find("prefs.dat is not replaced")) << g.Log();
             TSafeSave::SetWriteFunc(nullptr);
         });
         TSafeSave::SetWriteFunc(nullptr);

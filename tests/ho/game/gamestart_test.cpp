@@ -3,6 +3,7 @@
 // full-screen notice dialog.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "core/platform/platform.h"
+#include "core/prefs/fillingdisk.h"
 #include "core/prefs/prefs.h"
+#include "core/prefs/safesave.h"
 #include "core/sound/soundmanager.h"
 #include "core/widgets/text.h"
 #include "core/window/modalwindow.h"
@@ -66,7 +69,6 @@ TEST(GameStartTest, ProfileMadeInTheFirstStartIsCurrentInTheSecond) {
         // Levels of the profile's own, as the Options dialog stores them.
         gSettings->mPrefs->SetInt("musiclevel", 400, 0, true);
         gSettings->mPrefs->SetInt("ambientlevel", 250, 0, true);
-        TSettings::SavePrefsDatCrc();
         g.Turns(3);
     });
     EXPECT_EQ(nullptr, gSettings);  // deleted at shutdown
@@ -109,6 +111,27 @@ TEST(GameStartTest, PreferencesChangedBetweenStartsAreReportedOnTheNextStartOnly
     EXPECT_TRUE(second.corrupted);
     EXPECT_NE(std::string::npos, game.Log().find("does not match its checksum record"));
     EXPECT_FALSE(third.corrupted);
+}
+
+// A save whose checksum record the disk refuses (the record's file alone) is refused whole: the
+// preferences stay as the record knows them, the player is told, and the next start warns of
+// nothing.
+TEST(GameStartTest, ASaveWhoseRecordIsRefusedKeepsTheFileAndRaisesNoWarningAtTheNextStart) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        g.RunLua("CreateNewUser('Ann')");
+        TFillingDisk::Use({0, EIO, 0, "ternwickgames.dat"});
+        g.RunLua("ChangeCurrentUserName('Bob')");
+        EXPECT_EQ(str("Ann"), TPrefs(false).GetStr("name", "", 0));
+        EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
+        EXPECT_TRUE(g.TurnUntilTop("scripts/ok_full.lua", 20));
+    });
+    TSafeSave::SetWriteFunc(nullptr);
+    StartSeen seen;
+    game.RunGame(LookAtStart(&seen));
+    EXPECT_FALSE(seen.corrupted);
+    EXPECT_EQ(std::string::npos, game.Log().find("does not match its checksum record")) << game.Log();
 }
 
 // Without its record (never written, or deleted) the preferences are used as they are:

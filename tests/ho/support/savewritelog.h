@@ -35,11 +35,11 @@ public:
         TSettings* settings = TSettings::GetInstance();
         return settings ? settings->GetCurrentUser() : -1;
     }
-    bool SavePrefsChecksum() override {
+    bool SavePrefs() override {
         TSettings* settings = TSettings::GetInstance();
-        if (!settings) return false;
+        if (!settings || !settings->SavePrefs()) return false;
         writes.push_back(Stored());
-        return settings->SavePrefsChecksum();
+        return true;
     }
 
     // What the current player's preferences hold under the chapter's key now.

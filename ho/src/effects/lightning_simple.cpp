@@ -2,10 +2,9 @@
 
 #include <utility>
 
-#include "base/resourcemanager.h"
 #include "core/render/renderer.h"
-#include "core/sound/sound.h"
 #include "core/sprite/sprite.h"
+#include "soundsystem/soundsystem.h"
 
 float const TLightning_simple::kStrikePhases[kStrikeCount] = {0.0f, 0.1f, 0.3f, 0.4f, 0.6f, 0.8f, 0.9f, 1.1f};
 
@@ -15,8 +14,6 @@ TLightning_simple::TLightning_simple(boost::shared_ptr<TSprite> sprite, float pe
       mPeriod(period),
       mFlashPhases(period > 0.0f ? mFlashLength / period : 0.0f) {
     mSprite->mDrawSpec.mBlendMode = TRenderer::kBlendAdditiveAlpha;
-    if (TResourceManager* resources = TResourceManager::PeekInstance())
-        mThunder = resources->GetSound("thunder");
 }
 
 TLightning_simple::~TLightning_simple() {
@@ -51,5 +48,7 @@ void TLightning_simple::Process() {
 }
 
 void TLightning_simple::PlayThunder() {
-    if (mThunder) mThunder->Play(false);
+    // As a named effect: at its volume in "sound.xml" and the player's effects level, with the
+    // music lowered under it.
+    if (TSoundSystem* sounds = TSoundSystem::PeekInstance()) sounds->PlaySoundA("thunder", false);
 }

@@ -9,7 +9,6 @@
 #include "spritetasks/spritestepclock.h"
 #include "tasks/idtask.h"
 
-class TSound;
 class TSprite;
 
 class TLightning_simple : public TIDTask {
@@ -42,5 +41,4 @@ private:
     float mFlashPhases;
     bool mLit = false;
     uint32_t mNextStrike = 1;
-    boost::shared_ptr<TSound> mThunder;
 };

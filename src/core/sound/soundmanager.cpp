@@ -1,6 +1,7 @@
 #include "core/sound/soundmanager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "core/base/debug.h"
@@ -131,20 +132,41 @@ void TSoundManager::StopStreamDelayed(boost::shared_ptr<TSoundStream> stream) {
 
 void TSoundManager::InternalHandleNotifications(bool) {
     if (!mInitialised.load()) return;
-    TMutexLock hold(SoundManagerMutex::mMutex);
-    TStreamList& streams = mData->mStreams;
-    for (size_t i = 0; i < streams.size();) {
-        boost::shared_ptr<TSoundStream> stream = streams[i];
-        stream->Stream(false);
-        if (stream->StreamComplete() && !stream->IsLooping()) {
-            // Reported and released on the main thread; the sound thread never drops the last
-            // reference of a stream.
-            mData->mFinished.push_back(stream);
-            streams.erase(streams.begin() + static_cast<long>(i));
-        } else {
-            ++i;
+    {
+        std::lock_guard<std::mutex> count(mData->mPassLock);
+        ++mData->mPassesBegun;
+    }
+    {
+        TMutexLock hold(SoundManagerMutex::mMutex);
+        TStreamList& streams = mData->mStreams;
+        for (size_t i = 0; i < streams.size();) {
+            boost::shared_ptr<TSoundStream> stream = streams[i];
+            stream->Stream(false);
+            if (stream->StreamComplete() && !stream->IsLooping()) {
+                // Reported and released on the main thread; the sound thread never drops the
+                // last reference of a stream.
+                mData->mFinished.push_back(stream);
+                streams.erase(streams.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
         }
     }
+    {
+        std::lock_guard<std::mutex> count(mData->mPassLock);
+        ++mData->mPassesFinished;
+    }
+    mData->mPassDone.notify_all();
+}
+
+bool TSoundManager::WaitForStreamPass(int timeoutMs) {
+    if (!mData || !mData->mThread) return false;
+    std::unique_lock<std::mutex> count(mData->mPassLock);
+    // A pass under way may have begun before the caller's change: the next one to begin has not.
+    uint64_t const target = mData->mPassesBegun + 1;
+    mData->mThread->Wake();
+    return mData->mPassDone.wait_for(count, std::chrono::milliseconds(timeoutMs),
+                                     [&] { return mData->mPassesFinished >= target; });
 }
 
 void TSoundManager::HandleNotifications() {

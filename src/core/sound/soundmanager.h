@@ -42,6 +42,11 @@ public:
     void InternalHandleNotifications(bool);
     // Whether any stream is registered (the sound thread has refills to do).
     bool HasStreams();
+    // Wakes the sound thread and blocks until it has finished a whole stream pass begun after
+    // this call, so a caller that changed what the streams see (a test's clock) knows the
+    // streams have seen it. False when there is no sound thread, or when no pass ended within
+    // timeoutMs (a stopped thread; the time is a safety net, not a measure).
+    bool WaitForStreamPass(int timeoutMs = 60000);
     // Main thread: reports ended sounds and drops the streams set aside for release.
     void HandleNotifications();
     // Pauses (false) or resumes (true) every stream, only when the value changes.

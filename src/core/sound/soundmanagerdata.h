@@ -3,8 +3,11 @@
 #pragma once
 
 #include <boost/shared_ptr.hpp>
+#include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "core/sound/audiodevice.h"
@@ -33,6 +36,12 @@ public:
     // so that completion callbacks and the last release happen on the main thread.
     std::vector<boost::shared_ptr<TSoundStream>> mFinished;
     std::unique_ptr<SoundThread> mThread;
+    // The stream passes the sound thread has begun and finished, under mPassLock; mPassDone is
+    // told at the end of each.
+    std::mutex mPassLock;
+    std::condition_variable mPassDone;
+    uint64_t mPassesBegun = 0;
+    uint64_t mPassesFinished = 0;
 
 private:
     std::unique_ptr<TAudioDevice> mDevice;  // open, or null

@@ -68,6 +68,10 @@ bool TSoundStreamData::Stream() {
 
 bool TSoundStreamData::StreamHelper() {
     TMutexLock hold(SoundManagerMutex::mMutex);
+    // Whether the voice ran dry is read before its finished buffers are taken back: a voice that
+    // stops after that would still hold the buffer it just finished, and starting it again
+    // would play that buffer a second time.
+    bool const ranDry = mStarted && !mPaused && mVoice && mVoice->IsStopped();
     if (mVoice) {
         int freed[2];
         int count = mVoice->UnqueueProcessed(freed);
@@ -96,9 +100,9 @@ bool TSoundStreamData::StreamHelper() {
         mQueuedRate = rate;
     }
     mComplete = mBufferFree[0] && mBufferFree[1];
-    // A voice that ran dry while the stream plays (the refill came late) starts again, so the
-    // rest of the sound is not lost.
-    if (mStarted && !mPaused && !mComplete && mVoice && mVoice->IsStopped()) mVoice->Play();
+    // A voice that ran dry while the stream plays (the refill came late) starts again with what
+    // was queued since, so the rest of the sound is not lost.
+    if (ranDry && !mComplete) mVoice->Play();
     return !mComplete;
 }
 

@@ -1,6 +1,6 @@
 // Sound assets, instances and their streams without an audio device: the streams play on silent
 // voices that keep the time of a test clock, so a sound ends exactly when the test moves the
-// clock past its length.
+// clock past its length. The tests wait for the sound thread's passes, never for time.
 #include "core/sound/sound.h"
 
 #include <gtest/gtest.h>
@@ -81,13 +81,15 @@ protected:
 
     // Moves the clock on; the sound thread's next passes see the new time.
     void Advance(uint32_t milliseconds) { gNow += milliseconds; }
-    bool Pump(std::function<bool()> done) { return PumpUntil(Manager(), std::move(done), 5000); }
-    // Lets the sound thread and the notification pass run a few times without moving the clock.
+    // Runs stream passes and the notification pass until done() holds (a few passes at most: the
+    // clock does not move meanwhile, so more would change nothing).
+    bool Pump(std::function<bool()> done) { return PumpPasses(Manager(), std::move(done)); }
+    // Waits for the sound thread to finish a whole stream pass begun after the last clock move,
+    // then runs the main thread's notification pass: every sound has seen the clock and every end
+    // it found is reported.
     void Settle() {
-        for (int i = 0; i < 5; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Manager()->HandleNotifications();
-        }
+        ASSERT_TRUE(Manager()->WaitForStreamPass());
+        Manager()->HandleNotifications();
     }
 
     std::unique_ptr<TAssetManager> mRegistry;

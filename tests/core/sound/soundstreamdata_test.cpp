@@ -10,18 +10,24 @@
 
 namespace {
 
-// A back end over a silent voice that keeps the time of a clock the test moves.
+// A back end over a silent voice that keeps the time of a clock the test moves (and that moves by
+// itself by mTick at each reading, as real time does while a refill runs).
 class SoundStreamDataTest : public ::testing::Test {
 protected:
     void Make(unsigned int bytes, int rate, int channels, bool loop) {
         mSource.reset(new TPatternSource(bytes, rate, channels));
         mSpooler.reset(new TStreamSpooler(mSource));
         mData.reset(new TSoundStreamData);
-        mData->SetVoice(std::unique_ptr<TAudioVoice>(new TSilentVoice([this] { return mNow; })));
+        mData->SetVoice(std::unique_ptr<TAudioVoice>(new TSilentVoice([this] {
+            uint32_t const now = mNow;
+            mNow += mTick;
+            return now;
+        })));
         ASSERT_TRUE(mData->Init(0, 0, 0, 0.0f, mSpooler.get(), loop));
     }
 
     uint32_t mNow = 1000;
+    uint32_t mTick = 0;
     boost::shared_ptr<TSoundDataSource> mSource;
     std::unique_ptr<TStreamSpooler> mSpooler;
     std::unique_ptr<TSoundStreamData> mData;
@@ -83,6 +89,20 @@ TEST_F(SoundStreamDataTest, AVoiceThatRanDryIsStartedAgain) {
     mNow += 1999;
     EXPECT_TRUE(mData->Stream());
     mNow += 2;
+    EXPECT_FALSE(mData->Stream());
+    EXPECT_TRUE(mData->IsComplete());
+}
+
+TEST_F(SoundStreamDataTest, AVoiceThatPlaysOutDuringARefillIsNotStartedAgain) {
+    // One buffer of exactly one second; it plays out while the refill that finds the end of the
+    // data runs. Started again, the voice would play that second once more.
+    Make(65536, 32768, 1, false);
+    mData->Play(false);
+    mNow += 999;
+    mTick = 1;
+    mData->Stream();
+    mTick = 0;
+    mNow += 10;
     EXPECT_FALSE(mData->Stream());
     EXPECT_TRUE(mData->IsComplete());
 }

@@ -85,8 +85,20 @@ public:
     std::chrono::steady_clock::time_point mFinishedAt;
 };
 
+// Runs the main thread's notification pass after each stream pass of the sound thread until done()
+// holds, for at most the given number of passes; returns done(). For sounds that keep the time of
+// a test clock: whether they have ended depends on the passes that saw the clock, not on how long
+// the passes took.
+inline bool PumpPasses(TSoundManager* manager, std::function<bool()> done, int passes = 20) {
+    for (int i = 0; i < passes && !done(); ++i) {
+        if (!manager->WaitForStreamPass()) return false;
+        manager->HandleNotifications();
+    }
+    return done();
+}
+
 // Runs the main thread's notification pass every couple of milliseconds until done() holds
-// or the time is up; returns done().
+// or the time is up; returns done(). For sounds that play in real time.
 inline bool PumpUntil(TSoundManager* manager, std::function<bool()> done, int timeoutMs = 10000) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {

@@ -1,6 +1,7 @@
-// Plays sounds in a child process, because OpenAL Soft chooses its back end once per process:
-// through the "wave" back end, which writes the mixed output to a file that must hold the sound
-// for its whole length, and with no usable back end at all, where sounds must still end on time.
+// A sound played through OpenAL: mixed by a loopback device on the test's clock, the mix must
+// hold the sound for its whole length, in both channels; and with no usable back end at all (in
+// a child process, because OpenAL Soft chooses its back end once per process), sounds must still
+// end.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "core/platform/platform.h"
+#include "core/sound/loopbackdevice.h"
 #include "core/sound/oggdatasource.h"
 #include "core/sound/sounddatasourcefactory.h"
 #include "core/sound/soundmanager.h"
@@ -33,29 +35,38 @@ namespace {
 
 char const* const kChildFlag = "VELMORA_WAVE_CAPTURE_CHILD";
 
-using wavetest::ReadWave;
 using wavetest::RunChild;
 using wavetest::TCapture;
 
-TEST(SoundWaveCapture, PlayInChild) {
-    if (!std::getenv(kChildFlag)) GTEST_SKIP() << "runs inside SoundWaveCapture.TheFileHoldsTheWholeSound";
+// Plays the half-second stereo tone through a loopback device, the test's 10 ms steps each
+// followed by a stream pass and 10 ms of the mix, from 100 ms of silence to 100 ms after the end
+// was reported.
+TCapture CaptureTone() {
+    TCapture capture;
     auto platform = std::make_unique<TPlatform>(nullptr);
-    ASSERT_TRUE(platform->InitSound());
-    TSoundManager* manager = platform->GetSoundManager();
-    ASSERT_TRUE(manager->HasAudioDevice());
+    TLoopbackDevice::TUse use(platform.get());
+    if (!use.Device()) return capture;
+    TSoundManager* manager = use.Manager();
     TOggDataSource::Register();
     auto source = TSoundDataSourceFactory::Create(SoundFixture("stereo_short.ogg"), true);
-    ASSERT_TRUE(source);
+    if (!source) return capture;
     auto notify = boost::make_shared<TRecordingNotify>();
     boost::shared_ptr<TSoundStream> stream(
         new TSoundStream(platform.get(), new TStreamSpooler(source), false, 0, notify));
-    ASSERT_TRUE(stream->Init(source->GetBitRate(), source->GetChannels(), 16, 2.0f));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // some silence first
+    if (!stream->Init(source->GetBitRate(), source->GetChannels(), 16, 2.0f)) return capture;
+    for (int t = 0; t < 100; t += 10) use.Device()->Advance(manager, 10);
     stream->Play(false);
     stream.reset();
-    ASSERT_TRUE(PumpUntil(manager, [&] { return notify->Calls() > 0; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // and some after
-    platform.reset();  // closes the device, which completes the file
+    for (int t = 0; t < 2000 && notify->Calls() == 0; t += 10) {
+        if (!use.Device()->Advance(manager, 10)) return capture;
+        manager->HandleNotifications();
+    }
+    if (notify->Calls() == 0) return capture;
+    for (int t = 0; t < 100; t += 10) use.Device()->Advance(manager, 10);
+    capture.channels = 2;
+    capture.rate = TLoopbackDevice::kRate;
+    capture.samples = use.Device()->mSamples;
+    return capture;
 }
 
 // What is wrong with a capture of the half-second stereo tone; empty when nothing is.
@@ -105,8 +116,8 @@ std::string CheckWholeSound(TCapture const& capture) {
     return problems.str();
 }
 
-TEST(SoundWaveCapture, TheFileHoldsTheWholeSound) {
-    EXPECT_EQ("", wavetest::CheckCaptures("SoundWaveCapture.PlayInChild", kChildFlag, CheckWholeSound));
+TEST(SoundLoopbackCapture, TheMixHoldsTheWholeSound) {
+    EXPECT_EQ("", CheckWholeSound(CaptureTone()));
 }
 
 TEST(SoundWithoutDevice, PlayInChild) {

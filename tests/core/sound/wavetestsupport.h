@@ -1,5 +1,5 @@
-// Reading what OpenAL Soft's "wave" back end wrote, and running this test program again as a
-// child process (OpenAL Soft chooses its back end once per process).
+// Reading a wave file (one that sox wrote), and running this test program again as a child
+// process (OpenAL Soft chooses its back end once per process).
 #pragma once
 
 #include <signal.h>
@@ -102,45 +102,6 @@ inline int RunChild(char const* filter, std::vector<std::string> const& extraEnv
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-}
-
-// Runs the child test with OpenAL Soft's "wave" back end writing into a private folder and reads
-// what it wrote. False when the child failed or wrote no readable file.
-inline bool CaptureInChild(char const* filter, char const* childFlag, TCapture* capture) {
-    char folderPattern[] = "/tmp/velmora-wave-XXXXXX";
-    if (!mkdtemp(folderPattern)) return false;
-    std::string folder = folderPattern;
-    std::string wave = folder + "/out.wav";
-    std::string conf = folder + "/alsoft.conf";
-    {
-        std::ofstream c(conf);
-        c << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
-          << "[wave]\nfile = " << wave << "\n";
-    }
-    int status =
-        RunChild(filter, {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf, std::string(childFlag) + "=1"});
-    bool read = status == 0 && ReadWave(wave, capture);
-    std::remove(wave.c_str());
-    std::remove(conf.c_str());
-    std::remove(folder.c_str());
-    return read;
-}
-
-// The wave back end records in real time: a machine loaded by other work can starve a run. A
-// capture is checked up to three times; the test fails only when every run shows the fault.
-template <typename Check>
-std::string CheckCaptures(char const* filter, char const* childFlag, Check check) {
-    std::string problems;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        TCapture capture;
-        if (!CaptureInChild(filter, childFlag, &capture)) {
-            problems = "the child run failed or wrote no wave file";
-            continue;
-        }
-        problems = check(capture);
-        if (problems.empty()) break;
-    }
-    return problems;
 }
 
 }  // namespace wavetest

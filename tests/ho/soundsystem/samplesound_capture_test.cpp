@@ -1,14 +1,15 @@
-// The sample chapter's sound end to end, through OpenAL Soft's "wave" back end in a child
-// process: with the chapter's resource group loaded, the rooms' entry function of the command
-// script plays the chapter's music and the forest ambience, and 1.5 s into the music
-// "found_item" plays. In the
-// capture (split into bands by sox) the music is present, the wind is audible in its first
-// cycle, and the music is quieter while "found_item" plays.
+// The sample chapter's sound end to end, mixed by OpenAL Soft's loopback device on the game's
+// clock: with the chapter's resource group loaded, the rooms' entry function of the command
+// script plays the chapter's music and the forest ambience at 200 ms of the game's time, and at
+// 1,700 ms "found_item" plays. In the capture (split into bands by sox), where a sample's place is
+// the game's time, the music and the wind start with the room and not before, the wind is
+// audible in its first cycle, the chime sounds when it was played, and the music is quieter
+// while it sounds.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ambience/ambientsystem.h"
@@ -25,6 +25,7 @@
 #include "commander/supercommander.h"
 #include "core/platform/platform.h"
 #include "core/script/script.h"
+#include "core/sound/loopbackdevice.h"
 #include "core/sound/soundmanager.h"
 #include "core/sound/wavetestsupport.h"
 #include "core/task/tasklist.h"
@@ -32,19 +33,25 @@
 #include "ho/support/gamedriver.h"
 #include "soundsystem/soundsystem.h"
 
+extern char** environ;
+
 namespace {
 
-char const* const kChildFlag = "VELMORA_SAMPLE_SOUND_CAPTURE_CHILD";
+// The game's time (ms since the capture began) of what the test does.
+constexpr long kRoomStartMs = 200;
+constexpr long kChimeMs = 1700;
+constexpr long kEndMs = 3500;
 
-TEST(SampleSoundCapture, PlayInChild) {
-    if (!std::getenv(kChildFlag)) GTEST_SKIP() << "runs inside SampleSoundCapture.MusicWindAndDucking";
+// Plays the room's sounds and the chime on the game's clock and returns the mix.
+wavetest::TCapture CaptureRoom() {
+    wavetest::TCapture capture;
     TGameDriver game;
-    game.RunEngine([](TGameDriver& g) {
+    game.RunEngine([&](TGameDriver& g) {
         TPlatform* platform = g.Platform();
-        TSoundManager* manager = platform->GetSoundManager();
-        ASSERT_TRUE(manager->HasAudioDevice());
-        // Quiet enough that the sum never reaches OpenAL Soft's output limiter, which would
-        // lower everything while the chime sounds.
+        TLoopbackDevice::TUse use(platform);
+        ASSERT_NE(nullptr, use.Device());
+        TSoundManager* manager = use.Manager();
+        // Quiet enough that the sum never reaches full scale while the chime sounds.
         manager->SetVolume(0.35f);
         // The chapter's group as the loading screen leaves it (its files load on first use).
         TResourceManager* resources = TResourceManager::GetInstance();
@@ -63,38 +70,37 @@ TEST(SampleSoundCapture, PlayInChild) {
         TSoundSystem::GetInstance()->RegisterLuaFunctions(L);
         TAmbientSystem::GetInstance()->RegisterLuaFunctions(L);
 
-        // The loop in real time, the driver's clock following it.
-        auto const start = std::chrono::steady_clock::now();
-        uint32_t followed = 0;
-        auto runUntil = [&](int ms) {
-            for (;;) {
-                auto const real = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                            std::chrono::steady_clock::now() - start)
-                                                            .count());
-                TGameDriver::Advance(real - followed);
-                followed = real;
+        // The loop on the game's clock: each 10 ms step runs the tasks, then the sound thread
+        // takes the news and the device mixes the step's 10 ms.
+        long now = 0;
+        auto runUntil = [&](long ms) {
+            while (now < ms) {
+                TGameDriver::Advance(10);
+                now += 10;
                 platform->GetTaskList()->DoAll(TTask::kIdlePass);
                 if (window) window->DoModalProcess(TTask::kIdlePass);
                 manager->HandleNotifications();
-                if (static_cast<int>(real) >= ms) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(4));
+                if (!use.Device()->Advance(manager, 10)) return;
             }
         };
-        runUntil(200);  // some silence first
+        runUntil(kRoomStartMs);  // silence first
         // What the rooms' entry trigger runs (the rooms themselves are not there yet).
         g.RunCommander("RoomSounds('chapter1', 'forest')");
-        runUntil(1700);
+        runUntil(kChimeMs);
         g.RunCommander("PlaySound('found_item')");
-        runUntil(3500);
+        runUntil(kEndMs);
 
+        capture.channels = 2;
+        capture.rate = TLoopbackDevice::kRate;
+        capture.samples = use.Device()->mSamples;
         TSoundSystem::UnregisterLuaFunctions(L);
         TAmbientSystem::UnregisterLuaFunctions(L);
         TSoundSystem::Shutdown();
         window.reset();
         TAmbientSystem::Shutdown();
         TResourceManager::Shutdown();
-        runUntil(3600);
     });
+    return capture;
 }
 
 bool WriteWave(std::string const& path, wavetest::TCapture const& capture) {
@@ -185,34 +191,43 @@ std::string CheckMusicWindAndDuck(wavetest::TCapture const& capture) {
     std::vector<double> const& music = bands[0].rms;
     std::vector<double> const& wind = bands[1].rms;
     std::vector<double> const& chime = bands[2].rms;
-    long onset = -1;
-    for (size_t w = 0; w < chime.size(); ++w) {
-        if (chime[w] > 0.01) {
-            onset = static_cast<long>(w);
-            break;
-        }
-    }
-    if (onset < 0) return "\"found_item\" is not in the capture";
+    // Windows are 10 ms of the game's time: window w starts at w * 10 ms.
+    auto onset = [](std::vector<double> const& rms, double loud) {
+        for (size_t w = 0; w < rms.size(); ++w)
+            if (rms[w] > loud) return static_cast<long>(w) * 10;
+        return -1L;
+    };
+    long const room = kRoomStartMs / 10, chimed = kChimeMs / 10;
     std::ostringstream out;
+    // Before the room the capture is exact silence; the band filters ring a little ahead of an
+    // onset, and the music and the wind swell in over their first few hundred milliseconds.
+    long const musicAt = onset(music, 0.001), windAt = onset(wind, 0.001), chimeAt = onset(chime, 0.01);
+    auto withRoom = [](long at) { return at >= kRoomStartMs - 50 && at <= kRoomStartMs + 250; };
+    if (!withRoom(musicAt))
+        out << "the music starts at " << musicAt << " ms, not with the room at " << kRoomStartMs << " ms; ";
+    if (!withRoom(windAt))
+        out << "the wind starts at " << windAt << " ms, not with the room at " << kRoomStartMs << " ms; ";
+    if (chimeAt < kChimeMs - 50 || chimeAt > kChimeMs + 60)
+        out << "\"found_item\" sounds at " << chimeAt << " ms, not at " << kChimeMs << " ms; ";
     // The chime came 1.5 s into the music: its second chord before it, its third under the duck.
-    double const before = SpanRms(music, onset - 45, onset - 5);
-    double const ducked = SpanRms(music, onset + 55, onset + 95);
-    double const windFirstCycle = SpanRms(wind, onset - 100, onset - 10);
-    double const windBeforeMusic = SpanRms(wind, onset - 170, onset - 155);
+    double const before = SpanRms(music, chimed - 45, chimed - 5);
+    double const ducked = SpanRms(music, chimed + 55, chimed + 95);
+    double const windFirstCycle = SpanRms(wind, room + 50, chimed - 10);
+    double const windBeforeRoom = SpanRms(wind, 0, room - 5);
     if (before < 0.02) out << "the music is missing (RMS " << before << "); ";
     if (windFirstCycle < 0.01)
         out << "the wind is silent in its first cycle (RMS " << windFirstCycle << "); ";
-    if (windBeforeMusic > 0.005)
-        out << "the wind sounds before the room starts (RMS " << windBeforeMusic << "); ";
+    if (windBeforeRoom > 0.005)
+        out << "the wind sounds before the room starts (RMS " << windBeforeRoom << "); ";
     if (!(ducked < before * 0.6))
         out << "the music is not quieter under \"found_item\" (" << before << " then " << ducked << "); ";
     return out.str();
 }
 
 TEST(SampleSoundCapture, MusicWindAndDucking) {
-    std::string problems =
-        wavetest::CheckCaptures("SampleSoundCapture.PlayInChild", kChildFlag, CheckMusicWindAndDuck);
-    EXPECT_EQ("", problems);
+    wavetest::TCapture const capture = CaptureRoom();
+    ASSERT_EQ(capture.samples.size(), static_cast<size_t>(kEndMs) * TLoopbackDevice::kRate / 1000 * 2);
+    EXPECT_EQ("", CheckMusicWindAndDuck(capture));
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ public:
         std::vector<std::string> paths;
         for (std::string const& call : calls) {
             if (call.rfind("serve ", 0) != 0 || call.size() < 6 + suffix.size()) continue;
-            if (call.compare(call.size() - suffix.size(), suffix.size(), suffix) == 0) paths.push_back(call.substr(6));
+            if (call.compare(call.size() - suffix.size(), suffix.size(), suffix) == 0)
+                paths.push_back(call.substr(6));
         }
         return paths;
     }

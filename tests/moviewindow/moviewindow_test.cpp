@@ -14,6 +14,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -67,6 +68,24 @@ bool IsLight(unsigned long rgb) {
 // The frame round the stage of the test movies of other sizes.
 bool IsBlue(unsigned long rgb) {
     return (rgb >> 16) < 0x40 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) > 0xC0;
+}
+
+// The pixels of a rectangle of the screen in the text colour of the sample movies' bands
+// (255, 230, 160), give or take the edges' blending.
+int BandTextPixels(Display* display, int x, int y, int width, int height) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    int count = 0;
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            unsigned long const rgb = XGetPixel(image, i, j) & 0xFFFFFFul;
+            int const r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 0xFF),
+                      b = static_cast<int>(rgb & 0xFF);
+            if (r > 200 && g > 170 && b > 90 && b < 210 && r - b > 40) ++count;
+        }
+    }
+    XDestroyImage(image);
+    return count;
 }
 
 // Watches the game's picture on the screen, on a display connection of its own, from its start
@@ -496,6 +515,24 @@ TEST_F(MovieWindowTest, ClosingTheMovieWindowIsTheGamesCloseRequest) {
     EXPECT_TRUE(requested) << "the close did not reach the game";
     // The window stays: the game decides what a close request does.
     EXPECT_TRUE(host->IsPlaying());
+    host->Stop();
+    delete host;
+}
+
+TEST_F(MovieWindowTest, TheOpeningMoviesTextBandShowsItsTranslatedTitle) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    // The sample's opening movie, played as the game plays it: with its texts translated, its band
+    // (the stage's rows 618 to 738) shows "FLASH_TITLE" of strings.xml.
+    auto* host = new TFlashHost("movies/intro.swf");
+    ASSERT_TRUE(host->IsInMovieWindow());
+    ASSERT_TRUE(host->Start(false, true, false));
+    int most = 0;
+    PollWhileTheGameRuns(host, [&](bool playing) {
+        most = std::max(most, BandTextPixels(x11, left + 100, top + 625, 824, 100));
+        return !playing || most > 300;
+    });
+    EXPECT_GT(most, 300) << "the band's title never showed";
     host->Stop();
     delete host;
 }

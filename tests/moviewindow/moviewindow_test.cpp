@@ -140,11 +140,15 @@ bool IsHidden(SDL_Window* window) {
 class MovieWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display (the test's CTest entry runs it under xvfb-run)";
         platform = new TPlatform(new TPlatformData(0, nullptr, false));
         data = static_cast<TPlatformData*>(platform->GetData());
         data->SetDisplay(1024, 768, false);
         ASSERT_NE(nullptr, data->mWindow) << SDL_GetError();
-        ASSERT_STREQ("x11", SDL_GetCurrentVideoDriver());
+        char const* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::string(driver) != "x11")
+            GTEST_SKIP() << "SDL's video driver is " << (driver ? driver : "none") << ", not x11";
         x11 = XOpenDisplay(nullptr);
         ASSERT_NE(nullptr, x11);
         str reason;

@@ -47,7 +47,7 @@ std::string WarmUpBody() {
 }
 
 constexpr char const* kPageStyle =
-    "html, body { overflow: hidden !important; }\n"
+    "html, body { overflow: hidden !important; background-color: #000000 !important; }\n"
     "object, embed, ruffle-object, ruffle-embed { position: fixed !important; left: 0px !important;"
     " top: 0px !important; width: 100vw !important; height: 100vh !important; }";
 
@@ -153,12 +153,23 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     GdkRGBA black = {0.0, 0.0, 0.0, 1.0};
     webkit_web_view_set_background_color(mView, &black);
 
+    // Black from the moment the window maps: the theme's light window background would show
+    // until the web view paints its first frame.
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "window, window * { background-color: #000000; }", -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
     mWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_decorated(GTK_WINDOW(mWindow), FALSE);
     gtk_window_set_default_size(GTK_WINDOW(mWindow), 1024, 768);
     gtk_container_add(GTK_CONTAINER(mWindow), GTK_WIDGET(mView));
     gtk_widget_show(GTK_WIDGET(mView));
     gtk_widget_realize(mWindow);
+    // And the display server's own fill of the window as it maps, before GTK draws.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_set_background_rgba(gtk_widget_get_window(mWindow), &black);
+    G_GNUC_END_IGNORE_DEPRECATIONS
 
     g_signal_connect(mWindow, "delete-event", G_CALLBACK(&TMoviePlayer::OnDelete), this);
     // The input filter: no right button, no Control with the left one (the player's menu).

@@ -2,14 +2,20 @@
 // test's CTest entry runs it under xvfb-run): the picture shows where the game's window was while
 // the movie plays, the game's window is hidden meanwhile and shown afterwards, the end page ends
 // the movie, a right click opens no menu, a left click and Escape reach the game, a stop ends a movie at
-// once, and the temporary files go with the host. Waits poll with generous bounds: the player compiles its
-// code for seconds on a busy machine.
+// once, and the temporary files go with the host; a movie of another stage size fills the picture,
+// nothing white shows before the movie's first picture, and closing the movie window is the game's
+// close request. Waits poll with generous bounds: the player compiles its code for seconds on a busy
+// machine. Without a display or the player the tests skip themselves.
+#include "core/movie/moviewindow.h"
+
 #include <SDL2/SDL.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +31,7 @@
 #include "testpaths.h"
 
 // Last: Xlib's macros (None, Bool, DestroyAll ...) would break the headers above.
+#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -58,6 +65,74 @@ bool IsLight(unsigned long rgb) {
     return (rgb >> 16) > 0xA0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) > 0xA0;
 }
 
+// The frame round the stage of the test movies of other sizes.
+bool IsBlue(unsigned long rgb) {
+    return (rgb >> 16) < 0x40 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) > 0xC0;
+}
+
+// The pixels of a rectangle of the screen in the text colour of the sample movies' bands
+// (255, 230, 160), give or take the edges' blending.
+int BandTextPixels(Display* display, int x, int y, int width, int height) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    int count = 0;
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            unsigned long const rgb = XGetPixel(image, i, j) & 0xFFFFFFul;
+            int const r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 0xFF),
+                      b = static_cast<int>(rgb & 0xFF);
+            if (r > 200 && g > 170 && b > 90 && b < 210 && r - b > 40) ++count;
+        }
+    }
+    XDestroyImage(image);
+    return count;
+}
+
+// Watches the game's picture on the screen, on a display connection of its own, from its start
+// until it is stopped: the looks, and those at which most of a grid of points over the picture
+// was light (a white frame).
+class TWhiteFrameWatch {
+public:
+    TWhiteFrameWatch(int left, int top) : mThread([this, left, top] { Run(left, top); }) {}
+    ~TWhiteFrameWatch() { Stop(); }
+    TWhiteFrameWatch(TWhiteFrameWatch const&) = delete;
+    TWhiteFrameWatch& operator=(TWhiteFrameWatch const&) = delete;
+
+    void Stop() {
+        mStop = true;
+        if (mThread.joinable()) mThread.join();
+    }
+    int Looks() const { return mLooks; }
+    int WhiteLooks() const { return mWhiteLooks; }
+
+private:
+    void Run(int left, int top) {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) return;
+        while (!mStop) {
+            XImage* image =
+                XGetImage(display, DefaultRootWindow(display), left, top, 1024, 768, AllPlanes, ZPixmap);
+            if (!image) continue;
+            int points = 0, light = 0;
+            for (int y = 24; y < 768; y += 80) {
+                for (int x = 24; x < 1024; x += 100) {
+                    ++points;
+                    if (IsLight(XGetPixel(image, x, y) & 0xFFFFFFul)) ++light;
+                }
+            }
+            XDestroyImage(image);
+            ++mLooks;
+            if (2 * light > points) ++mWhiteLooks;
+        }
+        XCloseDisplay(display);
+    }
+
+    std::atomic<bool> mStop{false};
+    std::atomic<int> mLooks{0};
+    std::atomic<int> mWhiteLooks{0};
+    std::thread mThread;
+};
+
 bool IsHidden(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0;
 }
@@ -65,13 +140,21 @@ bool IsHidden(SDL_Window* window) {
 class MovieWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display (the test's CTest entry runs it under xvfb-run)";
         platform = new TPlatform(new TPlatformData(0, nullptr, false));
         data = static_cast<TPlatformData*>(platform->GetData());
         data->SetDisplay(1024, 768, false);
         ASSERT_NE(nullptr, data->mWindow) << SDL_GetError();
-        ASSERT_STREQ("x11", SDL_GetCurrentVideoDriver());
+        char const* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::string(driver) != "x11")
+            GTEST_SKIP() << "SDL's video driver is " << (driver ? driver : "none") << ", not x11";
         x11 = XOpenDisplay(nullptr);
         ASSERT_NE(nullptr, x11);
+        str reason;
+        TMovieWindow* window = platform->GetMovieWindow();
+        if (!window || !window->Initialise(&reason))
+            GTEST_SKIP() << "no movie window here: " << (window ? reason.c_str() : "none");
     }
     void TearDown() override {
         if (x11) XCloseDisplay(x11);
@@ -326,6 +409,136 @@ TEST_F(MovieWindowTest, AStopEndsAMovieAtOnce) {
     EXPECT_FALSE(gbFlashPlaying);
     delete host;
     EXPECT_FALSE(IsHidden(data->mWindow));
+}
+
+TEST_F(MovieWindowTest, AMovieOfAnotherStageSizeFillsThePictureKeepingItsProportions) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    struct Case {
+        char const* movie;
+        // Where the movie's stage is drawn in the 1024 x 768 picture.
+        int x, y, width, height;
+    };
+    // 800 x 600 grows to the whole picture; 1280 x 720 shrinks to 1024 x 576, centred.
+    for (Case const& c :
+         {Case{"square-800x600.swf", 0, 0, 1024, 768}, Case{"square-1280x720.swf", 0, 96, 1024, 576}}) {
+        SCOPED_TRACE(c.movie);
+        auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/" + c.movie).c_str());
+        ASSERT_TRUE(host->IsInMovieWindow());
+        ASSERT_TRUE(host->Start(false, false, false));
+        auto at = [&](int x, int y) { return ScreenPixel(x11, left + c.x + x, top + c.y + y); };
+        int const w = c.width, h = c.height;
+        bool filled = false;
+        std::string seen;
+        bool ended = PollWhileTheGameRuns(host, [&](bool playing) {
+            if (playing && !filled && IsRed(at(w / 2, h / 2))) {
+                // The stage's frame on its four edges, its square over the middle half, and
+                // black round the stage.
+                filled = IsBlue(at(3, h / 2)) && IsBlue(at(w - 4, h / 2)) && IsBlue(at(w / 2, 3)) &&
+                         IsBlue(at(w / 2, h - 4)) && IsRed(at(w / 4 + 12, h / 4 + 12)) &&
+                         IsRed(at(3 * w / 4 - 12, 3 * h / 4 - 12)) && !IsRed(at(w / 4 - 12, h / 4 - 12)) &&
+                         (c.y == 0 || (at(w / 2, -c.y / 2) == 0 && at(w / 2, h + c.y / 2) == 0));
+                std::ostringstream line;
+                line << std::hex << at(3, h / 2) << " " << at(w - 4, h / 2) << " " << at(w / 2, 3) << " "
+                     << at(w / 2, h - 4) << " " << at(w / 4 + 12, h / 4 + 12) << " "
+                     << at(3 * w / 4 - 12, 3 * h / 4 - 12);
+                seen = line.str();
+            }
+            return !playing;
+        });
+        EXPECT_TRUE(filled) << "the movie's picture did not fill its frame; last seen: " << seen;
+        EXPECT_TRUE(ended) << "the movie did not end";
+        delete host;
+    }
+}
+
+TEST_F(MovieWindowTest, NothingWhiteShowsFromTheMoviesStartToItsFirstPicture) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    int const cx = left + 512, cy = top + 384;
+    // From before the movie window maps over the game's window.
+    TWhiteFrameWatch watch(left, top);
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+    ASSERT_TRUE(host->IsInMovieWindow());
+    ASSERT_TRUE(host->Start(false, false, false));
+    bool const pictured =
+        PollWhileTheGameRuns(host, [&](bool playing) { return !playing || IsRed(ScreenPixel(x11, cx, cy)); });
+    watch.Stop();
+    EXPECT_TRUE(pictured) << "the movie's picture never showed";
+    EXPECT_GT(watch.Looks(), 0);
+    EXPECT_EQ(0, watch.WhiteLooks()) << "of " << watch.Looks() << " looks at the screen";
+    host->Stop();
+    delete host;
+}
+
+// The movie window: the top-level window on show that is not the game's.
+Window MovieWindowOnShow(Display* display, SDL_Window* game) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    Window const gameWindow = SDL_GetWindowWMInfo(game, &info) == SDL_TRUE ? info.info.x11.window : 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (children[i] == gameWindow || !XGetWindowAttributes(display, children[i], &attributes)) continue;
+        if (attributes.map_state == IsViewable && !attributes.override_redirect && attributes.width > 100)
+            found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+TEST_F(MovieWindowTest, ClosingTheMovieWindowIsTheGamesCloseRequest) {
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+    ASSERT_TRUE(host->IsInMovieWindow());
+    ASSERT_TRUE(host->Start(true, false, false));
+    Window const movie = MovieWindowOnShow(x11, data->mWindow);
+    ASSERT_NE(0u, movie) << "no movie window on show";
+    // What a window manager sends when the player closes the window.
+    XEvent close = {};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = movie;
+    close.xclient.message_type = XInternAtom(x11, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x11, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x11, movie, False, NoEventMask, &close);
+    XSync(x11, False);
+    bool requested = false;
+    PollUntil(
+        host,
+        [&](bool) {
+            TEvent event;
+            platform->GetEvent(&event);
+            requested = requested || event.type == TEvent::kCloseRequest;
+            return requested;
+        },
+        30);
+    EXPECT_TRUE(requested) << "the close did not reach the game";
+    // The window stays: the game decides what a close request does.
+    EXPECT_TRUE(host->IsPlaying());
+    host->Stop();
+    delete host;
+}
+
+TEST_F(MovieWindowTest, TheOpeningMoviesTextBandShowsItsTranslatedTitle) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    // The sample's opening movie, played as the game plays it: with its texts translated, its band
+    // (the stage's rows 618 to 738) shows "FLASH_TITLE" of strings.xml.
+    auto* host = new TFlashHost("movies/intro.swf");
+    ASSERT_TRUE(host->IsInMovieWindow());
+    ASSERT_TRUE(host->Start(false, true, false));
+    int most = 0;
+    PollWhileTheGameRuns(host, [&](bool playing) {
+        most = std::max(most, BandTextPixels(x11, left + 100, top + 625, 824, 100));
+        return !playing || most > 300;
+    });
+    EXPECT_GT(most, 300) << "the band's title never showed";
+    host->Stop();
+    delete host;
 }
 
 }  // namespace

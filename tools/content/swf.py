@@ -189,7 +189,7 @@ class Avm1:
     """An assembler of AVM1 actions with labels for the jumps."""
 
     OPS = {
-        "play": 0x06, "stop": 0x07, "subtract": 0x0B, "not": 0x12, "pop": 0x17, "getVariable": 0x1C,
+        "play": 0x06, "stop": 0x07, "subtract": 0x0B, "multiply": 0x0C, "divide": 0x0D, "not": 0x12, "pop": 0x17, "getVariable": 0x1C,
         "setVariable": 0x1D, "getTime": 0x34, "callFunction": 0x3D, "newObject": 0x40, "add2": 0x47,
         "less2": 0x48, "equals2": 0x49, "dup": 0x4C, "getMember": 0x4E, "setMember": 0x4F,
         "increment": 0x50, "trace": 0x26, "callMethod": 0x52, "greater": 0x67,

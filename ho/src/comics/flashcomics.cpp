@@ -44,7 +44,8 @@ void TFlashComics::CInit() {
 
 void TFlashComics::Start() {
     StartWindowAnimation(kPollMs, true, true, false);
-    if (mHost && mHost->Start(false, false, true)) {
+    // With its texts translated: a movie's text fields show the game's own "FLASH_" strings.
+    if (mHost && mHost->Start(false, true, true)) {
         mPlaying = true;
         return;
     }

@@ -59,6 +59,15 @@ bool TFlashHost::Start(bool loop, bool translate, bool allowInput) {
     mData->loop = loop;
     mData->translate = translate;
     mData->allowInput = allowInput;
+    if (mData->window) {
+        mData->WriteTemporaryFiles(mFile.c_str());
+        // Without its loader or its end page the page would show black and never end: the movie
+        // cannot play, and its caller goes on as for a movie that cannot.
+        if (!mData->HasPlayableFiles()) {
+            WriteDbg("Flash movie %s cannot play: its temporary files could not be written", mFile.c_str());
+            return false;
+        }
+    }
     mData->started = true;
     mData->ended = false;
     mData->startTime = TPlatform::Timer();
@@ -67,7 +76,6 @@ bool TFlashHost::Start(bool loop, bool translate, bool allowInput) {
         SuspendDrawing(true);
         return true;
     }
-    mData->WriteTemporaryFiles(mFile.c_str());
     unsigned width = 1024, height = 768;
     bool fullscreen = false;
     if (TPlatform* platform = TPlatform::GetInstance()) platform->GetDisplay(&width, &height, &fullscreen);
@@ -98,8 +106,7 @@ bool TFlashHost::IsPlaying() {
         return true;
     }
     str location = mData->window->EvalScript("location.href");
-    bool const atEnd = !mData->endPagePath.empty() && location.find(mData->endPagePath) != str::npos &&
-                       location.find(str("applewebdata")) == str::npos;
+    bool const atEnd = !mData->endPagePath.empty() && location.find(mData->endPagePath) != str::npos;
     if (atEnd || !mData->window->IsAlive()) {
         mData->ended = true;
         gbFlashPlaying = false;

@@ -24,7 +24,8 @@ public:
     TFlashHost& operator=(TFlashHost const&) = delete;
 
     // Starts the movie (loop, translate the movie's texts, let input through); false when
-    // the host is not valid.
+    // the host is not valid or, in the movie window, the loader or the end page could not be
+    // written (the reason is logged).
     bool Start(bool loop, bool translate, bool allowInput);
     // False when not valid, not started, stopped or when the movie's time has run out.
     // Callers poll it once per turn of their loop.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/base/debug.h"
 #include "core/io/file.h"
@@ -48,6 +49,11 @@ bool WriteAll(int fd, char const* bytes, size_t size) {
 }  // namespace
 
 TMovieWindow* TFlashHostData::sMovieWindow = nullptr;
+
+std::string& TFlashHostData::TemporaryFolder() {
+    static std::string folder = "/tmp";
+    return folder;
+}
 
 TFlashHostData::TFlashHostData(char const* file) {
     str name(file ? file : "");
@@ -130,15 +136,23 @@ uint32_t TFlashHostData::Duration(int frameCount, int frameRate) {
     return static_cast<uint32_t>(ms);
 }
 
-std::string TFlashHostData::LoaderBytes(char const* file) {
+std::string TFlashHostData::LoaderBytes(char const* file, int stageWidth, int stageHeight) {
     std::string bytes(reinterpret_cast<char const*>(kLoaderMovie), kLoaderMovieSize);
     if (FrameRateFor(file) == kIntroOutroFrameRate && bytes.size() > kLoaderFrameRateOffset)
         bytes[kLoaderFrameRateOffset] = static_cast<char>(kIntroOutroFrameRate);
+    if (stageWidth > 0 && stageHeight > 0) {
+        for (auto [offset, value] : {std::pair<unsigned, int>{kLoaderStageWidthOffset, stageWidth},
+                                     std::pair<unsigned, int>{kLoaderStageHeightOffset, stageHeight}}) {
+            if (offset + 4 > bytes.size()) continue;
+            for (unsigned i = 0; i < 4; ++i)
+                bytes[offset + i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFFu);
+        }
+    }
     return bytes;
 }
 
 str TFlashHostData::WriteTemporaryFile(char const* suffix, std::string const& bytes) {
-    std::string path = std::string("/tmp/XXXXXX") + suffix;
+    std::string path = TemporaryFolder() + "/XXXXXX" + suffix;
     int fd = mkstemps(&path[0], static_cast<int>(std::strlen(suffix)));
     if (fd < 0) {
         std::fprintf(stderr, "unable to open tmp file %s\n", path.c_str());
@@ -155,7 +169,8 @@ str TFlashHostData::WriteTemporaryFile(char const* suffix, std::string const& by
 }
 
 void TFlashHostData::WriteTemporaryFiles(char const* file) {
-    loaderPath = WriteTemporaryFile(".swf", LoaderBytes(file));
+    loaderPath =
+        WriteTemporaryFile(".swf", LoaderBytes(file, header.GetStageWidth(), header.GetStageHeight()));
     std::string strings;
     TPlatform* platform = TPlatform::GetInstance();
     TStringTable* table = platform ? platform->GetStringTable() : nullptr;

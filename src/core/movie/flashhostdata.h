@@ -39,15 +39,21 @@ public:
     // The duration of the file's frames, at most kMaxDuration (a longer one is logged).
     static uint32_t ShownDuration(char const* file, int frameCount, int frameRate);
     // The loader's bytes for the movie of that name (its frame rate patched for the opening and
-    // closing movies).
-    static std::string LoaderBytes(char const* file);
+    // closing movies) and of that stage size (the carried 1024 x 768 kept for a size that is not
+    // positive).
+    static std::string LoaderBytes(char const* file, int stageWidth = 1024, int stageHeight = 768);
 
     // The movie window hosts use instead of the platform's (tests); null restores the platform's.
     static void SetMovieWindow(TMovieWindow* window) { sMovieWindow = window; }
+    // The folder of the temporary files ("/tmp"; tests name one that cannot be written).
+    static void SetTemporaryFolder(std::string const& folder) { TemporaryFolder() = folder; }
 
     // Writes the loader, strings and end page files, in that order; a file that cannot be
     // written is logged and its path stays empty.
     void WriteTemporaryFiles(char const* file);
+    // Whether the page can play the movie: the loader and the end page were written (without the
+    // strings file the movie shows its texts untranslated).
+    bool HasPlayableFiles() const { return !loaderPath.empty() && !endPagePath.empty(); }
 
     bool valid = false;
     bool loop = false;
@@ -71,6 +77,7 @@ public:
 
 private:
     static TMovieWindow* sMovieWindow;
+    static std::string& TemporaryFolder();
     // A new file "/tmp/XXXXXX" + suffix holding the bytes; its path, or empty.
     static str WriteTemporaryFile(char const* suffix, std::string const& bytes);
 };

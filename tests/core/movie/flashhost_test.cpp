@@ -18,8 +18,8 @@
 #include "core/movie/flashhostdata.h"
 #include "core/movie/loadermovie.h"
 #include "core/movie/moviepage.h"
-#include "core/movie/moviewindow.h"
 #include "core/window/message.h"
+#include "support/recordingmoviewindow.h"
 #include "swfbytes.h"
 #include "testpaths.h"
 
@@ -32,38 +32,6 @@ std::string const gOdd = swftest::Plain(100);
 std::string const gNotAMovie = "This is a text file, not a movie.";
 // The most frames a header can claim: an hour and a half of black at 12 per second.
 std::string const gEndless = swftest::Compressed(65535);
-
-// Records what the host asks of the movie window; the page's location is set by the test.
-class TRecordingMovieWindow : public TMovieWindow {
-public:
-    bool Initialise(str* reason) override {
-        calls.push_back("initialise");
-        if (!failure.empty()) *reason = str(failure.c_str());
-        return failure.empty();
-    }
-    void WarmUp() override { calls.push_back("warmup"); }
-    str GetUrlPrefix() const override { return "velmora://game"; }
-    void Serve(str const& path) override { calls.push_back(std::string("serve ") + path.c_str()); }
-    void Forget(str const& path) override { calls.push_back(std::string("forget ") + path.c_str()); }
-    void ShowOverGameWindow() override { calls.push_back("show"); }
-    bool LoadHtml(str const& html) override {
-        calls.push_back("load");
-        page = html.c_str();
-        return true;
-    }
-    str EvalScript(str const& script) override {
-        calls.push_back(std::string("eval ") + script.c_str());
-        return str(location.c_str());
-    }
-    void Refresh() override { calls.push_back("refresh"); }
-    void Hide() override { calls.push_back("hide"); }
-    bool IsAlive() const override { return true; }
-
-    std::string failure;
-    std::string location = "velmora://game/velmora-page.html";
-    std::string page;
-    std::vector<std::string> calls;
-};
 
 std::string Contents(std::string const& path) {
     std::ifstream in(path, std::ios::binary);
@@ -90,6 +58,7 @@ protected:
     }
     void TearDown() override {
         TFlashHostData::SetMovieWindow(nullptr);
+        TFlashHostData::SetTemporaryFolder("/tmp");
         WindowScriptTest::TearDown();
         gbFlashPlaying = false;
     }
@@ -152,6 +121,33 @@ TEST_F(FlashHostTest, AMovieInTheMovieWindowPlaysUntilTheLoaderGoesToTheEndPage)
               window.calls);
     for (std::string const& path : {loader, strings, end}) EXPECT_FALSE(Exists(path)) << path;
     EXPECT_TRUE(manager->IsScreenInvalid());
+}
+
+TEST_F(FlashHostTest, TemporaryFilesThatCannotBeCreatedAreLoggedAndTheMovieCannotPlay) {
+    TRecordingMovieWindow window;
+    TFlashHostData::SetMovieWindow(&window);
+    TFlashHostData::SetTemporaryFolder("/nonexistent-velmora-folder");
+    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
+    dbg.clear();
+    testing::internal::CaptureStderr();
+    Run(("a = tostring(StartMovie('" + movie + "', false, false)); b = tostring(IsMoviePlaying())").c_str());
+    std::string const errors = testing::internal::GetCapturedStderr();
+    TFlashHostData::SetTemporaryFolder("/tmp");
+    // One line for each file, naming it; then the movie is refused as one that cannot play.
+    std::vector<std::string> suffixes;
+    std::istringstream lines(errors);
+    std::string const said = "unable to open tmp file /nonexistent-velmora-folder/";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(said, 0) == 0) suffixes.push_back(line.substr(line.rfind('.')));
+    EXPECT_EQ((std::vector<std::string>{".swf", ".txt", ".html"}), suffixes) << errors;
+    EXPECT_TRUE(LogHas("cannot play: its temporary files could not be written"));
+    EXPECT_EQ("false", Global("a"));
+    EXPECT_EQ("false", Global("b"));
+    EXPECT_FALSE(Suspended());
+    EXPECT_FALSE(gbFlashPlaying);
+    // No page was loaded; the window went back to the game.
+    for (std::string const& call : window.calls) EXPECT_NE("load", call);
+    EXPECT_EQ("hide", window.calls.back());
 }
 
 TEST_F(FlashHostTest, AMovieThatCannotBeShownTouchesNeitherTheWindowNorAnyFile) {

@@ -84,4 +84,34 @@ TEST(MoviePageTest, TheLoaderIsAFlash6MovieOfThreeFramesAt30Or12FramesASecond) {
     }
 }
 
+TEST(MoviePageTest, TheLoaderCarriesTheStageSizeOfTheMovieItScales) {
+    struct Case {
+        int width, height;
+        uint32_t carriedWidth, carriedHeight;
+    };
+    auto at = [](std::string const& bytes, unsigned offset) {
+        auto const* b = reinterpret_cast<unsigned char const*>(bytes.data()) + offset;
+        return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+    };
+    std::string const carried(reinterpret_cast<char const*>(kLoaderMovie), kLoaderMovieSize);
+    EXPECT_EQ(1024u, at(carried, kLoaderStageWidthOffset));
+    EXPECT_EQ(768u, at(carried, kLoaderStageHeightOffset));
+    // A size that is not positive (an empty stage) keeps the loader's own: the movie unscaled.
+    for (Case const& c : {Case{800, 600, 800, 600}, Case{1280, 720, 1280, 720}, Case{1024, 768, 1024, 768},
+                          Case{70000, 40000, 70000, 40000}, Case{0, 0, 1024, 768}, Case{640, 0, 1024, 768}}) {
+        std::string const bytes = TFlashHostData::LoaderBytes("movies/intro.swf", c.width, c.height);
+        ASSERT_EQ(kLoaderMovieSize, bytes.size());
+        EXPECT_EQ(c.carriedWidth, at(bytes, kLoaderStageWidthOffset)) << c.width << "x" << c.height;
+        EXPECT_EQ(c.carriedHeight, at(bytes, kLoaderStageHeightOffset)) << c.width << "x" << c.height;
+        // Nothing else changes but the frame rate.
+        size_t differences = 0;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] != carried[i] && i != kLoaderFrameRateOffset &&
+                (i < kLoaderStageWidthOffset || i >= kLoaderStageWidthOffset + 4) &&
+                (i < kLoaderStageHeightOffset || i >= kLoaderStageHeightOffset + 4))
+                ++differences;
+        EXPECT_EQ(0u, differences);
+    }
+}
+
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(SwfHeaderTest, TheSampleMoviesAreAPlainAndACompressedOne) {
         bool compressed;
         int frames;
     };
-    for (Case const& c : {Case{"intro.swf", false, 36}, Case{"outro.swf", true, 24}}) {
+    for (Case const& c : {Case{"intro.swf", false, 84}, Case{"outro.swf", true, 84}}) {
         SCOPED_TRACE(c.file);
         std::ifstream in(std::string(VELMORA_ASSETS "/movies/") + c.file, std::ios::binary);
         ASSERT_TRUE(in.good());

@@ -38,9 +38,11 @@ struct TMovieScript {
 class TFakeMovieHost : public TMovieHostInterface {
 public:
     explicit TFakeMovieHost(TMovieScript* script) : mScript(script) {}
-    bool Start(bool loop, bool, bool allowInput) override {
+    bool Start(bool loop, bool translate, bool allowInput) override {
         ++mScript->starts;
         EXPECT_FALSE(loop);
+        // The movie's text fields are filled with the game's translated texts.
+        EXPECT_TRUE(translate);
         EXPECT_TRUE(allowInput);
         return mScript->startSucceeds;
     }

@@ -1,5 +1,7 @@
-// The sample's movie, cut-scenes and comic strip played headless: the opening movie shows
-// black for its three seconds, then the cut-scene (its lightning finds its thunder), then the
+// The sample's movie, cut-scenes and comic strip played headless: the opening movie, in the
+// black stand-in whatever display the test runs on, shows black for its seven seconds; in a
+// movie window its page is handed the movie's translated texts (the opening's and the closing
+// movie's); then the cut-scene (its lightning finds its thunder), then the
 // chapter, in a normal run without the command script's trace; the chapter's music and the
 // forest ambience play in the hall and go on in the study, where the flower's trigger plays the
 // in-game cut-scene over the room, which stops the music, and its script goes on afterwards with
@@ -9,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <boost/shared_ptr.hpp>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,8 @@
 #include "comics/animationengine.h"
 #include "comics/comics.h"
 #include "comics/fx_layered_scene.h"
+#include "core/movie/flashhostdata.h"
+#include "core/movie/swfheader.h"
 #include "core/sound/soundinstance.h"
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
@@ -33,6 +39,8 @@
 #include "scene/chapter.h"
 #include "scene/scene.h"
 #include "soundsystem/soundsystem.h"
+#include "support/recordingmoviewindow.h"
+#include "testpaths.h"
 
 namespace {
 
@@ -80,9 +88,33 @@ bool WindBlows() {
     return false;
 }
 
+// The movie window the game's movies play in while it lives (the platform's again afterwards).
+class TSampleComicsMovieWindow : public TRecordingMovieWindow {
+public:
+    TSampleComicsMovieWindow() { TFlashHostData::SetMovieWindow(this); }
+    ~TSampleComicsMovieWindow() override { TFlashHostData::SetMovieWindow(nullptr); }
+    TSampleComicsMovieWindow(TSampleComicsMovieWindow const&) = delete;
+    TSampleComicsMovieWindow& operator=(TSampleComicsMovieWindow const&) = delete;
+
+    // The strings file handed to the page of the movie playing.
+    std::string Strings() const {
+        std::vector<std::string> const files = Served(".txt");
+        if (files.empty()) return "(none)";
+        if (page.find("strings=velmora://game" + files.back() + "&") == std::string::npos)
+            return "(not passed)";
+        std::ifstream in(files.back(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
 }  // namespace
 
 TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapter) {
+    // The black stand-in, also on a display where the movie window could play.
+    TSampleComicsMovieWindow noMovieWindow;
+    noMovieWindow.failure = "the test shows the black stand-in";
     TGameDriver game;
     game.Configure("scripttrace", "0");
     game.RunGame([](TGameDriver& g) {
@@ -93,10 +125,10 @@ TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapte
         EXPECT_EQ(0x000000u, g.Pixel(512, 384));
         EXPECT_EQ(0x000000u, g.Pixel(20, 700));
         ASSERT_TRUE(SampleComicsTurnUntil(
-            g, [] { return SampleComicsTopName() != "opening"; }, 600));
+            g, [] { return SampleComicsTopName() != "opening"; }, 900));
         uint32_t const shown = TGameDriver::Now() - start;
-        EXPECT_GE(shown, 2990u);
-        EXPECT_LE(shown, 3100u);
+        EXPECT_GE(shown, 6990u);
+        EXPECT_LE(shown, 7100u);
         EXPECT_EQ("opening", g.EvalLua("GetCurrentUserSavedLevel()"));
 
         // The cut-scene after its loading screen: its first page shows.
@@ -120,6 +152,42 @@ TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapte
         ASSERT_TRUE(g.TurnUntil([] { return MusicHeard() == "chapter1"; }, 300));
         EXPECT_EQ(std::string::npos, g.Log().find("RoomSounds(")) << g.Log();
         EXPECT_EQ(std::string::npos, g.Log().find("TSoundRef not found")) << g.Log();
+    });
+}
+
+TEST(SampleComicsPlayTest, TheOpeningAndClosingMoviesLastSecondsAndTheirPagesGetTheirTranslatedTexts) {
+    // Long enough to be watched: at least six seconds at the rate the game plays them.
+    for (char const* file : {"movies/intro.swf", "movies/outro.swf"}) {
+        TSwfHeader header;
+        ASSERT_TRUE(header.ReadFile((std::string("::") + VELMORA_ASSETS "/" + file).c_str())) << file;
+        EXPECT_GE(TFlashHostData::Duration(header.GetFrameCount(), TFlashHostData::FrameRateFor(file)), 6000u)
+            << file;
+    }
+    TSampleComicsMovieWindow window;
+    TGameDriver game;
+    game.RunGame([&window](TGameDriver& g) {
+        ASSERT_TRUE(g.StartFromMainMenu());
+        ASSERT_EQ("opening", SampleComicsTopName());
+        // The strings file the page passes to the loader holds the texts of strings.xml the
+        // movies' text bands show: the opening's title, the closing movie's last words.
+        std::string const strings = window.Strings();
+        EXPECT_NE(std::string::npos, strings.find("TITLE@@~~@@~~The Brass Compass Riddle@@~~@@~~"))
+            << strings;
+        // The loader goes to the end page: the movie is over, the cut-scene follows.
+        std::vector<std::string> const ends = window.Served(".html");
+        ASSERT_FALSE(ends.empty());
+        window.location = "velmora://game" + ends.back();
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "intro", 600));
+        window.location = "velmora://game/velmora-page.html";
+        ASSERT_TRUE(g.PassOpening());
+
+        g.RunLua("LoadGame('ch1')");
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ending", 600));
+        std::string const closing = window.Strings();
+        EXPECT_NE(std::string::npos, closing.find("THE_END@@~~@@~~The End@@~~@@~~")) << closing;
+        g.Click(512, 384);
+        EXPECT_TRUE(SampleComicsTurnUntil(
+            g, [] { return SampleComicsTopName() != "ending"; }, 300));
     });
 }
 

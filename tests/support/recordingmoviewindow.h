@@ -1,0 +1,51 @@
+// A movie window standing in for the platform's: it records what the movie host asks of it, the
+// page's location is set by the test, and it refuses to start (with a reason) when the test gives
+// it one, so that the host shows its black stand-in whatever display the test runs on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/movie/moviewindow.h"
+
+class TRecordingMovieWindow : public TMovieWindow {
+public:
+    bool Initialise(str* reason) override {
+        calls.push_back("initialise");
+        if (!failure.empty()) *reason = str(failure.c_str());
+        return failure.empty();
+    }
+    void WarmUp() override { calls.push_back("warmup"); }
+    str GetUrlPrefix() const override { return "velmora://game"; }
+    void Serve(str const& path) override { calls.push_back(std::string("serve ") + path.c_str()); }
+    void Forget(str const& path) override { calls.push_back(std::string("forget ") + path.c_str()); }
+    void ShowOverGameWindow() override { calls.push_back("show"); }
+    bool LoadHtml(str const& html) override {
+        calls.push_back("load");
+        page = html.c_str();
+        return true;
+    }
+    str EvalScript(str const& script) override {
+        calls.push_back(std::string("eval ") + script.c_str());
+        return str(location.c_str());
+    }
+    void Refresh() override { calls.push_back("refresh"); }
+    void Hide() override { calls.push_back("hide"); }
+    bool IsAlive() const override { return true; }
+
+    // The paths served whose name ends with the suffix, in order.
+    std::vector<std::string> Served(std::string const& suffix) const {
+        std::vector<std::string> paths;
+        for (std::string const& call : calls) {
+            if (call.rfind("serve ", 0) != 0 || call.size() < 6 + suffix.size()) continue;
+            if (call.compare(call.size() - suffix.size(), suffix.size(), suffix) == 0)
+                paths.push_back(call.substr(6));
+        }
+        return paths;
+    }
+
+    std::string failure;
+    std::string location = "velmora://game/velmora-page.html";
+    std::string page;
+    std::vector<std::string> calls;
+};

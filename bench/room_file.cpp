@@ -33,15 +33,18 @@ std::string gFolder;
 // A room of n objects, written once per size; returns the file's path and its size.
 std::string RoomFile(int n, size_t* bytes) {
     std::string const path = gFolder + "/room" + std::to_string(n) + ".xml";
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<scene name=\"large\" background=\"hall_bg\">\n";
-    std::string pics = "    <pics>\n", objects = "    <objects>\n        <gray_objects>\n", zones = "    <clickzones>\n";
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<scene name=\"large\" background=\"hall_bg\">\n";
+    std::string pics = "    <pics>\n", objects = "    <objects>\n        <gray_objects>\n",
+                zones = "    <clickzones>\n";
     for (int i = 0; i < n; ++i) {
         std::string const id = std::to_string(i);
-        pics += "        <pic name=\"pic" + id + "\" texture=\"candle\" layer=\"2\" x=\"" + std::to_string(i % 1000) +
-                "\" y=\"" + std::to_string(i % 700) + "\"/>\n";
+        pics += "        <pic name=\"pic" + id + "\" texture=\"candle\" layer=\"2\" x=\"" +
+                std::to_string(i % 1000) + "\" y=\"" + std::to_string(i % 700) + "\"/>\n";
         objects += "            <gray_object name=\"obj" + id + "\" list_name=\"obj_candle\" hintx=\"" +
                    std::to_string(i % 1000) + "\" hinty=\"" + std::to_string(i % 700) + "\"/>\n";
-        zones += "        <clickzone obj_name=\"obj" + id + "\" type=\"rect\" x1=\"1\" y1=\"1\" x2=\"50\" y2=\"50\"/>\n";
+        zones += "        <clickzone obj_name=\"obj" + id +
+                 "\" type=\"rect\" x1=\"1\" y1=\"1\" x2=\"50\" y2=\"50\"/>\n";
     }
     xml += pics + "    </pics>\n" + objects + "        </gray_objects>\n    </objects>\n" + zones +
            "    </clickzones>\n</scene>\n";

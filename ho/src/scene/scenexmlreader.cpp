@@ -116,14 +116,14 @@ TSceneXmlreader::TSceneXmlreader(str file, TScene* room, chapter* owner)
     unsigned long const bytes = handle.Open(file, kFileRead) ? handle.Size() : 0;
     handle.Close();
     if (bytes > kMaxFileBytes) {
-        WriteDbg("Room file %s: %lu bytes, more than the %lu a room may have; the room stays empty", file.c_str(),
-                 bytes, kMaxFileBytes);
+        WriteDbg("Room file %s: %lu bytes, more than the %lu a room may have; the room stays empty",
+                 file.c_str(), bytes, kMaxFileBytes);
         return;
     }
     LoadXml(file);
     if (CountedElements(*mDocument, kMaxElements + 1) > kMaxElements) {
-        WriteDbg("Room file %s: more than the %u elements a room may have; the room stays empty", file.c_str(),
-                 kMaxElements);
+        WriteDbg("Room file %s: more than the %u elements a room may have; the room stays empty",
+                 file.c_str(), kMaxElements);
         return;
     }
     if (!Parse(*mDocument))

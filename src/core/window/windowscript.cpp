@@ -296,8 +296,8 @@ int TWindowScript::HandleGetMessage(lua_State* L) {
         // script's remaining time may fall below zero: no log line for that).
         double const delay = lua_tonumber(L, 1);
         unsigned int const kLongestWait = std::numeric_limits<int32_t>::max();
-        SetDelay(delay > 0 ? LuaClampedNumber<unsigned int>(delay, kLongestWait, "WaitForMessage", "delay", 0u,
-                                                            kLongestWait)
+        SetDelay(delay > 0 ? LuaClampedNumber<unsigned int>(delay, kLongestWait, "WaitForMessage", "delay",
+                                                            0u, kLongestWait)
                            : 0u,
                  true, true, false);
     } else {

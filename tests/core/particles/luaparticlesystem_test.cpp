@@ -652,8 +652,9 @@ TEST_F(LuaParticleTest, AnUpdateStoppedByTheBudgetFailsTheSystem) {
         budget->SetLimits({size_t(64) << 20, 200000, 1000});
         budget->SetClock([] { return uint64_t(0); });
     }
-    ASSERT_TRUE(runaway.Init("calls = 0\nSetNumParticles(4)\n"
-                             "function Update(s)\n calls = calls + 1\n while true do end\nend\n"));
+    ASSERT_TRUE(
+        runaway.Init("calls = 0\nSetNumParticles(4)\n"
+                     "function Update(s)\n calls = calls + 1\n while true do end\nend\n"));
     ASSERT_TRUE(failing.Init("calls = 0\nfunction Update(s) calls = calls + 1 error('broken') end\n"));
     mLog.clear();
     for (int frame = 0; frame < 3; ++frame) {

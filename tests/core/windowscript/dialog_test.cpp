@@ -180,8 +180,8 @@ TEST_F(WindowScriptTest, HugeOrOddWaitTimesAreClamped) {
     struct TCase {
         char const* time;
         bool waits;
-    } const cases[] = {{"1e300", true}, {"math.huge", true}, {"-1e300", false}, {"-math.huge", false},
-                       {"0/0", false}};
+    } const cases[] = {
+        {"1e300", true}, {"math.huge", true}, {"-1e300", false}, {"-math.huge", false}, {"0/0", false}};
     for (std::string const wait : {"WaitForMessage(", "Pause("}) {
         for (TCase const& c : cases) {
             std::string const call = wait + c.time + (wait == "Pause(" ? ", true)" : ")");

@@ -633,8 +633,9 @@ TEST(SceneXmlreader, RoomFilesBeyondTheLimitsAreRefused) {
         // A room of one object and as many elements as asked (notes the reader passes over),
         // padded with blanks to the bytes asked.
         auto room = [](unsigned elements, size_t bytes) {
-            std::string xml = "<scene name=\"big\"><objects><gray_objects><gray_object name=\"o\"/>"
-                              "</gray_objects></objects>";
+            std::string xml =
+                "<scene name=\"big\"><objects><gray_objects><gray_object name=\"o\"/>"
+                "</gray_objects></objects>";
             for (unsigned i = 4; i < elements; ++i) xml += "<note/>";
             xml += "</scene>\n";
             return xml + std::string(bytes > xml.size() ? bytes - xml.size() : 0, ' ');

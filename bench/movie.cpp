@@ -3,7 +3,9 @@
 // the game shows its first pictures) and cold; and the cost of the warm-up to the game's start
 // (opening the game's window with and without it). Needs a display:
 //   xvfb-run -a -s '-screen 0 1280x800x24' env SDL_VIDEODRIVER=x11 build/bench/bench_movie [runs]
-// Goal: the first picture within 1.5 s of Start with the warm-up.
+//       [wait] [--warm-only]
+// Goal: the first picture within 1.5 s of Start with the warm-up. --warm-only leaves out the cold
+// start (the smoke run). The exit status is 1 when a movie showed no picture.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -81,8 +83,16 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    double warmWait = argc > 2 ? std::atof(argv[2]) : 10.0;
+    bool warmOnly = false;
+    std::vector<char const*> numbers;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--warm-only")
+            warmOnly = true;
+        else
+            numbers.push_back(argv[i]);
+    }
+    int runs = numbers.size() > 0 ? std::max(1, std::atoi(numbers[0])) : 3;
+    double warmWait = numbers.size() > 1 ? std::atof(numbers[1]) : 10.0;
     Display* x11 = XOpenDisplay(nullptr);
     if (!x11) {
         std::fprintf(stderr,
@@ -90,9 +100,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<double> warmOpen, coldOpen, warmFirst, coldFirst;
+    bool shown = true;
     for (int i = 0; i < runs; ++i) {
-        TRun cold = Run(x11, false, warmWait);
+        TRun cold = warmOnly ? TRun() : Run(x11, false, warmWait);
         TRun warm = Run(x11, true, warmWait);
+        shown = shown && warm.firstPicture >= 0 && (warmOnly || cold.firstPicture >= 0);
         coldOpen.push_back(cold.openWindow);
         warmOpen.push_back(warm.openWindow);
         coldFirst.push_back(cold.firstPicture);
@@ -109,5 +121,6 @@ int main(int argc, char** argv) {
         Median(warmFirst), Median(coldFirst), Median(warmOpen), open,
         open > 0 ? 100.0 * (Median(warmOpen) - open) / open : 0.0);
     XCloseDisplay(x11);
-    return 0;
+    if (!shown) std::fprintf(stderr, "bench_movie: a movie showed no picture\n");
+    return shown ? 0 : 1;
 }

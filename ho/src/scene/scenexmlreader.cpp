@@ -112,7 +112,20 @@ TSceneXmlreader::TSceneXmlreader(str file, TScene* room, chapter* owner)
         WriteDbg("Room file %s: not found; the room stays empty", file.c_str());
         return;
     }
+    TFile handle;
+    unsigned long const bytes = handle.Open(file, kFileRead) ? handle.Size() : 0;
+    handle.Close();
+    if (bytes > kMaxFileBytes) {
+        WriteDbg("Room file %s: %lu bytes, more than the %lu a room may have; the room stays empty",
+                 file.c_str(), bytes, kMaxFileBytes);
+        return;
+    }
     LoadXml(file);
+    if (CountedElements(*mDocument, kMaxElements + 1) > kMaxElements) {
+        WriteDbg("Room file %s: more than the %u elements a room may have; the room stays empty",
+                 file.c_str(), kMaxElements);
+        return;
+    }
     if (!Parse(*mDocument))
         WriteDbg("Room file %s: no \"scene\" element; the room stays empty", file.c_str());
 }
@@ -122,6 +135,15 @@ TSceneXmlreader::TSceneXmlreader(TScene* room, chapter* owner)
 
 TSceneXmlreader::~TSceneXmlreader() {
     mPool.clear();
+}
+
+unsigned TSceneXmlreader::CountedElements(TXmlNode const& node, unsigned most) {
+    unsigned count = 0;
+    for (TXmlNode const* child : node.GetChildNodes()) {
+        if (count >= most) break;
+        count += 1 + CountedElements(*child, most - count - 1);
+    }
+    return count;
 }
 
 void TSceneXmlreader::LoadXml(str file) {

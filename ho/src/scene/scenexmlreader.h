@@ -30,8 +30,15 @@ class chapter;
 
 class TSceneXmlreader {
 public:
-    // Reads the file into the room. A missing file or one without a "scene" element leaves the
-    // room empty, with one log line naming the file.
+    // The most a room file may hold: bytes on disk, and elements once read. The sample's largest
+    // room has 30 KB and about 430 elements, and a room a player can search holds a few hundred
+    // objects at most; a room at these limits loads in well under a second, one far beyond them
+    // would hold the game for minutes.
+    static constexpr unsigned long kMaxFileBytes = 4ul << 20;
+    static constexpr unsigned kMaxElements = 10000;
+
+    // Reads the file into the room. A missing file, one beyond the limits above or one without
+    // a "scene" element leaves the room empty, with one log line naming the file.
     TSceneXmlreader(str file, TScene* room, chapter* owner);
     // A reader that fills the room from documents given to Parse (tables of cases, fuzzing).
     TSceneXmlreader(TScene* room, chapter* owner);
@@ -55,6 +62,8 @@ public:
     std::vector<TGrayObject*> const& GetPool() const { return mPool; }
 
 private:
+    // Elements below the node, counted up to `most` at least (the count stops once it is there).
+    static unsigned CountedElements(TXmlNode const& node, unsigned most);
     void LoadXml(str file);
     void ReadToScene(TXmlNode const& scene);
 

@@ -261,9 +261,17 @@ void TLuaParticleSystem::Update(int ms) {
         std::snprintf(text, sizeof text, "%f", static_cast<double>(seconds));
         lua_pushnumber(L, std::strtod(text, nullptr));
         // The system goes on after an error; an Update that fails at every frame is reported once.
-        if (TLuaBudget::PCall(L, 1, 0, 0) != 0 && !mUpdateErrorReported) {
-            mUpdateErrorReported = true;
-            LuaAlert(L);
+        // An Update the budget stopped would be stopped again at every frame, each time after
+        // spending the whole budget: the system stops for good instead.
+        if (TLuaBudget::PCall(L, 1, 0, 0) != 0) {
+            TLuaBudget const* budget = TLuaBudget::Of(L);
+            if (budget && budget->LastCallStopped()) {
+                char const* message = lua_tostring(L, -1);
+                Fail("its Update is not called again after a stop: %s", message ? message : "script stopped");
+            } else if (!mUpdateErrorReported) {
+                mUpdateErrorReported = true;
+                LuaAlert(L);
+            }
         }
         lua_settop(L, top);
     }

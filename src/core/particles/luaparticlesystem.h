@@ -15,6 +15,8 @@
 // - a function that refuses its operands (an index out of range, a vector where a number belongs) skips
 //   the rest of that particle's stream for that run; the other particles and later runs go on;
 // - a Lua error while the script or its Update runs leaves the system running with what it built;
+// - an Update stopped by the script budget (luabudget.h) stops the system for good: called again, it
+//   would spend the whole budget at every frame;
 // - a script that does not compile, an operation the compiler does not know, and a bound of the machine
 //   (the value stack, a particle's floats, 65,536 particles, 32 MB of storage) stop the system for good:
 //   it no longer spawns, runs its streams or draws, and it reports done, so that its owner retires it.

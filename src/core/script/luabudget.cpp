@@ -146,6 +146,7 @@ int TLuaBudget::End(lua_State* L, int result) {
     mCalls.pop_back();
     // An inner call's time is its own, not the time of the call that made it.
     if (!mCalls.empty()) mCalls.back().started += Now() - call.started;
+    mLastCallStopped = !call.stopped.empty();
     if (call.stopped.empty()) return result;
     if (lua_gethookcount(L) == 1 && call.hookCount != 1)
         lua_sethook(L, lua_gethook(L), lua_gethookmask(L), call.hookCount);

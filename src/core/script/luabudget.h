@@ -55,6 +55,8 @@ public:
     // From the count hook: raises the stop error in L when the running call has spent its budget.
     static void Check(lua_State* L, lua_Debug* ar);
 
+    // True when the call that ended last was stopped by the budget (not by an error of its own).
+    bool LastCallStopped() const { return mLastCallStopped; }
     size_t GetBytes() const { return mBytes; }
     TLimits const& GetLimits() const { return mLimits; }
     // Other limits and clock from the next call on (tests).
@@ -84,5 +86,6 @@ private:
     TLimits mLimits;
     TClock mClock;
     size_t mBytes = 0;
+    bool mLastCallStopped = false;
     std::vector<TCall> mCalls;  // calls from natives back into the state nest
 };

@@ -1,12 +1,15 @@
 #include "core/window/windowscript.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "core/base/debug.h"
 #include "core/gamestate/gamestate.h"
 #include "core/movie/xsellwindow.h"
 #include "core/script/luabind.h"
+#include "core/script/luaclamp.h"
 #include "core/script/luamessage.h"
 #include "core/script/luatable.h"
 #include "core/script/scriptglobals.h"
@@ -288,8 +291,15 @@ int TWindowScript::HandleGetMessage(lua_State* L) {
     }
     lua_pop(L, 1);
     if (nargs >= 1) {
-        double delay = lua_tonumber(L, 1);
-        SetDelay(delay > 0 ? static_cast<unsigned int>(delay) : 0u, true, true, false);
+        // Due times are compared as signed differences of 32-bit milliseconds: a longer wait
+        // would be due at once. A delay of no time, below zero or NaN ends at the next turn (a
+        // script's remaining time may fall below zero: no log line for that).
+        double const delay = lua_tonumber(L, 1);
+        unsigned int const kLongestWait = std::numeric_limits<int32_t>::max();
+        SetDelay(delay > 0 ? LuaClampedNumber<unsigned int>(delay, kLongestWait, "WaitForMessage", "delay",
+                                                            0u, kLongestWait)
+                           : 0u,
+                 true, true, false);
     } else {
         Pause();
     }

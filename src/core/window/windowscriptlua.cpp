@@ -9,6 +9,7 @@
 #include "core/movie/flashhost.h"
 #include "core/platform/platform.h"
 #include "core/script/luabind.h"
+#include "core/script/luaclamp.h"
 #include "core/script/luatable.h"
 #include "core/text/stringtable.h"
 #include "core/widgets/widgetscript.h"
@@ -52,8 +53,9 @@ void DoPopModal(str name) {
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->PopModal(name);
 }
 
-unsigned int ClampToUnsigned(double value) {
-    return value > 0 ? static_cast<unsigned int>(value) : 0u;
+// A rectangle edge from a script: at least 0 (the screen's edge), NaN as 0.
+int32_t ScreenEdge(double value) {
+    return std::max(ClampedToType<int32_t>(value), 0);
 }
 
 }  // namespace
@@ -141,10 +143,8 @@ void TWindowScript::FillRect(TLuaTable* rect, TLuaTable* color) {
     TWindowRenderer* renderer = manager ? manager->GetRenderer() : nullptr;
     TScreen* screen = manager ? manager->GetScreen() : nullptr;
     if (!renderer || !screen || !rect || !color) return;
-    TRect wanted(static_cast<int32_t>(ClampToUnsigned(rect->GetNumber(1, 0))),
-                 static_cast<int32_t>(ClampToUnsigned(rect->GetNumber(2, 0))),
-                 static_cast<int32_t>(ClampToUnsigned(rect->GetNumber(3, 0))),
-                 static_cast<int32_t>(ClampToUnsigned(rect->GetNumber(4, 0))));
+    TRect wanted(ScreenEdge(rect->GetNumber(1, 0)), ScreenEdge(rect->GetNumber(2, 0)),
+                 ScreenEdge(rect->GetNumber(3, 0)), ScreenEdge(rect->GetNumber(4, 0)));
     TColor fill(static_cast<float>(color->GetNumber(1, 0)), static_cast<float>(color->GetNumber(2, 0)),
                 static_cast<float>(color->GetNumber(3, 0)), static_cast<float>(color->GetNumber(4, 0)));
     TRect screenRect;

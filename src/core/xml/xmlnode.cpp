@@ -62,7 +62,7 @@ void TXmlNode::Clear() {
     mAttributes.clear();
     mContent = str();
     mContentLength = 0;
-    mRawContent = str();
+    mRawContent.clear();
     mName = str();
     ResetChildren();
     ResetAttributes();
@@ -163,11 +163,11 @@ void TXmlNode::TakeRawText(TParseState* state, bool beforeTag) {
     std::string text = state->recorder->Take();
     if (beforeTag && !text.empty()) text.pop_back();
     removeXMLEscapeChars(&text, nullptr);
-    mRawContent += str(text.c_str());  // a zero byte ends the text, as it ends the words
+    mRawContent.append(text.c_str());  // a zero byte ends the text, as it ends the words
 }
 
 str TXmlNode::GetRawContent() const {
-    std::string const raw = mRawContent.c_str();
+    std::string const& raw = mRawContent;
     size_t const first = raw.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return str();
     size_t const last = raw.find_last_not_of(" \t\r\n");

@@ -94,7 +94,8 @@ private:
 
     str mContent;
     unsigned int mContentLength = 0;
-    str mRawContent;
+    // Grows by a piece between every two children: a std::string keeps that linear.
+    std::string mRawContent;
     bool mKeepRawText = false;
     unsigned int mSizeHint = 4096;
     str mName;

@@ -631,12 +631,46 @@ TEST_F(LuaParticleTest, ARunawayScriptStopsWithOneLineNamingIt) {
         EXPECT_TRUE(Logged(std::string(c.name) + " script stopped: " + c.why)) << c.script << "\n" << mLog[0];
         EXPECT_FALSE(system.IsFailed());
     }
-    // endless.lua's Update never returns either: each update stops, and is reported once.
+    // endless.lua's Update never returns either: its first stop stops the system, reported once.
     TLuaParticleSystem& system = *mSystems[1];
     mLog.clear();
     system.Update(16);
     system.Update(16);
     EXPECT_EQ(Reports("particlescript/endless.lua:1: script stopped: more than 500000 instructions"), 1u);
+    EXPECT_TRUE(system.IsFailed());
+}
+
+// An Update that never returns is stopped by the budget once; the system then fails and reports
+// done, its Update is never called again, so the frames after the first cost no script time. A
+// Lua error in Update is not such a stop: that system goes on and is called at every frame.
+TEST_F(LuaParticleTest, AnUpdateStoppedByTheBudgetFailsTheSystem) {
+    TLuaParticleSystem& runaway = NewSystem();
+    TLuaParticleSystem& failing = NewSystem();
+    for (TLuaParticleSystem* system : {&runaway, &failing}) {
+        TLuaBudget* budget = TLuaBudget::Of(L(*system));
+        ASSERT_NE(budget, nullptr);
+        budget->SetLimits({size_t(64) << 20, 200000, 1000});
+        budget->SetClock([] { return uint64_t(0); });
+    }
+    ASSERT_TRUE(
+        runaway.Init("calls = 0\nSetNumParticles(4)\n"
+                     "function Update(s)\n calls = calls + 1\n while true do end\nend\n"));
+    ASSERT_TRUE(failing.Init("calls = 0\nfunction Update(s) calls = calls + 1 error('broken') end\n"));
+    mLog.clear();
+    for (int frame = 0; frame < 3; ++frame) {
+        runaway.Update(16);
+        failing.Update(16);
+    }
+    EXPECT_EQ(Number(runaway, "calls"), 1);
+    EXPECT_TRUE(runaway.IsFailed());
+    EXPECT_TRUE(runaway.IsDone());
+    ASSERT_EQ(Reports("Particle system stopped"), 1u);
+    EXPECT_TRUE(Logged("[string \"particle script\"]:5: script stopped: more than 200000 instructions"));
+    EXPECT_EQ(Reports("script stopped"), 1u);
+
+    EXPECT_EQ(Number(failing, "calls"), 3);
+    EXPECT_FALSE(failing.IsFailed());
+    EXPECT_EQ(Reports("broken"), 1u);
 }
 
 // An effect's script that never returns does not keep the program from closing.

@@ -1,5 +1,8 @@
 // Dialogs described in Lua: windows built into a pushed modal, the modal dialog loop, nested
 // dialogs, waiting with a time-out, and the order in which queued messages come back.
+#include <cstdint>
+#include <limits>
+
 #include "core/script/luaobjectwrapper.h"
 #include "windowscripttest.h"
 
@@ -168,6 +171,39 @@ TEST_F(WindowScriptTest, PauseEndsEarlyOnAKeyAndPutsOtherMessagesBack) {
     Run("queued = #gMessageQueue; queuedName = gMessageQueue[1].name");
     EXPECT_EQ(1, Number("queued"));
     EXPECT_EQ("other", Global("queuedName"));
+}
+
+// Wait times are 32-bit milliseconds on the task's clock: a huge or infinite time waits the
+// longest a due time can hold (not a wrapped time that is due at once), with a log line; a time
+// below zero or NaN does not wait. A key press ends every wait.
+TEST_F(WindowScriptTest, HugeOrOddWaitTimesAreClamped) {
+    struct TCase {
+        char const* time;
+        bool waits;
+    } const cases[] = {
+        {"1e300", true}, {"math.huge", true}, {"-1e300", false}, {"-math.huge", false}, {"0/0", false}};
+    for (std::string const wait : {"WaitForMessage(", "Pause("}) {
+        for (TCase const& c : cases) {
+            std::string const call = wait + c.time + (wait == "Pause(" ? ", true)" : ")");
+            SCOPED_TRACE(call);
+            dbg.clear();
+            Run("ended = nil");
+            Run(("return function() " + call + "; ended = true end").c_str());
+            if (!c.waits) {
+                Turn(1);
+                EXPECT_FALSE(IsNil("ended"));
+                EXPECT_FALSE(script->CoroutineActive());
+                continue;
+            }
+            EXPECT_EQ(-std::numeric_limits<int32_t>::max(), script->GetTimeUntilReady());
+            EXPECT_TRUE(LogHas("WaitForMessage: \"delay\" = "));
+            Turn(1000);
+            EXPECT_TRUE(IsNil("ended"));
+            script->OnMessage(new TMessage(TMessage::kPressAnyKey, "key", nullptr), nullptr);
+            EXPECT_FALSE(IsNil("ended"));
+            EXPECT_FALSE(script->CoroutineActive());
+        }
+    }
 }
 
 TEST_F(WindowScriptTest, UnknownTypeLogsAndKeepsTheParentStackBalanced) {

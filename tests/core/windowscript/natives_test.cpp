@@ -215,6 +215,13 @@ TEST_F(WindowScriptTest, FillRectClipsToTheScreenRoot) {
     EXPECT_EQ(1024u, renderer.fills[0].right);
     EXPECT_EQ(20u, renderer.fills[0].bottom);
     EXPECT_TRUE(renderer.clips.empty());
+    // Edges beyond any integer, or no number, stop at the screen's.
+    Run("FillRect({-1e300, 0/0, 1e300, math.huge}, {1, 0, 0, 1})");
+    ASSERT_EQ(2u, renderer.fills.size());
+    EXPECT_EQ(0u, renderer.fills[1].left);
+    EXPECT_EQ(0u, renderer.fills[1].top);
+    EXPECT_EQ(1024u, renderer.fills[1].right);
+    EXPECT_EQ(768u, renderer.fills[1].bottom);
 }
 
 TEST_F(WindowScriptTest, SetFocusAndDestroyWindowFindWindowsFromTheCurrentOne) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/io/scratchfolder.h"
+#include "core/xml/getcharfile.h"
 #include "core/xml/getcharstring.h"
 #include "core/xml/xmltoken.h"
 #include "core/xml/zxml.h"
@@ -376,6 +377,26 @@ TEST(XmlFiles, PackEntriesAndMemoryFilesParseLikeDiskFiles) {
         EXPECT_EQ(Shape(&disk), Shape(&other)) << name;
     }
     EXPECT_EQ("{anim[frames=3]{frame(1) frame(caf\xc3\xa9)}}", Shape(&disk));
+}
+
+// A file is read in blocks: tokens, multi-byte characters and the two steps back of "name/>"
+// that straddle a block's end read as they do from text, wherever the end falls.
+TEST(XmlFiles, ABlockEndInsideATokenReadsAsText) {
+    TScratchFolder scratch;
+    std::string const tail =
+        "<d a=x/><e b=\"caf\xc3\xa9\">\xe2\x82\xac &amp; t</e><f\xc3\xa9 c=\"1\"/><g h=y>z</g></r>";
+    for (unsigned long shift = 0; shift < 40; ++shift) {
+        std::string text = "<r>";
+        text += std::string(TGetCharFile::kBufferSize - text.size() - shift, ' ') + tail;
+        std::string const name = "block" + std::to_string(shift) + ".xml";
+        scratch.Write("assets/" + name, text);
+        TFile::ScanForResources();
+        TXmlNode file;
+        ASSERT_TRUE(file.ParseFile(name.c_str())) << shift;
+        EXPECT_EQ(ParsedShape(text.c_str()), Shape(&file)) << shift;
+    }
+    EXPECT_EQ("{r{d[a=x] e[b=caf\xc3\xa9](\xe2\x82\xac & t) f\xc3\xa9[c=1] g[h=y](z)}}",
+              ParsedShape(("<r>" + tail).c_str()));
 }
 
 }  // namespace

@@ -623,6 +623,62 @@ TEST(SceneXmlreader, ScriptsOfARoomFileArriveAsWritten) {
     });
 }
 
+// A room file beyond the size or element limit is refused with one line naming it, and the
+// room stays empty; a room at the element limit is read.
+TEST(SceneXmlreader, RoomFilesBeyondTheLimitsAreRefused) {
+    InEngine([] {
+        std::filesystem::path const dir =
+            std::filesystem::temp_directory_path() / ("velmora-roomlimits-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        // A room of one object and as many elements as asked (notes the reader passes over),
+        // padded with blanks to the bytes asked.
+        auto room = [](unsigned elements, size_t bytes) {
+            std::string xml =
+                "<scene name=\"big\"><objects><gray_objects><gray_object name=\"o\"/>"
+                "</gray_objects></objects>";
+            for (unsigned i = 4; i < elements; ++i) xml += "<note/>";
+            xml += "</scene>\n";
+            return xml + std::string(bytes > xml.size() ? bytes - xml.size() : 0, ' ');
+        };
+        unsigned const most = TSceneXmlreader::kMaxElements;
+        unsigned long const largest = TSceneXmlreader::kMaxFileBytes;
+        struct TCase {
+            char const* what;
+            std::string xml;
+            char const* refusal;  // null: read
+        } const cases[] = {
+            {"at both limits", room(most, largest), nullptr},
+            {"one element more", room(most + 1, 0), "more than the 10000 elements a room may have"},
+            {"one byte more", room(4, largest + 1), "4194305 bytes, more than the 4194304 a room may have"},
+        };
+        std::vector<std::string> log;
+        SetDbgSink([&log](char const* line) { log.emplace_back(line); });
+        for (TCase const& c : cases) {
+            SCOPED_TRACE(c.what);
+            log.clear();
+            std::filesystem::path const file = dir / "room.xml";
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << c.xml;
+            TScene read(nullptr);
+            chapter played(nullptr);
+            { TSceneXmlreader reader(str(("::" + file.string()).c_str()), &read, &played); }
+            std::vector<std::string> lines;
+            for (std::string const& line : log)
+                if (line.find("Room file") != std::string::npos) lines.push_back(line);
+            if (!c.refusal) {
+                EXPECT_NE(nullptr, read.GetObjectByName("o"));
+                EXPECT_TRUE(lines.empty());
+                continue;
+            }
+            EXPECT_TRUE(read.GetObjects().empty());
+            ASSERT_EQ(1u, lines.size());
+            EXPECT_NE(std::string::npos, lines[0].find(file.string())) << lines[0];
+            EXPECT_NE(std::string::npos, lines[0].find(c.refusal)) << lines[0];
+        }
+        SetDbgSink(nullptr);
+        std::filesystem::remove_all(dir);
+    });
+}
+
 // Numbers that are no numbers, or lie far beyond any screen, are logged with the file and the
 // value, and read as a sane value: what the C library reads, within range.
 TEST(SceneXmlreader, BadNumbersAreLoggedAndKeptSane) {

@@ -93,7 +93,8 @@ double SampleComicsLuminance(uint32_t pixel) {
 }
 
 // The pixels a text changes inside a box, read from two frames, with and without the text: the
-// median contrast between each such pixel and what lies behind it, and how many there are.
+// contrast between such a pixel and what lies behind it that three in four of them stay below
+// (the glyphs' strokes, not their dark outline or soft edges), and how many there are.
 struct TSampleComicsInk {
     double contrast = 0.0;
     int pixels = 0;
@@ -118,8 +119,9 @@ TSampleComicsInk SampleComicsInk(std::vector<uint32_t> const& with, std::vector<
     TSampleComicsInk ink;
     ink.pixels = static_cast<int>(ratios.size());
     if (ratios.empty()) return ink;
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-    ink.contrast = ratios[ratios.size() / 2];
+    size_t const upper = ratios.size() * 3 / 4;
+    std::nth_element(ratios.begin(), ratios.begin() + upper, ratios.end());
+    ink.contrast = ratios[upper];
     return ink;
 }
 

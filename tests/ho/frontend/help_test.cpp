@@ -177,10 +177,11 @@ TEST(HelpPagesTest, NoTextCrossesTheLinesOfItsPage) {
     });
 }
 
-// Every text reads against what lies behind it: the page's picture over the help's sheet, under
-// the text's box, has a contrast of at least 3 to 1 with the text's colour (relative luminance,
-// as for print on a screen). White text on a light parchment does not.
-TEST(HelpPagesTest, EveryTextReadsAgainstItsPage) {
+// Every text shows whole in its box (no line cut off below it) and reads against what lies
+// behind it: the page's picture over the help's sheet, under the text's box, has a contrast of at
+// least 3 to 1 with the text's colour (relative luminance, as for print on a screen). White text
+// on a light parchment does not.
+TEST(HelpPagesTest, EveryTextShowsWholeAndReadsAgainstItsPage) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         ASSERT_TRUE(g.TurnUntilMainMenu());
@@ -223,6 +224,11 @@ TEST(HelpPagesTest, EveryTextReadsAgainstItsPage) {
             for (THelp::sHelpText const& text : help->GetTexts()) {
                 if (text.mText->mParent != pageSprite.get()) continue;
                 ++checked;
+                ASSERT_TRUE(text.mText->mTextGraphic) << text.mString.c_str();
+                TRect laid;
+                text.mText->mTextGraphic->GetTextBounds(&laid, 1.0f);
+                EXPECT_LE(laid.bottom, text.mBox.bottom - text.mBox.top)
+                    << "page " << page << ": \"" << text.mString.c_str() << "\" is cut";
                 double sum = 0.0;
                 int count = 0;
                 for (int y = 0; y < text.mBox.bottom - text.mBox.top; ++y) {

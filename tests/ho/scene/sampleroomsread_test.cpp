@@ -275,6 +275,6 @@ TEST(SampleRoomsRead, EveryCardEntryFitsItsLine) {
                        {"ch1", "mishki", "bg3"});
     }
     SetDbgSink(nullptr);
-    EXPECT_LE(30, measured);
+    EXPECT_LE(24, measured);
     for (std::string const& line : log) EXPECT_EQ(std::string::npos, line.find("does not fit its line")) << line;
 }

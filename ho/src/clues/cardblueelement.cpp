@@ -95,9 +95,9 @@ void TCardBlueElement::RenderText(bool grey, bool forced) {
 }
 
 bool TCardBlueElement::FitsLine(str const& text) {
-    TTextGraphic* graphic = TTextGraphic::Create(CardLineMarkup(text), kCardLineWidth, kCardLineHeight,
-                                                 kCardLineFlags, kCardLineFont, kCardLineSize,
-                                                 TColor(0.0f, 0.0f, 0.0f, 1.0f));
+    TTextGraphic* graphic =
+        TTextGraphic::Create(CardLineMarkup(text), kCardLineWidth, kCardLineHeight, kCardLineFlags,
+                             kCardLineFont, kCardLineSize, TColor(0.0f, 0.0f, 0.0f, 1.0f));
     // Without the font nothing can be measured, and nothing is said.
     if (!graphic) return true;
     TRect bounds;

@@ -104,7 +104,7 @@ private:
     chapter* mChapter = nullptr;
     str mMissingTextPrefix;
     str mFile;
-    std::vector<str> mCardNames;                // in file order, each once
-    std::map<std::string, int> mCardGroups;     // group text: members in the file
-    std::vector<std::string> mCardGroupOrder;   // the groups in file order
+    std::vector<str> mCardNames;               // in file order, each once
+    std::map<std::string, int> mCardGroups;    // group text: members in the file
+    std::vector<std::string> mCardGroupOrder;  // the groups in file order
 };

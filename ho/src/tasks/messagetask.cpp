@@ -26,10 +26,10 @@ std::vector<std::pair<str, std::weak_ptr<TTextGraphic>>>& PreparedBoardTexts() {
 
 std::shared_ptr<TTextGraphic> LayOutBoardText(str const& text) {
     return std::shared_ptr<TTextGraphic>(
-        TTextGraphic::Create(text, static_cast<unsigned>(TMessageTask::kBoardWidth - 2.0f * TMessageTask::kTextMargin),
-                             static_cast<unsigned>(TMessageTask::kBoardHeight),
-                             TTextGraphic::kCenter | TTextGraphic::kVCenter, "fonts/times.mvec", 18,
-                             TColor(1.0f, 1.0f, 1.0f, 1.0f)),
+        TTextGraphic::Create(
+            text, static_cast<unsigned>(TMessageTask::kBoardWidth - 2.0f * TMessageTask::kTextMargin),
+            static_cast<unsigned>(TMessageTask::kBoardHeight), TTextGraphic::kCenter | TTextGraphic::kVCenter,
+            "fonts/times.mvec", 18, TColor(1.0f, 1.0f, 1.0f, 1.0f)),
         [](TTextGraphic* graphic) { TTextGraphic::Destroy(graphic); });
 }
 

@@ -7,8 +7,8 @@
 // XML strip and a click closes it.
 #include <gtest/gtest.h>
 
-#include <boost/shared_ptr.hpp>
 #include <algorithm>
+#include <boost/shared_ptr.hpp>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -81,7 +81,6 @@ bool WindBlows() {
             if (element->GetName() == str("wind") && element->IsActive()) return true;
     return false;
 }
-
 
 // Relative luminance of a 0xRRGGBB pixel, as for print on a screen.
 double SampleComicsLuminance(uint32_t pixel) {
@@ -176,7 +175,8 @@ void SampleComicsCheckCaptions(TGameDriver& g, std::string const& name, int coun
             << name << " caption " << k + 1;
         SampleComicsCheckCaption(g, *player, name + " caption " + std::to_string(k + 1));
         g.Click(512, 300);
-        ASSERT_TRUE(SampleComicsTurnUntil(g, [&] { return !player->IsContinueLabelVisible(); }, 200));
+        ASSERT_TRUE(SampleComicsTurnUntil(
+            g, [&] { return !player->IsContinueLabelVisible(); }, 200));
     }
 }
 

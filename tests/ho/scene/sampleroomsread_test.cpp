@@ -267,7 +267,8 @@ TEST(SampleRoomsRead, EveryCardEntryFitsItsLine) {
                                graphic->GetTextBounds(&bounds, 1.0f);
                                EXPECT_EQ(1, graphic->GetLineCount()) << file << ": " << text;
                                EXPECT_LE(bounds.right - bounds.left, kLineWidth)
-                                   << file << ": \"" << text << "\" is " << bounds.right - bounds.left << " wide";
+                                   << file << ": \"" << text << "\" is " << bounds.right - bounds.left
+                                   << " wide";
                                TTextGraphic::Destroy(graphic);
                                ++measured;
                            }
@@ -276,5 +277,6 @@ TEST(SampleRoomsRead, EveryCardEntryFitsItsLine) {
     }
     SetDbgSink(nullptr);
     EXPECT_LE(24, measured);
-    for (std::string const& line : log) EXPECT_EQ(std::string::npos, line.find("does not fit its line")) << line;
+    for (std::string const& line : log)
+        EXPECT_EQ(std::string::npos, line.find("does not fit its line")) << line;
 }

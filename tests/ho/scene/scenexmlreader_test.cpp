@@ -721,8 +721,8 @@ TEST(SceneXmlreader, CardEntriesTooLongForTheirLineAreLogged) {
         for (std::string const& line : log)
             if (line.find("does not fit its line") != std::string::npos) lines.push_back(line);
         ASSERT_EQ(3u, lines.size());
-        char const* const expected[] = {"\"#_a_piece_of_the_evening_sky\"", "\"#_the_key_of_the_harbour_house\"",
-                                        "\"#_many_small_things x 2\""};
+        char const* const expected[] = {"\"#_a_piece_of_the_evening_sky\"",
+                                        "\"#_the_key_of_the_harbour_house\"", "\"#_many_small_things x 2\""};
         for (size_t i = 0; i < lines.size(); ++i) {
             EXPECT_NE(std::string::npos, lines[i].find(expected[i])) << lines[i];
             EXPECT_NE(std::string::npos, lines[i].find(file)) << lines[i];

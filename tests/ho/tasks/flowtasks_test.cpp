@@ -198,7 +198,8 @@ TEST(FlowTasksTest, ABoardTakesItsTextLaidOutAheadAndLooksAsOneLaidOutOnTheSpot)
             std::vector<uint32_t> const frame = driver.ReadFrame(&width, &height);
             std::vector<uint32_t> rows;
             for (int y = 0; y < 86 && y < height; ++y)
-                rows.insert(rows.end(), frame.begin() + y * width + static_cast<int>(TMessageTask::kBoardLeft),
+                rows.insert(rows.end(),
+                            frame.begin() + y * width + static_cast<int>(TMessageTask::kBoardLeft),
                             frame.begin() + (y + 1) * width);
             board->FastKill();
             stage.StepUntil([&] { return !stage.Registered(board); }, 10, 100);
@@ -231,7 +232,8 @@ namespace {
 // "Overlay_Message" call, and those the game's own code sends (the cube's and the signal
 // puzzle's remarks).
 std::set<std::string> SampleBoardLabels() {
-    std::set<std::string> labels = {"Final Puzzle Text Here.", "chapter1_level1_scene3_dialog_puzzle_error_1"};
+    std::set<std::string> labels = {"Final Puzzle Text Here.",
+                                    "chapter1_level1_scene3_dialog_puzzle_error_1"};
     std::regex const call(R"(Overlay_Message\(\s*["']([^"']+)["'])");
     for (auto const& entry : std::filesystem::recursive_directory_iterator(VELMORA_ASSETS)) {
         std::string const extension = entry.path().extension().string();
@@ -265,7 +267,8 @@ TEST(FlowTasksTest, EverySampleMessageLiesInsideItsBoardAndThePicture) {
             ASSERT_TRUE(graphic) << label;
             TRect bounds;
             graphic->GetTextBounds(&bounds, 1.0f);
-            EXPECT_GE(box.left + bounds.left, static_cast<int>(TMessageTask::kBoardLeft) + 12) << text.c_str();
+            EXPECT_GE(box.left + bounds.left, static_cast<int>(TMessageTask::kBoardLeft) + 12)
+                << text.c_str();
             EXPECT_LE(box.left + bounds.right, static_cast<int>(boardRight) - 12) << text.c_str();
             EXPECT_GE(bounds.top, 0) << text.c_str();
             EXPECT_LE(bounds.bottom, static_cast<int>(TMessageTask::kBoardHeight)) << text.c_str();

@@ -10,7 +10,7 @@ images/gui/help/
   help                 1024 x 768 background: a dark sheet in a light rim over a dark border
   p01, p02, p03        the three pages' pictures (882 x 520, at (71, 128)): the game's own
                        pictures of what the texts name (a room, the clue card, the bag, the
-                       hint button, items, a door's arrow, a puzzle with its help and skip
+                       HUD's hint button, items, a door's arrow, a puzzle with its help and skip
                        buttons), read from assets/: run after the generators that draw them
   bh_close_0/1, bh_next_0/1, bh_back_0/1   the buttons, up and pressed
 
@@ -132,8 +132,13 @@ def page(rng, index):
         draw.line([(380, 313), (394, 327)], fill=miss, width=4)
         draw.line([(394, 313), (380, 327)], fill=miss, width=4)
     elif index == 2:
-        # The hint button, left of its title (window (226, 146)).
-        put(game_picture("ui/hintsystem/b_hint_1.png", (104, 78)), 45, 4)
+        # The hint button as the HUD shows it (its recharge bar and its word on the HUD's dark
+        # column), left of its title (window (226, 146)).
+        plate = Image.new("RGBA", (140, 56), (34, 28, 40, 255))
+        plate.alpha_composite(game_picture("ui/hintsystem/hint_ind.png", (80, 12)), (8, 22))
+        ImageDraw.Draw(plate).text((94, 28), "Hint", font=ImageFont.truetype(FONT, 15), anchor="lm",
+                                   fill=(220, 214, 200, 255))
+        put(framed(plate, RIM), 0, 14)
         # Items of the bag under their title (window (655, 301)), right of the text beside.
         for k, name in enumerate(("images/objects/key.png", "images/objects/hall_lantern.png",
                                   "images/objects/study_matches.png")):

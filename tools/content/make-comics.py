@@ -21,8 +21,9 @@ on every run):
   (comics/strip.xml), the keeper's sketches in his journal: the point and its lighthouse by
   day, at dusk and at night with the lamp lit;
 - portrait_player.png: the player's 125 x 125 portrait for the lines the player thinks;
-- journal_page.png: the open journal (1024 x 768) the strip's sketches lie on, with its heading
-  and a line saying a click closes it.
+- journal_page.png: the open journal (1024 x 768) the strip's sketches lie on, with its heading,
+  the keeper's last entries (ending on the line the study's story quotes) and a line saying a
+  click closes it.
 
 Run from the repository root: tools/content/make-comics.py
 """
@@ -352,6 +353,20 @@ def journal_page():
     hand = ImageFont.truetype(os.path.join(fonts, "DejaVuSerif-Italic.ttf"), 20)
     draw.text((512, 96), "The keeper's journal", font=heading, anchor="mm", fill=INK)
     draw.text((512, 690), "Click anywhere to close the journal.", font=hand, anchor="mm", fill=(90, 70, 56, 255))
+    # His last entries on the right page, written on its rules above and below the place where
+    # the strip's night sketch grows; the last line is the one the study's story quotes.
+    writing = ImageFont.truetype(os.path.join(fonts, "DejaVuSerif-Italic.ttf"), 18)
+    entries = [
+        (184, "12 Oct. The lamp is lit; the sea is calm."),
+        (218, "14 Oct. Storm. The bell rang at midnight."),
+        (558, "15 Oct. The flower in the study has opened."),
+        (592, "I keep the key and tell no one."),
+        (626, "Every night the same, and I know now:"),
+        (660, "the bell rings for the door I never open."),
+    ]
+    for baseline, line in entries:
+        assert draw.textlength(line, font=writing) <= 420, line
+        draw.text((536, baseline - 3), line, font=writing, anchor="ls", fill=(52, 40, 70, 255))
     return image
 
 

@@ -7,9 +7,11 @@ images/gui/credits/
   credits_bottom       the bottom frame (1024 x 138, at (0, 630)), a dark band fading up
   twk_logo             the studio's logo riding above the text (256 x 120)
 images/gui/help/
-  help                 1024 x 768 background: a parchment over a dark border
-  p01, p02, p03        the three pages' pictures (882 x 520, at (71, 128)): sketches of the
-                       room and its clue card, the hint button and the bag, a puzzle's frame
+  help                 1024 x 768 background: a dark sheet in a light rim over a dark border
+  p01, p02, p03        the three pages' pictures (882 x 520, at (71, 128)): the game's own
+                       pictures of what the texts name (a room, the clue card, the bag, the
+                       HUD's hint button, items, a door's arrow, a puzzle with its help and skip
+                       buttons), read from assets/: run after the generators that draw them
   bh_close_0/1, bh_next_0/1, bh_back_0/1   the buttons, up and pressed
 
 The cover is images/bgs/blackbg.png. The texts are strings.xml's ("CREDITS_TEXT",
@@ -83,45 +85,85 @@ def button(name, arrow, pressed):
     save(image, "images/gui/help/%s_%d" % (name, 1 if pressed else 0))
 
 
+def game_picture(name, size):
+    """One of the game's own pictures (drawn by the other generators), scaled into the box of
+    the size, keeping its proportions."""
+    image = Image.open(os.path.join(ROOT, name)).convert("RGBA")
+    image.thumbnail(size, Image.LANCZOS)
+    return image
+
+
+def framed(picture, rim):
+    """The picture with a thin rim around it."""
+    w, h = picture.size
+    out = Image.new("RGBA", (w + 8, h + 8), rim)
+    out.alpha_composite(picture, (4, 4))
+    return out
+
+
+# The colours of the sheet the pages lie on: dark, so that the help window's white texts (with
+# their black shadows) and its coloured titles read on it.
+SHEET_TOP = (34, 38, 52, 255)
+SHEET_BOTTOM = (24, 26, 38, 255)
+RIM = (196, 160, 104, 255)
+
+
 def page(rng, index):
-    """A page's sketches, in page coordinates (the page lies at (71, 128) of the help window). The
-    help window writes its texts over the page (strings.xml's "help_page_N_text_M", placed as the
-    help window places them): a frame that names a thing encloses its title and its text with a
-    margin, and no line of a sketch runs through a text."""
+    """A page's pictures, in page coordinates (the page lies at (71, 128) of the help window):
+    the game's own pictures of what the page's texts name. The help window writes its texts over
+    the page (strings.xml's "help_page_N_text_M", placed as the help window places them); no
+    picture lies under a text."""
     image = Image.new("RGBA", (882, 520), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    ink = (90, 60, 30, 200)
+
+    def put(picture, x, y):
+        image.alpha_composite(picture, (x, y))
+
     if index == 1:
-        draw.rectangle([290, 110, 590, 290], outline=ink, width=4)  # the room
-        # The card's and the bag's frames around their titles and texts (window (152, 253) to
-        # (294, 310) and (729, 254) to (874, 311)).
-        draw.rectangle([71, 115, 233, 192], outline=(93, 104, 255, 220), width=4)  # the card
-        draw.rectangle([648, 116, 813, 193], outline=(81, 221, 54, 220), width=4)  # the bag
+        # The room, between the card's and the bag's texts (window (361, 238) to (661, 418)).
+        put(framed(game_picture("images/bgs/hall.jpg", (292, 172)), RIM), 290, 110)
+        # The clue card and the bag under their texts (window x 152 to 294 and 729 to 874).
+        put(game_picture("ui/cluesystem/ui_card1.png", (70, 104)), 117, 188)
+        bag = Image.open(os.path.join(ROOT, "anims/inventory/bag.png")).convert("RGBA").crop((0, 0, 64, 56))
+        put(bag.resize((96, 84), Image.LANCZOS), 682, 192)
         # A miss: a red cross left of the word "Misses" (window (476, 439)), clear of its text
         # just below.
-        miss = (233, 36, 36, 220)
+        miss = (233, 36, 36, 230)
         draw.line([(380, 313), (394, 327)], fill=miss, width=4)
         draw.line([(394, 313), (380, 327)], fill=miss, width=4)
     elif index == 2:
-        # The hint button, left of its title (window (226, 146)).
-        draw.ellipse([45, 4, 145, 94], outline=ink, width=4)  # the hint button
-        draw.rectangle([560, 150, 760, 240], outline=ink, width=4)  # the bag's items
-        draw.polygon([(100, 330), (150, 300), (150, 360)], outline=ink)  # a door's arrow
+        # The hint button as the HUD shows it (its recharge bar and its word on the HUD's dark
+        # column), left of its title (window (226, 146)).
+        plate = Image.new("RGBA", (140, 56), (34, 28, 40, 255))
+        plate.alpha_composite(game_picture("ui/hintsystem/hint_ind.png", (80, 12)), (8, 22))
+        ImageDraw.Draw(plate).text((94, 28), "Hint", font=ImageFont.truetype(FONT, 15), anchor="lm",
+                                   fill=(220, 214, 200, 255))
+        put(framed(plate, RIM), 0, 14)
+        # Items of the bag under their title (window (655, 301)), right of the text beside.
+        for k, name in enumerate(("images/objects/key.png", "images/objects/hall_lantern.png",
+                                  "images/objects/study_matches.png")):
+            picture = game_picture(name, (52, 52))
+            put(picture, 574 + k * 64 + (52 - picture.width) // 2, 200 + (52 - picture.height) // 2)
+        # A door's arrow, left of its title (window (241, 482)).
+        put(game_picture("images/objects/arrow_left.png", (80, 60)), 82, 342)
     else:
-        draw.rectangle([40, 60, 300, 240], outline=ink, width=4)  # a puzzle's frame
-        draw.ellipse([480, 60, 560, 140], outline=ink, width=4)
-        draw.rectangle([100, 300, 260, 360], outline=ink, width=4)
-    for _ in range(30):
-        x, y = rng.randrange(882), rng.randrange(520)
-        draw.point((x, y), fill=(120, 90, 50, 80))
+        # A puzzle (the code lock), its help button and its skip button, beside their texts.
+        put(framed(game_picture("images/puzzles/codelock/back.png", (192, 144)), RIM), 79, 4)
+        put(game_picture("ui/puzzle/b_help_0.png", (48, 48)), 496, 138)
+        # The skip button's caption is the puzzle's text over its picture: written on it here.
+        skip = game_picture("ui/puzzle/b_skip_0.png", (76, 48))
+        ImageDraw.Draw(skip).text((38, 24), "Skip", font=ImageFont.truetype(FONT, 16), anchor="mm",
+                                  fill=(60, 36, 14, 255))
+        put(skip, 133, 242)
     save(image, "images/gui/help/p%02d" % index)
 
 
 def help_pictures(rng):
     back = gradient((1024, 768), (40, 26, 14, 255), (24, 14, 8, 255))
-    sheet = gradient((960, 700), (222, 200, 160, 255), (196, 170, 124, 255))
+    sheet = gradient((960, 700), SHEET_TOP, SHEET_BOTTOM)
+    ImageDraw.Draw(sheet).rectangle([0, 0, 959, 699], outline=RIM, width=3)
     back.alpha_composite(sheet, (32, 34))
-    label(back, (420, 60), "Help", 40, (70, 45, 20, 255))
+    label(back, (420, 60), "Help", 40, (236, 214, 160, 255))
     save(back, "images/gui/help/help")
     for index in (1, 2, 3):
         page(rng, index)

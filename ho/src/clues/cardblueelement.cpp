@@ -8,7 +8,23 @@
 #include "core/math/vec3.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
+#include "core/text/textgraphic.h"
 #include "core/texture/texture.h"
+
+namespace {
+
+// A line's text box, line height and font: the card's design gives every line the same.
+int const kCardLineWidth = 125;
+int const kCardLineHeight = 20;
+int const kCardLineSize = 18;
+unsigned int const kCardLineFlags = 5;  // centred both ways
+char const* const kCardLineFont = "fonts/georgia.mvec";
+
+str CardLineMarkup(str const& text) {
+    return "<i>" + text + "</i>";
+}
+
+}  // namespace
 
 TCardBlueElement::TCardBlueElement()
     : mTextSprite(TSprite::Create(0)),
@@ -66,7 +82,7 @@ void TCardBlueElement::RenderText(bool grey, bool forced) {
     cdb_Element const& last = *mRecords.back();
     str text = remaining == 1 ? last.mListName : last.mGroup + str::getFormatted(" x %d", remaining);
     if (text.empty()) text = "error";
-    text = "<i>" + text + "</i>";
+    text = CardLineMarkup(text);
     // Rendering a line is a render-target pass: a find that leaves the line as it is (the last
     // object of a one-object line) keeps the picture it has.
     if (!forced && mTextSprite->mTexture && text == mShownText && grey == mShownGrey) return;
@@ -74,8 +90,21 @@ void TCardBlueElement::RenderText(bool grey, bool forced) {
     mShownGrey = grey;
     TColor const colour = grey ? TColor(180.0f / 255.0f, 180.0f / 255.0f, 180.0f / 255.0f, 250.0f / 255.0f)
                                : TColor(0.0f, 0.0f, 0.0f, 1.0f);
-    mTextSprite->SetTexture(
-        GetTextTexture(mShownText, TRect(0, 0, 125, 20), 18, colour, 5, "fonts/georgia.mvec"));
+    mTextSprite->SetTexture(GetTextTexture(mShownText, TRect(0, 0, kCardLineWidth, kCardLineHeight),
+                                           kCardLineSize, colour, kCardLineFlags, kCardLineFont));
+}
+
+bool TCardBlueElement::FitsLine(str const& text) {
+    TTextGraphic* graphic =
+        TTextGraphic::Create(CardLineMarkup(text), kCardLineWidth, kCardLineHeight, kCardLineFlags,
+                             kCardLineFont, kCardLineSize, TColor(0.0f, 0.0f, 0.0f, 1.0f));
+    // Without the font nothing can be measured, and nothing is said.
+    if (!graphic) return true;
+    TRect bounds;
+    graphic->GetTextBounds(&bounds, 1.0f);
+    bool const fits = graphic->GetLineCount() <= 1 && bounds.left >= 0 && bounds.right <= kCardLineWidth;
+    TTextGraphic::Destroy(graphic);
+    return fits;
 }
 
 bool TCardBlueElement::FoundClue(str object, bool silent) {

@@ -17,6 +17,10 @@ public:
     TCardBlueElement();
     ~TCardBlueElement() override;
 
+    // Whether the text shows whole on a line: one line inside the line's box, at the line's font
+    // and size, in the italics the line draws it in. A longer text wraps and is cut.
+    static bool FitsLine(str const& text);
+
     // Appends a copy of the object's name, texts and kind, not found.
     void AddElement(cdb_Element const* record);
 

@@ -108,6 +108,10 @@ void TFX_Layered_Scene::Draw() {
     TDrawSpec const spec(TVec2(0.0f, 0.0f), 1.0f, 1.0f, 0);
     mBackdrop->Draw(spec, -1);
     mRoot->Draw(spec, -1);
+    // A layer drawn in a blend of its own (the lightning's flash adds its layer) leaves the
+    // renderer in it; the bars, the dialog strip and the fader are drawn as they are, so that a
+    // caption stands on black.
+    TRenderer::GetInstance()->SetBlendMode(TRenderer::kBlendNormal);
     if (mBarTexture) {
         float const out = 96.0f * (1.0f - mBarsAmount);
         mBarTexture->DrawSprite(512.0f, 48.0f - out, 1.0f, 1.0f, 0.0f, 0);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/resourcemanager.h"
+#include "clues/cardblueelement.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
@@ -195,12 +196,33 @@ void TSceneXmlreader::ReadToScene(TXmlNode const& scene) {
             if (V::Named(child, pass.name)) (this->*pass.loader)(*child);
         }
     }
+    CheckCardEntries();
     // Look-ups by name find the first object of a name.
     std::set<std::string> names;
     for (auto const& object : mRoom->GetObjects()) {
         if (!names.insert(object->GetName().c_str()).second)
             WriteDbg("Room file %s: two objects are named \"%s\"; only the first is found by its name",
                      mFile.c_str(), object->GetName().c_str());
+    }
+}
+
+void TSceneXmlreader::NoteCardEntry(str const& listName, str const& group) {
+    if (!listName.empty() && std::find(mCardNames.begin(), mCardNames.end(), listName) == mCardNames.end())
+        mCardNames.push_back(listName);
+    if (group.empty()) return;
+    std::string const key = group.c_str();
+    if (mCardGroups[key]++ == 0) mCardGroupOrder.push_back(key);
+}
+
+void TSceneXmlreader::CheckCardEntries() const {
+    std::vector<str> texts = mCardNames;
+    // A group's line counts down from all its members.
+    for (std::string const& group : mCardGroupOrder)
+        texts.push_back(str(group.c_str()) + str::getFormatted(" x %d", mCardGroups.at(group)));
+    for (str const& text : texts) {
+        if (!TCardBlueElement::FitsLine(text))
+            WriteDbg("Room file %s: the card entry \"%s\" does not fit its line; it is cut on the card",
+                     mFile.c_str(), text.c_str());
     }
 }
 
@@ -312,6 +334,7 @@ TGrayObject* TSceneXmlreader::MakeGrayObject(TXmlNode const& node) {
     object->mListPart = V::Attr(node, "list_part");
     object->mListPartNumber = V::Attr(node, "list_part_N");
     object->mListGroup = Text(V::Attr(node, "list_group"));
+    NoteCardEntry(object->mListName, object->mListGroup);
     ReadSceneHintPosition(node, object);
     return object;
 }
@@ -332,6 +355,7 @@ TGreenObject* TSceneXmlreader::MakeGreenObject(TXmlNode const& node) {
     object->mListPart = V::Attr(node, "list_part");
     object->mListPartNumber = V::Attr(node, "list_part_N");
     object->mListGroup = Text(V::Attr(node, "list_group"));
+    NoteCardEntry(object->mListName, object->mListGroup);
     ReadSceneHintPosition(node, object);
     return object;
 }

@@ -10,7 +10,9 @@
 #include <boost/shared_ptr.hpp>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/base/str.h"
@@ -100,6 +102,10 @@ private:
     static boost::shared_ptr<TSprite> PlacedSprite(str const& texture, TVec2 position);
     // One log line naming the room file and what it lacks.
     void WarnMissing(char const* what, str const& name) const;
+    // An object's texts for a clue card's lines: its list name, and its group's "group x N".
+    void NoteCardEntry(str const& listName, str const& group);
+    // One log line for each of those texts that a card line cannot show whole.
+    void CheckCardEntries() const;
 
     std::vector<TGrayObject*> mPool;
     std::unique_ptr<TXmlNode> mDocument;
@@ -107,4 +113,7 @@ private:
     chapter* mChapter = nullptr;
     str mMissingTextPrefix;
     str mFile;
+    std::vector<str> mCardNames;               // in file order, each once
+    std::map<std::string, int> mCardGroups;    // group text: members in the file
+    std::vector<std::string> mCardGroupOrder;  // the groups in file order
 };

@@ -26,10 +26,10 @@ std::vector<std::pair<str, std::weak_ptr<TTextGraphic>>>& PreparedBoardTexts() {
 
 std::shared_ptr<TTextGraphic> LayOutBoardText(str const& text) {
     return std::shared_ptr<TTextGraphic>(
-        TTextGraphic::Create(text, static_cast<unsigned>(TMessageTask::kBoardWidth),
-                             static_cast<unsigned>(TMessageTask::kBoardHeight),
-                             TTextGraphic::kCenter | TTextGraphic::kVCenter, "fonts/times.mvec", 18,
-                             TColor(1.0f, 1.0f, 1.0f, 1.0f)),
+        TTextGraphic::Create(
+            text, static_cast<unsigned>(TMessageTask::kBoardWidth - 2.0f * TMessageTask::kTextMargin),
+            static_cast<unsigned>(TMessageTask::kBoardHeight), TTextGraphic::kCenter | TTextGraphic::kVCenter,
+            "fonts/times.mvec", 18, TColor(1.0f, 1.0f, 1.0f, 1.0f)),
         [](TTextGraphic* graphic) { TTextGraphic::Destroy(graphic); });
 }
 
@@ -66,8 +66,15 @@ str TMessageTask::LabelText(str const& label) {
     return text;
 }
 
+TRect TMessageTask::TextRect(TVec2 const& board) {
+    int const left = static_cast<int>(board.x + kTextMargin);
+    int const top = static_cast<int>(board.y);
+    return TRect(left, top, left + static_cast<int>(kBoardWidth - 2.0f * kTextMargin),
+                 top + static_cast<int>(kBoardHeight));
+}
+
 TMessageTask::TMessageTask(str text, unsigned int ms, TWindow* parent)
-    : mText(text), mBoardPosition(189.0f, -kBoardHeight), mDuration(ms) {
+    : mText(text), mBoardPosition(kBoardLeft, -kBoardHeight), mDuration(ms) {
     SetWindowPos(0, 0);
     SetWindowSize(1024, 768);
     TWindowManager* windows = TWindowManager::GetInstance();
@@ -140,12 +147,7 @@ void TMessageTask::Draw() {
     mBoard->mDrawSpec.mMatrix[2] = TVec3(mBoardPosition.x, mBoardPosition.y, 1.0f);
     mBoard->mDrawSpec.mAlpha = mAlpha;
     mBoard->Draw(TDrawSpec(TVec2(0.0f, 0.0f), 1.0f, 1.0f, 0), -1);
-    if (mTextGraphic) {
-        int const x = static_cast<int>(mBoardPosition.x);
-        int const y = static_cast<int>(mBoardPosition.y);
-        mTextGraphic->Draw(TRect(x, y, x + static_cast<int>(kBoardWidth), y + static_cast<int>(kBoardHeight)),
-                           1.0f, 0, mAlpha);
-    }
+    if (mTextGraphic) mTextGraphic->Draw(TextRect(mBoardPosition), 1.0f, 0, mAlpha);
 }
 
 bool TMessageTask::OnMouseDown(TPoint const&) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/base/str.h"
+#include "core/math/rect.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
 #include "tasks/idtask.h"
@@ -25,6 +26,11 @@ public:
     static constexpr float kBoardWidth = 847.0f;
     static constexpr float kBoardHeight = 86.0f;
     static constexpr float kSlideSpeed = 300.0f;
+    // The board's left edge: its right edge meets the picture's (1024 wide), so none of it is
+    // cut off.
+    static constexpr float kBoardLeft = 1024.0f - kBoardWidth;
+    // The text keeps this far from the board's rounded ends: a long text wraps inside.
+    static constexpr float kTextMargin = 24.0f;
 
     enum EState { kSlidingIn, kShowing, kSlidingOut, kClicked };
 
@@ -40,6 +46,8 @@ public:
     // A board's text by its label in the string table ("Not_String.XML_<label>" for a label the
     // table lacks, so the missing row shows in play).
     static str LabelText(str const& label);
+    // The rectangle the text is laid out in and drawn at, for a board at that position.
+    static TRect TextRect(TVec2 const& board);
 
     // The board slides out from its next step, from where it is.
     void FastKill() { mFastKill = true; }

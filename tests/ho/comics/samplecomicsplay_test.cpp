@@ -10,8 +10,10 @@
 // XML strip and a click closes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/shared_ptr.hpp>
 #include <fstream>
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -28,6 +30,7 @@
 #include "comics/fx_layered_scene.h"
 #include "core/movie/flashhostdata.h"
 #include "core/movie/swfheader.h"
+#include "comics/spritebutton.h"
 #include "core/sound/soundinstance.h"
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
@@ -108,6 +111,103 @@ public:
         return text.str();
     }
 };
+// Relative luminance of a 0xRRGGBB pixel, as for print on a screen.
+double SampleComicsLuminance(uint32_t pixel) {
+    auto const linear = [](uint32_t c) {
+        double const v = static_cast<double>(c & 0xFF) / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(pixel >> 16) + 0.7152 * linear(pixel >> 8) + 0.0722 * linear(pixel);
+}
+
+// The pixels a text changes inside a box, read from two frames, with and without the text: the
+// contrast between such a pixel and what lies behind it that three in four of them stay below
+// (the glyphs' strokes, not their dark outline or soft edges), and how many there are.
+struct TSampleComicsInk {
+    double contrast = 0.0;
+    int pixels = 0;
+};
+TSampleComicsInk SampleComicsInk(std::vector<uint32_t> const& with, std::vector<uint32_t> const& without,
+                                 int width, int left, int top, int right, int bottom) {
+    std::vector<double> ratios;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            size_t const at = static_cast<size_t>(y) * width + x;
+            if (at >= with.size() || at >= without.size()) continue;
+            uint32_t const a = with[at], b = without[at];
+            int biggest = 0;
+            for (int shift : {0, 8, 16})
+                biggest = std::max(biggest, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                                     static_cast<int>((b >> shift) & 0xFF)));
+            if (biggest < 48) continue;  // the glyphs' faint edges say little
+            double const la = SampleComicsLuminance(a), lb = SampleComicsLuminance(b);
+            ratios.push_back((std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05));
+        }
+    }
+    TSampleComicsInk ink;
+    ink.pixels = static_cast<int>(ratios.size());
+    if (ratios.empty()) return ink;
+    size_t const upper = ratios.size() * 3 / 4;
+    std::nth_element(ratios.begin(), ratios.begin() + upper, ratios.end());
+    ink.contrast = ratios[upper];
+    return ink;
+}
+
+// The cut-scene's caption now fully shown: it stands on the black bar (behind its text box lies
+// black), its words read against that bar, and the Skip button's label against its button.
+void SampleComicsCheckCaption(TGameDriver& g, TAnimationEngine& player, std::string const& where) {
+    TFX_Layered_Scene* scene = player.GetScene();
+    ASSERT_TRUE(scene && scene->GetDialogStrip()) << where;
+    int width = 0, height = 0;
+    g.DrawWithoutTurn();
+    std::vector<uint32_t> const shown = g.ReadFrame(&width, &height);
+    ASSERT_EQ(1024, width);
+    scene->GetDialogStrip()->SetVisible(false);
+    g.DrawWithoutTurn();
+    std::vector<uint32_t> const behind = g.ReadFrame(&width, &height);
+    scene->GetDialogStrip()->SetVisible(true);
+    std::vector<boost::shared_ptr<TSprite>> labels;
+    for (auto const& picture : player.GetSkipButton()->GetRoot()->mChildren)
+        for (auto const& label : picture->mChildren)
+            if (label->mVisible) labels.push_back(label);
+    for (auto const& label : labels) label->SetVisible(false);
+    g.DrawWithoutTurn();
+    std::vector<uint32_t> const unlabelled = g.ReadFrame(&width, &height);
+    for (auto const& label : labels) label->SetVisible(true);
+
+    // The text box: right of the portrait, from the strip's top to above the Skip button's row.
+    int dark = 0, all = 0;
+    for (int y = 646; y < 728; ++y)
+        for (int x = 140; x < 1010; ++x, ++all)
+            dark += SampleComicsLuminance(behind[static_cast<size_t>(y) * width + x]) < 0.01 ? 1 : 0;
+    EXPECT_EQ(all, dark) << where << ": the caption's box is not all on the black bar";
+    TSampleComicsInk const caption = SampleComicsInk(shown, behind, width, 140, 646, 1010, 728);
+    EXPECT_LT(200, caption.pixels) << where;
+    EXPECT_LE(4.5, caption.contrast) << where << ": the caption";
+    TSampleComicsInk const skip = SampleComicsInk(shown, unlabelled, width, 850, 700, 1024, 768);
+    EXPECT_LT(20, skip.pixels) << where;
+    EXPECT_LE(4.5, skip.contrast) << where << ": the Skip label";
+}
+
+// Shows each caption of the cut-scene playing now in turn until the count, checks it, and
+// clicks it away.
+void SampleComicsCheckCaptions(TGameDriver& g, std::string const& name, int count) {
+    for (int k = 0; k < count; ++k) {
+        TAnimationEngine* player = nullptr;
+        ASSERT_TRUE(SampleComicsTurnUntil(
+            g,
+            [&] {
+                player = dynamic_cast<TAnimationEngine*>(TGameManager::GetInstance()->mCurrentElementWindow);
+                return player && player->IsContinueLabelVisible();
+            },
+            2000))
+            << name << " caption " << k + 1;
+        SampleComicsCheckCaption(g, *player, name + " caption " + std::to_string(k + 1));
+        g.Click(512, 300);
+        ASSERT_TRUE(SampleComicsTurnUntil(
+            g, [&] { return !player->IsContinueLabelVisible(); }, 200));
+    }
+}
 
 }  // namespace
 
@@ -352,5 +452,23 @@ TEST(SampleComicsPlayTest, TheGuidesCaptionIsRevealedOnTheBlackBar) {
         g.DrawFrame();
         // The strip starts 125 pixels above the bottom; the first line's band is 20 to 44 below.
         for (int x : {600, 900}) EXPECT_EQ(g.Pixel(x, 643 + 6), g.Pixel(x, 643 + 32)) << "x " << x;
+    });
+}
+
+// Every caption of the sample's cut-scenes, the intro's three and the epilogue's two, stands on
+// the black bar and reads against it, and so does the Skip button's label: a layer the
+// lightning draws in its adding blend leaves nothing behind it in that blend.
+TEST(SampleComicsPlayTest, EveryCaptionAndTheSkipLabelReadOnTheirBar) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.StartFromMainMenu());
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "intro", 1200));
+        SampleComicsCheckCaptions(g, "intro", 3);
+        ASSERT_TRUE(g.TurnUntilTop("ch1"));
+        g.RunLua("LoadGame('ch1')");
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ending", 600));
+        g.Click(512, 384);
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "epilogue", 1200));
+        SampleComicsCheckCaptions(g, "epilogue", 2);
     });
 }

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/math/color32.h"
 #include "core/sprite/sprite.h"
@@ -170,6 +172,93 @@ TEST(HelpPagesTest, NoTextCrossesTheLinesOfItsPage) {
                                       << "," << top << " to " << right << "," << bottom;
             }
             picture.Unlock();
+        }
+        EXPECT_EQ(23, checked);
+    });
+}
+
+// Every text shows whole in its box (no line cut off below it) and reads against what lies
+// behind it: the page's picture over the help's sheet, under the text's box, has a contrast of at
+// least 3 to 1 with the text's colour (relative luminance, as for print on a screen). White text
+// on a light parchment does not.
+TEST(HelpPagesTest, EveryTextShowsWholeAndReadsAgainstItsPage) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        g.RunLua(kHelpProbe);
+        THelp* help = Find<THelp>("help");
+        ASSERT_NE(nullptr, help);
+        auto const linear = [](float c) {
+            return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+        };
+        auto const luminance = [&](float r, float g2, float b) {
+            return 0.2126f * linear(r) + 0.7152f * linear(g2) + 0.0722f * linear(b);
+        };
+        // The sheet's texels and each page's, read once.
+        auto const texels = [](TTexture& texture, std::vector<TColor32>* out) {
+            TColor32* pixels = nullptr;
+            unsigned int pitch = 0;
+            if (!texture.Lock(&pixels, &pitch)) return false;
+            for (unsigned y = 0; y < texture.GetHeight(); ++y)
+                out->insert(out->end(), pixels + y * pitch, pixels + y * pitch + texture.GetWidth());
+            texture.Unlock();
+            return true;
+        };
+        TSprite* const sheetSprite = help->GetPageSprite(1)->mParent;
+        ASSERT_TRUE(sheetSprite && sheetSprite->mTexture);
+        TTexture& sheet = *sheetSprite->mTexture;
+        std::vector<TColor32> back;
+        ASSERT_TRUE(texels(sheet, &back));
+        int const sheetWidth = static_cast<int>(sheet.GetWidth());
+        int checked = 0;
+        for (int page = 1; page <= 3; ++page) {
+            boost::shared_ptr<TSprite> const& pageSprite = help->GetPageSprite(page);
+            ASSERT_TRUE(pageSprite && pageSprite->mTexture);
+            TTexture& picture = *pageSprite->mTexture;
+            std::vector<TColor32> front;
+            ASSERT_TRUE(texels(picture, &front));
+            int const width = static_cast<int>(picture.GetWidth());
+            int const height = static_cast<int>(picture.GetHeight());
+            int const pageX = static_cast<int>(pageSprite->mDrawSpec.mMatrix[2].x);
+            int const pageY = static_cast<int>(pageSprite->mDrawSpec.mMatrix[2].y);
+            for (THelp::sHelpText const& text : help->GetTexts()) {
+                if (text.mText->mParent != pageSprite.get()) continue;
+                ++checked;
+                ASSERT_TRUE(text.mText->mTextGraphic) << text.mString.c_str();
+                TRect laid;
+                text.mText->mTextGraphic->GetTextBounds(&laid, 1.0f);
+                EXPECT_LE(laid.bottom, text.mBox.bottom - text.mBox.top)
+                    << "page " << page << ": \"" << text.mString.c_str() << "\" is cut";
+                double sum = 0.0;
+                int count = 0;
+                for (int y = 0; y < text.mBox.bottom - text.mBox.top; ++y) {
+                    for (int x = 0; x < text.mBox.right - text.mBox.left; ++x) {
+                        int const px = static_cast<int>(text.mPosition.x) + x;
+                        int const py = static_cast<int>(text.mPosition.y) + y;
+                        int const sx = px + pageX;
+                        int const sy = py + pageY;
+                        if (sx < 0 || sy < 0 || sx >= sheetWidth || sy >= static_cast<int>(sheet.GetHeight()))
+                            continue;
+                        uint32_t const under = back[static_cast<size_t>(sy) * sheetWidth + sx].argb;
+                        uint32_t const over = (px >= 0 && py >= 0 && px < width && py < height)
+                                                  ? front[static_cast<size_t>(py) * width + px].argb
+                                                  : 0u;
+                        float const a = static_cast<float>(over >> 24) / 255.0f;
+                        auto const channel = [&](int shift) {
+                            return (static_cast<float>((over >> shift) & 0xFF) * a +
+                                    static_cast<float>((under >> shift) & 0xFF) * (1.0f - a)) /
+                                   255.0f;
+                        };
+                        sum += luminance(channel(16), channel(8), channel(0));
+                        ++count;
+                    }
+                }
+                ASSERT_LT(0, count) << text.mString.c_str();
+                float const behind = static_cast<float>(sum / count);
+                float const ink = luminance(text.mColour.r, text.mColour.g, text.mColour.b);
+                float const contrast = (std::max(ink, behind) + 0.05f) / (std::min(ink, behind) + 0.05f);
+                EXPECT_LE(3.0f, contrast) << "page " << page << ": \"" << text.mString.c_str() << "\"";
+            }
         }
         EXPECT_EQ(23, checked);
     });

@@ -579,7 +579,7 @@ void PlayThrough(TGameDriver& game) {
         g.Turns(250);
         g.DrawFrame();
         ASSERT_TRUE(checkpoints.Check(
-            "the end of the story", TGameDriver::TopName() == "epilogue" && g.Pixel(900, 120) != 0x000000u));
+            "the end of the story", TGameDriver::TopName() == "epilogue" && g.Pixel(900, 300) != 0x000000u));
         for (int i = 0; i < 40 && TGameDriver::TopName() == "epilogue"; ++i) {
             g.Click(TGameDriver::kCutSceneSkipX, TGameDriver::kCutSceneSkipY);
             g.Turns(5);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,15 +14,18 @@
 
 #include "base/resgroup.h"
 #include "base/resourcemanager.h"
+#include "core/base/debug.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
+#include "core/text/textgraphic.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "ho/support/gamedriver.h"
 #include "scene/chapter.h"
 #include "scene/clickzone.h"
 #include "scene/globalstates.h"
+#include "scene/grayobject.h"
 #include "scene/greenobject.h"
 #include "scene/object.h"
 #include "scene/redobject.h"
@@ -272,4 +276,55 @@ TEST(SampleRoomsRead, EveryClickZoneLiesInTheRoomsVisiblePart) {
                        },
                        {"ch1", "mishki", "bg3"});
     }
+}
+
+// Every entry a clue card of a sample room can show fits the card's line: measured at the line's
+// font and size, in italics, in a box wide enough never to wrap, it stays one line within the
+// line's 125 pixels (a group's text with its full count, "Candles x 2"). Reading the rooms logs
+// no entry as too long.
+TEST(SampleRoomsRead, EveryCardEntryFitsItsLine) {
+    int const kLineWidth = 125;
+    std::vector<std::string> log;
+    SetDbgSink([&log](char const* line) { log.emplace_back(line); });
+    int measured = 0;
+    for (char const* file : {"rooms/hall.xml", "rooms/study.xml", "rooms/puzzles.xml", "rooms/bg3.xml",
+                             "rooms/bg4.xml", "rooms/cellar.xml"}) {
+        WithSampleRoom(file,
+                       [&](TGameDriver&, TScene& room, chapter&, TSampleRoomView&) {
+                           std::vector<std::string> texts;
+                           std::map<std::string, int> groups;
+                           auto const note = [&](str const& name, str const& group) {
+                               if (!name.empty()) texts.emplace_back(name.c_str());
+                               if (!group.empty()) ++groups[group.c_str()];
+                           };
+                           for (auto const& object : room.GetObjects()) {
+                               if (auto* gray = dynamic_cast<TGrayObject*>(object.get()))
+                                   note(gray->mListName, gray->mListGroup);
+                               if (auto* green = dynamic_cast<TGreenObject*>(object.get()))
+                                   note(green->mListName, green->mListGroup);
+                           }
+                           for (auto const& group : groups)
+                               texts.push_back(group.first + " x " + std::to_string(group.second));
+                           for (std::string const& text : texts) {
+                               EXPECT_EQ(std::string::npos, text.find("#_")) << file << ": " << text;
+                               TTextGraphic* graphic =
+                                   TTextGraphic::Create(str(("<i>" + text + "</i>").c_str()), 1024, 100, 0,
+                                                        "fonts/georgia.mvec", 18, TColor(0, 0, 0, 1));
+                               ASSERT_NE(nullptr, graphic);
+                               TRect bounds;
+                               graphic->GetTextBounds(&bounds, 1.0f);
+                               EXPECT_EQ(1, graphic->GetLineCount()) << file << ": " << text;
+                               EXPECT_LE(bounds.right - bounds.left, kLineWidth)
+                                   << file << ": \"" << text << "\" is " << bounds.right - bounds.left
+                                   << " wide";
+                               TTextGraphic::Destroy(graphic);
+                               ++measured;
+                           }
+                       },
+                       {"ch1", "mishki", "bg3"});
+    }
+    SetDbgSink(nullptr);
+    EXPECT_LE(24, measured);
+    for (std::string const& line : log)
+        EXPECT_EQ(std::string::npos, line.find("does not fit its line")) << line;
 }

@@ -745,3 +745,43 @@ TEST(SceneXmlreader, TwoObjectsOfOneNameAreLogged) {
         EXPECT_NE(std::string::npos, lines[0].find("two objects are named \"coin\"")) << lines[0];
     });
 }
+
+// A clue-card entry that a card line cannot show whole (a long list name, or a group's text
+// with its count) is logged with the room file and the text; entries that fit say nothing.
+TEST(SceneXmlreader, CardEntriesTooLongForTheirLineAreLogged) {
+    InEngine([] {
+        std::filesystem::path const dir =
+            std::filesystem::temp_directory_path() / ("velmora-cardlines-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "room.xml")
+            << "<scene name=\"den\"><objects><gray_objects>"
+               "<gray_object name=\"coin\" list_name=\"obj_coin\"/>"
+               "<gray_object name=\"long\" list_name=\"a_piece_of_the_evening_sky\"/>"
+               "<gray_object name=\"c1\" list_name=\"obj_candle\" list_group=\"obj_candles\"/>"
+               "<gray_object name=\"c2\" list_name=\"obj_candle\" list_group=\"obj_candles\"/>"
+               "<gray_object name=\"w1\" list_name=\"obj_coin\" list_group=\"many_small_things\"/>"
+               "<gray_object name=\"w2\" list_name=\"obj_coin\" list_group=\"many_small_things\"/>"
+               "</gray_objects><green_objects>"
+               "<green_object name=\"key\" inv_name=\"key\" list_name=\"the_key_of_the_harbour_house\"/>"
+               "</green_objects></objects></scene>\n";
+        std::vector<std::string> log;
+        SetDbgSink([&log](char const* line) { log.emplace_back(line); });
+        TScene room(nullptr);
+        chapter played(nullptr);
+        std::string const file = "::" + (dir / "room.xml").string();
+        { TSceneXmlreader reader(str(file.c_str()), &room, &played); }
+        SetDbgSink(nullptr);
+        std::filesystem::remove_all(dir);
+
+        std::vector<std::string> lines;
+        for (std::string const& line : log)
+            if (line.find("does not fit its line") != std::string::npos) lines.push_back(line);
+        ASSERT_EQ(3u, lines.size());
+        char const* const expected[] = {"\"#_a_piece_of_the_evening_sky\"",
+                                        "\"#_the_key_of_the_harbour_house\"", "\"#_many_small_things x 2\""};
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_NE(std::string::npos, lines[i].find(expected[i])) << lines[i];
+            EXPECT_NE(std::string::npos, lines[i].find(file)) << lines[i];
+        }
+    });
+}

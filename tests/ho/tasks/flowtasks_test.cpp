@@ -7,7 +7,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,7 @@
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "core/text/textgraphic.h"
+#include "core/texture/texture.h"
 #include "core/window/message.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
@@ -33,6 +39,7 @@
 #include "tasks/messagetask.h"
 #include "tasks/quittask.h"
 #include "tasks/waittask.h"
+#include "testpaths.h"
 
 namespace {
 
@@ -182,7 +189,7 @@ TEST(FlowTasksTest, FastKillTurnsASlidingBoardBackFromWhereItIs) {
 TEST(FlowTasksTest, ABoardTakesItsTextLaidOutAheadAndLooksAsOneLaidOutOnTheSpot) {
     RunOnStage([](TGameDriver& g, TTaskStage& s) {
         str const text = "That was not the signal. The strip starts over.";
-        // The board's pixels once it has slid in: its rows on the screen, from x = 189.
+        // The board's pixels once it has slid in: its rows on the screen, from its left edge.
         auto const shown = [](TGameDriver& driver, TTaskStage& stage, TMessageTask* board) {
             stage.tasks->PushTask("Overlay_Message", board, false);
             stage.StepUntil([&] { return board->GetState() == TMessageTask::kShowing; }, 10, 100);
@@ -191,7 +198,9 @@ TEST(FlowTasksTest, ABoardTakesItsTextLaidOutAheadAndLooksAsOneLaidOutOnTheSpot)
             std::vector<uint32_t> const frame = driver.ReadFrame(&width, &height);
             std::vector<uint32_t> rows;
             for (int y = 0; y < 86 && y < height; ++y)
-                rows.insert(rows.end(), frame.begin() + y * width + 189, frame.begin() + (y + 1) * width);
+                rows.insert(rows.end(),
+                            frame.begin() + y * width + static_cast<int>(TMessageTask::kBoardLeft),
+                            frame.begin() + (y + 1) * width);
             board->FastKill();
             stage.StepUntil([&] { return !stage.Registered(board); }, 10, 100);
             return rows;
@@ -214,6 +223,66 @@ TEST(FlowTasksTest, ABoardTakesItsTextLaidOutAheadAndLooksAsOneLaidOutOnTheSpot)
         std::vector<uint32_t> const onTheSpot = shown(g, s, new TMessageTask(text, 60000));
         EXPECT_LT(layouts, TTextGraphic::mLayoutCount);
         EXPECT_TRUE(ahead == onTheSpot);
+    });
+}
+
+namespace {
+
+// The labels of the boards the sample sends: those its rooms and scripts name in an
+// "Overlay_Message" call, and those the game's own code sends (the cube's and the signal
+// puzzle's remarks).
+std::set<std::string> SampleBoardLabels() {
+    std::set<std::string> labels = {"Final Puzzle Text Here.",
+                                    "chapter1_level1_scene3_dialog_puzzle_error_1"};
+    std::regex const call(R"(Overlay_Message\(\s*["']([^"']+)["'])");
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(VELMORA_ASSETS)) {
+        std::string const extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".lua" && extension != ".xml")) continue;
+        std::ifstream in(entry.path());
+        std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator found(text.begin(), text.end(), call), end; found != end; ++found)
+            labels.insert((*found)[1].str());
+    }
+    return labels;
+}
+
+}  // namespace
+
+// Every message of the sample lies inside its board, clear of the board's rounded ends, and the
+// board inside the 1024 x 768 picture: a long text wraps within the board.
+TEST(FlowTasksTest, EverySampleMessageLiesInsideItsBoardAndThePicture) {
+    RunOnStage([](TGameDriver&, TTaskStage&) {
+        boost::shared_ptr<TTexture> const picture = TTexture::Get(TMessageTask::kBoardTexture);
+        ASSERT_TRUE(picture);
+        float const boardRight = TMessageTask::kBoardLeft + static_cast<float>(picture->GetWidth());
+        EXPECT_LE(boardRight, 1024.0f);
+        EXPECT_GE(TMessageTask::kBoardLeft, 0.0f);
+        TRect const box = TMessageTask::TextRect(TVec2(TMessageTask::kBoardLeft, 0.0f));
+        std::set<std::string> const labels = SampleBoardLabels();
+        EXPECT_LE(8u, labels.size());
+        for (std::string const& label : labels) {
+            str const text = TMessageTask::LabelText(label.c_str());
+            EXPECT_EQ(std::string::npos, std::string(text.c_str()).find("Not_String")) << label;
+            std::shared_ptr<TTextGraphic> const graphic = TMessageTask::PrepareText(text);
+            ASSERT_TRUE(graphic) << label;
+            TRect bounds;
+            graphic->GetTextBounds(&bounds, 1.0f);
+            EXPECT_GE(box.left + bounds.left, static_cast<int>(TMessageTask::kBoardLeft) + 12)
+                << text.c_str();
+            EXPECT_LE(box.left + bounds.right, static_cast<int>(boardRight) - 12) << text.c_str();
+            EXPECT_GE(bounds.top, 0) << text.c_str();
+            EXPECT_LE(bounds.bottom, static_cast<int>(TMessageTask::kBoardHeight)) << text.c_str();
+        }
+        // A text longer than any of the sample's wraps inside the board too.
+        str const longest =
+            "The lantern burns with a warm, steady flame, and the whole cellar shows at last: the stair, "
+            "the shelves, the barrels, and the iron hook on the beam where it hangs.";
+        std::shared_ptr<TTextGraphic> const wrapped = TMessageTask::PrepareText(longest);
+        TRect bounds;
+        wrapped->GetTextBounds(&bounds, 1.0f);
+        EXPECT_LE(2, wrapped->GetLineCount());
+        EXPECT_GE(box.left + bounds.left, static_cast<int>(TMessageTask::kBoardLeft) + 12);
+        EXPECT_LE(box.left + bounds.right, static_cast<int>(boardRight) - 12);
     });
 }
 

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <boost/shared_ptr.hpp>
-#include <fstream>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -28,9 +28,9 @@
 #include "comics/animationengine.h"
 #include "comics/comics.h"
 #include "comics/fx_layered_scene.h"
+#include "comics/spritebutton.h"
 #include "core/movie/flashhostdata.h"
 #include "core/movie/swfheader.h"
-#include "comics/spritebutton.h"
 #include "core/sound/soundinstance.h"
 #include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"

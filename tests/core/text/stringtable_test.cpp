@@ -117,6 +117,26 @@ TEST_F(StringTableTest, RowsAndCellsAreReadAsTheSheetHoldsThem) {
     EXPECT_EQ(0ul, none.Count());
 }
 
+TEST_F(StringTableTest, ASheetWithSpreadsheetNamespacesReadsAsAPlainOne) {
+    // A table saved by a spreadsheet program declares its namespaces and types every cell.
+    scratch.Write(
+        "assets/strings.xml",
+        "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
+        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+        " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+        " <Worksheet ss:Name=\"Strings\"><Table>\n"
+        "  <Row><Cell><Data ss:Type=\"String\">ok</Data></Cell>"
+        "<Cell ss:StyleID=\"s1\"><Data ss:Type=\"String\">OK</Data></Cell></Row>\n"
+        "  <Row ss:AutoFitHeight=\"0\"><Cell><Data>title</Data></Cell><Cell><Data>Title</Data></Cell></Row>\n"
+        " </Table></Worksheet>\n</Workbook>\n");
+    TFile::ShutDownFileSystem();
+    TFile::ScanForResources();
+    ASSERT_TRUE(table.LoadStringTable("strings.xml"));
+    EXPECT_EQ(2ul, table.Count());
+    EXPECT_STREQ("OK", table.GetString("ok").c_str());
+    EXPECT_STREQ("Title", table.GetString("title").c_str());
+}
+
 TEST_F(StringTableTest, LaterFilesReplaceEarlierTextsAndMissingFilesChangeNothing) {
     Load(Row("title", "Base") + Row("keep", "kept"));
     scratch.Write("assets/more.xml", Sheet(Row("title", "Override")));

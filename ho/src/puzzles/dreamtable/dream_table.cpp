@@ -10,8 +10,6 @@
 #include "puzzles/dreamtable/dreamtablepictures.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleart.h"
-#include "puzzles/frame/puzzleclock.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/table/jigsawpieces.h"
 #include "soundsystem/soundsystem.h"
@@ -66,37 +64,33 @@ TVec2 DreamTableDoorFixedPoint() {
 
 }  // namespace
 
-TDream_Table::TDream_Table() : mFrameOffset(34.0f, 29.0f), mBoardRect(286, 144, 640, 480) {
+// The window covers the screen; it opens and closes with a zoom of its own about the screen's
+// middle, fading the root with it, and ends in the door's zoom.
+TDream_Table::TDream_Table()
+    : TPuzzleWindow("dream_table", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
+      mFrameOffset(34.0f, 29.0f),
+      mBoardRect(286, 144, 640, 480) {
     mPictures = std::make_unique<TDreamTablePictures>();
-    mClock = std::make_unique<TPuzzleClock>(this);
     mPieces = std::make_unique<TJigsawPieces>(DreamTableJigsawLayout());
     Init_standart();
-    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
-                                                  mBoardRect.top - static_cast<int>(mFrameOffset.y)),
-                                           true, 30.0f, "dreamtable.help", 0);
-    mFrameHolder = TSprite::Create(3000);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
-    mRoot->AddChild(mFrameHolder);
+    AddFrameAt(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
+                      mBoardRect.top - static_cast<int>(mFrameOffset.y)),
+               true, 30.0f, "dreamtable.help", 0, 3000);
 }
 
+// The sprites let the table's pictures go before the picture group does.
 TDream_Table::~TDream_Table() {
-    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-    mFrame.reset();
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
+    DropFrame();
+    Root()->RemoveChildren();
 }
 
 void TDream_Table::Init_standart() {
     mSolved = false;
     mRoomChangeSent = false;
     mLinger = 1.0f;
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName("dream_table");
-    SetWindowPos(0, 0);
-    SetWindowSize(1024, 768);
     mBoardRect = TRect(286, 144, 640, 480);
-    mRoot = TSprite::Create(0);
     mTableGroup = TSprite::Create(0);
-    mRoot->AddChild(mTableGroup);
+    Root()->AddChild(mTableGroup);
     mWaitingToOpen = true;
     mOpening = false;
     mClosing = false;
@@ -117,14 +111,9 @@ int TDream_Table::GetPieceState(int n) const {
     return mPieces->State(n);
 }
 
-void TDream_Table::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    mClock->Start();
-}
-
 void TDream_Table::CInit() {
-    mClock->Start();
-    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    StartOnBackdrop();
+    mBackdrop = Backdrop();
     Init_CollectPicture();
     NextPart();
     if (mPieces->AllPlaced()) NextPart();
@@ -147,7 +136,7 @@ void TDream_Table::Init_CollectPicture() {
     mDoor->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
     mDoor->mDrawSpec.mMatrix.Scale(1.0f / kDoorKx, 1.0f / kDoorKy);
     DreamTablePlace(*mDoor, kDoorOnTable.x + fixed.x, kDoorOnTable.y + fixed.y);
-    mRoot->AddChild(mDoor);
+    Root()->AddChild(mDoor);
 
     mDoorBorder = TSprite::Create(667, DreamTablePicture("telescope2_border"));
     mDoorBorder->mDrawSpec.mCenter = TVec2(0, 0);
@@ -172,7 +161,7 @@ void TDream_Table::NextPart() {
     ++mStage;
     if (mStage == 1) {
         mStageName = "picture_collect";
-        mRoot->AddChild(mJigsawGroup);
+        Root()->AddChild(mJigsawGroup);
     } else if (mStage == 2) {
         mStageName = "picture_door";
         mJigsawGroup->SetVisible(false);
@@ -203,10 +192,10 @@ void TDream_Table::StartClosing() {
 }
 
 void TDream_Table::SetRootZoom(float s) {
-    mRoot->mDrawSpec.mMatrix = TMat3();
-    mRoot->mDrawSpec.mMatrix.Scale(s);
-    mRoot->mDrawSpec.mMatrix[2] = TVec3(512.0f - 512.0f * s, 384.0f - 384.0f * s, 1.0f);
-    mRoot->mDrawSpec.mAlpha = s;
+    Root()->mDrawSpec.mMatrix = TMat3();
+    Root()->mDrawSpec.mMatrix.Scale(s);
+    Root()->mDrawSpec.mMatrix[2] = TVec3(512.0f - 512.0f * s, 384.0f - 384.0f * s, 1.0f);
+    Root()->mDrawSpec.mAlpha = s;
 }
 
 void TDream_Table::DoorZoomStep(float dt) {
@@ -235,15 +224,15 @@ void TDream_Table::DoorZoomStep(float dt) {
         mOpenScale = 0.0f;
         mDoorZoom = false;
         mClosed = true;
-        mRoot->mDrawSpec = TDrawSpec();
-        mRoot->mDrawSpec.mAlpha = mOpenScale;
+        Root()->mDrawSpec = TDrawSpec();
+        Root()->mDrawSpec.mAlpha = mOpenScale;
         if (mBackdrop) mBackdrop->SetAlpha(0.0f);
     }
 }
 
 bool TDream_Table::OnTaskAnimate() {
-    float const dt = mClock->Tick();
-    if (!mFrame->Update(dt)) return true;
+    float const dt = TickClock();
+    if (!StepFrame(dt)) return true;
 
     if (mWaitingToOpen) {
         mWaitingToOpen = false;
@@ -254,7 +243,7 @@ bool TDream_Table::OnTaskAnimate() {
         if (mOpenScale >= 1.0f) {
             mOpenScale = 1.0f;
             mOpening = false;
-            mRoot->mDrawSpec = TDrawSpec();
+            Root()->mDrawSpec = TDrawSpec();
             if (mBackdrop) mBackdrop->SetAlpha(0.7f);
             mFade = 0.7f;
         }
@@ -273,7 +262,7 @@ bool TDream_Table::OnTaskAnimate() {
         mFrameAlpha -= dt * 2.0f;
         if (mFrameAlpha <= 0.0f) {
             mFrameAlpha = 0.0f;
-            mFrameHolder->mDrawSpec.mAlpha = 0.0f;
+            FrameHolder()->mDrawSpec.mAlpha = 0.0f;
             mFrameFading = false;
             mDoorZoom = true;
             TSoundSystem::GetInstance()->PlaySoundA("teleport_to_location", false);
@@ -286,12 +275,8 @@ bool TDream_Table::OnTaskAnimate() {
     return true;
 }
 
-void TDream_Table::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("gs_puzzle_table", "solved");
-    TPuzzleClosing::Finish(this);
+void TDream_Table::ReportResults() {
+    if (mSolved) ReportState("gs_puzzle_table", "solved");
 }
 
 void TDream_Table::Draw() {
@@ -300,25 +285,25 @@ void TDream_Table::Draw() {
         SetRootZoom(mOpenScale);
         if (mBackdrop) mBackdrop->SetAlpha(0.7f * mOpenScale);
     }
-    if (mFrameFading) mFrameHolder->mDrawSpec.mAlpha = mFrameAlpha;
+    if (mFrameFading) FrameHolder()->mDrawSpec.mAlpha = mFrameAlpha;
     if (mDoorZoom) {
         TMat3& door = mDoor->mDrawSpec.mMatrix;
         door[0] = TVec3(mDoorScaleX, 0.0f, 0.0f);
         door[1] = TVec3(0.0f, mDoorScaleY, 0.0f);
         mDoor->mDrawSpec.mAlpha = mOpenScale;
-        mRoot->mDrawSpec.mAlpha = mOpenScale;
+        Root()->mDrawSpec.mAlpha = mOpenScale;
         mDoorBorder->mDrawSpec.mAlpha = mLinger;
         mTableGroup->mDrawSpec.mAlpha = 1.0f - mFade;
         if (mBackdrop) mBackdrop->SetAlpha(mFade);
     }
     TBegin2d scope;
-    mFrame->Draw();
-    mRoot->Draw(TDrawSpec(), -1);
+    GetFrame()->Draw();
+    Root()->Draw(TDrawSpec(), -1);
 }
 
 bool TDream_Table::OnMouseDown(TPoint const& point) {
     if (!mClosing) {
-        int const press = mFrame->OnMouseDown(point);
+        int const press = GetFrame()->OnMouseDown(point);
         if (press == TPuzzle_Gui::kClose) {
             StartClosing();
             mFrameFading = false;
@@ -342,7 +327,7 @@ bool TDream_Table::OnMouseDown(TPoint const& point) {
 }
 
 bool TDream_Table::OnMouseUp(TPoint const& point) {
-    mFrame->OnMouseUp(point);
+    GetFrame()->OnMouseUp(point);
     if (mStageName == "picture_collect" && mPieces->IsDragging()) {
         mPieces->SetDown();
         if (mPieces->AllPlaced()) NextPart();
@@ -352,7 +337,7 @@ bool TDream_Table::OnMouseUp(TPoint const& point) {
 }
 
 bool TDream_Table::OnMouseMove(TPoint const& point) {
-    mFrame->OnMouseMove(point);
+    GetFrame()->OnMouseMove(point);
     if (mStageName == "picture_collect") mPieces->Drag(point);
     return false;
 }

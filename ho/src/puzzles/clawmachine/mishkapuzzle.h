@@ -21,8 +21,8 @@
 #include "core/math/point.h"
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
-#include "puzzles/frame/puzzlewindow.h"
 #include "puzzles/clawmachine/doorsensorowner.h"
+#include "puzzles/frame/puzzlewindow.h"
 
 class TDoorSensor;
 class TDuck_Holder;

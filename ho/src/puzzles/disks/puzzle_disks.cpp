@@ -17,8 +17,8 @@
 #include "core/window/windowmanager.h"
 #include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
-#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
@@ -95,7 +95,6 @@ void TPuzzle_disks::CInit() {
 }
 
 void TPuzzle_disks::Init_self() {
-
     mBackground = DisksCentredSprite("disks_bg");
     Root()->AddChild(mBackground);
     for (int n = 1; n <= kDisks; ++n) {

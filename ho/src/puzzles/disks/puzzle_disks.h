@@ -19,9 +19,9 @@
 
 #include "core/base/str.h"
 #include "core/math/vec2.h"
+#include "puzzles/disks/pd_wheel.h"
 #include "puzzles/frame/puzzlewindow.h"
 #include "puzzles/frame/puzzlezoom.h"
-#include "puzzles/disks/pd_wheel.h"
 
 class TImage;
 class TPuzzle_Gui;

@@ -2,7 +2,6 @@
 
 #include "base/supercommanderscript.h"
 #include "core/math/vec3.h"
-#include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
@@ -70,6 +69,7 @@ TDream_Table::TDream_Table()
     : TPuzzleWindow("dream_table", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
       mFrameOffset(34.0f, 29.0f),
       mBoardRect(286, 144, 640, 480) {
+    UseZoom(TVec2(512.0f, 384.0f), true);
     mPictures = std::make_unique<TDreamTablePictures>();
     mPieces = std::make_unique<TJigsawPieces>(DreamTableJigsawLayout());
     Init_standart();
@@ -91,14 +91,9 @@ void TDream_Table::Init_standart() {
     mBoardRect = TRect(286, 144, 640, 480);
     mTableGroup = TSprite::Create(0);
     Root()->AddChild(mTableGroup);
-    mWaitingToOpen = true;
-    mOpening = false;
-    mClosing = false;
-    mClosed = false;
     mDoorZoom = false;
     mFrameFading = false;
     mFrameAlpha = 1.0f;
-    mOpenScale = 0.0f;
     mOpenSpeed = 2.0f;
     mZoomRate = 0.1f;
 }
@@ -168,10 +163,8 @@ void TDream_Table::NextPart() {
         mDoor->SetVisible(true);
     } else {
         mSolved = true;
-        mWaitingToOpen = false;
-        mOpening = false;
-        mClosing = false;
-        mClosed = false;
+        // Open as it stands: the frame fades, then the door zooms.
+        Zoom()->Halt();
         mDoorZoom = false;
         mFrameFading = true;
     }
@@ -182,20 +175,6 @@ void TDream_Table::Teleport() {
     mTableGroup->SetVisible(false);
     SuperCommanderScript::Send("FadeAndSetScene('bg3');", "");
     mRoomChangeSent = true;
-}
-
-void TDream_Table::StartClosing() {
-    mWaitingToOpen = false;
-    mOpening = false;
-    mClosed = false;
-    mClosing = true;
-}
-
-void TDream_Table::SetRootZoom(float s) {
-    Root()->mDrawSpec.mMatrix = TMat3();
-    Root()->mDrawSpec.mMatrix.Scale(s);
-    Root()->mDrawSpec.mMatrix[2] = TVec3(512.0f - 512.0f * s, 384.0f - 384.0f * s, 1.0f);
-    Root()->mDrawSpec.mAlpha = s;
 }
 
 void TDream_Table::DoorZoomStep(float dt) {
@@ -221,11 +200,10 @@ void TDream_Table::DoorZoomStep(float dt) {
         mLinger = 0.0f;
         mDoorScaleX = 1.0f;
         mDoorScaleY = 1.0f;
-        mOpenScale = 0.0f;
+        Zoom()->Finish();
         mDoorZoom = false;
-        mClosed = true;
         Root()->mDrawSpec = TDrawSpec();
-        Root()->mDrawSpec.mAlpha = mOpenScale;
+        Root()->mDrawSpec.mAlpha = 0.0f;
         if (mBackdrop) mBackdrop->SetAlpha(0.0f);
     }
 }
@@ -234,30 +212,9 @@ bool TDream_Table::OnTaskAnimate() {
     float const dt = TickClock();
     if (!StepFrame(dt)) return true;
 
-    if (mWaitingToOpen) {
-        mWaitingToOpen = false;
-        mOpening = true;
-    }
-    if (mOpening) {
-        mOpenScale += dt * mOpenSpeed;
-        if (mOpenScale >= 1.0f) {
-            mOpenScale = 1.0f;
-            mOpening = false;
-            Root()->mDrawSpec = TDrawSpec();
-            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
-            mFade = 0.7f;
-        }
-    } else if (mClosing) {
-        mOpenScale -= dt * mOpenSpeed;
-        if (mOpenScale <= 0.0f) {
-            mOpenScale = 0.0f;
-            mClosing = false;
-            mClosed = true;
-            SetRootZoom(0.0f);
-            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
-        }
-    } else if (mClosed) {
-        Close();
+    if (StepZoom(dt)) {
+        // The door's fade starts from the backdrop's darkness.
+        if (Zoom()->IsOpen()) mFade = 0.7f;
     } else if (mFrameFading) {
         mFrameAlpha -= dt * 2.0f;
         if (mFrameAlpha <= 0.0f) {
@@ -279,30 +236,23 @@ void TDream_Table::ReportResults() {
     if (mSolved) ReportState("gs_puzzle_table", "solved");
 }
 
-void TDream_Table::Draw() {
-    if (mWaitingToOpen) return;
-    if (mOpening || mClosing) {
-        SetRootZoom(mOpenScale);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f * mOpenScale);
-    }
+void TDream_Table::DrawPuzzle() {
     if (mFrameFading) FrameHolder()->mDrawSpec.mAlpha = mFrameAlpha;
     if (mDoorZoom) {
         TMat3& door = mDoor->mDrawSpec.mMatrix;
         door[0] = TVec3(mDoorScaleX, 0.0f, 0.0f);
         door[1] = TVec3(0.0f, mDoorScaleY, 0.0f);
-        mDoor->mDrawSpec.mAlpha = mOpenScale;
-        Root()->mDrawSpec.mAlpha = mOpenScale;
+        mDoor->mDrawSpec.mAlpha = Zoom()->GetScale();
+        Root()->mDrawSpec.mAlpha = Zoom()->GetScale();
         mDoorBorder->mDrawSpec.mAlpha = mLinger;
         mTableGroup->mDrawSpec.mAlpha = 1.0f - mFade;
         if (mBackdrop) mBackdrop->SetAlpha(mFade);
     }
-    TBegin2d scope;
-    GetFrame()->Draw();
-    Root()->Draw(TDrawSpec(), -1);
+    TPuzzleWindow::DrawPuzzle();
 }
 
 bool TDream_Table::OnMouseDown(TPoint const& point) {
-    if (!mClosing) {
+    if (!Zoom()->IsClosing()) {
         int const press = GetFrame()->OnMouseDown(point);
         if (press == TPuzzle_Gui::kClose) {
             StartClosing();

@@ -24,6 +24,7 @@
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
 #include "puzzles/frame/puzzlewindow.h"
+#include "puzzles/frame/puzzlezoom.h"
 
 class TDreamTablePictures;
 class TImage;
@@ -58,7 +59,6 @@ public:
     // The room change, once.
     void Teleport();
 
-    void Draw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
     bool OnMouseUp(TPoint const& point) override;
@@ -70,8 +70,8 @@ public:
     int GetStage() const { return mStage; }
     str const& GetStageName() const { return mStageName; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return !mWaitingToOpen && !mOpening && !mClosing && !mClosed; }
-    bool IsClosing() const { return mClosing; }
+    bool IsOpen() const { return Zoom()->IsOpen(); }
+    bool IsClosing() const { return Zoom()->IsClosing(); }
     bool IsFrameFading() const { return mFrameFading; }
     bool IsDoorZooming() const { return mDoorZoom; }
     bool RoomChangeSent() const { return mRoomChangeSent; }
@@ -91,20 +91,14 @@ public:
     TVec2 DoorPoint(float u, float v) const;
 
 private:
-    void StartClosing() override;
+    void DrawPuzzle() override;
     void ReportResults() override;
-    void SetRootZoom(float s);
     void DoorZoomStep(float dt);
 
     // First, so that it goes last: the sprites let their pictures go before the group does.
     std::unique_ptr<TDreamTablePictures> mPictures;
     TVec2 mFrameOffset;
     bool mSolved = false;
-    bool mWaitingToOpen = true;
-    bool mOpening = false;
-    bool mClosing = false;
-    bool mClosed = false;
-    float mOpenScale = 0.0f;
     float mOpenSpeed = 2.0f;
     TImage* mBackdrop = nullptr;
     bool mDoorZoom = false;

@@ -26,14 +26,15 @@ TPuzzleWindow::~TPuzzleWindow() {
     SuperCommanderScript::Send("HintSystemActive(true);", "");
 }
 
-void TPuzzleWindow::UseZoom(TVec2 anchor) {
+void TPuzzleWindow::UseZoom(TVec2 anchor, bool fadesRoot) {
     mZoom = std::make_unique<TPuzzleZoom>(mRoot, mField, anchor);
+    mZoom->SetFadesRoot(fadesRoot);
 }
 
 void TPuzzleWindow::AddFrame(bool skipAllowed, float skipChargeSeconds, str helpPicture, int frameKind,
                              int holderLayer, boost::shared_ptr<TSprite> parent) {
-    AddFrameAt(TPoint(-static_cast<int>(mField.x), -static_cast<int>(mField.y)), skipAllowed, skipChargeSeconds,
-               std::move(helpPicture), frameKind, holderLayer, std::move(parent));
+    AddFrameAt(TPoint(-static_cast<int>(mField.x), -static_cast<int>(mField.y)), skipAllowed,
+               skipChargeSeconds, std::move(helpPicture), frameKind, holderLayer, std::move(parent));
 }
 
 void TPuzzleWindow::AddFrameAt(TPoint position, bool skipAllowed, float skipChargeSeconds, str helpPicture,

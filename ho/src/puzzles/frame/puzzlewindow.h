@@ -52,15 +52,17 @@ protected:
     TPuzzleWindow(char const* name, TPoint position, TPoint size, TVec2 field);
 
     // The puzzle's parts, each asked for once from the constructor.
-    // The zoom of the root sprite about anchor, a point of the field.
-    void UseZoom(TVec2 anchor);
+    // The zoom of the root sprite about anchor, a point of the field; the root's alpha follows
+    // the scale when fadesRoot is set.
+    void UseZoom(TVec2 anchor, bool fadesRoot = false);
     // The frame at the window's corner, its sprites in a holder sprite on holderLayer under parent
     // (the root when null).
     void AddFrame(bool skipAllowed, float skipChargeSeconds, str helpPicture, int frameKind,
                   int holderLayer = 666, boost::shared_ptr<TSprite> parent = boost::shared_ptr<TSprite>());
     // The same with the frame's corner at position, in the root's coordinates.
-    void AddFrameAt(TPoint position, bool skipAllowed, float skipChargeSeconds, str helpPicture, int frameKind,
-                    int holderLayer = 666, boost::shared_ptr<TSprite> parent = boost::shared_ptr<TSprite>());
+    void AddFrameAt(TPoint position, bool skipAllowed, float skipChargeSeconds, str helpPicture,
+                    int frameKind, int holderLayer = 666,
+                    boost::shared_ptr<TSprite> parent = boost::shared_ptr<TSprite>());
     // The play states, reporting solvedReport reportDelay seconds after the win.
     void UsePlayStates(str solvedReport, float reportDelay);
 

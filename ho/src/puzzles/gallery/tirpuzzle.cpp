@@ -306,7 +306,8 @@ bool TTirPuzzle::OnTaskAnimate() {
 void TTirPuzzle::Draw() {
     if (mOpening) return;
     if (mFadingIn || mClosing) {
-        SetFieldSpecs(mFade, FieldOffset().x + 303.0f - 303.0f * mFade, FieldOffset().y + 601.0f - 601.0f * mFade);
+        SetFieldSpecs(mFade, FieldOffset().x + 303.0f - 303.0f * mFade,
+                      FieldOffset().y + 601.0f - 601.0f * mFade);
         if (mBackdrop) mBackdrop->SetAlpha(0.7f * mFade);
     }
     TBegin2d scope;

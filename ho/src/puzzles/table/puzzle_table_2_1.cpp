@@ -68,6 +68,8 @@ TPuzzle_table_2_1::TPuzzle_table_2_1(chapter* room)
       mBoardRect(286, 144, 640, 480),
       mPictureSize(484.0f, 436.0f),
       mBoardOrigin(364.0f, 166.0f) {
+    // The table grows from the screen's middle, fading in.
+    UseZoom(TVec2(512.0f, 384.0f), true);
     mPieces = std::make_unique<TJigsawPieces>(TableJigsawLayout());
     Init_standart();
     AddFrameAt(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
@@ -87,12 +89,6 @@ TPuzzle_table_2_1::~TPuzzle_table_2_1() = default;
 void TPuzzle_table_2_1::Init_standart() {
     mSolved = false;
     mBoardRect = TRect(286, 144, 640, 480);
-    mWaitingToOpen = true;
-    mOpening = false;
-    mClosing = false;
-    mClosed = false;
-    mOpenScale = 0.0f;
-    mOpenSpeed = 2.0f;
 }
 
 void TPuzzle_table_2_1::SetPieceState(int n, int state) {
@@ -109,7 +105,6 @@ boost::shared_ptr<TTexture> TPuzzle_table_2_1::Picture(str const& name) const {
 
 void TPuzzle_table_2_1::CInit() {
     StartOnBackdrop();
-    mBackdrop = Backdrop();
     Init_CollectPicture();
     Init_CollectPicture_outro();
     Init_ExtractKey();
@@ -160,13 +155,6 @@ void TPuzzle_table_2_1::NextPart() {
             StartClosing();
             break;
     }
-}
-
-void TPuzzle_table_2_1::StartClosing() {
-    mWaitingToOpen = false;
-    mOpening = false;
-    mClosed = false;
-    mClosing = true;
 }
 
 // ----- The jigsaw and the picture outro.
@@ -335,47 +323,18 @@ void TPuzzle_table_2_1::Process_EKO(float dt) {
 
 // ----- The window.
 
-void TPuzzle_table_2_1::SetRootZoom(float s) {
-    Root()->mDrawSpec.mMatrix = TMat3();
-    Root()->mDrawSpec.mMatrix.Scale(s);
-    Root()->mDrawSpec.mMatrix[2] = TVec3(512.0f - 512.0f * s, 384.0f - 384.0f * s, 1.0f);
-    Root()->mDrawSpec.mAlpha = s;
-}
-
 bool TPuzzle_table_2_1::OnTaskAnimate() {
     float const dt = TickClock();
 
     if (!mPieces->AnyMissing()) GetFrame()->GetSkipButton()->mSkipAllowed = true;
     if (!StepFrame(dt)) return true;
 
-    if (mWaitingToOpen) {
-        mWaitingToOpen = false;
-        mOpening = true;
-    }
-    if (mOpening) {
-        mOpenScale += dt * mOpenSpeed;
-        if (mOpenScale >= 1.0f) {
-            mOpenScale = 1.0f;
-            mOpening = false;
-            Root()->mDrawSpec = TDrawSpec();
-            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
-            if (mFirstEnterPending) {
-                mFirstEnterPending = false;
-                SuperCommanderScript::Send(mFirstEnterText, "");
-                if (mChapter) mChapter->SetGlobalState("bg2.table_puzzle.firstdialog", "spoken");
-            }
+    if (StepZoom(dt)) {
+        if (Zoom()->IsOpen() && mFirstEnterPending) {
+            mFirstEnterPending = false;
+            SuperCommanderScript::Send(mFirstEnterText, "");
+            if (mChapter) mChapter->SetGlobalState("bg2.table_puzzle.firstdialog", "spoken");
         }
-    } else if (mClosing) {
-        mOpenScale -= dt * mOpenSpeed;
-        if (mOpenScale <= 0.0f) {
-            mOpenScale = 0.0f;
-            mClosing = false;
-            mClosed = true;
-            SetRootZoom(0.0f);
-            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
-        }
-    } else if (mClosed) {
-        Close();
     } else if (mStageName == "picture_collect_outro") {
         Process_CollectPicture_outro(dt);
     } else if (mStageName == "extract_key_outro") {
@@ -388,19 +347,8 @@ void TPuzzle_table_2_1::ReportResults() {
     if (mSolved) ReportState("gs_puzzle_table_2", "solved");
 }
 
-void TPuzzle_table_2_1::Draw() {
-    if (mWaitingToOpen) return;
-    if (mOpening || mClosing) {
-        SetRootZoom(mOpenScale);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f * mOpenScale);
-    }
-    TBegin2d scope;
-    GetFrame()->Draw();
-    Root()->Draw(TDrawSpec(), -1);
-}
-
 bool TPuzzle_table_2_1::OnMouseDown(TPoint const& point) {
-    if (!mClosing) {
+    if (!Zoom()->IsClosing()) {
         int const press = GetFrame()->OnMouseDown(point);
         if (press == TPuzzle_Gui::kClose && !mBusy) {
             StartClosing();

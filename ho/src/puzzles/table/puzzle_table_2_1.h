@@ -25,6 +25,7 @@
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
 #include "puzzles/frame/puzzlewindow.h"
+#include "puzzles/frame/puzzlezoom.h"
 
 class TImage;
 class TJigsawPieces;
@@ -73,7 +74,6 @@ public:
     void Process_EKO(float dt);
     void Init_reward();
 
-    void Draw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
     bool OnMouseUp(TPoint const& point) override;
@@ -86,8 +86,8 @@ public:
     str const& GetStageName() const { return mStageName; }
     bool IsBusy() const { return mBusy; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return !mWaitingToOpen && !mOpening && !mClosing && !mClosed; }
-    bool IsClosing() const { return mClosing; }
+    bool IsOpen() const { return Zoom()->IsOpen(); }
+    bool IsClosing() const { return Zoom()->IsClosing(); }
     int GetPieceState(int n) const;
     TJigsawPieces* GetPieces() const { return mPieces.get(); }
     TSlidingBoard* GetBoard() const { return mBoard.get(); }
@@ -105,22 +105,13 @@ public:
 
 private:
     boost::shared_ptr<TTexture> Picture(str const& name) const;
-    void StartClosing() override;
     void ReportResults() override;
-    void SetRootZoom(float s);
     void DrawRootInto(boost::shared_ptr<TTexture> const& target, int mode, bool clear);
 
     bool mSecondStage = false;
     bool mBusy = false;
     TVec2 mFrameOffset;
     bool mSolved = false;
-    bool mWaitingToOpen = true;
-    bool mOpening = false;
-    bool mClosing = false;
-    bool mClosed = false;
-    float mOpenScale = 0.0f;
-    float mOpenSpeed = 2.0f;
-    TImage* mBackdrop = nullptr;
     TRect mBoardRect;
     TVec2 mPictureSize;
     int mStage = 0;

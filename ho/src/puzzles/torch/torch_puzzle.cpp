@@ -318,7 +318,8 @@ bool TTorch_Puzzle::OnMouseDown(TPoint const& point) {
     }
     if (!mTorchInHand) return true;
     // While the wall grows or shrinks, or once the holes are stored for the close, no brick goes in.
-    if (Zoom()->IsOpening() || Zoom()->IsClosing() || Zoom()->IsClosed() || PlayStates()->IsSolved()) return true;
+    if (Zoom()->IsOpening() || Zoom()->IsClosing() || Zoom()->IsClosed() || PlayStates()->IsSolved())
+        return true;
     TSoundSystem* sounds = TSoundSystem::GetInstance();
     for (int i = 1; i <= kHoles; ++i) {
         sHole& hole = mHoles[i];

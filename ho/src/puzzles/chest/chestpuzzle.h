@@ -56,6 +56,7 @@ public:
 private:
     void Play(float seconds) override;
     void ReportResults() override;
+    void Skip() override;
     void DrawPuzzle() override;
 
     bool mSolved = false;

@@ -338,6 +338,12 @@ void TMishkaPuzzle::StartClosing() {
     mMachine->GetSprite()->SetVisible(false);
 }
 
+void TMishkaPuzzle::Skip() {
+    SuperCommanderScript::Send(CardPickUpScript(), "");
+    GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "karta2", "yes", str());
+    StartClosing();
+}
+
 void TMishkaPuzzle::ReportResults() {
     ReportState("karta2seen", "false");
 }
@@ -363,22 +369,7 @@ void TMishkaPuzzle::PostDraw() {
 
 bool TMishkaPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!mZoomingOut) {
-        switch (GetFrame()->OnMouseDown(p)) {
-            case TPuzzle_Gui::kClose:
-                StartClosing();
-                return true;
-            case TPuzzle_Gui::kSkip:
-                SuperCommanderScript::Send(CardPickUpScript(), "");
-                GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "karta2", "yes", str());
-                StartClosing();
-                return true;
-            case TPuzzle_Gui::kUsedByFrame:
-                return true;
-            default:
-                break;
-        }
-    }
+    if (!mZoomingOut && PressFrame(p)) return true;
     if (mInputState == kInputOpen) {
         HandCheck(p);
         if (mHandlePlaced && mCoinInserted && mJoystick) mJoystick->OnMouseDown(p);

@@ -123,6 +123,7 @@ public:
 private:
     // Once zoomed out: "karta2seen" back to "false".
     void ReportResults() override;
+    void Skip() override;
     void SetFieldSpecs(float scale, float x, float y);
     void OpenField();
 

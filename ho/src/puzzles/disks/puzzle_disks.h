@@ -100,6 +100,7 @@ private:
     str State(char const* name) const;
     // The result when solved with its sound, and the keyboard focus given up.
     void ReportResults() override;
+    void Skip() override;
     bool AllDisksIn() const;
 
     TVec2 mFrameOffset;

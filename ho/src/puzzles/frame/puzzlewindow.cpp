@@ -109,6 +109,26 @@ void TPuzzleWindow::StartClosing() {
     if (mZoom) mZoom->StartClosing();
 }
 
+void TPuzzleWindow::Skip() {
+    if (mPlay) mPlay->Win();
+}
+
+bool TPuzzleWindow::PressFrame(TPoint const& field) {
+    if (!mFrame) return false;
+    switch (mFrame->OnMouseDown(field)) {
+        case TPuzzle_Gui::kClose:
+            StartClosing();
+            return true;
+        case TPuzzle_Gui::kSkip:
+            Skip();
+            return true;
+        case TPuzzle_Gui::kUsedByFrame:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void TPuzzleWindow::Draw() {
     if (mZoom) {
         if (mZoom->IsPending()) return;

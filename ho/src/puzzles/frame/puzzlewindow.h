@@ -86,6 +86,13 @@ protected:
     virtual void DrawPuzzle();
     // The zoom starts closing.
     virtual void StartClosing();
+    // The frame's skip button was pressed: by default the play states are won (solved on the
+    // next tick); a puzzle without them shows its solve its own way.
+    virtual void Skip();
+
+    // The frame's share of a press at a field point: its close button starts the closing, its
+    // skip button calls Skip. True when the press went to the frame, not to the field.
+    bool PressFrame(TPoint const& field);
 
     // The seconds since the last tick (the screen to be redrawn).
     float TickClock();

@@ -1,14 +1,13 @@
 #include "puzzles/lightzone/lightzonepuzzle.h"
 
-#include "base/resourcemanager.h"
 #include "base/supercommanderscript.h"
-#include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/renderer.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/lightzone/pole.h"
 #include "soundsystem/soundsystem.h"
@@ -16,11 +15,7 @@
 namespace {
 
 boost::shared_ptr<TTexture> LightzonePicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Light zone: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
+    return TPuzzleArt::Picture("Light zone", name);
 }
 
 boost::shared_ptr<TSprite> LightzoneSpark(boost::shared_ptr<TTexture> const& picture, float x, float y) {
@@ -88,6 +83,12 @@ void TLightzonePuzzle::Play(float seconds) {
     if (mWinDelay < 0.0f) StartClosing();
 }
 
+void TLightzonePuzzle::Skip() {
+    mSolved = true;
+    mReceiverSpark->SetVisible(true);
+    StartClosing();
+}
+
 void TLightzonePuzzle::ReportResults() {
     if (mSolved)
         ReportState("bg1_puzzle_lightzone", "solved");
@@ -98,18 +99,7 @@ void TLightzonePuzzle::ReportResults() {
 bool TLightzonePuzzle::OnMouseDown(TPoint const& point) {
     if (Zoom()->IsClosing()) return false;
     TPoint const field = ToField(point);
-    int const press = GetFrame()->OnMouseDown(field);
-    if (press == TPuzzle_Gui::kClose) {
-        StartClosing();
-        return true;
-    }
-    if (press == TPuzzle_Gui::kSkip) {
-        mSolved = true;
-        mReceiverSpark->SetVisible(true);
-        StartClosing();
-        return true;
-    }
-    if (press == TPuzzle_Gui::kUsedByFrame) return true;
+    if (PressFrame(field)) return true;
     if (mSolved) return false;
     return mGrid->OnMouseDown(field);
 }

@@ -64,6 +64,7 @@ public:
 private:
     void Play(float seconds) override;
     void ReportResults() override;
+    void Skip() override;
 
     std::unique_ptr<TPole> mGrid;
     boost::shared_ptr<TSprite> mBackground;

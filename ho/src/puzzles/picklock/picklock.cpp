@@ -147,18 +147,7 @@ void TPicklock::Release_Picklock() {
 
 bool TPicklock::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!Zoom()->IsClosing()) {
-        int const press = GetFrame()->OnMouseDown(p);
-        if (press == TPuzzle_Gui::kClose) {
-            StartClosing();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kSkip) {
-            PlayStates()->Win();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kUsedByFrame) return true;
-    }
+    if (!Zoom()->IsClosing() && PressFrame(p)) return true;
     if (!mPick || mAnimating) return true;
     if (!(GetPickY() - 93.0f > static_cast<float>(p.y))) return true;
     if (!mPick->HitTest(p, TDrawSpec(), 10, -1)) return true;

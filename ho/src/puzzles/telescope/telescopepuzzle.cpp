@@ -106,20 +106,7 @@ void TTelescopePuzzle::ReportSolved() {
 
 bool TTelescopePuzzle::OnMouseDown(TPoint const& point) {
     TPoint const q = ToField(point);
-    if (!Zoom()->IsClosing()) {
-        int const press = GetFrame()->OnMouseDown(q);
-        if (press == TPuzzle_Gui::kClose) {
-            StartClosing();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kSkip) {
-            if (mPictureShown) HidePicture();
-            ShowPicture(mBinocular->GetPicture(TVec2(kTargetX, kTargetY)));
-            ReportSolved();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kUsedByFrame) return true;
-    }
+    if (!Zoom()->IsClosing() && PressFrame(q)) return true;
     if (mPictureShown) {
         HidePicture();
         if (mSolved) StartClosing();
@@ -163,6 +150,12 @@ bool TTelescopePuzzle::OnTaskAnimate() {
     Zoom()->StepOut(seconds);
     if (Zoom()->IsClosed()) Close();
     return true;
+}
+
+void TTelescopePuzzle::Skip() {
+    if (mPictureShown) HidePicture();
+    ShowPicture(mBinocular->GetPicture(TVec2(kTargetX, kTargetY)));
+    ReportSolved();
 }
 
 void TTelescopePuzzle::ReportResults() {

@@ -64,6 +64,7 @@ public:
 
 private:
     void ReportResults() override;
+    void Skip() override;
     void DrawPuzzle() override;
     void ShowPicture(boost::shared_ptr<TSprite> picture);
     void HidePicture();

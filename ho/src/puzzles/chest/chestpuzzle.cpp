@@ -48,10 +48,6 @@ TChestPuzzle::TChestPuzzle(int a, int b, int c)
 
 TChestPuzzle::~TChestPuzzle() = default;
 
-void TChestPuzzle::CInit() {
-    StartOnBackdrop();
-}
-
 void TChestPuzzle::Check() {
     for (int i = 0; i < kDrums; ++i)
         if (mDrums[i]->GetNum() != mCombination[i]) return;
@@ -115,6 +111,5 @@ void TChestPuzzle::Register(TPuzzleRegistry& registry) {
                  {[](TPuzzleInputs const& in) -> TWindow* {
                       auto number = [&](size_t i) { return i < in.numbers.size() ? in.numbers[i] : 0; };
                       return new TChestPuzzle(number(0), number(1), number(2));
-                  },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TChestPuzzle*>(w)->CInit(); }});
+                  }});
 }

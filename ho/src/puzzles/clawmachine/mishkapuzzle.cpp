@@ -404,6 +404,5 @@ void TMishkaPuzzle::Register(TPuzzleRegistry& registry) {
                  {[](TPuzzleInputs const& in) -> TWindow* {
                       auto flag = [&](size_t i) { return i < in.flags.size() && in.flags[i]; };
                       return new TMishkaPuzzle(flag(0), flag(1));
-                  },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TMishkaPuzzle*>(w)->CInit(); }});
+                  }});
 }

@@ -71,7 +71,7 @@ public:
 
     // Starts the 13 ms animation, takes the parent as its backdrop, makes the physics world
     // and the bodies.
-    void CInit();
+    void CInit() override;
     // The machine, the control panel, the walls, the prizes and the chute's sensors.
     void SLoad();
 

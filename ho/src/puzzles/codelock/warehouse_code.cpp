@@ -222,6 +222,5 @@ void TWarehouse_code::Register(TPuzzleRegistry& registry) {
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
                       return new TWarehouse_code(in.texts.empty() ? str() : in.texts[0]);
-                  },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TWarehouse_code*>(w)->CInit(); }});
+                  }});
 }

@@ -72,10 +72,6 @@ TCubePuzzle::~TCubePuzzle() {
     mFigures.clear();
 }
 
-void TCubePuzzle::CInit() {
-    StartOnBackdrop();
-}
-
 void TCubePuzzle::createallfigs() {
     // The seams around each piece of the finished 4 x 4 picture, piece 1 top left.
     static int const ports[kFigures][4] = {{1, 2},      {1, 3, 4},        {4, 5, 6},        {6, 7},  //
@@ -280,6 +276,5 @@ void TCubePuzzle::SetFigurePosition(int id, float x, float y) {
 
 void TCubePuzzle::Register(TPuzzleRegistry& registry) {
     registry.Add("Cube", nullptr,
-                 {[](TPuzzleInputs const&) -> TWindow* { return new TCubePuzzle(); },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TCubePuzzle*>(w)->CInit(); }});
+                 {[](TPuzzleInputs const&) -> TWindow* { return new TCubePuzzle(); }});
 }

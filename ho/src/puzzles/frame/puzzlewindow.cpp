@@ -60,6 +60,10 @@ void TPuzzleWindow::Init(TWindowStyle& style) {
     mClock->Start();
 }
 
+void TPuzzleWindow::CInit() {
+    StartOnBackdrop();
+}
+
 void TPuzzleWindow::StartOnBackdrop() {
     mClock->Start();
     if (mZoom) mZoom->SetBackdrop(Backdrop());
@@ -149,6 +153,14 @@ void TPuzzleWindow::Close() {
     StopWindowAnimation();
     ReportResults();
     TPuzzleClosing::Finish(this);
+}
+
+bool TPuzzleWindow::IsOpen() const {
+    return mZoom && mZoom->IsOpen() && !mCloseDone;
+}
+
+bool TPuzzleWindow::IsClosing() const {
+    return mZoom && mZoom->IsClosing();
 }
 
 TPoint TPuzzleWindow::ToField(TPoint const& point) const {

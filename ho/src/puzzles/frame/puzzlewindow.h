@@ -41,11 +41,17 @@ public:
     void Draw() override;
     bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
 
+    // The start once the window sits on its backdrop (the registry's default start): by default
+    // StartOnBackdrop; a puzzle that builds more there does that after it.
+    virtual void CInit();
     // Once: the clock stops, ReportResults, then the room back and the backdrop and the window
     // gone.
     void Close();
 
     TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
+    // The zoom has opened and the puzzle takes play (not yet closed); the zoom is closing.
+    bool IsOpen() const;
+    bool IsClosing() const;
 
 protected:
     // The window at position with size; field is the play field's corner in the window.

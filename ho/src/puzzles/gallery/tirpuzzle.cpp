@@ -392,7 +392,6 @@ bool TTirPuzzle::Arm(TPuzzleInputs const& in, TGui& hud) {
 
 void TTirPuzzle::Register(TPuzzleRegistry& registry) {
     registry.Add("Tir", nullptr,
-                 {[](TPuzzleInputs const&) -> TWindow* { return new TTirPuzzle(); },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TTirPuzzle*>(w)->CInit(); }},
+                 {[](TPuzzleInputs const&) -> TWindow* { return new TTirPuzzle(); }},
                  &TTirPuzzle::Arm);
 }

@@ -70,7 +70,7 @@ public:
     ~TTirPuzzle() override;
 
     // Starts the 13 ms animation and takes the parent as its backdrop.
-    void CInit();
+    void CInit() override;
 
     void Draw() override;
     void PostDraw() override;

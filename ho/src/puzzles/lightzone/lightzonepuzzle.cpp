@@ -56,10 +56,6 @@ TLightzonePuzzle::~TLightzonePuzzle() {
     Root()->RemoveChildren();
 }
 
-void TLightzonePuzzle::CInit() {
-    StartOnBackdrop();
-}
-
 void TLightzonePuzzle::Win() {
     mSolved = true;
     mWinDelay = 1.0f;
@@ -120,6 +116,5 @@ void TLightzonePuzzle::Register(TPuzzleRegistry& registry) {
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
                       return new TLightzonePuzzle(in.texts.empty() ? str() : in.texts[0]);
-                  },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TLightzonePuzzle*>(w)->CInit(); }});
+                  }});
 }

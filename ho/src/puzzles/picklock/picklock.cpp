@@ -345,6 +345,5 @@ void TPicklock::Register(TPuzzleRegistry& registry) {
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
                       return new TPicklock(in.texts.empty() ? str() : in.texts[0]);
-                  },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TPicklock*>(w)->CInit(); }});
+                  }});
 }

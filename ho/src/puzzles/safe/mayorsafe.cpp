@@ -233,6 +233,5 @@ void TMayorSafe::Register(TPuzzleRegistry& registry) {
                  {[](TPuzzleInputs const& in) -> TWindow* {
                       return new TMayorSafe(in.room, !in.flags.empty() && in.flags[0],
                                             in.texts.empty() ? str() : in.texts[0]);
-                  },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TMayorSafe*>(w)->CInit(); }});
+                  }});
 }

@@ -77,10 +77,6 @@ TTelescopePuzzle::~TTelescopePuzzle() {
     mOptics.reset();
 }
 
-void TTelescopePuzzle::CInit() {
-    StartOnBackdrop();
-}
-
 void TTelescopePuzzle::ShowPicture(boost::shared_ptr<TSprite> picture) {
     mShownPicture = std::move(picture);
     if (mShownPicture) {
@@ -182,6 +178,5 @@ void TTelescopePuzzle::Register(TPuzzleRegistry& registry) {
              float const x = in.reals.size() > 0 ? in.reals[0] : 180.0f;
              float const y = in.reals.size() > 1 ? in.reals[1] : 180.0f;
              return new TTelescopePuzzle(x, y, !in.flags.empty() && in.flags[0]);
-         },
-         [](TWindow* w, TPuzzleInputs const&) { static_cast<TTelescopePuzzle*>(w)->CInit(); }});
+         }});
 }

@@ -414,6 +414,5 @@ void TTorch_Puzzle::Register(TPuzzleRegistry& registry) {
         [](TPuzzleStateReader const& states, TPuzzleInputs& in) { in.texts = {states.Text("hole.states")}; },
         {[](TPuzzleInputs const& in) -> TWindow* {
              return new TTorch_Puzzle(in.texts.empty() ? str() : in.texts[0], in.room);
-         },
-         [](TWindow* w, TPuzzleInputs const&) { static_cast<TTorch_Puzzle*>(w)->CInit(); }});
+         }});
 }

@@ -109,7 +109,7 @@ void TChestPuzzle::Register(TPuzzleRegistry& registry) {
                                    states.Number("bg4.chest.c")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      auto number = [&](size_t i) { return i < in.numbers.size() ? in.numbers[i] : 0; };
-                      return new TChestPuzzle(number(0), number(1), number(2));
-                  }});
+                     auto number = [&](size_t i) { return i < in.numbers.size() ? in.numbers[i] : 0; };
+                     return new TChestPuzzle(number(0), number(1), number(2));
+                 }});
 }

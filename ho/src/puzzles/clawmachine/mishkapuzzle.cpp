@@ -402,7 +402,7 @@ void TMishkaPuzzle::Register(TPuzzleRegistry& registry) {
                      in.flags = {states.Is("joystick.placed", "yes"), states.Is("coin.inserted", "yes")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      auto flag = [&](size_t i) { return i < in.flags.size() && in.flags[i]; };
-                      return new TMishkaPuzzle(flag(0), flag(1));
-                  }});
+                     auto flag = [&](size_t i) { return i < in.flags.size() && in.flags[i]; };
+                     return new TMishkaPuzzle(flag(0), flag(1));
+                 }});
 }

@@ -66,7 +66,7 @@ void TWarehouse_code::CInit() {
     for (int k = 0; k < kDigits; ++k) {
         mDisplay[k] =
             TPuzzleArt::Corner(3, boost::shared_ptr<TTexture>(), static_cast<float>(mDisplayPlaces[k].x),
-                           static_cast<float>(mDisplayPlaces[k].y));
+                               static_cast<float>(mDisplayPlaces[k].y));
         Root()->AddChild(mDisplay[k]);
     }
     for (int i = 0; i < kKeys; ++i) {
@@ -221,6 +221,6 @@ void TWarehouse_code::Register(TPuzzleRegistry& registry) {
                      in.texts = {states.Text("puzzle.warehouse_code.code_digit")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      return new TWarehouse_code(in.texts.empty() ? str() : in.texts[0]);
-                  }});
+                     return new TWarehouse_code(in.texts.empty() ? str() : in.texts[0]);
+                 }});
 }

@@ -275,6 +275,5 @@ void TCubePuzzle::SetFigurePosition(int id, float x, float y) {
 }
 
 void TCubePuzzle::Register(TPuzzleRegistry& registry) {
-    registry.Add("Cube", nullptr,
-                 {[](TPuzzleInputs const&) -> TWindow* { return new TCubePuzzle(); }});
+    registry.Add("Cube", nullptr, {[](TPuzzleInputs const&) -> TWindow* { return new TCubePuzzle(); }});
 }

@@ -59,7 +59,6 @@ public:
     TCubePuzzle();
     ~TCubePuzzle() override;
 
-
     void createallfigs();
     void CreateFig(int id, str name, int portCount, int const* ports);
     // The topmost figure (in drawing order) under the point; null when none.

@@ -391,7 +391,6 @@ bool TTirPuzzle::Arm(TPuzzleInputs const& in, TGui& hud) {
 }
 
 void TTirPuzzle::Register(TPuzzleRegistry& registry) {
-    registry.Add("Tir", nullptr,
-                 {[](TPuzzleInputs const&) -> TWindow* { return new TTirPuzzle(); }},
+    registry.Add("Tir", nullptr, {[](TPuzzleInputs const&) -> TWindow* { return new TTirPuzzle(); }},
                  &TTirPuzzle::Arm);
 }

@@ -224,7 +224,7 @@ void THornPuzzle::Register(TPuzzleRegistry& registry) {
                      in.texts = {states.Text("horn.state"), states.Text("puzzle.horn.horns")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      auto text = [&](size_t i) { return i < in.texts.size() ? in.texts[i] : str(); };
-                      return new THornPuzzle(in.room, !in.flags.empty() && in.flags[0], text(0), text(1));
-                  }});
+                     auto text = [&](size_t i) { return i < in.texts.size() ? in.texts[i] : str(); };
+                     return new THornPuzzle(in.room, !in.flags.empty() && in.flags[0], text(0), text(1));
+                 }});
 }

@@ -115,6 +115,6 @@ void TLightzonePuzzle::Register(TPuzzleRegistry& registry) {
                      in.texts = {states.Text("electroshit.pole")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      return new TLightzonePuzzle(in.texts.empty() ? str() : in.texts[0]);
-                  }});
+                     return new TLightzonePuzzle(in.texts.empty() ? str() : in.texts[0]);
+                 }});
 }

@@ -31,7 +31,8 @@ float const kPicklockFullTurn = 6.2831855f;
 
 }  // namespace
 
-TPicklock::TPicklock(str clicks) : TPuzzleWindow("picklock", TPoint(0, 0), TPoint(1024, 768), kPicklockOrigin) {
+TPicklock::TPicklock(str clicks)
+    : TPuzzleWindow("picklock", TPoint(0, 0), TPoint(1024, 768), kPicklockOrigin) {
     // The root stands by its corner at the field's origin.
     Root()->mDrawSpec.mMatrix[2] = TVec3(kPicklockOrigin.x, kPicklockOrigin.y, 1.0f);
     Root()->mDrawSpec.mCenter = TVec2(0, 0);
@@ -344,6 +345,6 @@ void TPicklock::Register(TPuzzleRegistry& registry) {
                      in.texts = {states.Text("puzzle.picklock.click")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      return new TPicklock(in.texts.empty() ? str() : in.texts[0]);
-                  }});
+                     return new TPicklock(in.texts.empty() ? str() : in.texts[0]);
+                 }});
 }

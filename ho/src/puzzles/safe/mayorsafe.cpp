@@ -231,7 +231,7 @@ void TMayorSafe::Register(TPuzzleRegistry& registry) {
                      in.texts = {states.Text("puzzle.safe.code_digit")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      return new TMayorSafe(in.room, !in.flags.empty() && in.flags[0],
-                                            in.texts.empty() ? str() : in.texts[0]);
-                  }});
+                     return new TMayorSafe(in.room, !in.flags.empty() && in.flags[0],
+                                           in.texts.empty() ? str() : in.texts[0]);
+                 }});
 }

@@ -175,8 +175,8 @@ void TTelescopePuzzle::Register(TPuzzleRegistry& registry) {
             in.flags = {states.Is("chestzoom.paper.seen", "true")};
         },
         {[](TPuzzleInputs const& in) -> TWindow* {
-             float const x = in.reals.size() > 0 ? in.reals[0] : 180.0f;
-             float const y = in.reals.size() > 1 ? in.reals[1] : 180.0f;
-             return new TTelescopePuzzle(x, y, !in.flags.empty() && in.flags[0]);
-         }});
+            float const x = in.reals.size() > 0 ? in.reals[0] : 180.0f;
+            float const y = in.reals.size() > 1 ? in.reals[1] : 180.0f;
+            return new TTelescopePuzzle(x, y, !in.flags.empty() && in.flags[0]);
+        }});
 }

@@ -39,7 +39,6 @@ public:
     TTelescopePuzzle(float x, float y, bool skipAllowed);
     ~TTelescopePuzzle() override;
 
-
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
     bool OnMouseUp(TPoint const& point) override;

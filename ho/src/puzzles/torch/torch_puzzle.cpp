@@ -413,6 +413,6 @@ void TTorch_Puzzle::Register(TPuzzleRegistry& registry) {
         "torch_puzzle",
         [](TPuzzleStateReader const& states, TPuzzleInputs& in) { in.texts = {states.Text("hole.states")}; },
         {[](TPuzzleInputs const& in) -> TWindow* {
-             return new TTorch_Puzzle(in.texts.empty() ? str() : in.texts[0], in.room);
-         }});
+            return new TTorch_Puzzle(in.texts.empty() ? str() : in.texts[0], in.room);
+        }});
 }

@@ -18,7 +18,7 @@
 #include "core/window/windowstyle.h"
 #include "frontend/dialogmotion.h"
 #include "frontend/settings.h"
-#include "mainmenu/mainmenu_button.h"
+#include "ui/mainmenu_button.h"
 #include "ui/textlabelspider.h"
 
 VELMORA_WINDOW_FACTORY(TChoosePlayer)

@@ -15,7 +15,7 @@
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
-#include "puzzles/table/jigsawpieces.h"
+#include "puzzles/frame/jigsawpieces.h"
 #include "puzzles/table/slidingboard.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"

@@ -9,7 +9,7 @@
 // the singleton owns (the commander's own functions), so they stay live.
 #include "ambience/ambientsystem.h"
 #include "base/blocksystem.h"
-#include "base/chapterluabinder.h"
+#include "base/luaglobalbinder.h"
 #include "base/resourcemanager.h"
 #include "commander/supercommander.h"
 #include "core/script/luabind.h"
@@ -49,8 +49,8 @@ lua_State* GameWindowLuaWindowScriptState() {
 
 }  // namespace
 
-TChapterLuaBinder gamewindow::MakeLuaBinder(lua_State* L) const {
-    return TChapterLuaBinder(L, mLiveness);
+TLuaGlobalBinder gamewindow::MakeLuaBinder(lua_State* L) const {
+    return TLuaGlobalBinder(L, mLiveness, "its chapter's game window");
 }
 
 void gamewindow::RegisterScripts() {
@@ -58,7 +58,7 @@ void gamewindow::RegisterScripts() {
     TScript* script = commander ? commander->GetScript() : nullptr;
     if (!script || !script->GetState()) return;
     lua_State* L = script->GetState();
-    TChapterLuaBinder bind = MakeLuaBinder(L);
+    TLuaGlobalBinder bind = MakeLuaBinder(L);
     chapter* room = mChapter.get();
 
     bind.Method("SetZoom", room, &chapter::SetZoom);
@@ -67,7 +67,7 @@ void gamewindow::RegisterScripts() {
     bind.Method("SetStateSilent", room, &chapter::SetStateSilent);
     // The hand and the cursor kind: "CheckItemInHand", "IsItemInHand", "ClearHand",
     // "GetItemInHand", "SetCursor".
-    OverlayCursor::RegisterLuaFunctions(L);
+    OverlayCursor::RegisterLuaFunctions(bind);
     LuaBindFunction(L, "IsGameFinishedBefore", &TPlayerProgress::IsGameFinished);
     bind.Method("GetRandomRange", this, &gamewindow::GetRandomRange);
     bind.Method("GetHeroName", this, &gamewindow::GetHeroName);

@@ -87,8 +87,7 @@ TEST(SampleSoundCapture, PlayInChild) {
         g.RunCommander("PlaySound('found_item')");
         runUntil(3500);
 
-        TSoundSystem::UnregisterLuaFunctions(L);
-        TAmbientSystem::UnregisterLuaFunctions(L);
+        // The functions bound above go inert with their systems.
         TSoundSystem::Shutdown();
         window.reset();
         TAmbientSystem::Shutdown();

@@ -74,8 +74,7 @@ void TATaskManager::RegisterLuaScripts(TScript* script) {
     bind.Method("Comics_SpriteRemove", this, &TATaskManager::Comics_SpriteRemove);
     bind.Method("Comics_SpriteSetScaleXY", this, &TATaskManager::Comics_SpriteSetScaleXY);
     bind.Method("Comics_SpriteRotate", this, &TATaskManager::Comics_SpriteRotate);
-    bind.Method("Comics_SpriteOscillation_forward", this,
-                  &TATaskManager::Comics_SpriteOscillation_forward);
+    bind.Method("Comics_SpriteOscillation_forward", this, &TATaskManager::Comics_SpriteOscillation_forward);
     bind.Method("Comics_SpriteSpeed", this, &TATaskManager::Comics_SpriteSpeed);
     bind.Method("Comics_SpriteTremor", this, &TATaskManager::Comics_SpriteTremor);
     bind.Method("Comics_Lightning_simple", this, &TATaskManager::Comics_Lightning_simple);

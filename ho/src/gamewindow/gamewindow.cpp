@@ -2,9 +2,9 @@
 
 #include "ambience/ambientsystem.h"
 #include "base/blocksystem.h"
-#include "base/luaglobalbinder.h"
 #include "base/gamehostinterface.h"
 #include "base/gametime.h"
+#include "base/luaglobalbinder.h"
 #include "base/supercommanderscript.h"
 #include "base/wiseguy.h"
 #include "commander/supercommander.h"

@@ -2,10 +2,11 @@
 // scripts run, and 3 in the window script's state, where the front end's dialogs run.
 //
 // Functions on this window, its chapter, game screen, HUD and block counters are bound through
-// the chapter binder (chapterluabinder.h): once the window is gone they log and do nothing.
-// Parts that bind their own per-chapter functions take a binder from MakeLuaBinder, or are
-// handed one here as the HUD is. Functions of singletons look their instance up when they run
-// (cursor, player progress, resources, commander in the window script's state) or live in a state
+// the game's binder (base/luaglobalbinder.h): once the window is gone they log once and do
+// nothing. Parts that bind their own per-chapter functions take a binder from MakeLuaBinder, or
+// are handed one here as the HUD and the cursor are. Functions of other singletons look their
+// instance up when they run (player progress, resources, commander in the window script's
+// state), bind through their own liveness (sound system, ambience) or live in a state
 // the singleton owns (the commander's own functions), so they stay live.
 #include "ambience/ambientsystem.h"
 #include "base/blocksystem.h"

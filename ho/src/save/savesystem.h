@@ -29,7 +29,6 @@ class TXmlNode;
 
 class TSaveSystem : public TChapterSaver {
 public:
-
     // Reads the stored save at once.
     explicit TSaveSystem(chapter* owner);
     ~TSaveSystem() override;

@@ -76,7 +76,8 @@ TEST_F(LuaGlobalBinderTest, ClosuresCallTheirOwnerThenGoInertLoggingOnce) {
     Run("keptAdd = Add");
     liveness.reset();
     mLog.clear();
-    Run("a = Add(2); a2 = keptAdd(2); a3 = Add(7); c = Name(); d = FreeCount(); b = select('#', AddQuietly(3))");
+    Run("a = Add(2); a2 = keptAdd(2); a3 = Add(7); c = Name(); d = FreeCount()");
+    Run("b = select('#', AddQuietly(3))");
     EXPECT_EQ(5, counter.calls);
     EXPECT_EQ(1, gFreeCalls);
     EXPECT_EQ("number:0", Global("a"));

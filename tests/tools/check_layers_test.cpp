@@ -164,7 +164,7 @@ TEST_F(CheckLayersTest, AGameIncludeThatClimbsAFloorFails) {
         {"another puzzle", "ho/src/puzzles/torch/torch.cpp", "puzzles/safe/safe.h",
          "ho/src/puzzles/torch/torch.cpp:1: includes puzzles/safe/safe.h: puzzles/safe/ is on the floor of "
          "puzzles/torch/"},
-        {"a named peer", "ho/src/puzzles/dreamtable/dream.cpp", "puzzles/table/table.h", ""},
+        {"a puzzle on the shared frame", "ho/src/puzzles/table/table.cpp", "puzzles/frame/pieces.h", ""},
         {"a folder with no floor", "ho/src/attic/old.cpp", "base/ground.h",
          "ho/src/attic/: a game folder with no floor"},
     };
@@ -175,7 +175,7 @@ TEST_F(CheckLayersTest, AGameIncludeThatClimbsAFloorFails) {
         Write("ho/src/base/ground.h", "#pragma once\n");
         Write("ho/src/scene/room.h", "#pragma once\n");
         Write("ho/src/puzzles/safe/safe.h", "#pragma once\n");
-        Write("ho/src/puzzles/table/table.h", "#pragma once\n");
+        Write("ho/src/puzzles/frame/pieces.h", "#pragma once\n");
         Write(c.file, std::string("#include \"") + c.include + "\"\n");
         TCheckResult const result = Run();
         if (*c.reported == '\0') {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/luaglobals.h"
 #include "core/base/str.h"
 
 struct lua_State;
@@ -48,8 +49,8 @@ public:
     // Every initialised stream drops its sounds.
     void DeleteRef();
 
+    // Closures on this system: once it is shut down they are refused with a log line.
     void RegisterLuaFunctions(lua_State* L);
-    static void UnregisterLuaFunctions(lua_State* L);
 
     // A stream made by a test, as LoadAmbient would add it.
     void AddStream(std::unique_ptr<TAmbientStream> stream);
@@ -66,4 +67,6 @@ private:
     std::vector<std::unique_ptr<TAmbientStream>> mStreams;
     TModalWindow* mGameWindow = nullptr;
     TStreamTask* mStreamTask = nullptr;  // owned by the game window's task list
+
+    TLuaGlobals mLuaGlobals{"the ambience"};
 };

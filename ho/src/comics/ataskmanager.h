@@ -11,6 +11,7 @@
 #include <boost/shared_ptr.hpp>
 #include <map>
 
+#include "base/luaglobals.h"
 #include "core/base/str.h"
 #include "tasks/ataskmanagerinterface.h"
 
@@ -46,10 +47,9 @@ public:
     void FlushTasks();
     // Clears the repeat flag of every registered task of the type: loops end with their cycle.
     void Task_StopByRunController(str typeName);
-    // Binds the 44 functions as globals in the script's state.
+    // Binds the 44 functions as globals in the script's state; once this manager is gone they
+    // are refused with a log line.
     void RegisterLuaScripts(TScript* script);
-    // Sets the bindings of the scene objects' functions to nil in the script's state.
-    void UnRegisterLuaScripts(TScript* script);
 
     std::map<unsigned int, TIDTask*> GetTasks() const;
     unsigned int GetNextTaskId() const { return mNextTaskId; }
@@ -123,4 +123,5 @@ private:
     TFX_Layered_Scene* mScene;
     TAnimationEngine* mPlayer = nullptr;
     bool mFlushing = false;
+    TLuaGlobals mLuaGlobals{"its comics player's task manager"};
 };

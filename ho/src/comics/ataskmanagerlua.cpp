@@ -3,6 +3,7 @@
 // player; the last boolean argument ("wait") asks for the task's end to resume the script.
 #include <boost/shared_ptr.hpp>
 
+#include "base/luaglobals.h"
 #include "base/resourcemanager.h"
 #include "comics/animationengine.h"
 #include "comics/ataskmanager.h"
@@ -15,7 +16,6 @@
 #include "core/anim/animatedsprite.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
-#include "core/script/luabind.h"
 #include "core/script/luaclamp.h"
 #include "core/script/luatable.h"
 #include "core/script/luatext.h"
@@ -50,67 +50,51 @@ public:
 
 void TATaskManager::RegisterLuaScripts(TScript* script) {
     if (!script) return;
-    lua_State* L = script->GetState();
-    LuaBindMethod(L, "Comics_Wait", this, &TATaskManager::Comics_Wait);
-    LuaBindMethod(L, "Comics_ScreenFader", this, &TATaskManager::Comics_ScreenFader);
-    LuaBindMethod(L, "Comics_LayerCreate", this, &TATaskManager::Comics_LayerCreate);
-    LuaBindMethod(L, "Comics_LayerAlpha", this, &TATaskManager::Comics_LayerAlpha);
-    LuaBindMethod(L, "Comics_LayerSetParams", this, &TATaskManager::Comics_LayerSetParams);
-    LuaBindMethod(L, "Comics_LayerSetXY", this, &TATaskManager::Comics_LayerSetXY);
-    LuaBindMethod(L, "Comics_LayerScale", this, &TATaskManager::Comics_LayerScale);
-    LuaBindMethod(L, "Comics_LayerMove", this, &TATaskManager::Comics_LayerMove);
-    LuaBindMethod(L, "Comics_LayerRemove", this, &TATaskManager::Comics_LayerRemove);
-    LuaBindMethod(L, "Comics_SpriteCreate", this, &TATaskManager::Comics_SpriteCreate);
-    LuaBindMethod(L, "Comics_SpriteAlpha", this, &TATaskManager::Comics_SpriteAlpha);
-    LuaBindMethod(L, "Comics_SpriteAlphaOscillation", this, &TATaskManager::Comics_SpriteAlphaOscillation);
-    LuaBindMethod(L, "Comics_SpritePlay", this, &TATaskManager::Comics_SpritePlay);
-    LuaBindMethod(L, "Comics_SpriteScale", this, &TATaskManager::Comics_SpriteScale);
-    LuaBindMethod(L, "Comics_SpriteScale_relative", this, &TATaskManager::Comics_SpriteScale_relative);
-    LuaBindMethod(L, "Comics_SpriteMove", this, &TATaskManager::Comics_SpriteMove);
-    LuaBindMethod(L, "Comics_SpriteMove_interp", this, &TATaskManager::Comics_SpriteMove_interp);
-    LuaBindMethod(L, "Comics_SpriteSetParams", this, &TATaskManager::Comics_SpriteSetParams);
-    LuaBindMethod(L, "Comics_SpriteSetXY", this, &TATaskManager::Comics_SpriteSetXY);
-    LuaBindMethod(L, "Comics_SpriteSetCenter", this, &TATaskManager::Comics_SpriteSetCenter);
-    LuaBindMethod(L, "Comics_SpriteRemove", this, &TATaskManager::Comics_SpriteRemove);
-    LuaBindMethod(L, "Comics_SpriteSetScaleXY", this, &TATaskManager::Comics_SpriteSetScaleXY);
-    LuaBindMethod(L, "Comics_SpriteRotate", this, &TATaskManager::Comics_SpriteRotate);
-    LuaBindMethod(L, "Comics_SpriteOscillation_forward", this,
-                  &TATaskManager::Comics_SpriteOscillation_forward);
-    LuaBindMethod(L, "Comics_SpriteSpeed", this, &TATaskManager::Comics_SpriteSpeed);
-    LuaBindMethod(L, "Comics_SpriteTremor", this, &TATaskManager::Comics_SpriteTremor);
-    LuaBindMethod(L, "Comics_Lightning_simple", this, &TATaskManager::Comics_Lightning_simple);
-    LuaBindMethod(L, "Comics_Intro1_car", this, &TATaskManager::Comics_Intro1_car);
-    LuaBindMethod(L, "Comics_Intro1_CarBraking", this, &TATaskManager::Comics_Intro1_CarBraking);
-    LuaBindMethod(L, "Comics_TaleVision", this, &TATaskManager::Comics_TaleVision);
-    LuaBindMethod(L, "Comics_StoneFall", this, &TATaskManager::Comics_StoneFall);
-    LuaBindMethod(L, "Task_StopByRunController", this, &TATaskManager::Task_StopByRunController);
-    LuaBindMethod(L, "Comics_ParticleCreate", this, &TATaskManager::Comics_ParticleCreate);
-    LuaBindMethod(L, "Comics_ParticleRemove", this, &TATaskManager::Comics_ParticleRemove);
-    LuaBindMethod(L, "Comics_ParticleSetVar", this, &TATaskManager::Comics_ParticleSetVar);
-    LuaBindMethod(L, "Comics_ParticleMove", this, &TATaskManager::Comics_ParticleMove);
-    LuaBindMethod(L, "Comics_DialogCreate", this, &TATaskManager::Comics_DialogCreate);
-    LuaBindMethod(L, "Comics_TextCreate", this, &TATaskManager::Comics_TextCreate);
-    LuaBindMethod(L, "Comics_DialogRemove", this, &TATaskManager::Comics_DialogRemove);
-    LuaBindMethod(L, "Comics_TextRemove", this, &TATaskManager::Comics_TextRemove);
-    LuaBindMethod(L, "BlackBarsAlpha", this, &TATaskManager::BlackBarsAlpha);
-    LuaBindMethod(L, "FlashComics", this, &TATaskManager::FlashComics);
-    LuaBindMethod(L, "KeyPressed", this, &TATaskManager::KeyPressed);
-    LuaBindMethod(L, "ShowCredits", this, &TATaskManager::ShowCredits);
-}
-
-void TATaskManager::UnRegisterLuaScripts(TScript* script) {
-    static char const* const names[] = {
-        "Comics_Wait",           "Comics_ScreenFader",    "Comics_LayerCreate",    "Comics_LayerAlpha",
-        "Comics_LayerScale",     "Comics_LayerMove",      "Comics_LayerRemove",    "Comics_SpriteCreate",
-        "Comics_SpriteAlpha",    "Comics_SpriteScale",    "Comics_SpriteMove",     "Comics_SpriteRemove",
-        "Comics_ParticleCreate", "Comics_ParticleRemove", "Comics_ParticleSetVar", "Comics_ParticleMove",
-    };
-    if (!script) return;
-    lua_State* L = script->GetState();
-    for (char const* name : names) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
-    }
+    TLuaGlobalBinder bind = mLuaGlobals.Binder(script->GetState());
+    bind.Method("Comics_Wait", this, &TATaskManager::Comics_Wait);
+    bind.Method("Comics_ScreenFader", this, &TATaskManager::Comics_ScreenFader);
+    bind.Method("Comics_LayerCreate", this, &TATaskManager::Comics_LayerCreate);
+    bind.Method("Comics_LayerAlpha", this, &TATaskManager::Comics_LayerAlpha);
+    bind.Method("Comics_LayerSetParams", this, &TATaskManager::Comics_LayerSetParams);
+    bind.Method("Comics_LayerSetXY", this, &TATaskManager::Comics_LayerSetXY);
+    bind.Method("Comics_LayerScale", this, &TATaskManager::Comics_LayerScale);
+    bind.Method("Comics_LayerMove", this, &TATaskManager::Comics_LayerMove);
+    bind.Method("Comics_LayerRemove", this, &TATaskManager::Comics_LayerRemove);
+    bind.Method("Comics_SpriteCreate", this, &TATaskManager::Comics_SpriteCreate);
+    bind.Method("Comics_SpriteAlpha", this, &TATaskManager::Comics_SpriteAlpha);
+    bind.Method("Comics_SpriteAlphaOscillation", this, &TATaskManager::Comics_SpriteAlphaOscillation);
+    bind.Method("Comics_SpritePlay", this, &TATaskManager::Comics_SpritePlay);
+    bind.Method("Comics_SpriteScale", this, &TATaskManager::Comics_SpriteScale);
+    bind.Method("Comics_SpriteScale_relative", this, &TATaskManager::Comics_SpriteScale_relative);
+    bind.Method("Comics_SpriteMove", this, &TATaskManager::Comics_SpriteMove);
+    bind.Method("Comics_SpriteMove_interp", this, &TATaskManager::Comics_SpriteMove_interp);
+    bind.Method("Comics_SpriteSetParams", this, &TATaskManager::Comics_SpriteSetParams);
+    bind.Method("Comics_SpriteSetXY", this, &TATaskManager::Comics_SpriteSetXY);
+    bind.Method("Comics_SpriteSetCenter", this, &TATaskManager::Comics_SpriteSetCenter);
+    bind.Method("Comics_SpriteRemove", this, &TATaskManager::Comics_SpriteRemove);
+    bind.Method("Comics_SpriteSetScaleXY", this, &TATaskManager::Comics_SpriteSetScaleXY);
+    bind.Method("Comics_SpriteRotate", this, &TATaskManager::Comics_SpriteRotate);
+    bind.Method("Comics_SpriteOscillation_forward", this, &TATaskManager::Comics_SpriteOscillation_forward);
+    bind.Method("Comics_SpriteSpeed", this, &TATaskManager::Comics_SpriteSpeed);
+    bind.Method("Comics_SpriteTremor", this, &TATaskManager::Comics_SpriteTremor);
+    bind.Method("Comics_Lightning_simple", this, &TATaskManager::Comics_Lightning_simple);
+    bind.Method("Comics_Intro1_car", this, &TATaskManager::Comics_Intro1_car);
+    bind.Method("Comics_Intro1_CarBraking", this, &TATaskManager::Comics_Intro1_CarBraking);
+    bind.Method("Comics_TaleVision", this, &TATaskManager::Comics_TaleVision);
+    bind.Method("Comics_StoneFall", this, &TATaskManager::Comics_StoneFall);
+    bind.Method("Task_StopByRunController", this, &TATaskManager::Task_StopByRunController);
+    bind.Method("Comics_ParticleCreate", this, &TATaskManager::Comics_ParticleCreate);
+    bind.Method("Comics_ParticleRemove", this, &TATaskManager::Comics_ParticleRemove);
+    bind.Method("Comics_ParticleSetVar", this, &TATaskManager::Comics_ParticleSetVar);
+    bind.Method("Comics_ParticleMove", this, &TATaskManager::Comics_ParticleMove);
+    bind.Method("Comics_DialogCreate", this, &TATaskManager::Comics_DialogCreate);
+    bind.Method("Comics_TextCreate", this, &TATaskManager::Comics_TextCreate);
+    bind.Method("Comics_DialogRemove", this, &TATaskManager::Comics_DialogRemove);
+    bind.Method("Comics_TextRemove", this, &TATaskManager::Comics_TextRemove);
+    bind.Method("BlackBarsAlpha", this, &TATaskManager::BlackBarsAlpha);
+    bind.Method("FlashComics", this, &TATaskManager::FlashComics);
+    bind.Method("KeyPressed", this, &TATaskManager::KeyPressed);
+    bind.Method("ShowCredits", this, &TATaskManager::ShowCredits);
 }
 
 boost::shared_ptr<TSprite> TATaskManager::SpriteOnly(char const* function, str const& name) const {

@@ -24,6 +24,7 @@
 class TAnimatedSprite;
 class THandListenerInterface;
 class THoverZoneInterface;
+class TLuaGlobalBinder;
 class TSprite;
 class TTextGraphic;
 class TTexture;
@@ -178,9 +179,9 @@ public:
     float GetAlpha() const;
 
     // The five functions the game window publishes in the script commander's state:
-    // "CheckItemInHand", "IsItemInHand", "ClearHand", "GetItemInHand" and "SetCursor". They
-    // reach the instance there is when they are called.
-    static void RegisterLuaFunctions(lua_State* L);
+    // "CheckItemInHand", "IsItemInHand", "ClearHand", "GetItemInHand" and "SetCursor", bound
+    // through the game window's binder. They reach the instance there is when they are called.
+    static void RegisterLuaFunctions(TLuaGlobalBinder& bind);
 
     // The sprite tree, for those who look at what is drawn.
     boost::shared_ptr<TSprite> const& GetRoot() const { return mRoot; }

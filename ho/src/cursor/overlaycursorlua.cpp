@@ -1,6 +1,7 @@
 // The overlay's functions in the script commander's state. They reach the instance there is
-// when they run, so a state outlives no overlay.
-#include "core/script/luabind.h"
+// when they run, so a state outlives no overlay; they live as long as the game window that
+// binds them.
+#include "base/luaglobalbinder.h"
 #include "cursor/overlaycursor.h"
 
 char const* const OverlayCursor::kLuaFunctionNames[5] = {
@@ -27,10 +28,10 @@ void OverlayCursorLuaSetCursor(str name) {
 
 }  // namespace
 
-void OverlayCursor::RegisterLuaFunctions(lua_State* L) {
-    LuaBindFunction(L, "CheckItemInHand", &OverlayCursorLuaCheckItemInHand);
-    LuaBindFunction(L, "IsItemInHand", &OverlayCursorLuaIsItemInHand);
-    LuaBindFunction(L, "ClearHand", &OverlayCursorLuaClearHand);
-    LuaBindFunction(L, "GetItemInHand", &OverlayCursorLuaGetItemInHand);
-    LuaBindFunction(L, "SetCursor", &OverlayCursorLuaSetCursor);
+void OverlayCursor::RegisterLuaFunctions(TLuaGlobalBinder& bind) {
+    bind.Function("CheckItemInHand", &OverlayCursorLuaCheckItemInHand);
+    bind.Function("IsItemInHand", &OverlayCursorLuaIsItemInHand);
+    bind.Function("ClearHand", &OverlayCursorLuaClearHand);
+    bind.Function("GetItemInHand", &OverlayCursorLuaGetItemInHand);
+    bind.Function("SetCursor", &OverlayCursorLuaSetCursor);
 }

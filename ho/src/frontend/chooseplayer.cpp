@@ -18,12 +18,12 @@
 #include "core/window/windowstyle.h"
 #include "frontend/dialogmotion.h"
 #include "frontend/settings.h"
-#include "mainmenu/mainmenu_button.h"
+#include "ui/mainmenu_button.h"
 #include "ui/textlabelspider.h"
 
 VELMORA_WINDOW_FACTORY(TChoosePlayer)
 
-TChoosePlayer::TChoosePlayer() : mBackground(TSprite::Create(0)), mGlobals(this) {
+TChoosePlayer::TChoosePlayer() : mBackground(TSprite::Create(0)), mGlobals("the profile chooser") {
     TResourceManager* resources = TResourceManager::PeekInstance();
     boost::shared_ptr<TTexture> background = resources ? resources->GetTexture("menu_1") : nullptr;
     if (!background) WriteDbg("Profile chooser: no picture \"menu_1\" in the loaded resource groups");

@@ -39,7 +39,7 @@ boost::shared_ptr<TSprite> CreditsCornerSprite(char const* name, float x, float 
 
 }  // namespace
 
-TCredits::TCredits(bool fromTask) : mFromTask(fromTask), mGlobals(this) {
+TCredits::TCredits(bool fromTask) : mFromTask(fromTask), mGlobals("the credits") {
     mBackground = CreditsCornerSprite("credits", 0, 0);
     mFrame = CreditsCornerSprite(nullptr, 0, 0);
     mFrame->AddChild(CreditsCornerSprite("credits_top", 0, 0));

@@ -102,7 +102,7 @@ void THelp::sHelpText::Create(str text, TVec2 position, TRect box, int lineHeigh
     HelpPlaceCorner(*mText, mPosition.x, mPosition.y);
 }
 
-THelp::THelp() : mGlobals(this) {
+THelp::THelp() : mGlobals("the help screen") {
     mPage = 1;
     mClose = std::make_unique<TPuzzle_Button>(TPoint(925, 74), "bh_close_0", "bh_close_1",
                                               TPuzzle_Button::kNoText);

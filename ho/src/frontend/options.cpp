@@ -34,7 +34,7 @@ char const* const kLevelKeys[kLevels] = {"soundlevel", "musiclevel", "ambientlev
 
 }  // namespace
 
-TOptions::TOptions() : mBackground(TSprite::Create(0)), mGlobals(this) {
+TOptions::TOptions() : mBackground(TSprite::Create(0)), mGlobals("the options dialog") {
     TResourceManager* resources = TResourceManager::PeekInstance();
     if (resources) mCheckSound = resources->GetSound("volume_check");
     boost::shared_ptr<TTexture> background = resources ? resources->GetTexture("menu_1") : nullptr;

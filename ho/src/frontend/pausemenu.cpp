@@ -28,7 +28,7 @@ VELMORA_WINDOW_FACTORY(TPauseMenu)
 
 char const* const TPauseMenu::kPauseBarName = "poloska pausi";
 
-TPauseMenu::TPauseMenu() : mBackground(TSprite::Create(0)), mGlobals(this) {
+TPauseMenu::TPauseMenu() : mBackground(TSprite::Create(0)), mGlobals("the pause dialog") {
     if (OverlayCursor* cursor = OverlayCursor::overlayCursor) {
         cursor->FlushZones();
         cursor->CleanText();

@@ -19,7 +19,7 @@ VELMORA_WINDOW_FACTORY(TQuit)
 
 char const* const TQuit::kBackground = "images/gui/menu/menu_2";
 
-TQuit::TQuit() : mBackground(TSprite::Create(0)), mGlobals(this) {
+TQuit::TQuit() : mBackground(TSprite::Create(0)), mGlobals("the quit dialog") {
     if (OverlayCursor* cursor = OverlayCursor::overlayCursor) {
         cursor->FlushZones();
         cursor->CleanText();

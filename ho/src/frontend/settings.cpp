@@ -74,7 +74,7 @@ TSettings::TSettings() {
 
 TSettings::~TSettings() {
     // The Lua closures point at this object.
-    if (lua_State* L = WindowScriptState()) UnregisterLuaFunctions(L);
+    mLuaGlobals.Release(WindowScriptState());
     mPrefs.reset();
     mHiscores.reset();
 }

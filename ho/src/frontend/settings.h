@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/luaglobals.h"
 #include "base/playerprefs.h"
 #include "core/base/str.h"
 
@@ -119,7 +120,6 @@ private:
     static int FlipSwitch(int value);
     static TSoundManager* SoundManager();
     void RegisterLuaFunctions(lua_State* L);
-    static void UnregisterLuaFunctions(lua_State* L);
     static lua_State* WindowScriptState();
 
     std::unique_ptr<TQzHiscores> mHiscores;
@@ -127,6 +127,7 @@ private:
     // before the preferences, which it watches from their first write.
     std::unique_ptr<TPrefsRecordKeeper> mRecordKeeper;
     int mCurrentGameMode = 0;
+    TLuaGlobals mLuaGlobals{"the settings"};
 };
 
 // The instance; null before CreateSettings and after DeleteSettings.

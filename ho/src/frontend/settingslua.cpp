@@ -1,5 +1,5 @@
 // The settings' Lua functions, globals of the window script's state, bound to the instance.
-#include "core/script/luabind.h"
+#include "base/luaglobalbinder.h"
 #include "core/text/markupescape.h"
 #include "frontend/settings.h"
 
@@ -17,31 +17,25 @@ char const* const TSettings::kLuaFunctionNames[20] = {
 };
 
 void TSettings::RegisterLuaFunctions(lua_State* L) {
-    LuaBindMethod(L, "ToggleSoundMute", this, &TSettings::ToggleSoundMute);
-    LuaBindMethod(L, "ToggleSystemCursor", this, &TSettings::ToggleSystemCursor);
-    LuaBindMethod(L, "SetCurrentGameMode", this, &TSettings::SetCurrentGameMode);
-    LuaBindMethod(L, "GetNumUsers", this, &TSettings::GetNumUsers);
-    LuaBindMethod(L, "CreateNewUser", this, &TSettings::CreateNewUser);
-    LuaBindMethod(L, "SetCurrentUser", this, &TSettings::SetCurrentUser);
-    LuaBindMethod(L, "ChangeCurrentUserName", this, &TSettings::ChangeCurrentUserName);
-    LuaBindMethod(L, "DeleteUser", this, &TSettings::DeleteUser);
-    LuaBindMethod(L, "IsNameInUse", this, &TSettings::IsNameInUse);
-    LuaBindMethod(L, "QuitToMainMenu", this, &TSettings::QuitToMainMenu);
-    LuaBindMethod(L, "LogHighScore", this, &TSettings::LogHighScore);
-    LuaBindMethod(L, "NumMedalsToSubmit", this, &TSettings::NumMedalsToSubmit);
-    LuaBindMethod(L, "NumEarnedMedals", this, &TSettings::NumEarnedMedals);
-    LuaBindMethod(L, "GetMedalName", this, &TSettings::GetMedalName);
-    LuaBindMethod(L, "GetMedalType", this, &TSettings::GetMedalType);
-    LuaBindMethod(L, "GetMedalGameMode", this, &TSettings::GetMedalGameMode);
-    LuaBindMethod(L, "GetMedalGameData", this, &TSettings::GetMedalGameData);
-    LuaBindMethod(L, "GetQZGameModeName", this, &TSettings::GetQZGameModeName);
-    LuaBindMethod(L, "GetQZMedalName", this, &TSettings::GetQZMedalName);
-    LuaBindFunction(L, "EscapeMarkup", &SettingsLuaEscapeMarkup);
-}
-
-void TSettings::UnregisterLuaFunctions(lua_State* L) {
-    for (char const* name : kLuaFunctionNames) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
-    }
+    TLuaGlobalBinder bind = mLuaGlobals.Binder(L);
+    bind.Method("ToggleSoundMute", this, &TSettings::ToggleSoundMute);
+    bind.Method("ToggleSystemCursor", this, &TSettings::ToggleSystemCursor);
+    bind.Method("SetCurrentGameMode", this, &TSettings::SetCurrentGameMode);
+    bind.Method("GetNumUsers", this, &TSettings::GetNumUsers);
+    bind.Method("CreateNewUser", this, &TSettings::CreateNewUser);
+    bind.Method("SetCurrentUser", this, &TSettings::SetCurrentUser);
+    bind.Method("ChangeCurrentUserName", this, &TSettings::ChangeCurrentUserName);
+    bind.Method("DeleteUser", this, &TSettings::DeleteUser);
+    bind.Method("IsNameInUse", this, &TSettings::IsNameInUse);
+    bind.Method("QuitToMainMenu", this, &TSettings::QuitToMainMenu);
+    bind.Method("LogHighScore", this, &TSettings::LogHighScore);
+    bind.Method("NumMedalsToSubmit", this, &TSettings::NumMedalsToSubmit);
+    bind.Method("NumEarnedMedals", this, &TSettings::NumEarnedMedals);
+    bind.Method("GetMedalName", this, &TSettings::GetMedalName);
+    bind.Method("GetMedalType", this, &TSettings::GetMedalType);
+    bind.Method("GetMedalGameMode", this, &TSettings::GetMedalGameMode);
+    bind.Method("GetMedalGameData", this, &TSettings::GetMedalGameData);
+    bind.Method("GetQZGameModeName", this, &TSettings::GetQZGameModeName);
+    bind.Method("GetQZMedalName", this, &TSettings::GetQZMedalName);
+    bind.Function("EscapeMarkup", &SettingsLuaEscapeMarkup);
 }

@@ -2,9 +2,9 @@
 
 #include "ambience/ambientsystem.h"
 #include "base/blocksystem.h"
-#include "base/chapterluabinder.h"
 #include "base/gamehostinterface.h"
 #include "base/gametime.h"
+#include "base/luaglobalbinder.h"
 #include "base/supercommanderscript.h"
 #include "base/wiseguy.h"
 #include "commander/supercommander.h"
@@ -22,7 +22,7 @@
 VELMORA_WINDOW_FACTORY(gamewindow)
 
 gamewindow::gamewindow()
-    : mBlockSystem(std::make_unique<TBlockSystem>()), mLiveness(std::make_shared<TChapterLiveness>()) {
+    : mBlockSystem(std::make_unique<TBlockSystem>()), mLiveness(std::make_shared<TLuaLiveness>()) {
     SetName("GameWindow");
     SetWindowPos(0, 0);
     SetWindowSize(1024, 768);

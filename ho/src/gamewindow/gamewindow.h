@@ -24,8 +24,8 @@ class chapter;
 class gamescreen;
 class GameWindowMessage;
 class TObject;
-class TChapterLuaBinder;
-struct TChapterLiveness;
+class TLuaGlobalBinder;
+struct TLuaLiveness;
 struct lua_State;
 class TBlockSystem;
 class TFX_Screen;
@@ -85,8 +85,8 @@ public:
     // The chapter's Lua functions: 89 in the script commander's state, 3 in the window
     // script's. Those bound to this window and its parts go inert once the window is gone.
     void RegisterScripts();
-    // A binder whose closures live as long as this window (see chapterluabinder.h).
-    TChapterLuaBinder MakeLuaBinder(lua_State* L) const;
+    // A binder whose closures live as long as this window (see luaglobalbinder.h).
+    TLuaGlobalBinder MakeLuaBinder(lua_State* L) const;
 
     // ----- Puzzles.
     // Opens the puzzle window of that name over the room (Lua "Puzzle"). One puzzle at a time:
@@ -184,5 +184,5 @@ private:
     bool mRunning = true;
     bool mChapterEnded = false;
     // Released first when the window goes: the Lua functions bound to it go inert.
-    std::shared_ptr<TChapterLiveness> mLiveness;
+    std::shared_ptr<TLuaLiveness> mLiveness;
 };

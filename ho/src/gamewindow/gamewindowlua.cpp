@@ -2,14 +2,15 @@
 // scripts run, and 3 in the window script's state, where the front end's dialogs run.
 //
 // Functions on this window, its chapter, game screen, HUD and block counters are bound through
-// the chapter binder (chapterluabinder.h): once the window is gone they log and do nothing.
-// Parts that bind their own per-chapter functions take a binder from MakeLuaBinder, or are
-// handed one here as the HUD is. Functions of singletons look their instance up when they run
-// (cursor, player progress, resources, commander in the window script's state) or live in a state
+// the game's binder (base/luaglobalbinder.h): once the window is gone they log once and do
+// nothing. Parts that bind their own per-chapter functions take a binder from MakeLuaBinder, or
+// are handed one here as the HUD and the cursor are. Functions of other singletons look their
+// instance up when they run (player progress, resources, commander in the window script's
+// state), bind through their own liveness (sound system, ambience) or live in a state
 // the singleton owns (the commander's own functions), so they stay live.
 #include "ambience/ambientsystem.h"
 #include "base/blocksystem.h"
-#include "base/chapterluabinder.h"
+#include "base/luaglobalbinder.h"
 #include "base/resourcemanager.h"
 #include "commander/supercommander.h"
 #include "core/script/luabind.h"
@@ -49,8 +50,8 @@ lua_State* GameWindowLuaWindowScriptState() {
 
 }  // namespace
 
-TChapterLuaBinder gamewindow::MakeLuaBinder(lua_State* L) const {
-    return TChapterLuaBinder(L, mLiveness);
+TLuaGlobalBinder gamewindow::MakeLuaBinder(lua_State* L) const {
+    return TLuaGlobalBinder(L, mLiveness, "its chapter's game window");
 }
 
 void gamewindow::RegisterScripts() {
@@ -58,7 +59,7 @@ void gamewindow::RegisterScripts() {
     TScript* script = commander ? commander->GetScript() : nullptr;
     if (!script || !script->GetState()) return;
     lua_State* L = script->GetState();
-    TChapterLuaBinder bind = MakeLuaBinder(L);
+    TLuaGlobalBinder bind = MakeLuaBinder(L);
     chapter* room = mChapter.get();
 
     bind.Method("SetZoom", room, &chapter::SetZoom);
@@ -67,7 +68,7 @@ void gamewindow::RegisterScripts() {
     bind.Method("SetStateSilent", room, &chapter::SetStateSilent);
     // The hand and the cursor kind: "CheckItemInHand", "IsItemInHand", "ClearHand",
     // "GetItemInHand", "SetCursor".
-    OverlayCursor::RegisterLuaFunctions(L);
+    OverlayCursor::RegisterLuaFunctions(bind);
     LuaBindFunction(L, "IsGameFinishedBefore", &TPlayerProgress::IsGameFinished);
     bind.Method("GetRandomRange", this, &gamewindow::GetRandomRange);
     bind.Method("GetHeroName", this, &gamewindow::GetHeroName);

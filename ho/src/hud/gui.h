@@ -34,7 +34,7 @@ class TShineSystem;
 class TShineLevels;
 class TRoomList;
 class TSprite;
-class TChapterLuaBinder;
+class TLuaGlobalBinder;
 class TWide_FX;
 
 class TGui : public TWindow, public THintClueListInterface {
@@ -79,7 +79,7 @@ public:
 
     // The 29 functions scripts reach the HUD through, bound in the script commander's state as
     // closures on this HUD by the game window (inert once the game window is gone).
-    void RegisterLuaFunctions(TChapterLuaBinder& bind);
+    void RegisterLuaFunctions(TLuaGlobalBinder& bind);
 
     // Puts a part in its place (replacing the one there); the HUD owns it from now on.
     void SetPart(EPart place, std::unique_ptr<TGuiPart> part);

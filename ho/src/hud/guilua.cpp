@@ -1,9 +1,9 @@
 // The HUD's functions in the script commander's state, each a closure on this HUD that goes
 // inert with the game window.
-#include "base/chapterluabinder.h"
+#include "base/luaglobalbinder.h"
 #include "hud/gui.h"
 
-void TGui::RegisterLuaFunctions(TChapterLuaBinder& bind) {
+void TGui::RegisterLuaFunctions(TLuaGlobalBinder& bind) {
     bind.Method("AddMessageBlock", this, &TGui::AddMessageBlock);
     bind.Method("RemoveMessageBlock", this, &TGui::RemoveMessageBlock);
     bind.Method("ShowActiveClueList", this, &TGui::ShowActiveClueList);

@@ -215,7 +215,7 @@ TMainMenu::~TMainMenu() {
         platform->OrphanTextureRefreshListener(mRefreshTask.get());
     mRefreshTask.reset();
     mFog.Clear();
-    if (TWindowScript* script = MainMenuScript()) UnregisterLuaFunctions(script->GetState());
+    if (TWindowScript* script = MainMenuScript()) mLuaGlobals.Release(script->GetState());
 }
 
 uint32_t TMainMenu::AnimationTime() {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/luaglobals.h"
 #include "base/texturerefreshlistenerinterface.h"
 #include "core/base/random.h"
 #include "core/base/str.h"
@@ -50,7 +51,6 @@ public:
     static EEntry const kEntryOrder[kEntryCount];
     // The scripts the entries run, by entry.
     static char const* const kEntryScripts[kEntryCount];
-    static char const* const kLuaFunctionNames[9];
 
     struct sButtonAlpha {
         str mState;
@@ -161,7 +161,6 @@ private:
     void ShowLoadingModal();
     void AddIntroTask(str type, boost::shared_ptr<TSprite> const& sprite, TVec2 end);
     void RegisterLuaFunctions(lua_State* L);
-    void UnregisterLuaFunctions(lua_State* L);
     // True when the script ran without an error.
     static bool RunMenuScript(char const* file);
     uint32_t AnimationTime();
@@ -225,4 +224,5 @@ private:
     bool mRedDone = false;
     // "scripts/mm_play_press.lua" has run at the end of the transition.
     bool mPlayScriptRun = false;
+    TLuaGlobals mLuaGlobals{"the main menu"};
 };

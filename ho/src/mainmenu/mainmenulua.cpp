@@ -1,45 +1,23 @@
 // The main menu's Lua functions, globals of the window script's state bound to the newest
-// menu. The destructor takes back those that still reach this menu.
+// menu. The destructor takes back those that still reach this menu; any other goes inert.
+#include "base/luaglobals.h"
 #include "core/base/debug.h"
-#include "core/script/luabind.h"
 #include "core/time/clock.h"
 #include "core/window/windowanim.h"
 #include "mainmenu/mainmenu.h"
 #include "soundsystem/soundsystem.h"
 
-char const* const TMainMenu::kLuaFunctionNames[9] = {
-    "ChangeMainMenuAlpha", "MainMenuFadeAndScript", "MainMenuPause",
-    "LaunchLocus",         "Create_Loading",        "Create_Game",
-    "SetWelcomeName",      "SetPlayButtonLabel",    "MainMenu_PlaySound",
-};
-
 void TMainMenu::RegisterLuaFunctions(lua_State* L) {
-    LuaBindMethod(L, "ChangeMainMenuAlpha", this, &TMainMenu::ChangeAlpha);
-    LuaBindMethod(L, "MainMenuFadeAndScript", this, &TMainMenu::MainMenuFadeAndScript);
-    LuaBindMethod(L, "MainMenuPause", this, &TMainMenu::PauseMe);
-    LuaBindMethod(L, "LaunchLocus", this, &TMainMenu::LaunchLocus);
-    LuaBindMethod(L, "Create_Loading", this, &TMainMenu::Create_Loading);
-    LuaBindMethod(L, "Create_Game", this, &TMainMenu::Create_Game);
-    LuaBindMethod(L, "SetWelcomeName", this, &TMainMenu::SetWelcomeName);
-    LuaBindMethod(L, "SetPlayButtonLabel", this, &TMainMenu::SetPlayButtonLabel);
-    LuaBindMethod(L, "MainMenu_PlaySound", this, &TMainMenu::PlaySound);
-}
-
-void TMainMenu::UnregisterLuaFunctions(lua_State* L) {
-    for (char const* name : kLuaFunctionNames) {
-        lua_getglobal(L, name);
-        bool mine = false;
-        // A closure on a menu keeps the menu as its first upvalue; a newer menu's stay.
-        if (lua_iscfunction(L, -1) && lua_getupvalue(L, -1, 1)) {
-            mine = lua_touserdata(L, -1) == static_cast<void*>(this);
-            lua_pop(L, 1);
-        }
-        lua_pop(L, 1);
-        if (mine) {
-            lua_pushnil(L);
-            lua_setglobal(L, name);
-        }
-    }
+    TLuaGlobalBinder bind = mLuaGlobals.Binder(L);
+    bind.Method("ChangeMainMenuAlpha", this, &TMainMenu::ChangeAlpha);
+    bind.Method("MainMenuFadeAndScript", this, &TMainMenu::MainMenuFadeAndScript);
+    bind.Method("MainMenuPause", this, &TMainMenu::PauseMe);
+    bind.Method("LaunchLocus", this, &TMainMenu::LaunchLocus);
+    bind.Method("Create_Loading", this, &TMainMenu::Create_Loading);
+    bind.Method("Create_Game", this, &TMainMenu::Create_Game);
+    bind.Method("SetWelcomeName", this, &TMainMenu::SetWelcomeName);
+    bind.Method("SetPlayButtonLabel", this, &TMainMenu::SetPlayButtonLabel);
+    bind.Method("MainMenu_PlaySound", this, &TMainMenu::PlaySound);
 }
 
 void TMainMenu::ChangeAlpha(float alpha) {

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "base/luaglobals.h"
 #include "core/base/str.h"
 #include "scene/chaptersaver.h"
 
@@ -28,9 +29,6 @@ class TXmlNode;
 
 class TSaveSystem : public TChapterSaver {
 public:
-    // The Lua functions bound on the script commander, in the order they are bound.
-    static char const* const kLuaFunctionNames[4];
-
     // Reads the stored save at once.
     explicit TSaveSystem(chapter* owner);
     ~TSaveSystem() override;
@@ -110,6 +108,7 @@ private:
     void KeepDamagedText();
     // Stores the text under the key and writes the file (its checksum record follows).
     bool Store(str const& text);
+    // Takes back the functions that still reach this save system.
     void UnbindScripts();
 
     chapter* mOwner;
@@ -117,5 +116,5 @@ private:
     std::unique_ptr<TXmlNode> mTree;
     // A damaged stored text not yet kept under ".save.bak"; empty otherwise.
     str mDamagedText;
-    bool mScriptsBound = false;
+    TLuaGlobals mLuaGlobals{"its chapter's save system"};
 };

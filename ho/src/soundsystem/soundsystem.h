@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 
+#include "base/luaglobals.h"
 #include "core/base/str.h"
 #include "soundsystem/musicwrapper.h"
 #include "soundsystem/soundwrapper.h"
@@ -110,10 +111,9 @@ public:
     void PauseAmbient(bool pause);
 
     // ----- Lua.
+    // Closures on this system: once it is shut down they are refused with a log line.
     void RegisterLuaFunctions(lua_State* L);
     void RegisterComicsLuaFunctions(lua_State* L);
-    // Sets every name of both lists to nil in the state.
-    static void UnregisterLuaFunctions(lua_State* L);
 
     // ----- Reading the state.
     TPlayingSounds const& GetPlayingSounds() const { return mPlayingSounds; }
@@ -166,4 +166,6 @@ private:
     // Ids without a record that were logged already.
     std::set<str> mReportedSounds;
     std::set<str> mReportedMusic;
+
+    TLuaGlobals mLuaGlobals{"the sound system"};
 };

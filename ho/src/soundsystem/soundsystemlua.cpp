@@ -1,6 +1,5 @@
 // The sound system's Lua functions, globals bound to the singleton: one set for the script
 // commander's state, one for a comics scene's state.
-#include "core/script/luabind.h"
 #include "soundsystem/soundsystem.h"
 
 char const* const TSoundSystem::kCommanderLuaFunctions[12] = {
@@ -20,37 +19,30 @@ char const* const TSoundSystem::kComicsLuaFunctions[11] = {
 namespace {
 
 // The ten functions both states have.
-void BindSharedSoundFunctions(lua_State* L, TSoundSystem* system) {
-    LuaBindMethod(L, "PlayMusic", system, &TSoundSystem::PlayMusic);
-    LuaBindMethod(L, "StopMusic", system, &TSoundSystem::StopMusic);
-    LuaBindMethod(L, "PauseMusic", system, &TSoundSystem::PauseMusic);
-    LuaBindMethod(L, "PauseAmbient", system, &TSoundSystem::PauseAmbient);
-    LuaBindMethod(L, "PlaySound", system, &TSoundSystem::LuaPlaySound);
-    LuaBindMethod(L, "SetPlayingSoundVolume", system, &TSoundSystem::SetPlayingSoundVolume);
-    LuaBindMethod(L, "SetSoundVolume", system, &TSoundSystem::SetSoundVolume);
-    LuaBindMethod(L, "PauseSound", system, &TSoundSystem::PauseSound);
-    LuaBindMethod(L, "PlayNamedSound", system, &TSoundSystem::LuaPlayNamedSound);
-    LuaBindMethod(L, "SetMusicVolume", system, &TSoundSystem::SetMusicVolume);
+void BindSharedSoundFunctions(TLuaGlobalBinder& bind, TSoundSystem* system) {
+    bind.Method("PlayMusic", system, &TSoundSystem::PlayMusic);
+    bind.Method("StopMusic", system, &TSoundSystem::StopMusic);
+    bind.Method("PauseMusic", system, &TSoundSystem::PauseMusic);
+    bind.Method("PauseAmbient", system, &TSoundSystem::PauseAmbient);
+    bind.Method("PlaySound", system, &TSoundSystem::LuaPlaySound);
+    bind.Method("SetPlayingSoundVolume", system, &TSoundSystem::SetPlayingSoundVolume);
+    bind.Method("SetSoundVolume", system, &TSoundSystem::SetSoundVolume);
+    bind.Method("PauseSound", system, &TSoundSystem::PauseSound);
+    bind.Method("PlayNamedSound", system, &TSoundSystem::LuaPlayNamedSound);
+    bind.Method("SetMusicVolume", system, &TSoundSystem::SetMusicVolume);
 }
 
 }  // namespace
 
 void TSoundSystem::RegisterLuaFunctions(lua_State* L) {
-    BindSharedSoundFunctions(L, this);
-    LuaBindMethod(L, "PlaySingleAmbient", this, &TSoundSystem::PlaySingleAmbient);
-    LuaBindMethod(L, "StopAmbient", this, &TSoundSystem::StopAmbient);
+    TLuaGlobalBinder bind = mLuaGlobals.Binder(L);
+    BindSharedSoundFunctions(bind, this);
+    bind.Method("PlaySingleAmbient", this, &TSoundSystem::PlaySingleAmbient);
+    bind.Method("StopAmbient", this, &TSoundSystem::StopAmbient);
 }
 
 void TSoundSystem::RegisterComicsLuaFunctions(lua_State* L) {
-    BindSharedSoundFunctions(L, this);
-    LuaBindMethod(L, "KillNamedSound", this, &TSoundSystem::KillPlayingSoundByName);
-}
-
-void TSoundSystem::UnregisterLuaFunctions(lua_State* L) {
-    for (char const* name : kCommanderLuaFunctions) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
-    }
-    lua_pushnil(L);
-    lua_setglobal(L, "KillNamedSound");
+    TLuaGlobalBinder bind = mLuaGlobals.Binder(L);
+    BindSharedSoundFunctions(bind, this);
+    bind.Method("KillNamedSound", this, &TSoundSystem::KillPlayingSoundByName);
 }

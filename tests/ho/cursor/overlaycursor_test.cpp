@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "base/luaglobalbinder.h"
 #include "base/supercommanderscript.h"
 #include "core/io/file.h"
 #include "core/platform/event.h"
@@ -691,7 +693,9 @@ TEST_F(OverlayCursorTest, LuaFunctionsReachTheHandAndTheKind) {
     Run([&](TGameDriver&, OverlayCursor& overlay) {
         lua_State* L = luaL_newstate();
         luaL_openlibs(L);
-        OverlayCursor::RegisterLuaFunctions(L);
+        auto liveness = std::make_shared<TLuaLiveness>();
+        TLuaGlobalBinder bind(L, liveness, "the test");
+        OverlayCursor::RegisterLuaFunctions(bind);
         for (char const* name : OverlayCursor::kLuaFunctionNames) {
             lua_getglobal(L, name);
             EXPECT_TRUE(lua_isfunction(L, -1)) << name;

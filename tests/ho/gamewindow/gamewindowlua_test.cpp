@@ -10,7 +10,6 @@
 #include <string>
 
 #include "base/blocksystem.h"
-#include "base/chapterluabinder.h"
 #include "base/telement.h"
 #include "base/wiseguy.h"
 #include "commander/supercommander.h"
@@ -326,36 +325,4 @@ TEST_F(GameWindowLuaTest, AnOldWindowGoingLeavesTheNextChaptersFunctions) {
         EXPECT_EQ("function", EvalWindowScript("type(PauseAllSound)"));
         EXPECT_EQ(std::string::npos, g.Log().find("called after"));
     });
-}
-
-TEST(ChapterLuaBinderTest, ABinderWithoutAWindowBindsInertFunctions) {
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    struct TCounter {
-        int calls = 0;
-        int Add(int n) { return calls += n; }
-        str Name() const { return "counter"; }
-    } counter;
-    auto liveness = std::make_shared<TChapterLiveness>();
-    TChapterLuaBinder bind(L, liveness);
-    bind.Method("Add", &counter, &TCounter::Add);
-    bind.Method("Name", &counter, &TCounter::Name);
-    bind.MethodWithoutResult("AddQuietly", &counter, &TCounter::Add);
-
-    ASSERT_EQ(0, luaL_dostring(L, "a = Add(2); b = select('#', AddQuietly(3)); c = Name()"));
-    EXPECT_EQ(5, counter.calls);
-    lua_getglobal(L, "a");
-    EXPECT_EQ(2, lua_tointeger(L, -1));
-    lua_getglobal(L, "b");
-    EXPECT_EQ(0, lua_tointeger(L, -1));
-    lua_pop(L, 2);
-
-    liveness.reset();
-    ASSERT_EQ(0, luaL_dostring(L, "a = Add(2); c = Name()"));
-    EXPECT_EQ(5, counter.calls);
-    lua_getglobal(L, "a");
-    EXPECT_EQ(0, lua_tointeger(L, -1));
-    lua_getglobal(L, "c");
-    EXPECT_STREQ("", lua_tostring(L, -1));
-    lua_close(L);
 }

@@ -93,8 +93,7 @@ wavetest::TCapture CaptureRoom() {
         capture.channels = 2;
         capture.rate = TLoopbackDevice::kRate;
         capture.samples = use.Device()->mSamples;
-        TSoundSystem::UnregisterLuaFunctions(L);
-        TAmbientSystem::UnregisterLuaFunctions(L);
+        // The functions bound above go inert with their systems.
         TSoundSystem::Shutdown();
         window.reset();
         TAmbientSystem::Shutdown();

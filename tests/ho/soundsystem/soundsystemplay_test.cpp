@@ -155,9 +155,6 @@ TEST(SoundSystemPlayTest, TheCommanderFunctions) {
         EXPECT_EQ(str("a"), entry.mName);
         EXPECT_FLOAT_EQ(0.5f, entry.mVolumeFactor);
         EXPECT_TRUE(entry.mPaused);
-        TSoundSystem::UnregisterLuaFunctions(L);
-        lua_getglobal(L, "PlayMusic");
-        EXPECT_TRUE(lua_isnil(L, -1));
         lua_close(L);
     });
 }

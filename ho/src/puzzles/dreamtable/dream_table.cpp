@@ -10,7 +10,7 @@
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleregistry.h"
-#include "puzzles/table/jigsawpieces.h"
+#include "puzzles/frame/jigsawpieces.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {

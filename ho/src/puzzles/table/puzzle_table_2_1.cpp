@@ -13,7 +13,7 @@
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleregistry.h"
-#include "puzzles/table/jigsawpieces.h"
+#include "puzzles/frame/jigsawpieces.h"
 #include "puzzles/table/slidingboard.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"

@@ -17,9 +17,9 @@
 #include "core/texture/texture.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
+#include "puzzles/frame/jigsawpieces.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
-#include "puzzles/table/jigsawpieces.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
 

@@ -1,4 +1,4 @@
-#include "mainmenu/locus_button.h"
+#include "ui/locus_button.h"
 
 #include "base/gametime.h"
 #include "core/base/debug.h"
@@ -7,7 +7,7 @@
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "core/window/windowstyle.h"
-#include "mainmenu/mainmenu_button.h"
+#include "ui/mainmenu_button.h"
 #include "ui/textscaler.h"
 
 VELMORA_WINDOW_FACTORY(TLocus_Button)

@@ -1,4 +1,4 @@
-#include "mainmenu/mainmenu_button.h"
+#include "ui/mainmenu_button.h"
 
 #include "core/widgets/image.h"
 

@@ -12,8 +12,8 @@
 #include "core/window/windowmanager.h"
 #include "game/windowtypetable.h"
 #include "ho/support/gamedriver.h"
-#include "mainmenu/locus_button.h"
-#include "mainmenu/mainmenu_button.h"
+#include "ui/locus_button.h"
+#include "ui/mainmenu_button.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "puzzles/table/jigsawpieces.h"
+#include "puzzles/frame/jigsawpieces.h"
 
 #include <utility>
 

@@ -120,8 +120,9 @@ def object_shape(kind, colours):
         draw.rectangle([26, 42, 34, 50], fill=detail)
         draw.rectangle([16, 50, 44, 54], fill=detail)
     elif kind == "quill":
-        draw.polygon([(46, 4), (54, 12), (22, 50), (12, 54), (14, 44)], fill=body)
-        draw.line([(50, 8), (14, 52)], fill=detail, width=2)
+        # A broad vane, so that the feather has a part wide enough to hit.
+        draw.polygon([(44, 2), (58, 8), (54, 22), (24, 50), (12, 54), (10, 40), (30, 14)], fill=body)
+        draw.line([(52, 6), (13, 53)], fill=detail, width=2)
     return image
 
 
@@ -167,7 +168,9 @@ PART_GROUPS = {
     ],
     "clock": [
         [("ellipse", [14, 14, 110, 110], (90, 60, 40, 255)), ("ellipse", [24, 24, 100, 100], (244, 236, 214, 255))],
-        [("rectangle", [59, 30, 65, 64], (30, 30, 36, 255)), ("rectangle", [59, 58, 92, 64], (30, 30, 36, 255))],
+        # The hands on a broad hub, the part a click lands on.
+        [("rectangle", [59, 30, 65, 64], (30, 30, 36, 255)), ("rectangle", [59, 58, 92, 64], (30, 30, 36, 255)),
+         ("ellipse", [51, 50, 73, 72], (30, 30, 36, 255))],
         [("rectangle", [59, 92, 65, 110], (150, 120, 50, 255)), ("ellipse", [50, 102, 74, 123], (210, 176, 80, 255))],
     ],
     "vase": [

@@ -663,9 +663,10 @@ def key(size):
     image = Image.new("RGBA", size, (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     colour, dark = (196, 170, 96, 255), (120, 96, 40, 255)
-    draw.ellipse([2, 4, 30, 32], fill=colour, outline=dark, width=2)  # the bow, with a hole
-    draw.ellipse([11, 13, 21, 23], fill=(0, 0, 0, 0))
-    draw.rectangle([28, 14, w - 4, 22], fill=colour, outline=dark)  # the shaft
+    # The bow, with a small hole near its rim so that it stays broad enough to hit.
+    draw.ellipse([2, 4, 30, 32], fill=colour, outline=dark, width=2)
+    draw.ellipse([7, 14, 13, 22], fill=(0, 0, 0, 0))
+    draw.rectangle([28, 12, w - 4, 24], fill=colour, outline=dark)  # the shaft
     draw.rectangle([w - 22, 22, w - 16, 32], fill=colour, outline=dark)  # the teeth
     draw.rectangle([w - 12, 22, w - 6, 30], fill=colour, outline=dark)
     return image

@@ -104,11 +104,13 @@ def pocket_watch(p, c):
 def scissors(p, c):
     p.poly([(44, 4), (54, 4), (52, 56), (47, 56)], fill=c["light"], outline=c["dark"])
     p.poly([(70, 8), (78, 14), (55, 58), (50, 54)], fill=c["light"], outline=c["dark"])
-    p.circle(36, 76, 16, fill=c["body"])
-    p.clear((28, 68, 44, 84))
-    p.circle(66, 76, 16, fill=c["body"])
-    p.clear((58, 68, 74, 84))
-    p.circle(51, 54, 9, fill=c["dark"])
+    p.circle(36, 78, 16, fill=c["body"])
+    p.clear((28, 70, 44, 86))
+    p.circle(66, 78, 16, fill=c["body"])
+    p.clear((58, 70, 74, 86))
+    # The pivot: a broad boss, the part a click lands on.
+    p.circle(51, 54, 17, fill=c["dark"])
+    p.circle(51, 54, 5, fill=c["light"])
 
 
 def teacup(p, c):
@@ -190,7 +192,9 @@ def bell(p, c):
 def anchor(p, c):
     p.circle(50, 12, 9, outline=c["body"], width=7)
     p.line([(50, 20), (50, 90)], c["body"], 12)
-    p.circle(50, 52, 11, fill=c["body"])
+    # A broad boss where the stock meets the shank, the part a click lands on.
+    p.circle(50, 50, 19, fill=c["body"])
+    p.circle(50, 50, 6, fill=c["dark"])
     p.line([(28, 34), (72, 34)], c["body"], 9)
     p.arc((10, 42, 90, 96), 20, 160, c["body"], 10)
     p.poly([(4, 66), (18, 58), (20, 74)], fill=c["body"])
@@ -207,15 +211,18 @@ def hammer(p, c):
 def pliers(p, c):
     p.poly([(40, 4), (50, 4), (52, 44), (44, 44)], fill=c["dark"])
     p.poly([(56, 4), (64, 6), (58, 44), (52, 44)], fill=c["dark"])
-    p.circle(51, 46, 10, fill=c["light"])
-    p.line([(48, 50), (24, 96)], c["body"], 12)
-    p.line([(54, 50), (78, 96)], c["body"], 12)
+    p.line([(48, 50), (24, 96)], c["body"], 14)
+    p.line([(54, 50), (78, 96)], c["body"], 14)
+    # A broad joint, the part a click lands on.
+    p.circle(51, 48, 19, fill=c["light"], outline=c["dark"], width=3)
+    p.circle(51, 48, 4, fill=c["dark"])
 
 
 def paintbrush(p, c):
     p.line([(50, 40), (50, 98)], c["body"], 12)
-    p.rect((40, 28, 60, 44), fill=c["light"])
-    p.poly([(40, 30), (60, 30), (58, 6), (50, 0), (42, 6)], fill=c["accent"])
+    # A broad flat brush: its ferrule and bristles are the part a click lands on.
+    p.rect((30, 28, 70, 46), fill=c["light"])
+    p.poly([(30, 30), (70, 30), (68, 6), (60, 0), (40, 0), (32, 6)], fill=c["accent"])
 
 
 def spool(p, c):
@@ -228,9 +235,10 @@ def spool(p, c):
 
 
 def wrench(p, c):
-    p.line([(30, 30), (80, 88)], c["body"], 14)
-    p.circle(26, 24, 20, fill=c["body"])
-    p.clear((14, 4, 32, 24))
+    p.line([(30, 30), (80, 88)], c["body"], 16)
+    p.circle(28, 28, 24, fill=c["body"])
+    # The jaw's opening stays at the head's rim, so the head keeps a broad solid part.
+    p.clear((12, 2, 28, 18))
     p.circle(84, 92, 6, fill=c["dark"])
 
 
@@ -346,11 +354,12 @@ def render(name, palette, size, angle=0.0):
 def render_finds(finds, colours):
     """A room's table of finds, each (name, object, size, angle, colour name, top-left corner),
     drawn: (name, picture, corner) in table order. Every picture is solid in its middle, where a
-    test (or a player) clicks."""
+    test (or a player) clicks, and has a solid square a player hits at the first try."""
     out = []
     for name, kind, size, angle, colour, at in finds:
         image = render(kind, colours[colour], size, angle)
         assert middle_is_solid(image), name
+        assert has_solid_square(image), name
         out.append((name, image, at))
     return out
 
@@ -366,6 +375,28 @@ def silhouette(image, size=60, colour=(30, 30, 36, 255)):
     shape.putalpha(fitted.getchannel("A"))
     out.alpha_composite(shape, ((size - fitted.width) // 2, (size - fitted.height) // 2))
     return out
+
+
+# The side of the square every find's picture holds where its alpha reaches the game's hit
+# threshold, so that a click on it is not missed by a few pixels.
+SOLID_SQUARE = 10
+HIT_ALPHA = 10
+
+
+def has_solid_square(image, side=SOLID_SQUARE):
+    """Whether some side x side square of the picture is hit all over (alpha >= HIT_ALPHA)."""
+    alpha = image.getchannel("A").load()
+    w, h = image.size
+    above = [0] * (w + 1)
+    for y in range(h):
+        row = [0] * (w + 1)
+        for x in range(w):
+            if alpha[x, y] >= HIT_ALPHA:
+                row[x + 1] = 1 + min(above[x + 1], row[x], above[x])
+                if row[x + 1] >= side:
+                    return True
+        above = row
+    return False
 
 
 def middle_is_solid(image):

@@ -45,20 +45,14 @@ void gamewindow::CreatePuzzleWindow(str name) {
         WriteDbg("Puzzle \"%s\": another puzzle is still open; this one does not open", name.c_str());
         return;
     }
-    mGui->SetActive_HintSystem(false);
-
     TPuzzleRegistry const& puzzles = TGamePuzzles::Registry();
     TPuzzleInputs inputs;
     if (!puzzles.ReadInputs(name, *mChapter, inputs)) {
         WriteDbg("Puzzle: no puzzle named \"%s\"", name.c_str());
-        mGui->SetActive_HintSystem(true);
         return;
     }
     // A puzzle that may not open yet has told the player why.
-    if (!puzzles.MayOpen(name, inputs, *mGui)) {
-        mGui->SetActive_HintSystem(true);
-        return;
-    }
+    if (!puzzles.MayOpen(name, inputs, *mGui)) return;
 
     // The underlay: black, transparent until the puzzle shows it. Without its picture it keeps
     // the screen's size, so the puzzle on it still takes the mouse.
@@ -77,11 +71,13 @@ void gamewindow::CreatePuzzleWindow(str name) {
     if (!puzzle) {
         WriteDbg("Puzzle \"%s\": its window could not be made", name.c_str());
         delete underlay;
-        mGui->SetActive_HintSystem(true);
         return;
     }
     mGameScreen->SetActive(false);
     mGui->SetRoomButtonsActive(false);
+    // The puzzle window switches the hint system off for its life (see TPuzzleWindow); the HUD
+    // follows its message at once, so that the hint button no longer serves the room this turn.
+    mGui->SetActive_HintSystem(false);
     underlay->AdoptChild(puzzle, false);
     mPuzzleBackdrop = TWindowRef(underlay);
     CloseTutorialBoards(mTaskManager.get());

@@ -3,7 +3,8 @@
 // chapter, in a normal run without the command script's trace; the chapter's music and the
 // forest ambience play in the hall and go on in the study, where the flower's trigger plays the
 // in-game cut-scene over the room, which stops the music, and its script goes on afterwards with
-// the music back; the guide's caption is revealed on the black bar; the sample dialog plays the
+// the music back, and once seen it does not play again, on a second touch nor after a restart
+// and Continue; the guide's caption is revealed on the black bar; the sample dialog plays the
 // XML strip and a click closes it.
 #include <gtest/gtest.h>
 
@@ -174,6 +175,67 @@ TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoes
         // The music comes back after the cut-scene.
         EXPECT_TRUE(g.TurnUntil([] { return MusicHeard() == "chapter1"; }, 200));
         EXPECT_TRUE(WindBlows());
+    });
+}
+
+TEST(SampleComicsPlayTest, TheFlowersCutSceneOnceSeenDoesNotReplayOnASecondTouchNorOnContinue) {
+    std::string const level = "comics/inchapter.lua_from_gamewindow";
+    uint32_t room = 0;
+    auto const window = [] {
+        return dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
+    };
+    TGameDriver game;
+    game.RunGame([&](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ch1", TGameDriver::kLoadTurns));
+        ASSERT_NE(nullptr, window());
+        chapter& played = *window()->GetChapter();
+        g.Turns(150);
+        ASSERT_TRUE(DismissHallTutorial(g, window()));
+        g.RunCommander("SetGlobalState('story.study', 'told')");
+        g.RunCommander("FadeAndSetScene('study')");
+        ASSERT_TRUE(g.TurnUntil([&] { return played.GetCurrentScene()->GetName() == str("study"); }, 200));
+        g.Turns(100);
+        g.DrawFrame();
+        room = g.Pixel(300, 200);
+
+        g.Click(845, 340);  // the flower's bloom
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, level, 20));
+        for (int i = 0; i < 20 && SampleComicsTopName() != "ch1"; ++i) {
+            g.Click(TGameDriver::kCutSceneSkipX, TGameDriver::kCutSceneSkipY);
+            g.Turns(10);
+        }
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ch1", 400));
+        g.Turns(3);
+        ASSERT_EQ("seen", std::string(played.GetGlobalState("study.flower", "").c_str()));
+
+        // The second touch plays nothing and leaves the flower seen.
+        g.Click(845, 340);
+        EXPECT_FALSE(SampleComicsTurnUntilTop(g, level, 100));
+        EXPECT_EQ("seen", std::string(played.GetGlobalState("study.flower", "").c_str()));
+
+        // The pause dialog's "Main menu".
+        g.PressKey(TEvent::kEscape);
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "scripts/pause.lua", 20));
+        g.Turns(60);
+        g.Click(272 + 260 + 80, 224 + 240 + 22);
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+    });
+    // Started again, Continue: the study as it was, at its brightness, with no cut-scene.
+    game.RunGame([&](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ch1", TGameDriver::kLoadTurns));
+        ASSERT_NE(nullptr, window());
+        chapter& played = *window()->GetChapter();
+        EXPECT_FALSE(SampleComicsTurnUntilTop(g, level, 300));
+        EXPECT_EQ("study", std::string(played.GetCurrentScene()->GetName().c_str()));
+        EXPECT_EQ("seen", std::string(played.GetGlobalState("study.flower", "").c_str()));
+        g.DrawFrame();
+        EXPECT_EQ(room, g.Pixel(300, 200));
+        // And a touch now plays nothing either.
+        g.Click(845, 340);
+        EXPECT_FALSE(SampleComicsTurnUntilTop(g, level, 100));
+        EXPECT_EQ("seen", std::string(played.GetGlobalState("study.flower", "").c_str()));
     });
 }
 

@@ -23,6 +23,7 @@
 #include "scene/clickzone.h"
 #include "scene/globalstates.h"
 #include "scene/greenobject.h"
+#include "scene/object.h"
 #include "scene/redobject.h"
 #include "scene/savedinfo.h"
 #include "scene/scene.h"
@@ -178,6 +179,53 @@ TEST(SampleRoomsRead, EveryCardListsEightToTwelveFinds) {
                        {"ch1", "mishki", "bg3"});
     }
     EXPECT_LE(24u, total);
+}
+
+// Every find a clue card lists has a solid part a player hits at the first try: a square of at
+// least 10 x 10 pixels where its click zone answers (alpha at the hit threshold), the way a thin
+// tool drawn a few pixels wide has not.
+TEST(SampleRoomsRead, EveryFindHasASolidSquareOfTenPixels) {
+    int const kSide = 10;
+    size_t checked = 0;
+    for (char const* file : {"rooms/hall.xml", "rooms/study.xml", "rooms/puzzles.xml", "rooms/bg3.xml",
+                             "rooms/bg4.xml", "rooms/cellar.xml"}) {
+        WithSampleRoom(file,
+                       [&](TGameDriver&, TScene& room, chapter&, TSampleRoomView&) {
+                           for (auto const& object : room.GetObjects()) {
+                               auto* card = dynamic_cast<TRedObject*>(object.get());
+                               if (!card) continue;
+                               std::list<str> finds = card->mGrayNames;
+                               finds.insert(finds.end(), card->mGreenNames.begin(), card->mGreenNames.end());
+                               for (str const& name : finds) {
+                                   TObject* find = room.GetObjectByName(name);
+                                   TClickZone* zone = find ? find->GetClickZone() : nullptr;
+                                   // A find the shelf hands over has no zone; a rectangle is solid all over.
+                                   if (!zone || !zone->IsAlphaHit() || !zone->GetSprite()) continue;
+                                   zone->SetVisible(true);
+                                   TRect const r = zone->GetSprite()->GetRect(
+                                       TDrawSpec(TVec2(0.0f, 0.0f), 1.0f, 1.0f, 0), -1);
+                                   // The side of the largest square of hits ending at each pixel, row by row.
+                                   std::vector<int> above(static_cast<size_t>(r.right - r.left + 1), 0);
+                                   int largest = 0;
+                                   for (int y = r.top; y < r.bottom; ++y) {
+                                       std::vector<int> row(above.size(), 0);
+                                       for (int x = r.left; x < r.right; ++x) {
+                                           if (!zone->HitTest(TPoint(x, y))) continue;
+                                           size_t const i = static_cast<size_t>(x - r.left) + 1;
+                                           row[i] = 1 + std::min({above[i], row[i - 1], above[i - 1]});
+                                           largest = std::max(largest, row[i]);
+                                       }
+                                       above = row;
+                                   }
+                                   EXPECT_LE(kSide, largest) << file << " " << name.c_str();
+                                   ++checked;
+                               }
+                           }
+                       },
+                       {"ch1", "mishki", "bg3"});
+    }
+    // The hall's, the study's and the puzzle room's finds.
+    EXPECT_LE(40u, checked);
 }
 
 TEST(SampleRoomsRead, MissingRoomFileLeavesTheRoomEmpty) {

@@ -3,7 +3,10 @@
 same files on every run).
 
   images/puzzles/picklock/back.png      the door round the lock (640 x 480): planks, a brass
-                                        escutcheon whose keyhole lies at (316, 373)
+                                        escutcheon whose keyhole lies at (316, 373), and above it
+                                        a plate that numbers the four stops as the keeper's note
+                                        counts them: 1 turn left, 2 turn right, 3 push in, 4 pull
+                                        out (each with an arrow the way the grip is dragged)
   images/puzzles/picklock/cover.png     the lock's front (130 x 107), placed by its top-left
                                         corner at (251, 373): it hides the pick's lower half
   anims/picklock/picklock.png/.xml      the pick (ten 48 x 300 frames, registration point in the
@@ -15,7 +18,8 @@ same files on every run).
   images/puzzles/picklock/help.png      the help picture over the play field (640 x 480)
   sounds/creaking.ogg                   the pick scraping in the lock (a seamless loop)
   sounds/picklock_success.ogg, picklock_fail.ogg
-                                        a pin clicking into place, the pick slipping
+                                        a pin dropping into place (ringing for a third of
+                                        a second), the pick slipping
 
 Run from the repository root: tools/content/puzzles/picklock.py
 """
@@ -39,6 +43,9 @@ COVER_SIZE = (130, 107)
 PICK_SIZE = (48, 300)
 PICK_FRAMES = 10
 PICK_STEP = 3
+# The stops in the order the lock numbers them: the word and the way the grip is dragged.
+STOPS = [("turn left", (-1, 0)), ("turn right", (1, 0)), ("push in", (0, 1)), ("pull out", (0, -1))]
+PLATE = (40, 24, 600, 186)
 
 ANIM_XML = """<?xml version="1.0" encoding="UTF-8"?>
 <sequence name="picklock" source="tools/content/puzzles/picklock.py">
@@ -66,7 +73,41 @@ def door():
     for dx, dy in ((-70, -130), (70, -130)):
         draw.ellipse((cx + dx - 6, cy + dy - 6, cx + dx + 6, cy + dy + 6), fill=(120, 94, 40, 255))
     draw.ellipse((cx - 14, cy - 28, cx + 14, cy), fill=(20, 14, 8, 255))
+    stop_plate(draw)
     return image
+
+
+def arrow(draw, centre, way, colour):
+    """A thick arrow of 56 pixels pointing the way (dx, dy)."""
+    cx, cy = centre
+    dx, dy = way
+    px, py = -dy, dx
+    tail = (cx - dx * 28, cy - dy * 28)
+    neck = (cx + dx * 6, cy + dy * 6)
+    tip = (cx + dx * 28, cy + dy * 28)
+    shaft = [(tail[0] + px * 7, tail[1] + py * 7), (neck[0] + px * 7, neck[1] + py * 7),
+             (neck[0] - px * 7, neck[1] - py * 7), (tail[0] - px * 7, tail[1] - py * 7)]
+    draw.polygon(shaft, fill=colour)
+    draw.polygon([(neck[0] + px * 18, neck[1] + py * 18), tip, (neck[0] - px * 18, neck[1] - py * 18)],
+                 fill=colour)
+
+
+def stop_plate(draw):
+    """The brass plate over the lock: the four stops, each numbered as the note counts them."""
+    x0, y0, x1, y1 = PLATE
+    draw.rounded_rectangle(PLATE, radius=14, fill=(196, 160, 78, 255), outline=(110, 84, 34, 255), width=4)
+    ink = (48, 30, 12, 255)
+    number = helpcard.font("DejaVuSerif-Bold.ttf", 30)
+    word = helpcard.font("DejaVuSerif-Bold.ttf", 21)
+    cell = (x1 - x0) // len(STOPS)
+    for k, (name, way) in enumerate(STOPS):
+        cx = x0 + cell * k + cell // 2
+        if k:
+            draw.line((x0 + cell * k, y0 + 14, x0 + cell * k, y1 - 14), fill=(150, 118, 50, 255), width=2)
+        draw.ellipse((cx - 22, y0 + 12, cx + 22, y0 + 56), fill=(250, 236, 200, 255), outline=ink, width=3)
+        draw.text((cx, y0 + 34), str(k + 1), font=number, anchor="mm", fill=ink)
+        arrow(draw, (cx, y0 + 96), way, ink)
+        draw.text((cx, y1 - 22), name, font=word, anchor="mm", fill=ink)
 
 
 def cover():
@@ -111,7 +152,17 @@ def write_pick():
 
 
 def help_picture():
-    return helpcard.picture('THE LOCK PICK', "Hold the pick by its grip and drag it to the stops in the order on the keeper's note in the cellar.")
+    def stops(draw, box):
+        """The plate's four numbered arrows."""
+        step = (box[2] - box[0]) // len(STOPS)
+        face = helpcard.font("DejaVuSerif-Bold.ttf", 24)
+        for k, (name, way) in enumerate(STOPS):
+            cx = box[0] + step * k + step // 2
+            draw.text((cx, box[1] + 20), str(k + 1), font=face, anchor="mm", fill=helpcard.INK)
+            arrow(draw, (cx, box[1] + 84), way, helpcard.INK)
+
+    return helpcard.picture('THE LOCK PICK', "Hold the pick by its grip and drag it to the stops in the order on the "
+                            "keeper's note in the cellar: the plate over the lock numbers them.", stops)
 
 def make_sounds():
     os.makedirs(os.path.join(ASSETS, "sounds"), exist_ok=True)
@@ -119,7 +170,8 @@ def make_sounds():
     sounds = {
         "creaking": ["synth", "1.0", "brownnoise", "synth", "1.0", "sine", "amod", "7", "bandpass", "900", "300",
                      "vol", "0.5"],
-        "picklock_success": ["synth", "0.06", "square", "2400", "fade", "h", "0", "0.06", "0.05", "vol", "0.4"],
+        # A pin dropping into place that rings on, so that it is heard over the creaking.
+        "picklock_success": ["synth", "0.35", "pluck", "1320", "fade", "h", "0", "0.35", "0.25", "vol", "0.7"],
         "picklock_fail": ["synth", "0.35", "sawtooth", "180-90", "fade", "h", "0.01", "0.35", "0.2", "vol", "0.4"],
     }
     with tempfile.TemporaryDirectory() as scratch:

@@ -13,8 +13,6 @@
 #include "core/window/windowmanager.h"
 #include "puzzles/chest/baraban.h"
 #include "puzzles/frame/puzzle_gui.h"
-#include "puzzles/frame/puzzleclock.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 
 namespace {
@@ -27,14 +25,9 @@ int TChestPuzzle::DrumNumber(int stored) {
     return ((stored % 10) + 10) % 10;
 }
 
-TChestPuzzle::TChestPuzzle(int a, int b, int c) : mFieldOffset(34.0f, 29.0f) {
-    mClock = std::make_unique<TPuzzleClock>(this);
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName("Chest");
-    SetWindowPos(288 - 34, 144 - 29);
-    SetWindowSize(714, 552);
-    mRoot = TSprite::Create(0);
-    mZoom = std::make_unique<TPuzzleZoom>(mRoot, mFieldOffset, TVec2(227.0f, 407.0f));
+TChestPuzzle::TChestPuzzle(int a, int b, int c)
+    : TPuzzleWindow("Chest", TPoint(288 - 34, 144 - 29), TPoint(714, 552), TVec2(34.0f, 29.0f)) {
+    UseZoom(TVec2(227.0f, 407.0f));
 
     static TVec2 const places[kDrums] = {{203, 258}, {286, 240}, {365, 226}};
     for (int i = 0; i < kDrums; ++i) mDrums[i] = std::make_unique<TBaraban>(i + 1, places[i]);
@@ -45,8 +38,8 @@ TChestPuzzle::TChestPuzzle(int a, int b, int c) : mFieldOffset(34.0f, 29.0f) {
     mBackground = TSprite::Create(0, back);
     mBackground->mDrawSpec.mCenter = TVec2(0, 0);
     mBackground->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
-    mRoot->AddChild(mBackground);
-    for (auto const& drum : mDrums) mRoot->AddChild(drum->GetSprite());
+    Root()->AddChild(mBackground);
+    for (auto const& drum : mDrums) Root()->AddChild(drum->GetSprite());
 
     int const stored[kDrums] = {a, b, c};
     for (int i = 0; i < kDrums; ++i) {
@@ -56,26 +49,13 @@ TChestPuzzle::TChestPuzzle(int a, int b, int c) : mFieldOffset(34.0f, 29.0f) {
     }
     Check();
 
-    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), true, 30.0f, "chest.help", 0);
-    mFrameHolder = TSprite::Create(666);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
-    mRoot->AddChild(mFrameHolder);
+    AddFrame(true, 30.0f, "chest.help", 0);
 }
 
-TChestPuzzle::~TChestPuzzle() {
-    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-    mFrame.reset();
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
-}
-
-void TChestPuzzle::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    mClock->Start();
-}
+TChestPuzzle::~TChestPuzzle() = default;
 
 void TChestPuzzle::CInit() {
-    mClock->Start();
-    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
+    StartOnBackdrop();
 }
 
 void TChestPuzzle::Check() {
@@ -85,53 +65,29 @@ void TChestPuzzle::Check() {
     SuperCommanderScript::Send("PlaySound('chest_open_sound');", "");
 }
 
-void TChestPuzzle::StartClosing() {
-    mZoom->StartClosing();
+void TChestPuzzle::Play(float seconds) {
+    if (!mSolved) return;
+    mSolveDelay -= seconds;
+    if (mSolveDelay <= 0.0f) StartClosing();
 }
 
-bool TChestPuzzle::OnTaskAnimate() {
-    float const seconds = mClock->Tick();
-    if (!mFrame->Update(seconds)) return true;
-
-    if (mZoom->StepIn(seconds) || mZoom->StepOut(seconds)) return true;
-    if (mZoom->IsClosed()) {
-        Close();
-        return true;
-    }
-    if (mSolved) {
-        mSolveDelay -= seconds;
-        if (mSolveDelay <= 0.0f) StartClosing();
-    }
-    return true;
-}
-
-void TChestPuzzle::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
+void TChestPuzzle::ReportResults() {
     for (int i = 0; i < kDrums; ++i)
-        TPuzzleClosing::ReportState(kChestDrumStates[i], str::getFormatted("%d", mDrums[i]->GetNum()));
-    if (mSolved) TPuzzleClosing::ReportState("sundukpuzzle", "solved");
-    TPuzzleClosing::Finish(this);
+        ReportState(kChestDrumStates[i], str::getFormatted("%d", mDrums[i]->GetNum()));
+    if (mSolved) ReportState("sundukpuzzle", "solved");
 }
 
-void TChestPuzzle::Draw() {
-    if (mZoom->IsPending()) return;
-    mZoom->Place();
+// The frame's buttons choose their pictures after the field is drawn.
+void TChestPuzzle::DrawPuzzle() {
     TBegin2d scope;
-    mRoot->Draw(TDrawSpec(), -1);
-    mFrame->Draw();
-}
-
-TPoint TChestPuzzle::ToField(TPoint const& point) const {
-    return TPoint(static_cast<int>(static_cast<float>(point.x) - mFieldOffset.x),
-                  static_cast<int>(static_cast<float>(point.y) - mFieldOffset.y));
+    Root()->Draw(TDrawSpec(), -1);
+    GetFrame()->Draw();
 }
 
 bool TChestPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!mZoom->IsClosing()) {
-        int const press = mFrame->OnMouseDown(p);
+    if (!Zoom()->IsClosing()) {
+        int const press = GetFrame()->OnMouseDown(p);
         if (press == TPuzzle_Gui::kSkip) mSolved = true;
         if (press == TPuzzle_Gui::kSkip || press == TPuzzle_Gui::kClose) {
             StartClosing();
@@ -151,12 +107,12 @@ bool TChestPuzzle::OnMouseDown(TPoint const& point) {
 }
 
 bool TChestPuzzle::OnMouseUp(TPoint const& point) {
-    mFrame->OnMouseUp(ToField(point));
+    GetFrame()->OnMouseUp(ToField(point));
     return true;
 }
 
 bool TChestPuzzle::OnMouseMove(TPoint const& point) {
-    return mFrame->OnMouseMove(ToField(point));
+    return GetFrame()->OnMouseMove(ToField(point));
 }
 
 void TChestPuzzle::Register(TPuzzleRegistry& registry) {

@@ -12,18 +12,17 @@
 #include <memory>
 
 #include "core/math/vec2.h"
-#include "core/window/window.h"
+#include "puzzles/frame/puzzlewindow.h"
 #include "puzzles/frame/puzzlezoom.h"
 
 class TBaraban;
-class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
 class TPuzzleRegistry;
 
-class TChestPuzzle : public TWindow {
-    VELMORA_IDENTITY(TChestPuzzle, TWindow)
+class TChestPuzzle : public TPuzzleWindow {
+    VELMORA_IDENTITY(TChestPuzzle, TPuzzleWindow)
 
 public:
     // Adds the puzzle "Chest" to the registry: the states it reads, how it is made and started.
@@ -40,40 +39,27 @@ public:
 
     // Starts the 13 ms animation and takes the parent as its backdrop.
     void CInit();
-    void Init(TWindowStyle& style) override;
     // The drums at the combination: solved, and the open sound.
     void Check();
-    // The drums, the result when solved, the room back, the backdrop and the window gone; once.
-    void Close();
 
-    void Draw() override;
-    bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
-    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
 
     // What tests look at.
     TBaraban* GetDrum(int drum) const { return mDrums[drum - 1].get(); }
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     bool IsSolved() const { return mSolved; }
-    bool IsClosing() const { return mZoom->IsClosing(); }
-    bool IsOpening() const { return mZoom->IsPending() || mZoom->IsOpening(); }
-    bool IsOpen() const { return mZoom->IsOpen(); }
+    bool IsClosing() const { return Zoom()->IsClosing(); }
+    bool IsOpening() const { return Zoom()->IsPending() || Zoom()->IsOpening(); }
+    bool IsOpen() const { return Zoom()->IsOpen(); }
 
 private:
-    void StartClosing();
-    TPoint ToField(TPoint const& point) const;
+    void Play(float seconds) override;
+    void ReportResults() override;
+    void DrawPuzzle() override;
 
-    boost::shared_ptr<TSprite> mFrameHolder;
-    TVec2 mFieldOffset;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
     bool mSolved = false;
-    std::unique_ptr<TPuzzleClock> mClock;
-    boost::shared_ptr<TSprite> mRoot;
     boost::shared_ptr<TSprite> mBackground;
-    std::unique_ptr<TPuzzleZoom> mZoom;
-    bool mCloseDone = false;
     std::unique_ptr<TBaraban> mDrums[kDrums];
     int mCombination[kDrums] = {3, 4, 9};
     float mSolveDelay = 1.0f;

@@ -26,7 +26,6 @@
 #include "puzzles/clawmachine/walls.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/holder/duck_holder.h"
 #include "soundsystem/soundsystem.h"
@@ -68,25 +67,22 @@ char const* const kMishkaMusic = "grab_begin";
 
 }  // namespace
 
-TMishkaPuzzle::TMishkaPuzzle(bool handlePlaced, bool coinInserted) {
-    GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "karta2seen", "true", str());
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName("Mishki");
+// The field, the root, opens and closes with a zoom of its own that fades the tune too.
+TMishkaPuzzle::TMishkaPuzzle(bool handlePlaced, bool coinInserted)
+    : TPuzzleWindow("Mishki", TPoint(288 - 34, 144 - 29), TPoint(714, 552), TVec2(34.0f, 29.0f)) {
+    ReportState("karta2seen", "true");
     mHandlePlaced = handlePlaced;
     mCoinInserted = coinInserted;
     bool const skipAllowed = handlePlaced && coinInserted;
 
-    mFieldOffset = TVec2(34.0f, 29.0f);
     mMusicName = "puzzle_mishka_music_begin";
     // The scripts' own coroutine waits for the message to go.
     SuperCommanderScript::Send("Overlay_Message(\"grabber_puzzle_message_1\",3000,true);coroutine.yield();",
                                "");
 
-    SetWindowPos(288 - 34, 144 - 29);
-    SetWindowSize(714, 552);
     mHolder = new TDuck_Holder;
     mHolder->SetWindowSize(640, 480);
-    mHolder->SetWindowPos(static_cast<int>(mFieldOffset.x), static_cast<int>(mFieldOffset.y));
+    mHolder->SetWindowPos(static_cast<int>(FieldOffset().x), static_cast<int>(FieldOffset().y));
     AdoptChild(mHolder, true);
 
     static TVec2 const lamps[kLampCount + 1] = {
@@ -95,9 +91,8 @@ TMishkaPuzzle::TMishkaPuzzle(bool handlePlaced, bool coinInserted) {
     };
     for (int i = 0; i <= kLampCount; ++i) mLampPositions[i] = lamps[i];
 
-    mField = TSprite::Create(0);
     mForeground = TSprite::Create(0);
-    mField->AddChild(MishkaSprite(-1, "mishki.grabber_game_bg.jpg", 0.0f, 0.0f));
+    Root()->AddChild(MishkaSprite(-1, "mishki.grabber_game_bg.jpg", 0.0f, 0.0f));
     mForeground->AddChild(MishkaSprite(666, "mishki.grabber_game_bg_cover.png", 94.0f, 0.0f));
 
     mLampControl.mState = coinInserted ? "simple" : "turn_off";
@@ -108,23 +103,17 @@ TMishkaPuzzle::TMishkaPuzzle(bool handlePlaced, bool coinInserted) {
             MishkaSprite(0, i == 4 ? str() : str::getFormatted("mishki.lamp%d", i), mLampPositions[i].x,
                          mLampPositions[i].y);
         lamp->mDrawSpec.mAlpha = 0.0f;
-        mField->AddChild(lamp);
+        Root()->AddChild(lamp);
         mLamps[i].mSprite = lamp;
     }
 
     mCoinDisplay = MishkaSprite(0, "mishki.88.png", 489.0f, 374.0f);
     mForeground->AddChild(mCoinDisplay);
 
-    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), skipAllowed, 30.0f, "grabber.help", 0);
-    mFrameHolder = TSprite::Create(666);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
-    mForeground->AddChild(mFrameHolder);
+    AddFrame(skipAllowed, 30.0f, "grabber.help", 0, 666, mForeground);
 }
 
 TMishkaPuzzle::~TMishkaPuzzle() {
-    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-    mFrame.reset();
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
     for (TPhysBody* body : mBodies) body->Destroy();
     // The world frees the bodies' Box2D parts; the bodies go after it.
     mWorld.reset();
@@ -133,22 +122,11 @@ TMishkaPuzzle::~TMishkaPuzzle() {
     mJoystick.reset();
 }
 
-uint32_t TMishkaPuzzle::Now() {
-    return WindowTime(this);
-}
-
-void TMishkaPuzzle::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    StartWindowAnimation(kGameTickMs, true, true, false);
-    mLastTick = Now();
-}
-
 void TMishkaPuzzle::CInit() {
-    StartWindowAnimation(kGameTickMs, true, true, false);
-    mLastTick = Now();
-    if (GetParent()) mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    StartOnBackdrop();
+    mBackdrop = Backdrop();
     mWorld = std::make_unique<TPhysWorld>();
-    mField->AddChild(mWorld->GetRootSprite());
+    Root()->AddChild(mWorld->GetRootSprite());
     SLoad();
 }
 
@@ -212,8 +190,8 @@ void TMishkaPuzzle::SLoad() {
 }
 
 void TMishkaPuzzle::SetFieldSpecs(float scale, float x, float y) {
-    for (boost::shared_ptr<TSprite> const* sprite : {&mField, &mForeground}) {
-        TDrawSpec& spec = (*sprite)->mDrawSpec;
+    for (TSprite* sprite : {Root().get(), mForeground.get()}) {
+        TDrawSpec& spec = sprite->mDrawSpec;
         spec.mMatrix = TMat3();
         spec.mMatrix.Scale(scale);
         spec.mMatrix[2] = TVec3(x, y, 1.0f);
@@ -225,7 +203,7 @@ void TMishkaPuzzle::SetFieldSpecs(float scale, float x, float y) {
 void TMishkaPuzzle::OpenField() {
     mZoomScale = 1.0f;
     mZoomingIn = false;
-    SetFieldSpecs(1.0f, mFieldOffset.x, mFieldOffset.y);
+    SetFieldSpecs(1.0f, FieldOffset().x, FieldOffset().y);
     if (mBackdrop) mBackdrop->SetAlpha(0.7f);
     mMachine->SetGrabberVisible();
     mHolder->AddChild(mWorld->GetRootSprite());
@@ -243,12 +221,9 @@ void TMishkaPuzzle::OpenField() {
 }
 
 bool TMishkaPuzzle::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const seconds = static_cast<float>(now - mLastTick) / 1000.0f;
-    mLastTick = now;
+    float const seconds = TickClock();
     MouseCheck();
-    if (!mFrame->Update(seconds)) return true;
+    if (!StepFrame(seconds)) return true;
 
     if (mWaitingToOpen) {
         mWaitingToOpen = false;
@@ -270,7 +245,7 @@ bool TMishkaPuzzle::OnTaskAnimate() {
         mZoomScale = 0.0f;
         mZoomingOut = false;
         mClosed = true;
-        SetFieldSpecs(0.0f, mFieldOffset.x, mFieldOffset.y);
+        SetFieldSpecs(0.0f, FieldOffset().x, FieldOffset().y);
         if (mBackdrop) mBackdrop->SetAlpha(0.0f);
         sounds->KillPlayingSoundByName(mMusicName);
         return true;
@@ -351,11 +326,11 @@ void TMishkaPuzzle::HandCheck(TPoint const& p) {
         mLampControl.mState = "simple";
         sounds->PauseSound(mMusicName, false);
     }
-    if (mHandlePlaced && mCoinInserted) mFrame->GetSkipButton()->mSkipAllowed = true;
+    if (mHandlePlaced && mCoinInserted) GetFrame()->GetSkipButton()->mSkipAllowed = true;
 }
 
 void TMishkaPuzzle::StartClosing() {
-    mField->AddChild(mWorld->GetRootSprite());
+    Root()->AddChild(mWorld->GetRootSprite());
     mWaitingToOpen = false;
     mZoomingIn = false;
     mZoomingOut = true;
@@ -363,12 +338,8 @@ void TMishkaPuzzle::StartClosing() {
     mMachine->GetSprite()->SetVisible(false);
 }
 
-void TMishkaPuzzle::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
-    GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "karta2seen", "false", str());
-    TPuzzleClosing::Finish(this);
+void TMishkaPuzzle::ReportResults() {
+    ReportState("karta2seen", "false");
 }
 
 void TMishkaPuzzle::Draw() {
@@ -376,12 +347,12 @@ void TMishkaPuzzle::Draw() {
     TBegin2d scope;
     if (mZoomingIn || mZoomingOut) {
         float const s = mZoomScale;
-        SetFieldSpecs(s, 319.0f + mFieldOffset.x - 319.0f * s, 309.0f + mFieldOffset.y - 309.0f * s);
+        SetFieldSpecs(s, 319.0f + FieldOffset().x - 319.0f * s, 309.0f + FieldOffset().y - 309.0f * s);
         if (mBackdrop) mBackdrop->SetAlpha(0.7f * s);
     }
     for (TPhysBody* body : mBodies) body->UpdateSprite();
-    mFrame->Draw();
-    mField->Draw(TDrawSpec(TVec2(), 1.0f, 1.0f, 0), -1);
+    GetFrame()->Draw();
+    Root()->Draw(TDrawSpec(TVec2(), 1.0f, 1.0f, 0), -1);
 }
 
 void TMishkaPuzzle::PostDraw() {
@@ -390,15 +361,10 @@ void TMishkaPuzzle::PostDraw() {
     mForeground->Draw(TDrawSpec(TVec2(), 1.0f, 1.0f, 0), -1);
 }
 
-TPoint TMishkaPuzzle::ToField(TPoint const& point) const {
-    return TPoint(static_cast<int>(static_cast<float>(point.x) - mFieldOffset.x),
-                  static_cast<int>(static_cast<float>(point.y) - mFieldOffset.y));
-}
-
 bool TMishkaPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
     if (!mZoomingOut) {
-        switch (mFrame->OnMouseDown(p)) {
+        switch (GetFrame()->OnMouseDown(p)) {
             case TPuzzle_Gui::kClose:
                 StartClosing();
                 return true;
@@ -422,7 +388,7 @@ bool TMishkaPuzzle::OnMouseDown(TPoint const& point) {
 
 bool TMishkaPuzzle::OnMouseUp(TPoint const& point) {
     TPoint const p = ToField(point);
-    mFrame->OnMouseUp(p);
+    GetFrame()->OnMouseUp(p);
     if (mInputState == kInputOpen && mJoystick) {
         HandCheck(p);
         // Every release stops the rail.
@@ -434,7 +400,7 @@ bool TMishkaPuzzle::OnMouseUp(TPoint const& point) {
 
 bool TMishkaPuzzle::OnMouseMove(TPoint const& point) {
     TPoint const p = ToField(point);
-    mFrame->OnMouseMove(p);
+    GetFrame()->OnMouseMove(p);
     if (mInputState == kInputOpen && mJoystick) return mJoystick->OnMouseMove(p) != 0;
     return false;
 }

@@ -21,8 +21,8 @@
 #include "core/math/point.h"
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
-#include "core/window/window.h"
 #include "puzzles/clawmachine/doorsensorowner.h"
+#include "puzzles/frame/puzzlewindow.h"
 
 class TDoorSensor;
 class TDuck_Holder;
@@ -36,8 +36,8 @@ class TSprite;
 
 class TPuzzleRegistry;
 
-class TMishkaPuzzle : public TWindow, public TDoorSensorOwner {
-    VELMORA_IDENTITY(TMishkaPuzzle, TWindow)
+class TMishkaPuzzle : public TPuzzleWindow, public TDoorSensorOwner {
+    VELMORA_IDENTITY(TMishkaPuzzle, TPuzzleWindow)
 
 public:
     // Adds the puzzle "Mishki" to the registry: the states it reads, how it is made and started.
@@ -72,7 +72,6 @@ public:
     // Starts the 13 ms animation, takes the parent as its backdrop, makes the physics world
     // and the bodies.
     void CInit();
-    void Init(TWindowStyle& style) override;
     // The machine, the control panel, the walls, the prizes and the chute's sensors.
     void SLoad();
 
@@ -85,14 +84,11 @@ public:
     void HandCheck(TPoint const& p);
     // The sensor's win, the skip or the close button: the field zooms out.
     void StartClosing() override;
-    // Once zoomed out: "karta2seen" back to "false", the room back, the window gone; once.
-    void Close();
 
     void Draw() override;
     void PostDraw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
-    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
     bool OnKeyDown(char, unsigned) override { return false; }
@@ -114,7 +110,6 @@ public:
     boost::shared_ptr<TSprite> const& GetCoinDisplay() const { return mCoinDisplay; }
     str const& GetMusicName() const { return mMusicName; }
     float GetMusicBaseVolume() const { return mMusicBaseVolume; }
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     TPhysWorld* GetWorld() const { return mWorld.get(); }
     TGrabberMachine* GetMachine() const { return mMachine; }
     TJoystick* GetJoystick() const { return mJoystick.get(); }
@@ -126,17 +121,13 @@ public:
     float GetLastPhysStep() const { return mLastPhysStep; }
 
 private:
-    uint32_t Now();
-    TPoint ToField(TPoint const& point) const;
+    // Once zoomed out: "karta2seen" back to "false".
+    void ReportResults() override;
     void SetFieldSpecs(float scale, float x, float y);
     void OpenField();
 
     TDuck_Holder* mHolder = nullptr;
-    boost::shared_ptr<TSprite> mFrameHolder;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
     boost::shared_ptr<TSprite> mForeground;
-    boost::shared_ptr<TSprite> mField;
-    TVec2 mFieldOffset;
     str mMusicName;
     float mMusicBaseVolume = 1.0f;
     TVec2 mLampPositions[kLampCount + 1];
@@ -146,11 +137,9 @@ private:
     bool mZoomingIn = false;
     bool mZoomingOut = false;
     bool mClosed = false;
-    bool mCloseDone = false;
     float mZoomScale = 0.0f;
     float mZoomSpeed = 2.0f;
     float mLampTimer = 0.0f;
-    uint32_t mLastTick = 0;
     int mInputState = 0;
     boost::shared_ptr<TSprite> mCoinDisplay;
     TImage* mBackdrop = nullptr;

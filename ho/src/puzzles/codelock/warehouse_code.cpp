@@ -176,8 +176,8 @@ void TWarehouse_code::Blink_Manager(float seconds) {
     if (!alpha) alpha = &ignored;
 
     if (phase == "Begin_Blink") {
-        for (auto const& place : mDisplay)
-            if (place) place->SetVisible(false);
+        // The display keeps the four digits typed while the light blinks: the player sees the
+        // code the light judges.
         *alpha = 0.0f;
         mBlinkState = str(prefix) + "Up_Blink";
     } else if (phase == "Up_Blink") {
@@ -201,8 +201,6 @@ void TWarehouse_code::Blink_Manager(float seconds) {
         Digitize();
         mClearOnNextDigit = false;
         mBlinking = false;
-        for (auto const& place : mDisplay)
-            if (place) place->SetVisible(true);
         mBlinkState = "Off";
     }
 }

@@ -1,8 +1,8 @@
 // The warehouse's four-digit code lock ("warehouse_code"): ten keys, a four-place display that
 // fills like a calculator's, and a red and a green light. Four digits in, the lock compares
 // them with the code the scripts stored: a wrong code blinks the red light for about two
-// seconds and empties the display; the right one blinks the green light, reports
-// "puzzle.warehouse_code.condition" as "solved" and closes the window. A skip solves it
+// seconds (the display showing the four digits) and empties the display; the right one blinks the green
+// light, reports "puzzle.warehouse_code.condition" as "solved" and closes the window. A skip solves it
 // without the blink.
 //
 // The window is 714 x 552 at (254, 115) with its 640 x 480 play field at (34, 29); it zooms in

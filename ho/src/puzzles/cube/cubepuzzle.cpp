@@ -131,9 +131,35 @@ void TCubePuzzle::CreateFig(int id, str name, int portCount, int const* ports) {
 }
 
 TCubePuzzle::figure* TCubePuzzle::gethit(TPoint const& point) {
-    for (figure& f : mFigures)
-        if (f.sprite->HitTest(point, TDrawSpec(), 10, -1)) return &f;
+    // The list runs in drawing order: the last hit is the piece the player sees there.
+    for (auto f = mFigures.rbegin(); f != mFigures.rend(); ++f)
+        if (f->sprite->HitTest(point, TDrawSpec(), 10, -1)) return &*f;
     return nullptr;
+}
+
+void TCubePuzzle::raise(figure* held) {
+    auto const place =
+        std::find_if(mFigures.begin(), mFigures.end(), [held](figure const& f) { return &f == held; });
+    if (place == mFigures.end()) return;
+    // Splicing keeps every pointer into the list valid.
+    mFigures.splice(mFigures.end(), mFigures, place);
+    // Over the other pieces but still under what lies above them all (help button and picture).
+    TSprite::TChildList& children = mRoot->mChildren;
+    auto const sprite = std::find(children.begin(), children.end(), held->sprite);
+    if (sprite == children.end()) return;
+    children.erase(sprite);
+    auto above = children.end();
+    for (auto c = children.begin(); c != children.end(); ++c) {
+        bool const piece =
+            std::any_of(mFigures.begin(), mFigures.end(), [&c](figure const& f) { return f.sprite == *c; });
+        if (piece) above = c + 1;
+    }
+    if (above == children.end()) {
+        // No other piece lies on the table: the held one goes back just over the close button.
+        above = std::find(children.begin(), children.end(), mCloseButton);
+        above = above == children.end() ? children.end() : above + 1;
+    }
+    children.insert(above, held->sprite);
 }
 
 void TCubePuzzle::eatit(figure* eater, figure* eaten) {
@@ -240,6 +266,7 @@ bool TCubePuzzle::OnMouseDown(TPoint const& point) {
     if (!mDragging) {
         mHeld = gethit(point);
         mDragging = mHeld != nullptr;
+        if (mHeld) raise(mHeld);
     } else {
         // A press without the release before it: the drag ends, nothing is picked up.
         mDragging = false;

@@ -68,8 +68,10 @@ public:
 
     void createallfigs();
     void CreateFig(int id, str name, int portCount, int const* ports);
-    // The first figure in list order under the point; null when none.
+    // The topmost figure (in drawing order) under the point; null when none.
     figure* gethit(TPoint const& point);
+    // The figure goes over all the others, in the list and on the table.
+    void raise(figure* held);
     // The first figure absorbs the second, which snaps onto its place.
     void eatit(figure* eater, figure* eaten);
     // Drops the figure: it absorbs fitting neighbours until none is left.
@@ -82,8 +84,8 @@ public:
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
 
-    // What tests look at: the groups apart, a figure's place (the group holding it when it was
-    // absorbed), and a place set directly to lay pieces out.
+    // What tests look at: the groups apart (in drawing order, the topmost last), a figure's
+    // place (the group holding it when it was absorbed), and a place set directly to lay pieces out.
     std::list<figure> const& GetFigures() const { return mFigures; }
     figure const* GetFigure(int id) const;
     TPoint GetFigurePosition(int id) const;

@@ -8,7 +8,6 @@
 #include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
-#include "core/render/begin2d.h"
 #include "core/render/renderer.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
@@ -19,7 +18,7 @@
 #include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
-#include "puzzles/frame/puzzleclosing.h"
+#include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
@@ -50,8 +49,12 @@ void DisksSound(char const* id) {
 
 TVec2 const TPuzzle_disks::kCentre(600.0f, 330.0f);
 
-TPuzzle_disks::TPuzzle_disks(chapter* room) : mFrameOffset(34.0f, 29.0f), mChapter(room) {
-    SetName("disks");
+// The window covers the screen; the mechanism grows from its point (405, 659).
+TPuzzle_disks::TPuzzle_disks(chapter* room)
+    : TPuzzleWindow("disks", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
+      mFrameOffset(34.0f, 29.0f),
+      mChapter(room) {
+    UseZoom(TVec2(405.0f, 659.0f));
     mMoveSound = kMoveSoundName;
     mMirrorSolved = State("bg2.puzzle_mirror.state") == str("solved");
     mFirstDialogPending = State("bg2.puzzle_mirror.firstdialog") != str("spoken");
@@ -62,11 +65,6 @@ TPuzzle_disks::TPuzzle_disks(chapter* room) : mFrameOffset(34.0f, 29.0f), mChapt
 }
 
 TPuzzle_disks::~TPuzzle_disks() {
-    if (mFrame) {
-        mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-        mFrame.reset();
-    }
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
     if (TSoundSystem* sounds = TSoundSystem::PeekInstance()) sounds->KillPlayingSoundByName(mMoveSound);
     TWindowManager* windows = TWindowManager::GetInstance();
     if (windows && windows->GetFocusWindow() == this) windows->SetFocusWindow(nullptr);
@@ -85,20 +83,9 @@ void TPuzzle_disks::SetDurations(int lightMs, int darkMs) {
     mLightSeconds = static_cast<float>(lightMs) / 1000.0f;
 }
 
-uint32_t TPuzzle_disks::Now() {
-    return WindowTime(this);
-}
-
-void TPuzzle_disks::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    StartWindowAnimation(kGameTickMs, true, true, false);
-    mLastTime = Now();
-}
-
 void TPuzzle_disks::CInit() {
-    StartWindowAnimation(kGameTickMs, true, true, false);
-    mLastTime = Now();
-    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    StartOnBackdrop();
+    mLastTime = Clock().Now();
     if (TWindowManager* windows = TWindowManager::GetInstance()) {
         TWindow* previous = windows->GetFocusWindow();
         windows->SetFocusWindow(this);
@@ -108,28 +95,20 @@ void TPuzzle_disks::CInit() {
 }
 
 void TPuzzle_disks::Init_self() {
-    mRoot = TSprite::Create(0);
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetWindowPos(0, 0);
-    SetWindowSize(1024, 768);
-
     mBackground = DisksCentredSprite("disks_bg");
-    mRoot->AddChild(mBackground);
+    Root()->AddChild(mBackground);
     for (int n = 1; n <= kDisks; ++n) {
         mDisks[n - 1] = DisksCentredSprite(str::getFormatted("disk%d", n));
         mDisks[n - 1]->SetVisible(mDiskStates[n - 1] != 0);
-        mRoot->AddChild(mDisks[n - 1]);
+        Root()->AddChild(mDisks[n - 1]);
     }
     mLight = DisksCentredSprite("disks_light");
     mLight->mDrawSpec.mAlpha = 0.0f;
     mLight->mDrawSpec.mBlendMode = TRenderer::kBlendAdditiveAlpha;
     mLight->SetVisible(mMirrorSolved);
-    mRoot->AddChild(mLight);
+    Root()->AddChild(mLight);
 
     for (int n = 1; n <= kDisks; ++n) mWheels[n - 1].Init(n);
-    mOpening = true;
-    mFade = 0.0f;
-    mFadeSpeed = 2.0f;
     TSoundSystem* sounds = TSoundSystem::GetInstance();
     sounds->PlayNamedSound(mMoveSound, "disks_move", true);
     sounds->PauseSound(mMoveSound, true);
@@ -143,10 +122,7 @@ void TPuzzle_disks::Init_self() {
     int const h = back ? static_cast<int>(back->GetHeight()) : kPlateHeight;
     TPoint const framePlace(static_cast<int>(kCentre.x) - w / 2 - static_cast<int>(mFrameOffset.x),
                             static_cast<int>(kCentre.y) - h / 2 - static_cast<int>(mFrameOffset.y));
-    mFrame = std::make_unique<TPuzzle_Gui>(framePlace, false, 30.0f, "discs.help", 0);
-    mFrameHolder = TSprite::Create(666);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
-    mRoot->AddChild(mFrameHolder);
+    AddFrameAt(framePlace, false, 30.0f, "discs.help", 0);
 }
 
 bool TPuzzle_disks::AllDisksIn() const {
@@ -237,108 +213,56 @@ void TPuzzle_disks::Check_puzzle_solved() {
     }
     DisksSound("puzzle_disks_win");
     mSolved = true;
-    StartFadingOut();
+    StartClosing();
 }
 
 void TPuzzle_disks::Noise_check() {
     if (mLastMoveTime + mQuietMs < mLastTime) TSoundSystem::GetInstance()->PauseSound(mMoveSound, true);
 }
 
-void TPuzzle_disks::StartFadingOut() {
-    mOpening = false;
-    mFadingIn = false;
-    mClosing = false;
-    mFadingOut = true;
-}
-
-void TPuzzle_disks::SetRootZoom(float fade) {
-    mRoot->mDrawSpec.mMatrix = TMat3();
-    mRoot->mDrawSpec.mMatrix.Scale(fade);
-    mRoot->mDrawSpec.mMatrix[2] = TVec3(405.0f - 405.0f * fade, 659.0f - 659.0f * fade, 1.0f);
-}
-
 bool TPuzzle_disks::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const seconds = static_cast<float>(now - mLastTime) / 1000.0f;
-    mLastTime = now;
-    if (!mFrame) return true;
+    float const seconds = TickClock();
+    mLastTime = Clock().Now();
+    if (!GetFrame()) return true;
 
-    if (AllDisksIn() && mMirrorSolved) mFrame->GetSkipButton()->mSkipAllowed = true;
+    if (AllDisksIn() && mMirrorSolved) GetFrame()->GetSkipButton()->mSkipAllowed = true;
     // The help picture does not hold the mechanism up.
-    mFrame->Update(seconds);
+    StepFrame(seconds);
     Process_light(seconds);
     Noise_check();
 
-    if (mOpening) {
-        mOpening = false;
-        mFadingIn = true;
+    if (Zoom()->StepIn(seconds) && Zoom()->IsOpen() && mFirstDialogPending) {
+        mFirstDialogPending = false;
+        SuperCommanderScript::Send(mFirstDialogText, "");
+        if (mChapter) mChapter->SetGlobalState("bg2.puzzle_mirror.firstdialog", "spoken");
     }
-    if (mFadingIn) {
-        mFade += seconds * mFadeSpeed;
-        if (mFade >= 1.0f) {
-            mFade = 1.0f;
-            mFadingIn = false;
-            SetRootZoom(1.0f);
-            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
-            if (mFirstDialogPending) {
-                mFirstDialogPending = false;
-                SuperCommanderScript::Send(mFirstDialogText, "");
-                if (mChapter) mChapter->SetGlobalState("bg2.puzzle_mirror.firstdialog", "spoken");
-            }
-        }
-    }
-    if (mFadingOut) {
-        mFade -= seconds * mFadeSpeed;
-        if (mFade <= 0.0f) {
-            mFade = 0.0f;
-            mFadingOut = false;
-            mClosing = true;
-            SetRootZoom(0.0f);
-            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
-        }
-    }
-    if (mClosing) Close();
+    Zoom()->StepOut(seconds);
+    if (Zoom()->IsClosed()) Close();
     return true;
 }
 
-void TPuzzle_disks::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
+void TPuzzle_disks::ReportResults() {
     if (mSolved) {
-        TPuzzleClosing::ReportState("gs_puzzle_disks", "solved");
+        ReportState("gs_puzzle_disks", "solved");
         DisksSound("puzzle_disks_win");
     }
-    TPuzzleClosing::Finish(this);
-    // Orphaned, the window has no parent to hand the focus to; it gives it up only if it still
-    // holds it.
+    // Taken out of the window tree, the window has no parent to hand the focus to; it gives it
+    // up only if it still holds it.
     TWindowManager* windows = TWindowManager::GetInstance();
     if (windows && windows->GetFocusWindow() == this) windows->SetFocusWindow(nullptr);
 }
 
-void TPuzzle_disks::Draw() {
-    if (mOpening || !mRoot) return;
-    if (mFadingIn || mFadingOut) {
-        SetRootZoom(mFade);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f * mFade);
-    }
-    TBegin2d scope;
-    mFrame->Draw();
-    mRoot->Draw(TDrawSpec(TVec2(0, 0), 1.0f, 1.0f, 0), -1);
-}
-
 bool TPuzzle_disks::OnMouseDown(TPoint const& point) {
-    if (!mFrame) return false;
-    if (!mFadingOut) {
-        int const press = mFrame->OnMouseDown(point);
+    if (!GetFrame()) return false;
+    if (!Zoom()->IsClosing()) {
+        int const press = GetFrame()->OnMouseDown(point);
         if (press == TPuzzle_Gui::kClose) {
-            StartFadingOut();
+            StartClosing();
             return true;
         }
         if (press == TPuzzle_Gui::kSkip) {
             mSolved = true;
-            StartFadingOut();
+            StartClosing();
             return true;
         }
         if (press == TPuzzle_Gui::kUsedByFrame) return true;
@@ -365,8 +289,8 @@ bool TPuzzle_disks::OnMouseDown(TPoint const& point) {
 }
 
 bool TPuzzle_disks::OnMouseMove(TPoint const& point) {
-    if (!mFrame) return false;
-    mFrame->OnMouseMove(point);
+    if (!GetFrame()) return false;
+    GetFrame()->OnMouseMove(point);
     if (!mDragging || !mDraggedSprite || !mDraggedWheel) return false;
     TVec2 const v = PointToCentralVec(point);
     float a = AngleBetweenVecs(mLastDrag, v);
@@ -381,7 +305,7 @@ bool TPuzzle_disks::OnMouseMove(TPoint const& point) {
 
 bool TPuzzle_disks::OnMouseUp(TPoint const& point) {
     mDragging = false;
-    if (mFrame) mFrame->OnMouseUp(point);
+    if (GetFrame()) GetFrame()->OnMouseUp(point);
     HandCheck();
     return false;
 }

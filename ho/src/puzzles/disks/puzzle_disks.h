@@ -19,8 +19,9 @@
 
 #include "core/base/str.h"
 #include "core/math/vec2.h"
-#include "core/window/window.h"
 #include "puzzles/disks/pd_wheel.h"
+#include "puzzles/frame/puzzlewindow.h"
+#include "puzzles/frame/puzzlezoom.h"
 
 class TImage;
 class TPuzzle_Gui;
@@ -30,8 +31,8 @@ class chapter;
 
 class TPuzzleRegistry;
 
-class TPuzzle_disks : public TWindow {
-    VELMORA_IDENTITY(TPuzzle_disks, TWindow)
+class TPuzzle_disks : public TPuzzleWindow {
+    VELMORA_IDENTITY(TPuzzle_disks, TPuzzleWindow)
 
 public:
     // Adds the puzzle "disks" to the registry: the states it reads, how it is made and started.
@@ -50,11 +51,7 @@ public:
 
     // The animation, the backdrop, the keyboard focus, then the sprites and the frame.
     void CInit();
-    void Init(TWindowStyle& style) override;
     void Init_self();
-    // The result when solved, the room back, the backdrop and the window gone, the focus
-    // given up; once.
-    void Close();
 
     // The place an item fills: "disk2" 2, "disk3" 1, anything else 0.
     static int Check_DiskInHand(str const& item);
@@ -69,7 +66,6 @@ public:
     // The unsigned angle between the two; 0 when either has no length.
     static float AngleBetweenVecs(TVec2 a, TVec2 b);
 
-    void Draw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
     bool OnMouseUp(TPoint const& point) override;
@@ -84,12 +80,11 @@ public:
     boost::shared_ptr<TSprite> const& GetDisk(int n) const { return mDisks[n - 1]; }
     boost::shared_ptr<TSprite> const& GetLight() const { return mLight; }
     boost::shared_ptr<TSprite> const& GetBackground() const { return mBackground; }
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     float GetLightLevel() const { return mLightLevel; }
-    float GetFade() const { return mFade; }
+    float GetFade() const { return Zoom()->GetScale(); }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return !mOpening && !mFadingIn && !mFadingOut && !mClosing; }
-    bool IsFadingOut() const { return mFadingOut; }
+    bool IsOpen() const { return Zoom()->IsOpen(); }
+    bool IsFadingOut() const { return Zoom()->IsClosing(); }
     bool IsDragging() const { return mDragging; }
     int GetDraggedDisk() const { return mDraggedNumber; }
     bool IsMirrorSolved() const { return mMirrorSolved; }
@@ -102,27 +97,16 @@ public:
     static constexpr int kPlateHeight = 480;
 
 private:
-    uint32_t Now();
     str State(char const* name) const;
-    void StartFadingOut();
-    void SetRootZoom(float fade);
+    // The result when solved with its sound, and the keyboard focus given up.
+    void ReportResults() override;
     bool AllDisksIn() const;
 
-    boost::shared_ptr<TSprite> mFrameHolder;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
     TVec2 mFrameOffset;
+    // The clock's time at the last tick.
     uint32_t mLastTime = 0;
-    boost::shared_ptr<TSprite> mRoot;
     chapter* mChapter = nullptr;
     bool mSolved = false;
-    bool mOpening = false;
-    bool mFadingIn = false;
-    bool mFadingOut = false;
-    bool mClosing = false;
-    bool mCloseDone = false;
-    float mFade = 0.0f;
-    float mFadeSpeed = 2.0f;
-    TImage* mBackdrop = nullptr;
     boost::shared_ptr<TSprite> mBackground;
     bool mSolvedLatch = false;
     TVec2 mLastDrag;

@@ -2,7 +2,6 @@
 
 #include "base/supercommanderscript.h"
 #include "core/math/vec3.h"
-#include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
@@ -10,8 +9,6 @@
 #include "puzzles/dreamtable/dreamtablepictures.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleart.h"
-#include "puzzles/frame/puzzleclock.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/table/jigsawpieces.h"
 #include "soundsystem/soundsystem.h"
@@ -66,45 +63,37 @@ TVec2 DreamTableDoorFixedPoint() {
 
 }  // namespace
 
-TDream_Table::TDream_Table() : mFrameOffset(34.0f, 29.0f), mBoardRect(286, 144, 640, 480) {
+// The window covers the screen; it opens and closes with a zoom of its own about the screen's
+// middle, fading the root with it, and ends in the door's zoom.
+TDream_Table::TDream_Table()
+    : TPuzzleWindow("dream_table", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
+      mFrameOffset(34.0f, 29.0f),
+      mBoardRect(286, 144, 640, 480) {
+    UseZoom(TVec2(512.0f, 384.0f), true);
     mPictures = std::make_unique<TDreamTablePictures>();
-    mClock = std::make_unique<TPuzzleClock>(this);
     mPieces = std::make_unique<TJigsawPieces>(DreamTableJigsawLayout());
     Init_standart();
-    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
-                                                  mBoardRect.top - static_cast<int>(mFrameOffset.y)),
-                                           true, 30.0f, "dreamtable.help", 0);
-    mFrameHolder = TSprite::Create(3000);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
-    mRoot->AddChild(mFrameHolder);
+    AddFrameAt(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
+                      mBoardRect.top - static_cast<int>(mFrameOffset.y)),
+               true, 30.0f, "dreamtable.help", 0, 3000);
 }
 
+// The sprites let the table's pictures go before the picture group does.
 TDream_Table::~TDream_Table() {
-    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-    mFrame.reset();
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
+    DropFrame();
+    Root()->RemoveChildren();
 }
 
 void TDream_Table::Init_standart() {
     mSolved = false;
     mRoomChangeSent = false;
     mLinger = 1.0f;
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName("dream_table");
-    SetWindowPos(0, 0);
-    SetWindowSize(1024, 768);
     mBoardRect = TRect(286, 144, 640, 480);
-    mRoot = TSprite::Create(0);
     mTableGroup = TSprite::Create(0);
-    mRoot->AddChild(mTableGroup);
-    mWaitingToOpen = true;
-    mOpening = false;
-    mClosing = false;
-    mClosed = false;
+    Root()->AddChild(mTableGroup);
     mDoorZoom = false;
     mFrameFading = false;
     mFrameAlpha = 1.0f;
-    mOpenScale = 0.0f;
     mOpenSpeed = 2.0f;
     mZoomRate = 0.1f;
 }
@@ -117,14 +106,9 @@ int TDream_Table::GetPieceState(int n) const {
     return mPieces->State(n);
 }
 
-void TDream_Table::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    mClock->Start();
-}
-
 void TDream_Table::CInit() {
-    mClock->Start();
-    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    StartOnBackdrop();
+    mBackdrop = Backdrop();
     Init_CollectPicture();
     NextPart();
     if (mPieces->AllPlaced()) NextPart();
@@ -147,7 +131,7 @@ void TDream_Table::Init_CollectPicture() {
     mDoor->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
     mDoor->mDrawSpec.mMatrix.Scale(1.0f / kDoorKx, 1.0f / kDoorKy);
     DreamTablePlace(*mDoor, kDoorOnTable.x + fixed.x, kDoorOnTable.y + fixed.y);
-    mRoot->AddChild(mDoor);
+    Root()->AddChild(mDoor);
 
     mDoorBorder = TSprite::Create(667, DreamTablePicture("telescope2_border"));
     mDoorBorder->mDrawSpec.mCenter = TVec2(0, 0);
@@ -172,17 +156,15 @@ void TDream_Table::NextPart() {
     ++mStage;
     if (mStage == 1) {
         mStageName = "picture_collect";
-        mRoot->AddChild(mJigsawGroup);
+        Root()->AddChild(mJigsawGroup);
     } else if (mStage == 2) {
         mStageName = "picture_door";
         mJigsawGroup->SetVisible(false);
         mDoor->SetVisible(true);
     } else {
         mSolved = true;
-        mWaitingToOpen = false;
-        mOpening = false;
-        mClosing = false;
-        mClosed = false;
+        // Open as it stands: the frame fades, then the door zooms.
+        Zoom()->Halt();
         mDoorZoom = false;
         mFrameFading = true;
     }
@@ -193,20 +175,6 @@ void TDream_Table::Teleport() {
     mTableGroup->SetVisible(false);
     SuperCommanderScript::Send("FadeAndSetScene('bg3');", "");
     mRoomChangeSent = true;
-}
-
-void TDream_Table::StartClosing() {
-    mWaitingToOpen = false;
-    mOpening = false;
-    mClosed = false;
-    mClosing = true;
-}
-
-void TDream_Table::SetRootZoom(float s) {
-    mRoot->mDrawSpec.mMatrix = TMat3();
-    mRoot->mDrawSpec.mMatrix.Scale(s);
-    mRoot->mDrawSpec.mMatrix[2] = TVec3(512.0f - 512.0f * s, 384.0f - 384.0f * s, 1.0f);
-    mRoot->mDrawSpec.mAlpha = s;
 }
 
 void TDream_Table::DoorZoomStep(float dt) {
@@ -232,48 +200,26 @@ void TDream_Table::DoorZoomStep(float dt) {
         mLinger = 0.0f;
         mDoorScaleX = 1.0f;
         mDoorScaleY = 1.0f;
-        mOpenScale = 0.0f;
+        Zoom()->Finish();
         mDoorZoom = false;
-        mClosed = true;
-        mRoot->mDrawSpec = TDrawSpec();
-        mRoot->mDrawSpec.mAlpha = mOpenScale;
+        Root()->mDrawSpec = TDrawSpec();
+        Root()->mDrawSpec.mAlpha = 0.0f;
         if (mBackdrop) mBackdrop->SetAlpha(0.0f);
     }
 }
 
 bool TDream_Table::OnTaskAnimate() {
-    float const dt = mClock->Tick();
-    if (!mFrame->Update(dt)) return true;
+    float const dt = TickClock();
+    if (!StepFrame(dt)) return true;
 
-    if (mWaitingToOpen) {
-        mWaitingToOpen = false;
-        mOpening = true;
-    }
-    if (mOpening) {
-        mOpenScale += dt * mOpenSpeed;
-        if (mOpenScale >= 1.0f) {
-            mOpenScale = 1.0f;
-            mOpening = false;
-            mRoot->mDrawSpec = TDrawSpec();
-            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
-            mFade = 0.7f;
-        }
-    } else if (mClosing) {
-        mOpenScale -= dt * mOpenSpeed;
-        if (mOpenScale <= 0.0f) {
-            mOpenScale = 0.0f;
-            mClosing = false;
-            mClosed = true;
-            SetRootZoom(0.0f);
-            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
-        }
-    } else if (mClosed) {
-        Close();
+    if (StepZoom(dt)) {
+        // The door's fade starts from the backdrop's darkness.
+        if (Zoom()->IsOpen()) mFade = 0.7f;
     } else if (mFrameFading) {
         mFrameAlpha -= dt * 2.0f;
         if (mFrameAlpha <= 0.0f) {
             mFrameAlpha = 0.0f;
-            mFrameHolder->mDrawSpec.mAlpha = 0.0f;
+            FrameHolder()->mDrawSpec.mAlpha = 0.0f;
             mFrameFading = false;
             mDoorZoom = true;
             TSoundSystem::GetInstance()->PlaySoundA("teleport_to_location", false);
@@ -286,39 +232,28 @@ bool TDream_Table::OnTaskAnimate() {
     return true;
 }
 
-void TDream_Table::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("gs_puzzle_table", "solved");
-    TPuzzleClosing::Finish(this);
+void TDream_Table::ReportResults() {
+    if (mSolved) ReportState("gs_puzzle_table", "solved");
 }
 
-void TDream_Table::Draw() {
-    if (mWaitingToOpen) return;
-    if (mOpening || mClosing) {
-        SetRootZoom(mOpenScale);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f * mOpenScale);
-    }
-    if (mFrameFading) mFrameHolder->mDrawSpec.mAlpha = mFrameAlpha;
+void TDream_Table::DrawPuzzle() {
+    if (mFrameFading) FrameHolder()->mDrawSpec.mAlpha = mFrameAlpha;
     if (mDoorZoom) {
         TMat3& door = mDoor->mDrawSpec.mMatrix;
         door[0] = TVec3(mDoorScaleX, 0.0f, 0.0f);
         door[1] = TVec3(0.0f, mDoorScaleY, 0.0f);
-        mDoor->mDrawSpec.mAlpha = mOpenScale;
-        mRoot->mDrawSpec.mAlpha = mOpenScale;
+        mDoor->mDrawSpec.mAlpha = Zoom()->GetScale();
+        Root()->mDrawSpec.mAlpha = Zoom()->GetScale();
         mDoorBorder->mDrawSpec.mAlpha = mLinger;
         mTableGroup->mDrawSpec.mAlpha = 1.0f - mFade;
         if (mBackdrop) mBackdrop->SetAlpha(mFade);
     }
-    TBegin2d scope;
-    mFrame->Draw();
-    mRoot->Draw(TDrawSpec(), -1);
+    TPuzzleWindow::DrawPuzzle();
 }
 
 bool TDream_Table::OnMouseDown(TPoint const& point) {
-    if (!mClosing) {
-        int const press = mFrame->OnMouseDown(point);
+    if (!Zoom()->IsClosing()) {
+        int const press = GetFrame()->OnMouseDown(point);
         if (press == TPuzzle_Gui::kClose) {
             StartClosing();
             mFrameFading = false;
@@ -342,7 +277,7 @@ bool TDream_Table::OnMouseDown(TPoint const& point) {
 }
 
 bool TDream_Table::OnMouseUp(TPoint const& point) {
-    mFrame->OnMouseUp(point);
+    GetFrame()->OnMouseUp(point);
     if (mStageName == "picture_collect" && mPieces->IsDragging()) {
         mPieces->SetDown();
         if (mPieces->AllPlaced()) NextPart();
@@ -352,7 +287,7 @@ bool TDream_Table::OnMouseUp(TPoint const& point) {
 }
 
 bool TDream_Table::OnMouseMove(TPoint const& point) {
-    mFrame->OnMouseMove(point);
+    GetFrame()->OnMouseMove(point);
     if (mStageName == "picture_collect") mPieces->Drag(point);
     return false;
 }

@@ -23,19 +23,19 @@
 #include "core/base/str.h"
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
-#include "core/window/window.h"
+#include "puzzles/frame/puzzlewindow.h"
+#include "puzzles/frame/puzzlezoom.h"
 
 class TDreamTablePictures;
 class TImage;
 class TJigsawPieces;
-class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
 class TPuzzleRegistry;
 
-class TDream_Table : public TWindow {
-    VELMORA_IDENTITY(TDream_Table, TWindow)
+class TDream_Table : public TPuzzleWindow {
+    VELMORA_IDENTITY(TDream_Table, TPuzzleWindow)
 
 public:
     // Adds the puzzle "dream_table" to the registry: the states it reads, how it is made and started.
@@ -53,16 +53,12 @@ public:
     // The animation, the table built, the jigsaw entered (and the door when every piece is
     // placed).
     void CInit();
-    void Init(TWindowStyle& style) override;
     void Init_standart();
     void Init_CollectPicture();
     void NextPart();
     // The room change, once.
     void Teleport();
-    // The result when solved, the room back, the backdrop and the window gone; once.
-    void Close();
 
-    void Draw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
     bool OnMouseUp(TPoint const& point) override;
@@ -74,8 +70,8 @@ public:
     int GetStage() const { return mStage; }
     str const& GetStageName() const { return mStageName; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return !mWaitingToOpen && !mOpening && !mClosing && !mClosed; }
-    bool IsClosing() const { return mClosing; }
+    bool IsOpen() const { return Zoom()->IsOpen(); }
+    bool IsClosing() const { return Zoom()->IsClosing(); }
     bool IsFrameFading() const { return mFrameFading; }
     bool IsDoorZooming() const { return mDoorZoom; }
     bool RoomChangeSent() const { return mRoomChangeSent; }
@@ -84,36 +80,25 @@ public:
     float GetLinger() const { return mLinger; }
     float GetFade() const { return mFade; }
     int GetPieceState(int n) const;
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     TJigsawPieces* GetPieces() const { return mPieces.get(); }
     boost::shared_ptr<TSprite> const& GetDoor() const { return mDoor; }
     boost::shared_ptr<TSprite> const& GetDoorBorder() const { return mDoorBorder; }
     boost::shared_ptr<TSprite> const& GetJigsawGroup() const { return mJigsawGroup; }
     boost::shared_ptr<TSprite> const& GetTableGroup() const { return mTableGroup; }
-    boost::shared_ptr<TSprite> const& GetRoot() const { return mRoot; }
-    boost::shared_ptr<TSprite> const& GetFrameHolder() const { return mFrameHolder; }
+    boost::shared_ptr<TSprite> const& GetRoot() const { return Root(); }
+    boost::shared_ptr<TSprite> const& GetFrameHolder() const { return FrameHolder(); }
     // Where the door image's corner (u, v) of its 836 x 768 pixels lies on screen now.
     TVec2 DoorPoint(float u, float v) const;
 
 private:
-    void StartClosing();
-    void SetRootZoom(float s);
+    void DrawPuzzle() override;
+    void ReportResults() override;
     void DoorZoomStep(float dt);
 
     // First, so that it goes last: the sprites let their pictures go before the group does.
     std::unique_ptr<TDreamTablePictures> mPictures;
-    boost::shared_ptr<TSprite> mFrameHolder;
     TVec2 mFrameOffset;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
-    std::unique_ptr<TPuzzleClock> mClock;
-    boost::shared_ptr<TSprite> mRoot;
     bool mSolved = false;
-    bool mWaitingToOpen = true;
-    bool mOpening = false;
-    bool mClosing = false;
-    bool mClosed = false;
-    bool mCloseDone = false;
-    float mOpenScale = 0.0f;
     float mOpenSpeed = 2.0f;
     TImage* mBackdrop = nullptr;
     bool mDoorZoom = false;

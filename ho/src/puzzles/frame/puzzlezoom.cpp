@@ -60,4 +60,5 @@ void TPuzzleZoom::PlaceRoot(float scale, TVec2 at) {
     mRoot->mDrawSpec.mMatrix = TMat3();
     mRoot->mDrawSpec.mMatrix.Scale(scale);
     mRoot->mDrawSpec.mMatrix[2] = TVec3(at.x, at.y, 1.0f);
+    if (mFadesRoot) mRoot->mDrawSpec.mAlpha = scale;
 }

@@ -27,6 +27,8 @@ public:
 
     // The puzzle's parent when it is an image window (else null): the backdrop that fades.
     void SetBackdrop(TImage* backdrop) { mBackdrop = backdrop; }
+    // The root's alpha follows the scale too (0 shrunk away, 1 at full size).
+    void SetFadesRoot(bool fades) { mFadesRoot = fades; }
 
     // Pending: starts opening. Opening: the scale grows by the tick; at 1 the root stands at its
     // place and the backdrop at 0.7, and the zoom is open. True when the tick was spent opening.
@@ -60,6 +62,7 @@ private:
     TVec2 mPlace;
     TVec2 mAnchor;
     TImage* mBackdrop = nullptr;
+    bool mFadesRoot = false;
     TStep mStep = kPending;
     float mScale = 0.0f;
 };

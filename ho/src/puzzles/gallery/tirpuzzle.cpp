@@ -16,7 +16,6 @@
 #include "effects/fxspriteanimtask.h"
 #include "hud/gui.h"
 #include "puzzles/frame/puzzle_gui.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/gallery/ducktabloid.h"
 #include "puzzles/gallery/ducktimer.h"
@@ -31,12 +30,9 @@
 
 VELMORA_WINDOW_FACTORY(TTirPuzzle)
 
-TTirPuzzle::TTirPuzzle() : mOffset(34.0f, 29.0f) {
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName("Tir");
-    SetWindowPos(288 - 34, 144 - 29);
-    SetWindowSize(714, 552);
-
+// Its field, the root, opens and closes with a zoom of its own that fades the music too.
+TTirPuzzle::TTirPuzzle()
+    : TPuzzleWindow("Tir", TPoint(288 - 34, 144 - 29), TPoint(714, 552), TVec2(34.0f, 29.0f)) {
     mHolder = new TDuck_Holder;
     mHolder->SetWindowSize(640, 480);
     mHolder->SetWindowPos(34, 29);
@@ -52,9 +48,8 @@ TTirPuzzle::TTirPuzzle() : mOffset(34.0f, 29.0f) {
     mState = kTirReadySign;
     for (float& timer : mStateTimers) timer = -1.0f;
 
-    mFieldSprite = TSprite::Create(0);
     mTopSprite = TSprite::Create(0);
-    mFieldSprite->AddChild(mBackground);
+    Root()->AddChild(mBackground);
 
     mTargetsLayer = TSprite::Create(0);
     mHolder->AddChild(mTargetsLayer);
@@ -69,7 +64,7 @@ TTirPuzzle::TTirPuzzle() : mOffset(34.0f, 29.0f) {
     mSparks = TFxSprite::Create(0, "images/particles/iskra2.lua");
     mSparks->mDrawSpec.mMatrix[2] = TVec3(0.0f, 0.0f, 1.0f);
     TFxSprite::GetAnimTask()->SetDelay(kGameTickMs, true, true, false);
-    mFieldSprite->AddChild(mSparks);
+    Root()->AddChild(mSparks);
 
     for (int kind = 0; kind < 4; ++kind) {
         mSigns[kind] = std::make_unique<TTablet>(kind, TVec2(320.0f, TTablet::kHidden));
@@ -84,26 +79,21 @@ TTirPuzzle::TTirPuzzle() : mOffset(34.0f, 29.0f) {
     mPrize->mGoing = false;
     mPrize->mReady = false;
 
-    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), true, 30.0f, "tir.help", 0);
-    mFrameHolder = TSprite::Create(666);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
-    mTopSprite->AddChild(mFrameHolder);
+    AddFrame(true, 30.0f, "tir.help", 0, 666, mTopSprite);
 }
 
 TTirPuzzle::~TTirPuzzle() {
     if (OverlayCursor* cursor = OverlayCursor::overlayCursor)
         cursor->CursorChange(OverlayCursor::kCursorNormal);
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
     ClearTargets();
     mTimer.reset();
     mScoreboard.reset();
     for (auto& sign : mSigns) sign.reset();
-    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-    mFrame.reset();
+    DropFrame();
     mPrize.reset();
     mSparks.reset();
     mTargetsLayer.reset();
-    mFieldSprite.reset();
+    Root()->RemoveChildren();
     mTopSprite.reset();
 }
 
@@ -112,28 +102,17 @@ void TTirPuzzle::ClearTargets() {
     mTargets.clear();
 }
 
-uint32_t TTirPuzzle::Now() {
-    return WindowTime(this);
-}
-
-void TTirPuzzle::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    StartWindowAnimation(kGameTickMs, true, true, false);
-    mLastTick = Now();
-}
-
 void TTirPuzzle::CInit() {
-    StartWindowAnimation(kGameTickMs, true, true, false);
-    mLastTick = Now();
-    if (GetParent()) mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    StartOnBackdrop();
+    mBackdrop = Backdrop();
 }
 
 void TTirPuzzle::SetFieldSpecs(float scale, float x, float y) {
-    for (boost::shared_ptr<TSprite> const* sprite : {&mFieldSprite, &mTopSprite}) {
+    for (TSprite* sprite : {Root().get(), mTopSprite.get()}) {
         TMat3 matrix;
         matrix.Scale(scale);
         matrix[2] = TVec3(x, y, 1.0f);
-        (*sprite)->mDrawSpec.mMatrix = matrix;
+        sprite->mDrawSpec.mMatrix = matrix;
     }
 }
 
@@ -230,19 +209,9 @@ void TTirPuzzle::StartClosing() {
     for (auto& sign : mSigns) sign->mRoot->SetVisible(false);
 }
 
-void TTirPuzzle::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
-    TPuzzleClosing::Finish(this);
-}
-
 bool TTirPuzzle::OnTaskAnimate() {
-    TWindowManager::InvalidateCurrentScreen();
-    uint32_t const now = Now();
-    float const seconds = static_cast<float>(now - mLastTick) / 1000.0f;
-    mLastTick = now;
-    if (!mFrame->Update(seconds)) return true;
+    float const seconds = TickClock();
+    if (!StepFrame(seconds)) return true;
 
     if (mOpening) {
         mOpening = false;
@@ -253,7 +222,7 @@ bool TTirPuzzle::OnTaskAnimate() {
         if (mFade < 1.0f) return true;
         mFade = 1.0f;
         mFadingIn = false;
-        SetFieldSpecs(1.0f, mOffset.x, mOffset.y);
+        SetFieldSpecs(1.0f, FieldOffset().x, FieldOffset().y);
         if (mBackdrop) mBackdrop->SetAlpha(0.7f);
         for (auto& sign : mSigns) sign->mRoot->SetVisible(true);
         mPrize->GetRootSprite()->SetVisible(true);
@@ -272,7 +241,7 @@ bool TTirPuzzle::OnTaskAnimate() {
         mFade = 0.0f;
         mClosing = false;
         mClosed = true;
-        SetFieldSpecs(0.0f, mOffset.x, mOffset.y);
+        SetFieldSpecs(0.0f, FieldOffset().x, FieldOffset().y);
         if (mBackdrop) mBackdrop->SetAlpha(0.0f);
         TSoundSystem::GetInstance()->KillPlayingSoundByName(mMusicName);
         return true;
@@ -337,12 +306,13 @@ bool TTirPuzzle::OnTaskAnimate() {
 void TTirPuzzle::Draw() {
     if (mOpening) return;
     if (mFadingIn || mClosing) {
-        SetFieldSpecs(mFade, mOffset.x + 303.0f - 303.0f * mFade, mOffset.y + 601.0f - 601.0f * mFade);
+        SetFieldSpecs(mFade, FieldOffset().x + 303.0f - 303.0f * mFade,
+                      FieldOffset().y + 601.0f - 601.0f * mFade);
         if (mBackdrop) mBackdrop->SetAlpha(0.7f * mFade);
     }
     TBegin2d scope;
-    mFrame->Draw();
-    mFieldSprite->Draw(TDrawSpec(TVec2(), 1.0f, 1.0f, 0), -1);
+    GetFrame()->Draw();
+    Root()->Draw(TDrawSpec(TVec2(), 1.0f, 1.0f, 0), -1);
 }
 
 void TTirPuzzle::PostDraw() {
@@ -351,15 +321,10 @@ void TTirPuzzle::PostDraw() {
     mTopSprite->Draw(TDrawSpec(TVec2(), 1.0f, 1.0f, 0), -1);
 }
 
-TPoint TTirPuzzle::ToField(TPoint const& point) const {
-    return TPoint(static_cast<int>(static_cast<float>(point.x) - mOffset.x),
-                  static_cast<int>(static_cast<float>(point.y) - mOffset.y));
-}
-
 bool TTirPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
     if (!mClosing) {
-        int const press = mFrame->OnMouseDown(p);
+        int const press = GetFrame()->OnMouseDown(p);
         if (press == TPuzzle_Gui::kClose) {
             StartClosing();
             return true;
@@ -410,12 +375,12 @@ bool TTirPuzzle::OnMouseDown(TPoint const& point) {
 }
 
 bool TTirPuzzle::OnMouseUp(TPoint const& point) {
-    mFrame->OnMouseUp(ToField(point));
+    GetFrame()->OnMouseUp(ToField(point));
     return true;
 }
 
 bool TTirPuzzle::OnMouseMove(TPoint const& point) {
-    if (!mFrame->OnMouseMove(ToField(point)) && !mClosing && !mClosed) {
+    if (!GetFrame()->OnMouseMove(ToField(point)) && !mClosing && !mClosed) {
         if (OverlayCursor* cursor = OverlayCursor::overlayCursor)
             cursor->CursorChange(OverlayCursor::kCursorAim);
     }

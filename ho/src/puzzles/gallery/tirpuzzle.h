@@ -17,7 +17,7 @@
 
 #include "core/base/str.h"
 #include "core/math/vec2.h"
-#include "core/window/window.h"
+#include "puzzles/frame/puzzlewindow.h"
 
 class TDuckTabloid;
 class TDuckTimer;
@@ -36,8 +36,8 @@ class TGui;
 class TPuzzleRegistry;
 struct TPuzzleInputs;
 
-class TTirPuzzle : public TWindow {
-    VELMORA_IDENTITY_WITH_FACTORY(TTirPuzzle, TWindow)
+class TTirPuzzle : public TPuzzleWindow {
+    VELMORA_IDENTITY_WITH_FACTORY(TTirPuzzle, TPuzzleWindow)
 
 public:
     // Adds the puzzle "Tir" to the registry: the states it reads, whether it opens, how it is
@@ -71,13 +71,11 @@ public:
 
     // Starts the 13 ms animation and takes the parent as its backdrop.
     void CInit();
-    void Init(TWindowStyle& style) override;
 
     void Draw() override;
     void PostDraw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
-    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
     bool OnMouseLeave() override { return true; }
@@ -91,8 +89,7 @@ public:
     void Fire(TVec2 point);
     // One sign state: the sign drops in, hangs its time, rises out; then the state moves on.
     void ProcessTablet(STATES state, STATES next, float seconds);
-    void StartClosing();
-    void Close();
+    void StartClosing() override;
 
     // What tests and the benchmark look at.
     int GetState() const { return mState; }
@@ -103,7 +100,6 @@ public:
     TDuckTimer* GetTimer() const { return mTimer.get(); }
     TTablet* GetSign(int kind) const { return mSigns[kind].get(); }
     TPrize* GetPrize() const { return mPrize.get(); }
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     boost::shared_ptr<TSprite> const& GetTargetsLayer() const { return mTargetsLayer; }
     boost::shared_ptr<TFxSprite> const& GetSparks() const { return mSparks; }
     str const& GetMusicName() const { return mMusicName; }
@@ -113,31 +109,23 @@ public:
     bool IsClosed() const { return mClosed; }
 
 private:
-    uint32_t Now();
-    TPoint ToField(TPoint const& point) const;
     void SetFieldSpecs(float scale, float x, float y);
     void ClearTargets();
 
     std::unique_ptr<TTablet> mSigns[4];
     str mMusicName;
     float mMusicVolume = 1.0f;
-    boost::shared_ptr<TSprite> mFrameHolder;
-    TVec2 mOffset;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
     boost::shared_ptr<TSprite> mTopSprite;
     TDuck_Holder* mHolder = nullptr;
     boost::shared_ptr<TSprite> mBackground;
-    uint32_t mLastTick = 0;
     TVec2 mFieldOrigin;
     int mState = kTirReadySign;
     float mStateTimers[kStateCount];
     boost::shared_ptr<TSprite> mTargetsLayer;
-    boost::shared_ptr<TSprite> mFieldSprite;
     bool mOpening = true;
     bool mFadingIn = false;
     bool mClosing = false;
     bool mClosed = false;
-    bool mCloseDone = false;
     float mFade = 0.0f;
     float mFadeSpeed = 2.0f;
     TImage* mBackdrop = nullptr;

@@ -3,17 +3,13 @@
 #include <cstdio>
 
 #include "base/supercommanderscript.h"
-#include "core/render/begin2d.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "core/widgets/image.h"
 #include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"
-#include "puzzles/frame/puzzleclock.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 
@@ -28,17 +24,12 @@ char const* const kHornFirstDialogState = "horns.firstdialog";
 
 }  // namespace
 
-THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links) : mFrameOffset(34.0f, 29.0f) {
-    mClock = std::make_unique<TPuzzleClock>(this);
-    mPlay = std::make_unique<TPuzzlePlayState>(kHornSolvedReport, 0.5f);
+THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links)
+    : TPuzzleWindow("horn_puzzle", TPoint(288 - 34, 144 - 29), TPoint(714, 552), TVec2(34.0f, 29.0f)) {
+    UsePlayStates(kHornSolvedReport, 0.5f);
     mChapter = room;
     mPlaced = placed;
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName("horn_puzzle");
-    SetWindowPos(288 - 34, 144 - 29);
-    SetWindowSize(714, 552);
-    mRoot = TSprite::Create(0);
-    mZoom = std::make_unique<TPuzzleZoom>(mRoot, mFrameOffset, TVec2(25.0f, 266.0f));
+    UseZoom(TVec2(25.0f, 266.0f));
 
     TVec2 const places[kHorns + 1] = {{0.0f, 0.0f},     {4.0f, 199.0f},   {78.0f, 216.0f}, {236.0f, 196.0f},
                                       {320.0f, 196.0f}, {488.0f, 216.0f}, {560.0f, 216.0f}};
@@ -53,7 +44,7 @@ THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links) :
             boost::shared_ptr<TSprite> sprite = TPuzzleArt::Corner(
                 2, HornPicture(name), static_cast<float>(mHorns[i].x), static_cast<float>(mHorns[i].y));
             sprite->SetVisible(false);
-            mRoot->AddChild(sprite);
+            Root()->AddChild(sprite);
             mHornSprites[i][p] = sprite;
         }
     }
@@ -61,14 +52,9 @@ THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links) :
         if (mHorns[i].present) mHornSprites[i][mHorns[i].position]->SetVisible(true);
 
     mBackground = TPuzzleArt::Corner(1, HornPicture("horn_puzzle_back"), 0.0f, 0.0f);
-    mRoot->AddChild(mBackground);
+    Root()->AddChild(mBackground);
 
-    mFrame = std::make_unique<TPuzzle_Gui>(
-        TPoint(-static_cast<int>(mFrameOffset.x), -static_cast<int>(mFrameOffset.y)), placed, 30.0f,
-        "horns.help", 0);
-    mFrameHolder = TSprite::Create(666);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
-    mRoot->AddChild(mFrameHolder);
+    AddFrame(placed, 30.0f, "horns.help", 0);
 
     mFirstRemarkPending = true;
     mFirstRemark = "Overlay_Message(\"chapter2_level2_scene5_dialog_horn_puzzle_missing_horn\",6000,false);";
@@ -77,24 +63,10 @@ THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links) :
         "Overlay_Message(\"chapter2_level2_scene5_dialog_horn_puzzle_missing_horn2\",6000,false);";
 }
 
-THornPuzzle::~THornPuzzle() {
-    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-    mFrame.reset();
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
-}
-
-TPoint THornPuzzle::ToField(TPoint const& point) const {
-    return TPoint(point.x - static_cast<int>(mFrameOffset.x), point.y - static_cast<int>(mFrameOffset.y));
-}
-
-void THornPuzzle::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    mClock->Start();
-}
+THornPuzzle::~THornPuzzle() = default;
 
 void THornPuzzle::CInit() {
-    mClock->Start();
-    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
+    StartOnBackdrop();
 }
 
 void THornPuzzle::GenerateLevel(str hornState) {
@@ -153,14 +125,14 @@ str THornPuzzle::SaveHornState() const {
 
 void THornPuzzle::StartClosing() {
     SuperCommanderScript::Send(SaveHornState(), "");
-    mZoom->StartClosing();
+    TPuzzleWindow::StartClosing();
 }
 
 void THornPuzzle::InHandItemCheck() {
     OverlayCursor* cursor = OverlayCursor::GetInstance();
     if (!cursor || !cursor->IsItemInHand() || cursor->GetItemInHand() != str("Horn")) return;
     mPlaced = true;
-    if (TPuzzle_Skip_Button* skip = mFrame->GetSkipButton()) skip->mSkipAllowed = true;
+    if (TPuzzle_Skip_Button* skip = GetFrame()->GetSkipButton()) skip->mSkipAllowed = true;
     mHorns[1].present = true;
     SuperCommanderScript::Send(
         "ClearHand();RemoveObjectFromInventory('Horn'); SetGlobalState('horn.placed','yes');", "");
@@ -195,9 +167,9 @@ void THornPuzzle::StateControl() {
         InvisHorn(i);
         mHornSprites[i][mHorns[i].position]->SetVisible(true);
     }
-    if (mPlaced && !mPlay->IsSolved() && allFirst) {
+    if (mPlaced && !PlayStates()->IsSolved() && allFirst) {
         SuperCommanderScript::Send("PlaySound('horns_puzzle_right_combination');", "");
-        mPlay->Win();
+        PlayStates()->Win();
     }
 }
 
@@ -205,12 +177,12 @@ bool THornPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const f = ToField(point);
     // Once solved the puzzle reports and closes by itself: a close taken before the report
     // would leave the solve unreported.
-    if (!mPlay->IsSolved()) {
-        int const press = mFrame->OnMouseDown(f);
+    if (!PlayStates()->IsSolved()) {
+        int const press = GetFrame()->OnMouseDown(f);
         if (press == TPuzzle_Gui::kClose) {
             StartClosing();
         } else if (press == TPuzzle_Gui::kSkip) {
-            mPlay->Win();
+            PlayStates()->Win();
         } else if (press == TPuzzle_Gui::kUsedByFrame) {
             return true;
         }
@@ -220,7 +192,7 @@ bool THornPuzzle::OnMouseDown(TPoint const& point) {
         return true;
     }
     // Once the closing has begun the stored positions are final: the field takes no more turns.
-    if (mPlay->IsSolved() || mZoom->IsClosing() || mZoom->IsClosed()) return true;
+    if (PlayStates()->IsSolved() || Zoom()->IsClosing() || Zoom()->IsClosed()) return true;
     for (int i = 1; i <= kHorns; ++i) {
         sHorn& horn = mHorns[i];
         if (!horn.present) continue;
@@ -235,44 +207,22 @@ bool THornPuzzle::OnMouseDown(TPoint const& point) {
 
 bool THornPuzzle::OnMouseUp(TPoint const& point) {
     TPoint const f = ToField(point);
-    mFrame->OnMouseUp(f);
+    GetFrame()->OnMouseUp(f);
     if (!mPlaced && mPlaceZone.Contains(f)) InHandItemCheck();
     return true;
 }
 
 bool THornPuzzle::OnMouseMove(TPoint const& point) {
-    return mFrame->OnMouseMove(ToField(point));
+    return GetFrame()->OnMouseMove(ToField(point));
 }
 
-bool THornPuzzle::OnTaskAnimate() {
-    float const dt = mClock->Tick();
-    if (!mFrame->Update(dt)) return true;
-
-    if (mZoom->StepIn(dt) || mZoom->StepOut(dt)) return true;
-    if (mZoom->IsClosed()) {
-        Close();
-        return true;
-    }
-
+void THornPuzzle::Play(float seconds) {
     StateControl();
-    if (mPlay->Step(dt)) StartClosing();
-    return true;
+    StepPlayStates(seconds);
 }
 
-void THornPuzzle::Draw() {
-    if (mZoom->IsPending()) return;
-    mZoom->Place();
-    TBegin2d scope;
-    mFrame->Draw();
-    mRoot->Draw(TDrawSpec(), -1);
-}
-
-void THornPuzzle::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
-    if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
-    TPuzzleClosing::Finish(this);
+void THornPuzzle::ReportResults() {
+    if (IsSolved()) ReportState("Blank_puzzle", "yes");
 }
 
 void THornPuzzle::Register(TPuzzleRegistry& registry) {

@@ -19,19 +19,18 @@
 #include "core/math/point.h"
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
-#include "core/window/window.h"
 #include "puzzles/frame/puzzleplaystate.h"
+#include "puzzles/frame/puzzlewindow.h"
 #include "puzzles/frame/puzzlezoom.h"
 
 class chapter;
-class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
 class TPuzzleRegistry;
 
-class THornPuzzle : public TWindow {
-    VELMORA_IDENTITY(THornPuzzle, TWindow)
+class THornPuzzle : public TPuzzleWindow {
+    VELMORA_IDENTITY(THornPuzzle, TPuzzleWindow)
 
 public:
     // Adds the puzzle "horn_puzzle" to the registry: the states it reads, how it is made and started.
@@ -59,7 +58,6 @@ public:
 
     // Starts the 13 ms animation and takes the parent as its backdrop.
     void CInit();
-    void Init(TWindowStyle& style) override;
     // The horns from a stored state: "0" and then one digit per horn; an empty state is
     // "0222222", and a digit that is missing or not 1 or 2 counts as 2.
     void GenerateLevel(str hornState);
@@ -68,40 +66,32 @@ public:
     void ParseLinks(str links);
     // The Lua text that stores the horns' positions in "horn.state".
     str SaveHornState() const;
-    // The result when solved, the room back, the backdrop and the window gone; once.
-    void Close();
 
-    void Draw() override;
-    bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
-    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
 
     // What tests look at.
-    int GetState() const { return mPlay->Get(); }
-    bool IsSolved() const { return mPlay->IsSolved(); }
+    int GetState() const { return PlayStates()->Get(); }
+    bool IsSolved() const { return PlayStates()->IsSolved(); }
     bool IsPlaced() const { return mPlaced; }
-    bool IsOpen() const { return mZoom->IsOpen() && !mCloseDone; }
+    bool IsOpen() const { return Zoom()->IsOpen() && !IsCloseDone(); }
     sHorn const& GetHorn(int i) const { return mHorns[i]; }
     bool IsLinked(int from, int to) const { return mLinks[from][to] == 1; }
     TRect const& GetPlaceZone() const { return mPlaceZone; }
     // The sprite of horn i in position p (1 or 2).
     boost::shared_ptr<TSprite> const& GetHornSprite(int i, int p) const { return mHornSprites[i][p]; }
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
 
 private:
-    TPoint ToField(TPoint const& point) const;
+    void Play(float seconds) override;
+    void ReportResults() override;
     int NextState(int position);
     void InHandItemCheck();
     void HornMissingDialog();
     void InvisHorn(int i);
     void StateControl();
-    void StartClosing();
+    void StartClosing() override;
 
-    boost::shared_ptr<TSprite> mFrameHolder;
-    TVec2 mFrameOffset;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
     TRect mPlaceZone;
     bool mPlaced = false;
     // [i][j] is 1 when turning horn i turns horn j too; row and column 0 are never read.
@@ -109,12 +99,7 @@ private:
     TVec2 mHornPlaces[kHorns + 1];
     sHorn mHorns[kHorns + 1];
     boost::shared_ptr<TSprite> mHornSprites[kHorns + 1][3];
-    std::unique_ptr<TPuzzlePlayState> mPlay;
     boost::shared_ptr<TSprite> mBackground;
-    std::unique_ptr<TPuzzleClock> mClock;
-    boost::shared_ptr<TSprite> mRoot;
-    std::unique_ptr<TPuzzleZoom> mZoom;
-    bool mCloseDone = false;
     bool mFirstRemarkPending = false;
     str mFirstRemark;
     bool mSecondRemarkPending = false;

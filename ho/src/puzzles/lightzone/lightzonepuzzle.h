@@ -16,18 +16,17 @@
 
 #include "core/base/str.h"
 #include "core/math/vec2.h"
-#include "core/window/window.h"
+#include "puzzles/frame/puzzlewindow.h"
 #include "puzzles/frame/puzzlezoom.h"
 
 class TPole;
-class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
 class TPuzzleRegistry;
 
-class TLightzonePuzzle : public TWindow {
-    VELMORA_IDENTITY(TLightzonePuzzle, TWindow)
+class TLightzonePuzzle : public TPuzzleWindow {
+    VELMORA_IDENTITY(TLightzonePuzzle, TPuzzleWindow)
 
 public:
     // Adds the puzzle "Lightzone" to the registry: the states it reads, how it is made and started.
@@ -45,43 +44,31 @@ public:
     void CInit();
     // The grid's receiver lit: solved, the sound, the receiver's spark, and a second to close.
     void Win();
-    // The result (solved, or the layout), the room back and the window gone; once.
-    void Close();
 
-    void Draw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
-    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
     bool OnKeyDown(char, unsigned) override { return false; }
 
     // What tests look at.
     TPole& GetGrid() const { return *mGrid; }
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     bool IsSolved() const { return mSolved; }
-    bool IsClosing() const { return mZoom->IsClosing(); }
-    bool IsOpen() const { return mZoom->IsOpen(); }
+    bool IsClosing() const { return Zoom()->IsClosing(); }
+    bool IsOpen() const { return Zoom()->IsOpen(); }
     float GetWinDelay() const { return mWinDelay; }
-    float GetFade() const { return mZoom->GetScale(); }
+    float GetFade() const { return Zoom()->GetScale(); }
     boost::shared_ptr<TSprite> const& GetReceiverSpark() const { return mReceiverSpark; }
     boost::shared_ptr<TSprite> const& GetSourceSpark() const { return mSourceSpark; }
 
 private:
-    void StartClosing();
-    TPoint ToField(TPoint const& point) const;
+    void Play(float seconds) override;
+    void ReportResults() override;
 
-    std::unique_ptr<TPuzzle_Gui> mFrame;
-    TVec2 mOffset;
-    boost::shared_ptr<TSprite> mFrameHolder;
     std::unique_ptr<TPole> mGrid;
-    boost::shared_ptr<TSprite> mRoot;
     boost::shared_ptr<TSprite> mBackground;
     boost::shared_ptr<TSprite> mReceiverSpark;
     boost::shared_ptr<TSprite> mSourceSpark;
-    std::unique_ptr<TPuzzleClock> mClock;
-    std::unique_ptr<TPuzzleZoom> mZoom;
     float mWinDelay = -1.0f;
     bool mSolved = false;
-    bool mCloseDone = false;
 };

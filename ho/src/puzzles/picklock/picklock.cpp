@@ -59,8 +59,9 @@ TPicklock::TPicklock(str clicks) : mFrameOffset(34.0f, 29.0f) {
     mRoot->AddChild(mFrameHolder);
     mAnimationActive = false;
 
-    // 0, -1, +2, -1, -1, +1, -1, -1, 0 degrees.
-    float const degree = 0.017453292f;
+    // 0, -5, +10, -5, -5, +5, -5, -5, 0 degrees: wide enough that the grip is seen to jerk
+    // (about 25 pixels at the top of the pick), so a wrong stop shows.
+    float const degree = 5.0f * 0.017453292f;
     TVec2 const keys[9] = {{0.0f, 0.0f},    {-degree, 0.1f},  {2.0f * degree, 0.3f},
                            {-degree, 0.4f}, {-degree, 0.55f}, {degree, 0.7f},
                            {-degree, 0.8f}, {-degree, 0.9f},  {0.0f, 1.0f}};

@@ -13,7 +13,6 @@
 #include "core/window/windowmanager.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleclock.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
@@ -55,33 +54,26 @@ float const kMorzeMissingSymbolHeight = 16.0f;
 
 }  // namespace
 
+// The window covers the screen and zooms from its middle; the close-up stands in it at its own
+// place.
 TPuzzle_morze::TPuzzle_morze()
-    : mFrameOffset(34.0f, 29.0f), mZoomPosition(286.0f, 144.0f), mZoomSize(640.0f, 480.0f) {
-    mClock = std::make_unique<TPuzzleClock>(this);
-    SetName("morze");
+    : TPuzzleWindow("morze", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
+      mFrameOffset(34.0f, 29.0f),
+      mZoomPosition(286.0f, 144.0f),
+      mZoomSize(640.0f, 480.0f) {
+    UseZoom(TVec2(512.0f, 384.0f));
     mBeepName = "puzzle_morze_morze_sound";
     mWaitingForStart = true;
 }
 
 TPuzzle_morze::~TPuzzle_morze() {
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
     if (TSoundSystem* sounds = TSoundSystem::PeekInstance()) sounds->KillPlayingSoundByName(mBeepName);
-    if (mFrame) {
-        mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-        mFrame.reset();
-    }
-}
-
-void TPuzzle_morze::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    mClock->Start();
 }
 
 void TPuzzle_morze::CInit() {
-    mClock->Start();
+    StartOnBackdrop();
     mPreparedRemark = TMessageTask::PrepareText(TMessageTask::LabelText(kMorzeErrorRemarkLabel));
     Init__puzzle();
-    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
 }
 
 void TPuzzle_morze::Init__puzzle() {
@@ -109,18 +101,10 @@ void TPuzzle_morze::Init__puzzle() {
 
 void TPuzzle_morze::Init_standart() {
     mSolved = false;
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetWindowPos(0, 0);
-    SetWindowSize(1024, 768);
-    mRoot = TSprite::Create(0);
-    mZoom = std::make_unique<TPuzzleZoom>(mRoot, TVec2(0.0f, 0.0f), TVec2(512.0f, 384.0f));
     // The frame stands round the close-up: its position less the frame's own offset.
-    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(static_cast<int>(mZoomPosition.x - mFrameOffset.x),
-                                                  static_cast<int>(mZoomPosition.y - mFrameOffset.y)),
-                                           true, 30.0f, "morze.help", 0);
-    mFrameHolder = TSprite::Create(666);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
-    mRoot->AddChild(mFrameHolder);
+    AddFrameAt(TPoint(static_cast<int>(mZoomPosition.x - mFrameOffset.x),
+                      static_cast<int>(mZoomPosition.y - mFrameOffset.y)),
+               true, 30.0f, "morze.help", 0);
 }
 
 void TPuzzle_morze::SetFirstValues_common() {
@@ -180,7 +164,7 @@ void TPuzzle_morze::Init_zoom() {
     for (auto const& sprite :
          {mSky, mLightning, mZoomBackground, mBlink, mShine, mRedButton, mRedButtonPressed})
         mZoomRoot->AddChild(sprite);
-    mRoot->AddChild(mZoomRoot);
+    Root()->AddChild(mZoomRoot);
 }
 
 void TPuzzle_morze::Init_port_graphic() {
@@ -228,18 +212,14 @@ void TPuzzle_morze::Construct_track() {
     mPort->AddChild(mStripRoot);
 }
 
-void TPuzzle_morze::StartFadeOut() {
-    mZoom->StartClosing();
-}
-
 bool TPuzzle_morze::OnTaskAnimate() {
-    float const dt = mClock->Tick();
-    if (!mFrame || !mFrame->Update(dt)) return true;
+    float const dt = TickClock();
+    if (!GetFrame() || !StepFrame(dt)) return true;
 
     // The tick that ends the opening already plays.
-    if (mZoom->StepIn(dt) && mZoom->IsOpening()) return true;
-    if (mZoom->StepOut(dt)) return true;
-    if (mZoom->IsClosed()) {
+    if (Zoom()->StepIn(dt) && Zoom()->IsOpening()) return true;
+    if (Zoom()->StepOut(dt)) return true;
+    if (Zoom()->IsClosed()) {
         Close();
         return true;
     }
@@ -313,7 +293,7 @@ void TPuzzle_morze::ChangeBarManager() {
         if (mIsSymbol[i] && mStates[i] != kCorrect) allKeyed = false;
     if (allKeyed) {
         mSolved = true;
-        StartFadeOut();
+        StartClosing();
     }
 }
 
@@ -397,14 +377,14 @@ void TPuzzle_morze::ForceRedButtonUp() {
 
 bool TPuzzle_morze::OnMouseDown(TPoint const& point) {
     // Made by its factory the window has no close-up until CInit.
-    if (!mFrame) return true;
-    if (mZoom->IsClosing()) return true;
-    int const press = mFrame->OnMouseDown(point);
+    if (!GetFrame()) return true;
+    if (Zoom()->IsClosing()) return true;
+    int const press = GetFrame()->OnMouseDown(point);
     if (press == TPuzzle_Gui::kClose) {
-        StartFadeOut();
+        StartClosing();
     } else if (press == TPuzzle_Gui::kSkip) {
         mSolved = true;
-        StartFadeOut();
+        StartClosing();
         return true;
     } else if (press == TPuzzle_Gui::kUsedByFrame) {
         return true;
@@ -414,7 +394,7 @@ bool TPuzzle_morze::OnMouseDown(TPoint const& point) {
 }
 
 bool TPuzzle_morze::OnMouseDown_zoom(TPoint const& point) {
-    mPressTime = mClock->Now();
+    mPressTime = Clock().Now();
     mPressHit = mRedButton->HitTest(point, mZoomRoot->mDrawSpec, -1, -1);
     if (!mPressHit) return false;
     if (mWaitingForStart) {
@@ -448,8 +428,8 @@ bool TPuzzle_morze::OnMouseDown_zoom(TPoint const& point) {
 }
 
 bool TPuzzle_morze::OnMouseUp(TPoint const& point) {
-    if (!mFrame) return true;
-    mFrame->OnMouseUp(point);
+    if (!GetFrame()) return true;
+    GetFrame()->OnMouseUp(point);
     OnMouseUp_zoom(point);
     return true;
 }
@@ -498,7 +478,7 @@ void TPuzzle_morze::CheckPressing(int entry, float heldTime) {
 }
 
 bool TPuzzle_morze::OnMouseMove(TPoint const& point) {
-    return mFrame && mFrame->OnMouseMove(point);
+    return GetFrame() && GetFrame()->OnMouseMove(point);
 }
 
 bool TPuzzle_morze::OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents event) {
@@ -509,20 +489,15 @@ bool TPuzzle_morze::OnKeyDown(char key, unsigned) {
     return key == 'G' || key == 'C';
 }
 
-void TPuzzle_morze::Draw() {
-    if (!mZoom || mZoom->IsPending()) return;
-    mZoom->Place();
+// The frame's buttons choose their pictures after the close-up is drawn.
+void TPuzzle_morze::DrawPuzzle() {
     TBegin2d scope;
-    mRoot->Draw(TDrawSpec(), -1);
-    mFrame->Draw();
+    Root()->Draw(TDrawSpec(), -1);
+    GetFrame()->Draw();
 }
 
-void TPuzzle_morze::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("gs_puzzle_morze", "solved");
-    TPuzzleClosing::Finish(this);
+void TPuzzle_morze::ReportResults() {
+    if (mSolved) ReportState("gs_puzzle_morze", "solved");
 }
 
 void TPuzzle_morze::Register(TPuzzleRegistry& registry) {

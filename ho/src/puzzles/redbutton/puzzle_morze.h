@@ -21,10 +21,9 @@
 
 #include "core/base/str.h"
 #include "core/math/vec2.h"
-#include "core/window/window.h"
+#include "puzzles/frame/puzzlewindow.h"
 #include "puzzles/frame/puzzlezoom.h"
 
-class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 class TTextGraphic;
@@ -35,8 +34,8 @@ TWindow* TPuzzle_morzeDynamicCreate();
 
 class TPuzzleRegistry;
 
-class TPuzzle_morze : public TWindow {
-    VELMORA_IDENTITY_WITH_FACTORY(TPuzzle_morze, TWindow)
+class TPuzzle_morze : public TPuzzleWindow {
+    VELMORA_IDENTITY_WITH_FACTORY(TPuzzle_morze, TPuzzleWindow)
 
 public:
     // Adds the puzzle "morze" to the registry: the states it reads, how it is made and started.
@@ -70,11 +69,7 @@ public:
     void SetChapter(chapter* room) { mChapter = room; }
     // Starts the 13 ms animation, takes the parent as its backdrop and builds the close-up.
     void CInit();
-    void Init(TWindowStyle& style) override;
-    // The result when solved, the room back, the backdrop and the window gone; once.
-    void Close();
 
-    void Draw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
     // Swallows the vertical wheel.
@@ -97,11 +92,10 @@ public:
     bool IsWaitingForStart() const { return mWaitingForStart; }
     bool IsRunning() const { return mRunning; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return mZoom && mZoom->IsOpen() && !mCloseDone; }
-    bool IsFadingOut() const { return mZoom && mZoom->IsClosing(); }
+    bool IsOpen() const { return Zoom()->IsOpen() && !IsCloseDone(); }
+    bool IsFadingOut() const { return Zoom()->IsClosing(); }
     float GetFillLength() const { return mFillLength; }
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
-    boost::shared_ptr<TSprite> GetRoot() const { return mRoot; }
+    boost::shared_ptr<TSprite> GetRoot() const { return Root(); }
     boost::shared_ptr<TSprite> GetZoomRoot() const { return mZoomRoot; }
     boost::shared_ptr<TSprite> GetRedButton() const { return mRedButton; }
     boost::shared_ptr<TSprite> GetPressedRedButton() const { return mRedButtonPressed; }
@@ -113,7 +107,8 @@ public:
     boost::shared_ptr<TSprite> GetHighlight(int entry) const { return mHighlights[entry]; }
 
 private:
-    void StartFadeOut();
+    void ReportResults() override;
+    void DrawPuzzle() override;
     bool IsSymbol(int entry) const { return entry >= 1 && entry <= mEntryCount && mIsSymbol[entry]; }
 
     void Init__puzzle();
@@ -139,17 +134,10 @@ private:
     void ForceRedButtonUp();
     void ShowRedButton(bool pressed);
 
-    boost::shared_ptr<TSprite> mFrameHolder;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
     TVec2 mFrameOffset;
-    std::unique_ptr<TPuzzleClock> mClock;
     // The remark's board text, laid out when the puzzle opens and kept while it is open.
     std::shared_ptr<TTextGraphic> mPreparedRemark;
-    boost::shared_ptr<TSprite> mRoot;
     bool mSolved = false;
-    // Made with the close-up, in CInit.
-    std::unique_ptr<TPuzzleZoom> mZoom;
-    bool mCloseDone = false;
     TVec2 mZoomPosition;
     TVec2 mZoomSize;
 

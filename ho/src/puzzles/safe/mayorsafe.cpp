@@ -6,17 +6,12 @@
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
-#include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "core/widgets/image.h"
 #include "core/window/windowanim.h"
-#include "core/window/windowmanager.h"
 #include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
-#include "puzzles/frame/puzzleclock.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 
@@ -60,12 +55,11 @@ char const* const kMayorSafeHintState = "mayorsafe.missingfingerprintsdialog";
 }  // namespace
 
 TMayorSafe::TMayorSafe(chapter* room, bool printsSeen, str code)
-    : mFieldOffset(34.0f, 29.0f), mPrintsSeen(printsSeen), mChapter(room) {
-    mClock = std::make_unique<TPuzzleClock>(this);
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName("mayor_safe");
-    SetWindowPos(288 - 34, 144 - 29);
-    SetWindowSize(714, 552);
+    : TPuzzleWindow("mayor_safe", TPoint(288 - 34, 144 - 29), TPoint(714, 552), TVec2(34.0f, 29.0f)),
+      mPrintsSeen(printsSeen),
+      mChapter(room) {
+    UseZoom(TVec2(11.0f, 120.0f));
+    UsePlayStates(kMayorSafeSolvedReport, 0.5f);
 
     // Keys 10 and 11 are the bottom row's outer keys.
     static TVec2 const keys[kKeys] = {{381, 314}, {335, 167}, {382, 167}, {432, 167}, {333, 217}, {382, 217},
@@ -76,8 +70,6 @@ TMayorSafe::TMayorSafe(chapter* room, bool printsSeen, str code)
         mSlotCorners[k] = slots[k];
         mSlotPoints[k] = TPoint(static_cast<int>(slots[k].x), static_cast<int>(slots[k].y));
     }
-    mRoot = TSprite::Create(0);
-    mZoom = std::make_unique<TPuzzleZoom>(mRoot, mFieldOffset, TVec2(11.0f, 120.0f));
 
     for (int i = 0; i < kSlots; ++i) {
         int const digit = code.substr(static_cast<unsigned>(i), 1).to_int();
@@ -96,41 +88,27 @@ TMayorSafe::TMayorSafe(chapter* room, bool printsSeen, str code)
     mBack = TSprite::Create(1, MayorSafePicture("mayor_safe_back"));
     mBack->mDrawSpec.mCenter = TVec2(0, 0);
     mBack->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
-    mRoot->AddChild(mBack);
-
-    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), mPrintsSeen, 30.0f, "code_safe.help", 0);
-    mFrameHolder = TSprite::Create(666);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
-    mRoot->AddChild(mFrameHolder);
+    Root()->AddChild(mBack);
+    AddFrame(mPrintsSeen, 30.0f, "code_safe.help", 0);
 
     mMissingPrintsMessage =
         "Overlay_Message(\"chapter2_level2_scene5_dialog_safepuzzle_missingfingerprints\",9000,false);";
 }
 
-TMayorSafe::~TMayorSafe() {
-    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-    mFrame.reset();
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
-}
-
-void TMayorSafe::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    mClock->Start();
-}
+TMayorSafe::~TMayorSafe() = default;
 
 void TMayorSafe::CInit() {
-    mClock->Start();
-    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
+    StartOnBackdrop();
 
     TWindowAnim* anim = GetWindowAnim();
     for (int i = 0; i < kKeys; ++i) {
         mKeySprites[i] = MayorSafeAnimated(str::getFormatted("button_%d", i), 4, mKeyCentres[i], anim);
-        mRoot->AddChild(mKeySprites[i]);
+        Root()->AddChild(mKeySprites[i]);
         TKeyRecord const& record = mKeyRecords[i];
         if (!record.hasPrint) continue;
         boost::shared_ptr<TAnimatedSprite> print = MayorSafeAnimated("f_prints", 5, mKeyCentres[i], anim);
         print->SetVisible(mPrintsSeen);
-        mRoot->AddChild(print);
+        Root()->AddChild(print);
         mPrints[record.printNumber - 1] = print;
     }
     for (int k = 0; k < kSlots; ++k) {
@@ -138,7 +116,7 @@ void TMayorSafe::CInit() {
         mDisplay[k]->mDrawSpec.mMatrix[2] = TVec3(mSlotCorners[k].x, mSlotCorners[k].y, 1.0f);
         mDisplay[k]->mDrawSpec.mCenter = TVec2(0, 0);
         mDisplay[k]->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
-        mRoot->AddChild(mDisplay[k]);
+        Root()->AddChild(mDisplay[k]);
     }
     for (int i = 0; i <= kDigitKeys; ++i) {
         mDigits[i] = TSprite::Create(0, MayorSafePicture(str::getFormatted("num%d", i)));
@@ -202,7 +180,7 @@ void TMayorSafe::InHandItemCheck() {
     OverlayCursor* cursor = OverlayCursor::GetInstance();
     if (!cursor || !cursor->IsItemInHand() || cursor->GetItemInHand() != str("powder_box")) return;
     mPrintsSeen = true;
-    mFrame->GetSkipButton()->mSkipAllowed = true;
+    GetFrame()->GetSkipButton()->mSkipAllowed = true;
     FingerPrintsShow();
     SuperCommanderScript::Send(kMayorSafePowderUsed, "");
 }
@@ -212,72 +190,32 @@ void TMayorSafe::FingerPrintsShow() {
         if (print) print->SetVisible(true);
 }
 
-void TMayorSafe::StartClosing() {
-    mZoom->StartClosing();
+void TMayorSafe::Play(float seconds) {
+    StepPlayStates(seconds);
+    if (!IsSolved() && CheckWin()) PlayStates()->Win();
 }
 
-bool TMayorSafe::OnTaskAnimate() {
-    float const seconds = mClock->Tick();
-    if (!mFrame->Update(seconds)) return true;
-
-    if (mZoom->StepIn(seconds) || mZoom->StepOut(seconds)) return true;
-    if (mZoom->IsClosed()) {
-        Close();
-        return true;
-    }
-    if (mPlayState == kWon) {
-        mSolved = true;
-        mPlayState = kWaitingToClose;
-    } else if (mPlayState == kWaitingToClose) {
-        if (mSolveTimer > 0.5f) {
-            SuperCommanderScript::Send(kMayorSafeSolvedReport, "");
-            StartClosing();
-        } else {
-            mSolveTimer += seconds;
-        }
-    }
-    if (!mSolved && CheckWin()) mPlayState = kWon;
-    return true;
-}
-
-void TMayorSafe::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
-    TPuzzleClosing::Finish(this);
-}
-
-void TMayorSafe::Draw() {
-    if (mZoom->IsPending()) return;
-    mZoom->Place();
-    TBegin2d scope;
-    mFrame->Draw();
-    mRoot->Draw(TDrawSpec(), -1);
-}
-
-TPoint TMayorSafe::ToField(TPoint const& point) const {
-    return TPoint(static_cast<int>(static_cast<float>(point.x) - mFieldOffset.x),
-                  static_cast<int>(static_cast<float>(point.y) - mFieldOffset.y));
+void TMayorSafe::ReportResults() {
+    if (IsSolved()) ReportState("Blank_puzzle", "yes");
 }
 
 bool TMayorSafe::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
     // Once won the safe reports and closes by itself: a close taken before the report would
     // leave the solve unreported.
-    if (mPlayState != kWon && !mSolved) {
-        int const press = mFrame->OnMouseDown(p);
+    if (PlayStates()->Get() != kWon && !IsSolved()) {
+        int const press = GetFrame()->OnMouseDown(p);
         if (press == TPuzzle_Gui::kClose) {
             StartClosing();
             return true;
         }
         if (press == TPuzzle_Gui::kSkip) {
-            mPlayState = kWon;
+            PlayStates()->Win();
             return true;
         }
         if (press == TPuzzle_Gui::kUsedByFrame) return true;
     }
-    if (mSolved) return true;
+    if (IsSolved()) return true;
     if (!mPrintsSeen) {
         InHandItemCheck();
         if (mPrintsSeen) return true;
@@ -294,13 +232,13 @@ bool TMayorSafe::OnMouseDown(TPoint const& point) {
 }
 
 bool TMayorSafe::OnMouseUp(TPoint const& point) {
-    mFrame->OnMouseUp(ToField(point));
-    if (!mSolved && !mPrintsSeen) InHandItemCheck();
+    GetFrame()->OnMouseUp(ToField(point));
+    if (!IsSolved() && !mPrintsSeen) InHandItemCheck();
     return true;
 }
 
 bool TMayorSafe::OnMouseMove(TPoint const& point) {
-    mFrame->OnMouseMove(ToField(point));
+    GetFrame()->OnMouseMove(ToField(point));
     return false;
 }
 

@@ -15,19 +15,19 @@
 
 #include "core/base/str.h"
 #include "core/math/vec2.h"
-#include "core/window/window.h"
+#include "puzzles/frame/puzzleplaystate.h"
+#include "puzzles/frame/puzzlewindow.h"
 #include "puzzles/frame/puzzlezoom.h"
 
 class TAnimatedSprite;
-class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 class chapter;
 
 class TPuzzleRegistry;
 
-class TMayorSafe : public TWindow {
-    VELMORA_IDENTITY(TMayorSafe, TWindow)
+class TMayorSafe : public TPuzzleWindow {
+    VELMORA_IDENTITY(TMayorSafe, TPuzzleWindow)
 
 public:
     // Adds the puzzle "mayor_safe" to the registry: the states it reads, how it is made and started.
@@ -37,8 +37,8 @@ public:
     static constexpr int kDigitKeys = 10;
     static constexpr int kSlots = 3;
     static constexpr int kEmpty = -1;
-    static constexpr int kWon = 4;
-    static constexpr int kWaitingToClose = 6;
+    static constexpr int kWon = TPuzzlePlayState::kWon;
+    static constexpr int kWaitingToClose = TPuzzlePlayState::kReporting;
 
     struct TKeyRecord {
         int x = 0;
@@ -55,10 +55,6 @@ public:
     // Starts the 13 ms animation, takes the parent as its backdrop, builds keys, prints and
     // display.
     void CInit();
-    void Init(TWindowStyle& style) override;
-
-    // The results and the room back, the backdrop and the window gone; once.
-    void Close();
     // With three digits in: the right code with the prints seen wins; anything else is wrong,
     // sounds so and locks the display until the next key.
     bool CheckWin();
@@ -69,10 +65,7 @@ public:
     void FingerPrintsShow();
     void FingerprintsMissingDialog();
 
-    void Draw() override;
-    bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
-    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
 
@@ -86,20 +79,16 @@ public:
     boost::shared_ptr<TAnimatedSprite> GetPrintSprite(int number) const { return mPrints[number - 1]; }
     boost::shared_ptr<TSprite> GetDisplaySprite(int slot) const { return mDisplay[slot - 1]; }
     boost::shared_ptr<TSprite> GetDigitPicture(int index) const { return mDigits[index]; }
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     bool ArePrintsSeen() const { return mPrintsSeen; }
     bool IsLocked() const { return mLocked; }
-    bool IsSolved() const { return mSolved; }
-    bool IsClosing() const { return mZoom->IsClosing(); }
-    bool IsOpen() const { return mZoom->IsOpen(); }
+    bool IsSolved() const { return PlayStates()->IsSolved(); }
+    bool IsClosing() const { return Zoom()->IsClosing(); }
+    bool IsOpen() const { return Zoom()->IsOpen(); }
 
 private:
-    void StartClosing();
-    TPoint ToField(TPoint const& point) const;
+    void Play(float seconds) override;
+    void ReportResults() override;
 
-    boost::shared_ptr<TSprite> mFrameHolder;
-    TVec2 mFieldOffset;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
     TVec2 mKeyCentres[kKeys];
     TVec2 mSlotCorners[kSlots];
     TKeyRecord mKeyRecords[kKeys];
@@ -110,16 +99,9 @@ private:
     TPoint mSlotPoints[kSlots];
     int mCode[kSlots] = {0, 0, 0};
     int mEntered[kSlots] = {kEmpty, kEmpty, kEmpty};
-    float mSolveTimer = 0.0f;
     bool mPrintsSeen = false;
     bool mLocked = false;
-    int mPlayState = 0;
-    bool mSolved = false;
     boost::shared_ptr<TSprite> mBack;
-    std::unique_ptr<TPuzzleClock> mClock;
-    boost::shared_ptr<TSprite> mRoot;
-    std::unique_ptr<TPuzzleZoom> mZoom;
-    bool mCloseDone = false;
     bool mMissingPrintsCheckPending = true;
     str mMissingPrintsMessage;
     chapter* mChapter = nullptr;

@@ -12,8 +12,6 @@
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"
-#include "puzzles/frame/puzzleclock.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/table/jigsawpieces.h"
 #include "puzzles/table/slidingboard.h"
@@ -65,19 +63,18 @@ void TableCornerSpec(TSprite& sprite) {
 }  // namespace
 
 TPuzzle_table_2_1::TPuzzle_table_2_1(chapter* room)
-    : mFrameOffset(34.0f, 29.0f),
+    : TPuzzleWindow("table_2_1", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
+      mFrameOffset(34.0f, 29.0f),
       mBoardRect(286, 144, 640, 480),
       mPictureSize(484.0f, 436.0f),
       mBoardOrigin(364.0f, 166.0f) {
-    mClock = std::make_unique<TPuzzleClock>(this);
+    // The table grows from the screen's middle, fading in.
+    UseZoom(TVec2(512.0f, 384.0f), true);
     mPieces = std::make_unique<TJigsawPieces>(TableJigsawLayout());
     Init_standart();
-    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
-                                                  mBoardRect.top - static_cast<int>(mFrameOffset.y)),
-                                           false, 30.0f, "table.help", 0);
-    mFrameHolder = TSprite::Create(3000);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
-    mRoot->AddChild(mFrameHolder);
+    AddFrameAt(TPoint(mBoardRect.left - static_cast<int>(mFrameOffset.x),
+                      mBoardRect.top - static_cast<int>(mFrameOffset.y)),
+               false, 30.0f, "table.help", 0, 3000);
 
     mFirstEnterText = "Overlay_Message(\"chapter2_level1_scene1_table_puzzle_first_enter\",6000,false);";
     mNotAllPartsText =
@@ -87,26 +84,11 @@ TPuzzle_table_2_1::TPuzzle_table_2_1(chapter* room)
     mNotAllPartsPending = true;
 }
 
-TPuzzle_table_2_1::~TPuzzle_table_2_1() {
-    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-    mFrame.reset();
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
-}
+TPuzzle_table_2_1::~TPuzzle_table_2_1() = default;
 
 void TPuzzle_table_2_1::Init_standart() {
     mSolved = false;
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName("table_2_1");
-    SetWindowPos(0, 0);
-    SetWindowSize(1024, 768);
     mBoardRect = TRect(286, 144, 640, 480);
-    mRoot = TSprite::Create(0);
-    mWaitingToOpen = true;
-    mOpening = false;
-    mClosing = false;
-    mClosed = false;
-    mOpenScale = 0.0f;
-    mOpenSpeed = 2.0f;
 }
 
 void TPuzzle_table_2_1::SetPieceState(int n, int state) {
@@ -121,14 +103,8 @@ boost::shared_ptr<TTexture> TPuzzle_table_2_1::Picture(str const& name) const {
     return TPuzzleArt::Picture("Table puzzle", name);
 }
 
-void TPuzzle_table_2_1::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    mClock->Start();
-}
-
 void TPuzzle_table_2_1::CInit() {
-    mClock->Start();
-    mBackdrop = TWindow::GetCast<TImage>(GetParent());
+    StartOnBackdrop();
     Init_CollectPicture();
     Init_CollectPicture_outro();
     Init_ExtractKey();
@@ -143,22 +119,22 @@ void TPuzzle_table_2_1::NextPart() {
         case 1:
             mStageName = "picture_collect";
             mBusy = false;
-            mRoot->AddChild(mJigsawGroup);
+            Root()->AddChild(mJigsawGroup);
             break;
         case 2:
             mStageName = "picture_collect_outro";
             mBusy = true;
-            mRoot->RemoveChild(mJigsawGroup);
-            mRoot->AddChild(mOutroGroup);
-            mRoot->AddChild(mBoardGroup);
+            Root()->RemoveChild(mJigsawGroup);
+            Root()->AddChild(mOutroGroup);
+            Root()->AddChild(mBoardGroup);
             SuperCommanderScript::Send(kTableStage2Text, "");
             TableSound("table_move");
             break;
         case 3:
             mStageName = "extract_key";
             mBusy = false;
-            mRoot->RemoveChild(mOutroGroup);
-            mFrame->NewHelpTexture("slider.help");
+            Root()->RemoveChild(mOutroGroup);
+            GetFrame()->NewHelpTexture("slider.help");
             break;
         case 4:
             mStageName = "extract_key_outro";
@@ -166,8 +142,8 @@ void TPuzzle_table_2_1::NextPart() {
             TableSound("table_move");
             Init_EKO();
             Init_reward();
-            mRoot->RemoveChild(mBoardGroup);
-            mRoot->AddChild(mKeyOutroGroup);
+            Root()->RemoveChild(mBoardGroup);
+            Root()->AddChild(mKeyOutroGroup);
             break;
         case 5:
             mStageName = "reward";
@@ -179,13 +155,6 @@ void TPuzzle_table_2_1::NextPart() {
             StartClosing();
             break;
     }
-}
-
-void TPuzzle_table_2_1::StartClosing() {
-    mWaitingToOpen = false;
-    mOpening = false;
-    mClosed = false;
-    mClosing = true;
 }
 
 // ----- The jigsaw and the picture outro.
@@ -201,10 +170,10 @@ void TPuzzle_table_2_1::Init_CollectPicture() {
     float const middleY = static_cast<float>(mBoardRect.top) + 480.0f / 2.0f;
     mBorder = TSprite::Create(3, Picture("border"));
     TablePlace(*mBorder, middleX, middleY);
-    mRoot->AddChild(mBorder);
+    Root()->AddChild(mBorder);
     mFloor = TSprite::Create(-1, Picture("bottom"));
     TablePlace(*mFloor, middleX, middleY);
-    mRoot->AddChild(mFloor);
+    Root()->AddChild(mFloor);
 
     mJigsawGroup = TSprite::Create(4);
     mTable = mPieces->CreateTable();
@@ -306,8 +275,8 @@ void TPuzzle_table_2_1::DrawRootInto(boost::shared_ptr<TTexture> const& target, 
         renderer->FillRect(TURect(0, 0, target->GetWidth(), target->GetHeight()), TColor(0, 0, 0, 0),
                            boost::shared_ptr<TTexture>());
     TBegin2d scope;
-    TablePlace(*mRoot, -mBoardOrigin.x, -mBoardOrigin.y);
-    mRoot->Draw(TDrawSpec(), -1);
+    TablePlace(*Root(), -mBoardOrigin.x, -mBoardOrigin.y);
+    Root()->Draw(TDrawSpec(), -1);
     scope.Done();
     renderer->EndRenderTarget();
 }
@@ -324,7 +293,7 @@ void TPuzzle_table_2_1::Init_EKO() {
     } else {
         WriteDbg("Table puzzle: no texture for the board's snapshot");
     }
-    TablePlace(*mRoot, 0.0f, 0.0f);
+    TablePlace(*Root(), 0.0f, 0.0f);
 
     mSnapshotSprite = TSprite::Create(1, mSnapshot);
     TableCornerSpec(*mSnapshotSprite);
@@ -354,47 +323,18 @@ void TPuzzle_table_2_1::Process_EKO(float dt) {
 
 // ----- The window.
 
-void TPuzzle_table_2_1::SetRootZoom(float s) {
-    mRoot->mDrawSpec.mMatrix = TMat3();
-    mRoot->mDrawSpec.mMatrix.Scale(s);
-    mRoot->mDrawSpec.mMatrix[2] = TVec3(512.0f - 512.0f * s, 384.0f - 384.0f * s, 1.0f);
-    mRoot->mDrawSpec.mAlpha = s;
-}
-
 bool TPuzzle_table_2_1::OnTaskAnimate() {
-    float const dt = mClock->Tick();
+    float const dt = TickClock();
 
-    if (!mPieces->AnyMissing()) mFrame->GetSkipButton()->mSkipAllowed = true;
-    if (!mFrame->Update(dt)) return true;
+    if (!mPieces->AnyMissing()) GetFrame()->GetSkipButton()->mSkipAllowed = true;
+    if (!StepFrame(dt)) return true;
 
-    if (mWaitingToOpen) {
-        mWaitingToOpen = false;
-        mOpening = true;
-    }
-    if (mOpening) {
-        mOpenScale += dt * mOpenSpeed;
-        if (mOpenScale >= 1.0f) {
-            mOpenScale = 1.0f;
-            mOpening = false;
-            mRoot->mDrawSpec = TDrawSpec();
-            if (mBackdrop) mBackdrop->SetAlpha(0.7f);
-            if (mFirstEnterPending) {
-                mFirstEnterPending = false;
-                SuperCommanderScript::Send(mFirstEnterText, "");
-                if (mChapter) mChapter->SetGlobalState("bg2.table_puzzle.firstdialog", "spoken");
-            }
+    if (StepZoom(dt)) {
+        if (Zoom()->IsOpen() && mFirstEnterPending) {
+            mFirstEnterPending = false;
+            SuperCommanderScript::Send(mFirstEnterText, "");
+            if (mChapter) mChapter->SetGlobalState("bg2.table_puzzle.firstdialog", "spoken");
         }
-    } else if (mClosing) {
-        mOpenScale -= dt * mOpenSpeed;
-        if (mOpenScale <= 0.0f) {
-            mOpenScale = 0.0f;
-            mClosing = false;
-            mClosed = true;
-            SetRootZoom(0.0f);
-            if (mBackdrop) mBackdrop->SetAlpha(0.0f);
-        }
-    } else if (mClosed) {
-        Close();
     } else if (mStageName == "picture_collect_outro") {
         Process_CollectPicture_outro(dt);
     } else if (mStageName == "extract_key_outro") {
@@ -403,28 +343,13 @@ bool TPuzzle_table_2_1::OnTaskAnimate() {
     return true;
 }
 
-void TPuzzle_table_2_1::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("gs_puzzle_table_2", "solved");
-    TPuzzleClosing::Finish(this);
-}
-
-void TPuzzle_table_2_1::Draw() {
-    if (mWaitingToOpen) return;
-    if (mOpening || mClosing) {
-        SetRootZoom(mOpenScale);
-        if (mBackdrop) mBackdrop->SetAlpha(0.7f * mOpenScale);
-    }
-    TBegin2d scope;
-    mFrame->Draw();
-    mRoot->Draw(TDrawSpec(), -1);
+void TPuzzle_table_2_1::ReportResults() {
+    if (mSolved) ReportState("gs_puzzle_table_2", "solved");
 }
 
 bool TPuzzle_table_2_1::OnMouseDown(TPoint const& point) {
-    if (!mClosing) {
-        int const press = mFrame->OnMouseDown(point);
+    if (!Zoom()->IsClosing()) {
+        int const press = GetFrame()->OnMouseDown(point);
         if (press == TPuzzle_Gui::kClose && !mBusy) {
             StartClosing();
         } else if (press == TPuzzle_Gui::kSkip) {
@@ -460,7 +385,7 @@ bool TPuzzle_table_2_1::OnMouseDown(TPoint const& point) {
 }
 
 bool TPuzzle_table_2_1::OnMouseUp(TPoint const& point) {
-    mFrame->OnMouseUp(point);
+    GetFrame()->OnMouseUp(point);
     if (mStageName == "picture_collect") {
         if (mPieces->SetDown() != 0) {
             CheckForNotAllPartsDialog();
@@ -475,7 +400,7 @@ bool TPuzzle_table_2_1::OnMouseUp(TPoint const& point) {
 }
 
 bool TPuzzle_table_2_1::OnMouseMove(TPoint const& point) {
-    mFrame->OnMouseMove(point);
+    GetFrame()->OnMouseMove(point);
     if (mStageName == "picture_collect")
         mPieces->Drag(point);
     else if (mStageName == "extract_key")

@@ -24,11 +24,11 @@
 #include "core/base/str.h"
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
-#include "core/window/window.h"
+#include "puzzles/frame/puzzlewindow.h"
+#include "puzzles/frame/puzzlezoom.h"
 
 class TImage;
 class TJigsawPieces;
-class TPuzzleClock;
 class TPuzzle_Gui;
 class TSlidingBoard;
 class TSprite;
@@ -37,8 +37,8 @@ class chapter;
 
 class TPuzzleRegistry;
 
-class TPuzzle_table_2_1 : public TWindow {
-    VELMORA_IDENTITY(TPuzzle_table_2_1, TWindow)
+class TPuzzle_table_2_1 : public TPuzzleWindow {
+    VELMORA_IDENTITY(TPuzzle_table_2_1, TPuzzleWindow)
 
 public:
     // Adds the puzzle "table_2_1" to the registry: the states it reads, how it is made and started.
@@ -58,11 +58,8 @@ public:
     // The animation, the stages built, the first stage entered (and the next when every piece
     // is placed).
     void CInit();
-    void Init(TWindowStyle& style) override;
     void Init_standart();
     void NextPart();
-    // The result when solved, the room back, the backdrop and the window gone; once.
-    void Close();
 
     // The jigsaw and the picture outro.
     void Init_CollectPicture();
@@ -77,7 +74,6 @@ public:
     void Process_EKO(float dt);
     void Init_reward();
 
-    void Draw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
     bool OnMouseUp(TPoint const& point) override;
@@ -90,10 +86,9 @@ public:
     str const& GetStageName() const { return mStageName; }
     bool IsBusy() const { return mBusy; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return !mWaitingToOpen && !mOpening && !mClosing && !mClosed; }
-    bool IsClosing() const { return mClosing; }
+    bool IsOpen() const { return Zoom()->IsOpen(); }
+    bool IsClosing() const { return Zoom()->IsClosing(); }
     int GetPieceState(int n) const;
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     TJigsawPieces* GetPieces() const { return mPieces.get(); }
     TSlidingBoard* GetBoard() const { return mBoard.get(); }
     float GetOutroProgress() const { return mOutroProgress; }
@@ -104,32 +99,19 @@ public:
     boost::shared_ptr<TSprite> const& GetBlockSprite(int k) const { return mBlockSprites[k]; }
     boost::shared_ptr<TSprite> const& GetLeftHalf() const { return mLeftHalf; }
     boost::shared_ptr<TSprite> const& GetRightHalf() const { return mRightHalf; }
-    boost::shared_ptr<TSprite> const& GetRoot() const { return mRoot; }
+    boost::shared_ptr<TSprite> const& GetRoot() const { return Root(); }
     // Screen point of board point (x, y) of the sliding board.
     static TPoint BoardToScreen(int x, int y) { return TPoint(364 + x, 166 + y); }
 
 private:
     boost::shared_ptr<TTexture> Picture(str const& name) const;
-    void StartClosing();
-    void SetRootZoom(float s);
+    void ReportResults() override;
     void DrawRootInto(boost::shared_ptr<TTexture> const& target, int mode, bool clear);
 
     bool mSecondStage = false;
     bool mBusy = false;
-    boost::shared_ptr<TSprite> mFrameHolder;
     TVec2 mFrameOffset;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
-    std::unique_ptr<TPuzzleClock> mClock;
-    boost::shared_ptr<TSprite> mRoot;
     bool mSolved = false;
-    bool mWaitingToOpen = true;
-    bool mOpening = false;
-    bool mClosing = false;
-    bool mClosed = false;
-    bool mCloseDone = false;
-    float mOpenScale = 0.0f;
-    float mOpenSpeed = 2.0f;
-    TImage* mBackdrop = nullptr;
     TRect mBoardRect;
     TVec2 mPictureSize;
     int mStage = 0;

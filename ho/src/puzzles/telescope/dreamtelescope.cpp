@@ -12,8 +12,6 @@
 #include "puzzles/frame/binocular.h"
 #include "puzzles/frame/coordprovider.h"
 #include "puzzles/frame/puzzle_gui.h"
-#include "puzzles/frame/puzzleclock.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/telescope/telescopeart.h"
 #include "soundsystem/soundsystem.h"
@@ -36,16 +34,11 @@ void DreamTelescopeScale(TSprite& sprite, float s, TVec2 const& place) {
 
 }  // namespace
 
-TDreamTelescope::TDreamTelescope() : mFrameOffset(34.0f, 29.0f), mFieldPlace(288.0f, 144.0f) {
-    mClock = std::make_unique<TPuzzleClock>(this);
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName(kDreamTelescopeName);
-    SetWindowPos(0, 0);
-    SetWindowSize(1024, 768);
-
-    mRoot = TSprite::Create(0);
-    mZoom = std::make_unique<TPuzzleZoom>(mRoot, mFieldPlace, TVec2(305.0f, 166.0f));
-    mRoot->mDrawSpec.mMatrix[2] = TVec3(mFieldPlace.x, mFieldPlace.y, 1.0f);
+// The window covers the screen; its field stands where the framed puzzles' stands.
+TDreamTelescope::TDreamTelescope()
+    : TPuzzleWindow(kDreamTelescopeName, TPoint(0, 0), TPoint(1024, 768), TVec2(288.0f, 144.0f)) {
+    UseZoom(TVec2(305.0f, 166.0f));
+    Root()->mDrawSpec.mMatrix[2] = TVec3(FieldOffset().x, FieldOffset().y, 1.0f);
     mBinocular = std::make_unique<TBinocular>();
     mBinocular->AddWrong(TRect(0, 0, 360, 360),
                          TSprite::Create(0, TTelescopeArt::Picture(kDreamTelescopeName, "puzzle.eye.jpg")));
@@ -60,39 +53,22 @@ TDreamTelescope::TDreamTelescope() : mFrameOffset(34.0f, 29.0f), mFieldPlace(288
     mRoom->mDrawSpec.mCenter = kDreamRoomCentre;
     DreamTelescopeScale(*mRoom, mRoomScale, kDreamRoomPlace);
     mRoom->SetVisible(false);
-    mRoot->AddChild(mRoom);
-    mOptics->AddTo(*mRoot);
+    Root()->AddChild(mRoom);
+    mOptics->AddTo(*Root());
 
-    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), true, 30.0f, "telescope.help", 0);
-    mFrameHolder = TSprite::Create(999);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
-    mRoot->AddChild(mFrameHolder);
+    AddFrameAt(TPoint(-34, -29), true, 30.0f, "telescope.help", 0, 999);
     mOptics->Aim();
 }
 
 TDreamTelescope::~TDreamTelescope() {
-    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-    mFrame.reset();
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
-    if (mRoot) mRoot->RemoveChildren();
+    Root()->RemoveChildren();
     mBinocular.reset();
     mOptics.reset();
 }
 
-void TDreamTelescope::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    mClock->Start();
-}
-
 void TDreamTelescope::CInit() {
-    mClock->Start();
-    mBackdrop = TWindow::GetCast<TImage>(GetParent());
-    mZoom->SetBackdrop(mBackdrop);
-}
-
-TPoint TDreamTelescope::ToField(TPoint const& point) const {
-    return TPoint(static_cast<int>(static_cast<float>(point.x) - mFieldPlace.x),
-                  static_cast<int>(static_cast<float>(point.y) - mFieldPlace.y));
+    StartOnBackdrop();
+    mBackdrop = Backdrop();
 }
 
 void TDreamTelescope::Solve() {
@@ -101,23 +77,23 @@ void TDreamTelescope::Solve() {
 }
 
 bool TDreamTelescope::OnMouseDown(TPoint const& point) {
-    if (mZoom->IsOpening() || mZoom->IsClosing() || mFrameFading || mSolved) return true;
+    if (Zoom()->IsOpening() || Zoom()->IsClosing() || mFrameFading || mSolved) return true;
     TPoint const q = ToField(point);
-    int const press = mFrame->OnMouseDown(q);
+    int const press = GetFrame()->OnMouseDown(q);
     if (press == TPuzzle_Gui::kClose) {
-        mZoom->StartClosing();
+        Zoom()->StartClosing();
         return true;
     }
     if (press == TPuzzle_Gui::kSkip) {
-        if (mPictureShown && mShownPicture) mRoot->RemoveChild(mShownPicture);
+        if (mPictureShown && mShownPicture) Root()->RemoveChild(mShownPicture);
         Solve();
-        mRoot->AddChild(mOptics->GetCrosshair());
+        Root()->AddChild(mOptics->GetCrosshair());
         return true;
     }
     if (press == TPuzzle_Gui::kUsedByFrame) return true;
     if (mPictureShown) {
-        if (mShownPicture) mRoot->RemoveChild(mShownPicture);
-        mRoot->RemoveChild(mOptics->GetCrosshair());
+        if (mShownPicture) Root()->RemoveChild(mShownPicture);
+        Root()->RemoveChild(mOptics->GetCrosshair());
         mPictureShown = false;
         return true;
     }
@@ -132,26 +108,26 @@ bool TDreamTelescope::OnMouseDown(TPoint const& point) {
         DreamTelescopeScale(*mShownPicture, 1.0f, TVec2(0, 0));
         mShownPicture->mDrawSpec.mCenter = TVec2(0, 0);
         mShownPicture->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
-        mRoot->AddChild(mShownPicture);
+        Root()->AddChild(mShownPicture);
     } else {
         mShownPicture.reset();
         Solve();
     }
-    mRoot->AddChild(mOptics->GetCrosshair());
+    Root()->AddChild(mOptics->GetCrosshair());
     mPictureShown = true;
     return true;
 }
 
 bool TDreamTelescope::OnMouseUp(TPoint const& point) {
     TPoint const q = ToField(point);
-    mFrame->OnMouseUp(q);
+    GetFrame()->OnMouseUp(q);
     mOptics->OnMouseUp(q);
     return true;
 }
 
 bool TDreamTelescope::OnMouseMove(TPoint const& point) {
     TPoint const q = ToField(point);
-    mFrame->OnMouseMove(q);
+    GetFrame()->OnMouseMove(q);
     mOptics->OnMouseMove(q);
     return false;
 }
@@ -167,7 +143,7 @@ void TDreamTelescope::Teleport() {
     SuperCommanderScript::Send("FadeAndSetScene('bg4');", "");
 }
 
-void TDreamTelescope::Zoom(float seconds) {
+void TDreamTelescope::ZoomIntoRoom(float seconds) {
     if (mWaitTimer < 2.0f || mBackdropLevel < 1.0f) {
         mWaitTimer += seconds;
         mBackdropLevel += seconds;
@@ -186,19 +162,19 @@ void TDreamTelescope::Zoom(float seconds) {
         mCrosshairAlpha = 0.0f;
         mRoomScale = 1.0f;
         mZooming = false;
-        mZoom->Finish();
+        Zoom()->Finish();
         if (mBackdrop) mBackdrop->SetAlpha(0.0f);
     }
 }
 
 bool TDreamTelescope::OnTaskAnimate() {
-    float const seconds = mClock->Tick();
-    if (!mFrame->Update(seconds)) return true;
+    float const seconds = TickClock();
+    if (!StepFrame(seconds)) return true;
     mOptics->OnSoundControl(seconds);
-    mZoom->StepIn(seconds);
-    mZoom->StepOut(seconds);
+    Zoom()->StepIn(seconds);
+    Zoom()->StepOut(seconds);
     // Closing ends the ticks: a solved puzzle would otherwise start its frame fade again.
-    if (mZoom->IsClosed()) {
+    if (Zoom()->IsClosed()) {
         Close();
         return true;
     }
@@ -206,7 +182,7 @@ bool TDreamTelescope::OnTaskAnimate() {
         mFrameAlpha -= seconds * mFadeSpeed;
         if (mFrameAlpha <= 0.0f) {
             mFrameAlpha = 0.0f;
-            mFrameHolder->mDrawSpec.mAlpha = 0.0f;
+            FrameHolder()->mDrawSpec.mAlpha = 0.0f;
             mFrameFading = false;
             mZooming = true;
             if (TSoundSystem* sounds = TSoundSystem::GetInstance())
@@ -215,38 +191,32 @@ bool TDreamTelescope::OnTaskAnimate() {
     }
     if (!mZooming) {
         if (mSolved && !mFrameFading) {
-            mZoom->Halt();
+            Zoom()->Halt();
             mFrameFading = true;
         }
         return true;
     }
-    Zoom(seconds);
+    ZoomIntoRoom(seconds);
     return true;
 }
 
-void TDreamTelescope::Close() {
-    if (mClosed) return;
-    mClosed = true;
-    StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("Telescope_puzzle_solved", "solved");
-    TPuzzleClosing::Finish(this);
+void TDreamTelescope::ReportResults() {
+    if (mSolved) ReportState("Telescope_puzzle_solved", "solved");
 }
 
-void TDreamTelescope::Draw() {
-    if (mZoom->IsPending()) return;
-    mZoom->Place();
-    if (mFrameFading) mFrameHolder->mDrawSpec.mAlpha = mFrameAlpha;
+void TDreamTelescope::DrawPuzzle() {
+    if (mFrameFading) FrameHolder()->mDrawSpec.mAlpha = mFrameAlpha;
     if (mZooming) {
         DreamTelescopeScale(*mRoom, mRoomScale, kDreamRoomPlace);
         mOptics->GetCrosshair()->mDrawSpec.mAlpha = mCrosshairAlpha;
         DreamTelescopeScale(*mOptics->GetCrosshair(), mCrosshairScale, kDreamCrosshairPlace);
-        mRoot->mDrawSpec.mAlpha = mZoom->GetScale();
+        Root()->mDrawSpec.mAlpha = Zoom()->GetScale();
         if (mBackdrop) mBackdrop->SetAlpha(mBackdropLevel);
     }
     TBegin2d scope;
     mOptics->AimView();
-    mFrame->Draw();
-    mRoot->Draw(TDrawSpec(), -1);
+    GetFrame()->Draw();
+    Root()->Draw(TDrawSpec(), -1);
 }
 
 void TDreamTelescope::Register(TPuzzleRegistry& registry) {

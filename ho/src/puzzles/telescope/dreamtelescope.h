@@ -15,21 +15,20 @@
 #include <memory>
 
 #include "core/math/vec2.h"
-#include "core/window/window.h"
+#include "puzzles/frame/puzzlewindow.h"
 #include "puzzles/frame/puzzlezoom.h"
 #include "puzzles/telescope/telescopeoptics.h"
 
 class TBinocular;
 class TCoordProvider;
 class TImage;
-class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
 class TPuzzleRegistry;
 
-class TDreamTelescope : public TWindow {
-    VELMORA_IDENTITY(TDreamTelescope, TWindow)
+class TDreamTelescope : public TPuzzleWindow {
+    VELMORA_IDENTITY(TDreamTelescope, TPuzzleWindow)
 
 public:
     // Adds the puzzle "Dream_Telescope" to the registry: the states it reads, how it is made and started.
@@ -39,16 +38,11 @@ public:
     ~TDreamTelescope() override;
 
     void CInit();
-    void Init(TWindowStyle& style) override;
-    // The report when solved, then the room back and the window gone; once.
-    void Close();
     // Sends the game to the room seen; once.
     void Teleport();
 
-    void Draw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
-    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
     bool OnMouseHover(TPoint const& point) override;
@@ -59,34 +53,27 @@ public:
 
     // What tests look at.
     TCoordProvider* GetProvider() const { return mOptics->GetProvider(); }
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
-    boost::shared_ptr<TSprite> const& GetRoot() const { return mRoot; }
+    boost::shared_ptr<TSprite> const& GetRoot() const { return Root(); }
     boost::shared_ptr<TSprite> const& GetRoom() const { return mRoom; }
     boost::shared_ptr<TSprite> const& GetCrosshair() const { return mOptics->GetCrosshair(); }
     boost::shared_ptr<TSprite> const& GetShownPicture() const { return mShownPicture; }
     bool IsPictureShown() const { return mPictureShown; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return mZoom->IsOpen() && !mFrameFading && !mZooming; }
+    bool IsOpen() const { return Zoom()->IsOpen() && !mFrameFading && !mZooming; }
     bool IsFrameFading() const { return mFrameFading; }
     bool IsZooming() const { return mZooming; }
-    bool IsFadingOut() const { return mZoom->IsClosing(); }
+    bool IsFadingOut() const { return Zoom()->IsClosing(); }
     float GetRoomScale() const { return mRoomScale; }
     float GetCrosshairAlpha() const { return mCrosshairAlpha; }
     float GetWaitTimer() const { return mWaitTimer; }
 
 private:
-    TPoint ToField(TPoint const& point) const;
+    void ReportResults() override;
+    void DrawPuzzle() override;
     void Solve();
-    void Zoom(float seconds);
+    void ZoomIntoRoom(float seconds);
 
-    boost::shared_ptr<TSprite> mFrameHolder;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
-    TVec2 mFrameOffset;
     bool mSolved = false;
-    std::unique_ptr<TPuzzleClock> mClock;
-    boost::shared_ptr<TSprite> mRoot;
-    std::unique_ptr<TPuzzleZoom> mZoom;
-    bool mClosed = false;
     float mFadeSpeed = 2.0f;
     TImage* mBackdrop = nullptr;
     boost::shared_ptr<TSprite> mRoom;
@@ -101,7 +88,6 @@ private:
     float mCrosshairBase = 0.625f;
     float mRoomScale = 0.625f;
     float mZoomSpeed = 0.2f;
-    TVec2 mFieldPlace;
     std::unique_ptr<TBinocular> mBinocular;
     std::unique_ptr<TTelescopeOptics> mOptics;
     boost::shared_ptr<TSprite> mShownPicture;

@@ -14,8 +14,6 @@
 #include "puzzles/frame/binocular.h"
 #include "puzzles/frame/coordprovider.h"
 #include "puzzles/frame/puzzle_gui.h"
-#include "puzzles/frame/puzzleclock.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/telescope/telescopeart.h"
 
@@ -38,15 +36,9 @@ float TelescopeStoredDegree(float value, char const* axis) {
 }  // namespace
 
 TTelescopePuzzle::TTelescopePuzzle(float x, float y, bool skipAllowed)
-    : mFieldOffset(34.0f, 29.0f), mSkipAllowed(skipAllowed) {
-    mClock = std::make_unique<TPuzzleClock>(this);
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName(kTelescopeName);
-    SetWindowPos(288 - 34, 144 - 29);
-    SetWindowSize(714, 552);
-
-    mRoot = TSprite::Create(0);
-    mZoom = std::make_unique<TPuzzleZoom>(mRoot, mFieldOffset, TVec2(305.0f, 166.0f));
+    : TPuzzleWindow(kTelescopeName, TPoint(288 - 34, 144 - 29), TPoint(714, 552), TVec2(34.0f, 29.0f)),
+      mSkipAllowed(skipAllowed) {
+    UseZoom(TVec2(305.0f, 166.0f));
     mBinocular = std::make_unique<TBinocular>();
     struct TEntry {
         bool sight;
@@ -73,41 +65,20 @@ TTelescopePuzzle::TTelescopePuzzle(float x, float y, bool skipAllowed)
     }
     mOptics = std::make_unique<TTelescopeOptics>(kTelescopeName, TVec2(0, 0));
     mOptics->GetProvider()->SetCoord(TVec2(TelescopeStoredDegree(x, "x"), TelescopeStoredDegree(y, "y")));
-    mOptics->AddTo(*mRoot);
+    mOptics->AddTo(*Root());
 
-    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), mSkipAllowed, 30.0f, "telescope.help", 0);
-    mFrameHolder = TSprite::Create(999);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
-    mRoot->AddChild(mFrameHolder);
+    AddFrame(mSkipAllowed, 30.0f, "telescope.help", 0, 999);
     mOptics->Aim();
 }
 
 TTelescopePuzzle::~TTelescopePuzzle() {
-    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-    mFrame.reset();
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
-    if (mRoot) mRoot->RemoveChildren();
+    Root()->RemoveChildren();
     mBinocular.reset();
     mOptics.reset();
 }
 
-void TTelescopePuzzle::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    mClock->Start();
-}
-
 void TTelescopePuzzle::CInit() {
-    mClock->Start();
-    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
-}
-
-TPoint TTelescopePuzzle::ToField(TPoint const& point) const {
-    return TPoint(static_cast<int>(static_cast<float>(point.x) - mFieldOffset.x),
-                  static_cast<int>(static_cast<float>(point.y) - mFieldOffset.y));
-}
-
-void TTelescopePuzzle::StartFadeOut() {
-    mZoom->StartClosing();
+    StartOnBackdrop();
 }
 
 void TTelescopePuzzle::ShowPicture(boost::shared_ptr<TSprite> picture) {
@@ -116,29 +87,29 @@ void TTelescopePuzzle::ShowPicture(boost::shared_ptr<TSprite> picture) {
         TTelescopeArt::PlaceScaled(*mShownPicture, 1.0f, TVec2(0, 0));
         mShownPicture->mDrawSpec.mCenter = TVec2(0, 0);
         mShownPicture->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
-        mRoot->AddChild(mShownPicture);
+        Root()->AddChild(mShownPicture);
     }
-    mRoot->AddChild(mOptics->GetCrosshair());
+    Root()->AddChild(mOptics->GetCrosshair());
     mPictureShown = true;
 }
 
 void TTelescopePuzzle::HidePicture() {
     mPictureShown = false;
-    if (mShownPicture) mRoot->RemoveChild(mShownPicture);
-    mRoot->RemoveChild(mOptics->GetCrosshair());
+    if (mShownPicture) Root()->RemoveChild(mShownPicture);
+    Root()->RemoveChild(mOptics->GetCrosshair());
 }
 
 void TTelescopePuzzle::ReportSolved() {
     mSolved = true;
-    TPuzzleClosing::ReportState("Telescope_puzzle_solved", "solved");
+    ReportState("Telescope_puzzle_solved", "solved");
 }
 
 bool TTelescopePuzzle::OnMouseDown(TPoint const& point) {
     TPoint const q = ToField(point);
-    if (!mZoom->IsClosing()) {
-        int const press = mFrame->OnMouseDown(q);
+    if (!Zoom()->IsClosing()) {
+        int const press = GetFrame()->OnMouseDown(q);
         if (press == TPuzzle_Gui::kClose) {
-            StartFadeOut();
+            StartClosing();
             return true;
         }
         if (press == TPuzzle_Gui::kSkip) {
@@ -151,7 +122,7 @@ bool TTelescopePuzzle::OnMouseDown(TPoint const& point) {
     }
     if (mPictureShown) {
         HidePicture();
-        if (mSolved) StartFadeOut();
+        if (mSolved) StartClosing();
         return true;
     }
     if (mOptics->GetProvider()->OnMouseDown(q)) return true;
@@ -167,14 +138,14 @@ bool TTelescopePuzzle::OnMouseDown(TPoint const& point) {
 
 bool TTelescopePuzzle::OnMouseUp(TPoint const& point) {
     TPoint const q = ToField(point);
-    mFrame->OnMouseUp(q);
+    GetFrame()->OnMouseUp(q);
     mOptics->OnMouseUp(q);
     return true;
 }
 
 bool TTelescopePuzzle::OnMouseMove(TPoint const& point) {
     TPoint const q = ToField(point);
-    mFrame->OnMouseMove(q);
+    GetFrame()->OnMouseMove(q);
     mOptics->OnMouseMove(q);
     return false;
 }
@@ -185,32 +156,26 @@ bool TTelescopePuzzle::OnMouseHover(TPoint const&) {
 }
 
 bool TTelescopePuzzle::OnTaskAnimate() {
-    float const seconds = mClock->Tick();
-    if (!mFrame->Update(seconds)) return true;
+    float const seconds = TickClock();
+    if (!StepFrame(seconds)) return true;
     mOptics->OnSoundControl(seconds);
-    mZoom->StepIn(seconds);
-    mZoom->StepOut(seconds);
-    if (mZoom->IsClosed()) Close();
+    Zoom()->StepIn(seconds);
+    Zoom()->StepOut(seconds);
+    if (Zoom()->IsClosed()) Close();
     return true;
 }
 
-void TTelescopePuzzle::Close() {
-    if (mClosed) return;
-    mClosed = true;
-    StopWindowAnimation();
+void TTelescopePuzzle::ReportResults() {
     TVec2 const c = mOptics->GetProvider()->GetCoord();
-    TPuzzleClosing::ReportState("bg4.telescope.x", LuaNumber(c.x, 2));
-    TPuzzleClosing::ReportState("bg4.telescope.y", LuaNumber(c.y, 2));
-    TPuzzleClosing::Finish(this);
+    ReportState("bg4.telescope.x", LuaNumber(c.x, 2));
+    ReportState("bg4.telescope.y", LuaNumber(c.y, 2));
 }
 
-void TTelescopePuzzle::Draw() {
-    if (mZoom->IsPending()) return;
-    mZoom->Place();
+void TTelescopePuzzle::DrawPuzzle() {
     TBegin2d scope;
     mOptics->AimView();
-    mFrame->Draw();
-    mRoot->Draw(TDrawSpec(), -1);
+    GetFrame()->Draw();
+    Root()->Draw(TDrawSpec(), -1);
 }
 
 void TTelescopePuzzle::Register(TPuzzleRegistry& registry) {

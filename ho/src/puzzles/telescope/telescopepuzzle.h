@@ -16,20 +16,19 @@
 #include <memory>
 
 #include "core/math/vec2.h"
-#include "core/window/window.h"
+#include "puzzles/frame/puzzlewindow.h"
 #include "puzzles/frame/puzzlezoom.h"
 #include "puzzles/telescope/telescopeoptics.h"
 
 class TBinocular;
 class TCoordProvider;
-class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
 class TPuzzleRegistry;
 
-class TTelescopePuzzle : public TWindow {
-    VELMORA_IDENTITY(TTelescopePuzzle, TWindow)
+class TTelescopePuzzle : public TPuzzleWindow {
+    VELMORA_IDENTITY(TTelescopePuzzle, TPuzzleWindow)
 
 public:
     // Adds the puzzle "Telescope" to the registry: the states it reads, how it is made and started.
@@ -41,50 +40,37 @@ public:
     ~TTelescopePuzzle() override;
 
     void CInit();
-    void Init(TWindowStyle& style) override;
-    // Stores the view, then the room back and the window gone; once.
-    void Close();
 
-    void Draw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
-    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
     bool OnMouseHover(TPoint const& point) override;
 
     // What tests look at.
     TCoordProvider* GetProvider() const { return mOptics->GetProvider(); }
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
-    boost::shared_ptr<TSprite> const& GetRoot() const { return mRoot; }
+    boost::shared_ptr<TSprite> const& GetRoot() const { return Root(); }
     boost::shared_ptr<TSprite> const& GetView() const { return mOptics->GetView(); }
     boost::shared_ptr<TSprite> const& GetFinder() const { return mOptics->GetFinder(); }
     boost::shared_ptr<TSprite> const& GetShownPicture() const { return mShownPicture; }
     boost::shared_ptr<TSprite> const& GetCrosshair() const { return mOptics->GetCrosshair(); }
     bool IsPictureShown() const { return mPictureShown; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return mZoom->IsOpen(); }
-    bool IsFadingOut() const { return mZoom->IsClosing(); }
+    bool IsOpen() const { return Zoom()->IsOpen(); }
+    bool IsFadingOut() const { return Zoom()->IsClosing(); }
 
     static constexpr float kTargetX = 100.0f;
     static constexpr float kTargetY = 190.0f;
 
 private:
-    TPoint ToField(TPoint const& point) const;
-    void StartFadeOut();
+    void ReportResults() override;
+    void DrawPuzzle() override;
     void ShowPicture(boost::shared_ptr<TSprite> picture);
     void HidePicture();
     void ReportSolved();
 
-    boost::shared_ptr<TSprite> mFrameHolder;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
-    TVec2 mFieldOffset;
     bool mSolved = false;
     bool mSkipAllowed;
-    std::unique_ptr<TPuzzleClock> mClock;
-    boost::shared_ptr<TSprite> mRoot;
-    std::unique_ptr<TPuzzleZoom> mZoom;
-    bool mClosed = false;
     std::unique_ptr<TBinocular> mBinocular;
     std::unique_ptr<TTelescopeOptics> mOptics;
     boost::shared_ptr<TSprite> mShownPicture;

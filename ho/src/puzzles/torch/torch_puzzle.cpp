@@ -20,8 +20,6 @@
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"
-#include "puzzles/frame/puzzleclock.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/holder/duck_holder.h"
 #include "scene/chapter.h"
@@ -46,21 +44,16 @@ char const* const kTorchSolvedReport = "SetGlobalState('hide_out_puzzle_solved',
 
 }  // namespace
 
-TTorch_Puzzle::TTorch_Puzzle(str holeStates, chapter* room) : mFrameOffset(34.0f, 35.0f) {
-    mClock = std::make_unique<TPuzzleClock>(this);
-    mPlay = std::make_unique<TPuzzlePlayState>(kTorchSolvedReport, 0.5f);
+// Its right edge on the screen's: the frame's skip button lies at its right end.
+TTorch_Puzzle::TTorch_Puzzle(str holeStates, chapter* room)
+    : TPuzzleWindow("torch_puzzle", TPoint(1024 - 874, 41 - 35), TPoint(874, 674), TVec2(34.0f, 35.0f)) {
+    UsePlayStates(kTorchSolvedReport, 0.5f);
     mSlowPointer = true;
     mTorchInHand = InHandItemCheck();
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName("torch_puzzle");
-    // Its right edge on the screen's: the frame's skip button lies at its right end.
-    SetWindowPos(1024 - 874, 41 - 35);
-    SetWindowSize(874, 674);
     mDraughtStrength = 8.0f;
     mLastDraught = TVec2(1.0f, 1.0f);
     mTorchOffset = TVec2(15.0f, 20.0f);
-    mBackgroundRoot = TSprite::Create(0);
-    mZoom = std::make_unique<TPuzzleZoom>(mBackgroundRoot, mFrameOffset, TVec2(620.0f, 260.0f));
+    UseZoom(TVec2(620.0f, 260.0f));
     mTorchLoopName = "torch_loop";
     mBlowingLoopName = "torch_blow_off_loop";
 
@@ -73,7 +66,7 @@ TTorch_Puzzle::TTorch_Puzzle(str holeStates, chapter* room) : mFrameOffset(34.0f
     GenerateLevel(holeStates);
 
     mBackground = TPuzzleArt::Corner(1, TorchPicture("torch_puzzle_back"), 0.0f, 0.0f);
-    mBackgroundRoot->AddChild(mBackground);
+    Root()->AddChild(mBackground);
 
     mFirstRemark = "Overlay_Message(\"chapter2_level3_scene4_dialog_torch_puzzle_first_enter\",6000,false);";
     mSecondRemark = "Overlay_Message(\"chapter2_level3_scene4_dialog_torch_puzzle_clue_dialog\",6000,false);";
@@ -84,21 +77,16 @@ TTorch_Puzzle::TTorch_Puzzle(str holeStates, chapter* room) : mFrameOffset(34.0f
         !(mChapter && mChapter->GetGlobalState("bg2.torch_puzzle.firstdialog", "") == str("spoken"));
     mTorchPicked = mChapter && mChapter->GetGlobalState("Torch", "") == str("picked");
 
-    mFrame = std::make_unique<TPuzzle_Gui>(
-        TPoint(-static_cast<int>(mFrameOffset.x), -static_cast<int>(mFrameOffset.y)), mTorchPicked, 30.0f,
-        "torch.help", 1);
-    mFrameHolder = TSprite::Create(666);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
+    // The frame is drawn over the holder, from a root of its own.
+    mFrameRoot = TSprite::Create(0);
+    AddFrame(mTorchPicked, 30.0f, "torch.help", 1, 666, mFrameRoot);
     mBlowing = false;
     mFarthestRatio = 0.0f;
 
     mHolder = new TDuck_Holder();
     mHolder->SetWindowSize(800, 600);
-    mHolder->SetWindowPos(static_cast<int>(mFrameOffset.x), static_cast<int>(mFrameOffset.y));
+    mHolder->SetWindowPos(static_cast<int>(FieldOffset().x), static_cast<int>(FieldOffset().y));
     AdoptChild(mHolder, true);
-
-    mFrameRoot = TSprite::Create(0);
-    mFrameRoot->AddChild(mFrameHolder);
     mFlameAlpha = 0.0f;
 }
 
@@ -107,26 +95,13 @@ TTorch_Puzzle::~TTorch_Puzzle() {
         sounds->KillPlayingSoundByName(mTorchLoopName);
         sounds->KillPlayingSoundByName(mBlowingLoopName);
     }
-    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-    mFrame.reset();
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
     // The clock this window's animation ran on goes with it.
     if (mReclockedTask && TFxSprite::PeekAnimTask() == mReclockedTask)
         mReclockedTask->SetClock(mTaskClockBefore);
 }
 
-TPoint TTorch_Puzzle::ToField(TPoint const& point) const {
-    return TPoint(point.x - static_cast<int>(mFrameOffset.x), point.y - static_cast<int>(mFrameOffset.y));
-}
-
-void TTorch_Puzzle::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    mClock->Start();
-}
-
 void TTorch_Puzzle::CInit() {
-    mClock->Start();
-    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
+    StartOnBackdrop();
 
     // Sign k lights for the k-th plugged hole.
     for (int k = 1; k <= kHoles; ++k) {
@@ -134,7 +109,7 @@ void TTorch_Puzzle::CInit() {
         std::snprintf(name, sizeof name, "sign_%d", k);
         mSigns[k] = TPuzzleArt::Corner(3, TorchPicture(name), mSignPlaces[k].x, mSignPlaces[k].y);
         mSigns[k]->SetVisible(false);
-        mBackgroundRoot->AddChild(mSigns[k]);
+        Root()->AddChild(mSigns[k]);
     }
     for (int i = 1; i <= kHoles; ++i) {
         sHole& hole = mHoles[i];
@@ -143,7 +118,7 @@ void TTorch_Puzzle::CInit() {
         boost::shared_ptr<TTexture> picture = TorchPicture(name);
         mBricks[i] = TPuzzleArt::Corner(3, picture, static_cast<float>(hole.x), static_cast<float>(hole.y));
         mBricks[i]->SetVisible(false);
-        mBackgroundRoot->AddChild(mBricks[i]);
+        Root()->AddChild(mBricks[i]);
         // Without its picture the hole still takes presses, so the puzzle can be solved.
         int const width = picture ? static_cast<int>(picture->GetWidth()) : kMissingBrickSize;
         int const height = picture ? static_cast<int>(picture->GetHeight()) : kMissingBrickSize;
@@ -172,7 +147,7 @@ void TTorch_Puzzle::CInit() {
     if (TWindowAnim* anim = GetWindowAnim()) mReclockedTask->SetClock(anim->GetClock());
     mReclockedTask->SetDelay(kGameTickMs, true, true, false);
     mTorch->AddChild(mFlame);
-    mBackgroundRoot->AddChild(mTorch);
+    Root()->AddChild(mTorch);
 
     if (TSoundSystem* sounds = TSoundSystem::GetInstance()) {
         sounds->PlayNamedSound(mTorchLoopName, "torch_loop", true);
@@ -223,7 +198,7 @@ void TTorch_Puzzle::PictureControl() {
 }
 
 void TTorch_Puzzle::AlphaCalculation(float dt) {
-    if (!mTorchInHand || mZoom->IsClosing()) {
+    if (!mTorchInHand || Zoom()->IsClosing()) {
         mFlameAlpha -= 8.0f * dt;
     } else {
         if (mFlameAlpha == 0.0f && dt > 0.0f) {
@@ -324,26 +299,27 @@ void TTorch_Puzzle::SecondDialog(float dt) {
 
 void TTorch_Puzzle::StartClosing() {
     SuperCommanderScript::Send(SaveHoleStates(), "");
-    mZoom->StartClosing();
+    TPuzzleWindow::StartClosing();
 }
 
 bool TTorch_Puzzle::OnMouseDown(TPoint const& point) {
     TPoint const f = ToField(point);
     // Once solved the puzzle reports and closes by itself: a close taken before the report
     // would leave the solve unreported with the torch already gone from the bag.
-    if (!mZoom->IsClosing() && !mPlay->IsSolved()) {
-        int const press = mFrame->OnMouseDown(f);
+    if (!Zoom()->IsClosing() && !PlayStates()->IsSolved()) {
+        int const press = GetFrame()->OnMouseDown(f);
         if (press == TPuzzle_Gui::kClose) {
             StartClosing();
         } else if (press == TPuzzle_Gui::kSkip) {
-            mPlay->Win();
+            PlayStates()->Win();
         } else if (press == TPuzzle_Gui::kUsedByFrame) {
             return true;
         }
     }
     if (!mTorchInHand) return true;
     // While the wall grows or shrinks, or once the holes are stored for the close, no brick goes in.
-    if (mZoom->IsOpening() || mZoom->IsClosing() || mZoom->IsClosed() || mPlay->IsSolved()) return true;
+    if (Zoom()->IsOpening() || Zoom()->IsClosing() || Zoom()->IsClosed() || PlayStates()->IsSolved())
+        return true;
     TSoundSystem* sounds = TSoundSystem::GetInstance();
     for (int i = 1; i <= kHoles; ++i) {
         sHole& hole = mHoles[i];
@@ -359,13 +335,13 @@ bool TTorch_Puzzle::OnMouseDown(TPoint const& point) {
 }
 
 bool TTorch_Puzzle::OnMouseUp(TPoint const& point) {
-    mFrame->OnMouseUp(ToField(point));
+    GetFrame()->OnMouseUp(ToField(point));
     return true;
 }
 
 bool TTorch_Puzzle::OnMouseMove(TPoint const& point) {
     TPoint const f = ToField(point);
-    mFrame->OnMouseMove(f);
+    GetFrame()->OnMouseMove(f);
     int const dx = f.x - mLastPointer.x;
     int const dy = f.y - mLastPointer.y;
     mSlowPointer = dx >= -19 && dx <= 19 && dy >= -19 && dy <= 19;
@@ -374,21 +350,21 @@ bool TTorch_Puzzle::OnMouseMove(TPoint const& point) {
 }
 
 void TTorch_Puzzle::FollowZoom() {
-    mFrameRoot->mDrawSpec.mMatrix = mBackgroundRoot->mDrawSpec.mMatrix;
+    mFrameRoot->mDrawSpec.mMatrix = Root()->mDrawSpec.mMatrix;
 }
 
 bool TTorch_Puzzle::OnTaskAnimate() {
-    float const dt = mClock->Tick();
+    float const dt = TickClock();
 
     if (!mTorchPicked && mChapter && mChapter->GetGlobalState("Torch", "") == str("picked")) {
         mTorchPicked = true;
-        if (TPuzzle_Skip_Button* skip = mFrame->GetSkipButton()) skip->mSkipAllowed = true;
+        if (TPuzzle_Skip_Button* skip = GetFrame()->GetSkipButton()) skip->mSkipAllowed = true;
     }
-    if (!mFrame->Update(dt)) return true;
+    if (!StepFrame(dt)) return true;
 
-    if (mZoom->StepIn(dt)) {
+    if (Zoom()->StepIn(dt)) {
         FollowZoom();
-        if (mZoom->IsOpen()) {
+        if (Zoom()->IsOpen()) {
             if (mTorch) mHolder->AddChild(mTorch);
             FirstDialog();
         }
@@ -396,13 +372,13 @@ bool TTorch_Puzzle::OnTaskAnimate() {
     }
 
     SecondDialog(dt);
-    if (mZoom->IsClosing()) {
+    if (Zoom()->IsClosing()) {
         AlphaCalculation(dt);
-        mZoom->StepOut(dt);
+        Zoom()->StepOut(dt);
         FollowZoom();
         return true;
     }
-    if (mZoom->IsClosed()) {
+    if (Zoom()->IsClosed()) {
         Close();
         return true;
     }
@@ -416,32 +392,24 @@ bool TTorch_Puzzle::OnTaskAnimate() {
         mTorch->mDrawSpec.mMatrix[2].x = static_cast<float>(mLastPointer.x) + mTorchOffset.x;
         mTorch->mDrawSpec.mMatrix[2].y = static_cast<float>(mLastPointer.y) + mTorchOffset.y;
     }
-    if (mPlay->Step(dt)) StartClosing();
-    if (!mPlay->IsSolved() && CheckWin()) mPlay->Win();
+    StepPlayStates(dt);
+    if (!PlayStates()->IsSolved() && CheckWin()) PlayStates()->Win();
     return true;
 }
 
-void TTorch_Puzzle::Draw() {
-    if (mZoom->IsPending()) return;
-    mZoom->Place();
+void TTorch_Puzzle::DrawPuzzle() {
     FollowZoom();
-    TBegin2d scope;
-    mFrame->Draw();
-    mBackgroundRoot->Draw(TDrawSpec(), -1);
+    TPuzzleWindow::DrawPuzzle();
 }
 
 void TTorch_Puzzle::PostDraw() {
-    if (mZoom->IsPending()) return;
+    if (Zoom()->IsPending()) return;
     TBegin2d scope;
     mFrameRoot->Draw(TDrawSpec(), -1);
 }
 
-void TTorch_Puzzle::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
-    if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
-    TPuzzleClosing::Finish(this);
+void TTorch_Puzzle::ReportResults() {
+    if (IsSolved()) ReportState("Blank_puzzle", "yes");
 }
 
 void TTorch_Puzzle::Register(TPuzzleRegistry& registry) {

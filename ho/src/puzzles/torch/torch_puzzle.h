@@ -20,8 +20,8 @@
 #include "core/math/point.h"
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
-#include "core/window/window.h"
 #include "puzzles/frame/puzzleplaystate.h"
+#include "puzzles/frame/puzzlewindow.h"
 #include "puzzles/frame/puzzlezoom.h"
 
 class chapter;
@@ -29,14 +29,13 @@ class TClock;
 class TDuck_Holder;
 class TFxSprite;
 class TFxSpriteAnimTask;
-class TPuzzleClock;
 class TPuzzle_Gui;
 class TSprite;
 
 class TPuzzleRegistry;
 
-class TTorch_Puzzle : public TWindow {
-    VELMORA_IDENTITY(TTorch_Puzzle, TWindow)
+class TTorch_Puzzle : public TPuzzleWindow {
+    VELMORA_IDENTITY(TTorch_Puzzle, TPuzzleWindow)
 
 public:
     // Adds the puzzle "torch_puzzle" to the registry: the states it reads, how it is made and started.
@@ -67,30 +66,25 @@ public:
     // Starts the 13 ms animation, takes the parent as its backdrop, builds the signs, the
     // bricks, the torch and its flame, and starts both loops paused.
     void CInit();
-    void Init(TWindowStyle& style) override;
     // The holes from a stored state: "0" and then one digit per hole, "1" plugged; an empty
     // state is "000000".
     void GenerateLevel(str holeStates);
     // The Lua text that stores which holes are plugged in "hole.states".
     str SaveHoleStates() const;
-    // The result when solved, the room back, the backdrop and the window gone; once.
-    void Close();
 
-    void Draw() override;
     void PostDraw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
-    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
 
     // What tests look at.
-    int GetState() const { return mPlay->Get(); }
-    bool IsSolved() const { return mPlay->IsSolved(); }
+    int GetState() const { return PlayStates()->Get(); }
+    bool IsSolved() const { return PlayStates()->IsSolved(); }
     bool IsTorchPicked() const { return mTorchPicked; }
     bool IsTorchInHand() const { return mTorchInHand; }
     bool IsBlowing() const { return mBlowing; }
-    bool IsOpen() const { return mZoom->IsOpen() && !mCloseDone; }
+    bool IsOpen() const { return Zoom()->IsOpen() && !IsCloseDone(); }
     float GetFlameAlpha() const { return mFlameAlpha; }
     float GetDraughtStrength() const { return mDraughtStrength; }
     float GetLastBlowingVolume() const { return mLastBlowingVolume; }
@@ -101,13 +95,13 @@ public:
     boost::shared_ptr<TSprite> const& GetTorch() const { return mTorch; }
     boost::shared_ptr<TFxSprite> const& GetFlame() const { return mFlame; }
     TDuck_Holder* GetHolder() const { return mHolder; }
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
     // The wall's root (the one the zoom places) and the frame's root drawn over the holder.
-    boost::shared_ptr<TSprite> const& GetWallRoot() const { return mBackgroundRoot; }
+    boost::shared_ptr<TSprite> const& GetWallRoot() const { return Root(); }
     boost::shared_ptr<TSprite> const& GetFrameRoot() const { return mFrameRoot; }
 
 private:
-    TPoint ToField(TPoint const& point) const;
+    void ReportResults() override;
+    void DrawPuzzle() override;
     bool InHandItemCheck() const;
     void PictureControl();
     void AlphaCalculation(float dt);
@@ -116,15 +110,12 @@ private:
     bool CheckWin();
     void FirstDialog();
     void SecondDialog(float dt);
-    void StartClosing();
+    void StartClosing() override;
     // The frame's root takes the wall root's placing, which the zoom sets.
     void FollowZoom();
 
     TDuck_Holder* mHolder = nullptr;
     boost::shared_ptr<TSprite> mFrameRoot;
-    boost::shared_ptr<TSprite> mFrameHolder;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
-    TVec2 mFrameOffset;
     str mTorchLoopName;
     str mBlowingLoopName;
     bool mTorchPicked = false;
@@ -141,16 +132,11 @@ private:
     sHole mHoles[kHoles + 1];
     boost::shared_ptr<TSprite> mBricks[kHoles + 1];
     boost::shared_ptr<TSprite> mSigns[kHoles + 1];
-    std::unique_ptr<TPuzzlePlayState> mPlay;
     float mDraughtStrength = 8.0f;
     float mFlameAlpha = 0.0f;
     boost::shared_ptr<TSprite> mBackground;
     boost::shared_ptr<TSprite> mTorch;
     boost::shared_ptr<TFxSprite> mFlame;
-    std::unique_ptr<TPuzzleClock> mClock;
-    boost::shared_ptr<TSprite> mBackgroundRoot;
-    std::unique_ptr<TPuzzleZoom> mZoom;
-    bool mCloseDone = false;
     bool mFirstRemarkPending = false;
     str mFirstRemark;
     bool mSecondRemarkPending = false;

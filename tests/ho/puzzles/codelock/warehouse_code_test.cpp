@@ -2,7 +2,8 @@
 // fill the display from the right, the right code blinks green, reports once and closes the
 // lock back to the room; a wrong code blinks red, ignores keys and empties the display; the
 // skip solves without a blink; the close button waits for a blink; a lock without some of its
-// art still opens and closes.
+// art still opens and closes. The display read back from the drawn frame shows each digit typed,
+// the fourth too while the lights blink.
 #include "puzzles/codelock/warehouse_code.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,35 @@ TPoint const kSkipOnScreen(254 + 636 + 60, 115 + 469 + 24);
 
 std::vector<int> Display(TWarehouse_code const& lock) {
     return {lock.GetEntered(1), lock.GetEntered(2), lock.GetEntered(3), lock.GetEntered(4)};
+}
+
+// What the drawn display shows at each of its four places, read back from the frame by the
+// seven segments of the digit pictures (18 x 28, lit green): the digit, or -1 when the place is
+// dark, or -2 when the lit segments make no digit.
+std::vector<int> DrawnDisplay(TGameDriver& g) {
+    struct Segment {
+        char name;
+        int x;
+        int y;
+    };
+    Segment const segments[] = {{'a', 8, 2},  {'b', 14, 8}, {'c', 14, 19}, {'d', 8, 24},
+                                {'e', 2, 19}, {'f', 2, 8},  {'g', 8, 14}};
+    char const* const digits[] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                  "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
+    g.DrawFrame();
+    std::vector<int> shown;
+    for (int place = 0; place < TWarehouse_code::kDigits; ++place) {
+        std::string lit;
+        for (Segment const& s : segments) {
+            uint32_t const p = g.Pixel(288 + 340 + 20 * place + s.x, 144 + 90 + s.y);
+            if (((p >> 8) & 0xFF) > 180 && (p >> 16) < 160) lit += s.name;
+        }
+        int digit = lit.empty() ? -1 : -2;
+        for (int d = 0; d < 10; ++d)
+            if (lit == digits[d]) digit = d;
+        shown.push_back(digit);
+    }
+    return shown;
 }
 
 class WarehouseCodePlayTest : public ::testing::Test {
@@ -98,7 +128,7 @@ TEST_F(WarehouseCodePlayTest, TheRightCodeBlinksGreenReportsOnceAndGivesTheRoomB
         EXPECT_TRUE(lock.IsBlinking());
         EXPECT_GT(lock.GetGreenLight()->mDrawSpec.mAlpha, 0.0f);
         EXPECT_EQ(0.0f, lock.GetRedLight()->mDrawSpec.mAlpha);
-        EXPECT_FALSE(lock.GetDisplaySprite(1)->mVisible);
+        EXPECT_TRUE(lock.GetDisplaySprite(1)->mVisible);
         // The zoom-out waits for the blink.
         EXPECT_EQ(1.0f, lock.GetZoomScale());
         ASSERT_LT(0, puzzles.StepUntil([&] { return !lock.IsBlinking(); }, 300));
@@ -134,7 +164,7 @@ TEST_F(WarehouseCodePlayTest, AWrongCodeBlinksRedForTwoSecondsIgnoresKeysThenEmp
         puzzles.Steps(40);
         EXPECT_GT(lock.GetRedLight()->mDrawSpec.mAlpha, 0.0f);
         EXPECT_EQ(0.0f, lock.GetGreenLight()->mDrawSpec.mAlpha);
-        EXPECT_FALSE(lock.GetDisplaySprite(4)->mVisible);
+        EXPECT_TRUE(lock.GetDisplaySprite(4)->mVisible);
         // Keys do nothing while it blinks.
         Type(puzzles, lock, {1});
         EXPECT_EQ((std::vector<int>{5, 6, 7, 8}), Display(lock));
@@ -155,6 +185,34 @@ TEST_F(WarehouseCodePlayTest, AWrongCodeBlinksRedForTwoSecondsIgnoresKeysThenEmp
         Type(puzzles, lock, {1, 2, 3, 4});
         puzzles.Step();
         EXPECT_EQ(str("Correct_Begin_Blink"), lock.GetBlinkState());
+    });
+}
+
+TEST_F(WarehouseCodePlayTest, TheDrawnDisplayShowsEachDigitTypedTheFourthTooWhileTheLightsBlink) {
+    Run("1867", [&](TPuzzleDriver& puzzles, TWarehouse_code& lock) {
+        EXPECT_EQ((std::vector<int>{-1, -1, -1, -1}), DrawnDisplay(puzzles.Game()));
+        // A wrong code: each digit is seen as it is typed, the last one as well while the red
+        // light blinks; then the display is dark again.
+        std::vector<std::vector<int>> const wrong = {
+            {-1, -1, -1, 1}, {-1, -1, 1, 8}, {-1, 1, 8, 6}, {1, 8, 6, 8}};
+        for (int i = 0; i < 4; ++i) {
+            Type(puzzles, lock, {"1868"[i] - '0'});
+            puzzles.Step();
+            EXPECT_EQ(wrong[static_cast<size_t>(i)], DrawnDisplay(puzzles.Game())) << i;
+        }
+        ASSERT_TRUE(lock.IsBlinking());
+        puzzles.Steps(40);
+        EXPECT_GT(lock.GetRedLight()->mDrawSpec.mAlpha, 0.0f);
+        EXPECT_EQ((std::vector<int>{1, 8, 6, 8}), DrawnDisplay(puzzles.Game()));
+        ASSERT_LT(0, puzzles.StepUntil([&] { return !lock.IsBlinking(); }, 300));
+        puzzles.Step();
+        EXPECT_EQ((std::vector<int>{-1, -1, -1, -1}), DrawnDisplay(puzzles.Game()));
+
+        // The right code stays on the display while the green light blinks.
+        Type(puzzles, lock, {1, 8, 6, 7});
+        puzzles.Steps(20);
+        ASSERT_TRUE(lock.IsBlinking());
+        EXPECT_EQ((std::vector<int>{1, 8, 6, 7}), DrawnDisplay(puzzles.Game()));
     });
 }
 

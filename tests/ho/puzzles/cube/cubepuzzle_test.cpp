@@ -2,9 +2,10 @@
 // out by the test: dragged neighbours join within 9 pixels and not at 10, non-neighbours never;
 // a drop next to two fitting groups joins all three; the last join reports
 // "Cube_puzzle_solved" and closes; the close button closes with nothing stored while pieces can
-// still be picked up; a cube without one piece's picture or its close button's still opens,
-// joins and closes; the HUD's hint button and the cube's help button show its help picture over
-// the table, and a press hides it.
+// still be picked up; a press on overlapping pieces takes the upper one, which stays on top of
+// the others while it is held and after; a cube without one piece's picture or its close button's still
+// opens, joins and closes; the HUD's hint button and the cube's help button show its help picture over the
+// table, and a press hides it.
 #include "puzzles/cube/cubepuzzle.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,66 @@ TEST_F(CubePlayTest, TheCloseButtonStoresNothingAndPiecesCanStillBePickedUpWhile
             TPoint const p = cube->GetFigurePosition(n);
             EXPECT_TRUE(p.x >= 0 && p.x < 500 && p.y >= 0 && p.y < 100) << n;
         }
+    });
+}
+
+TEST_F(CubePlayTest, APressOnOverlappingPiecesTakesTheUpperOneAndTheHeldPieceIsDrawnOnTop) {
+    game.RunGame([&](TGameDriver& g) {
+        TPuzzleDriver puzzles(g);
+        ASSERT_TRUE(puzzles.EnterChapter());
+        ASSERT_TRUE(DismissHallTutorial(g, puzzles.Window()));
+        TCubePuzzle* cube = OpenCube(puzzles);
+        ASSERT_NE(nullptr, cube);
+        // Where each piece lies in the drawing order among the pieces on the table.
+        auto const drawn = [&](int n) {
+            auto const& children = cube->GetFigure(n)->sprite->mParent->mChildren;
+            return std::find(children.begin(), children.end(), cube->GetFigure(n)->sprite) - children.begin();
+        };
+        auto const onTop = [&](int n) {
+            for (int other = 1; other <= TCubePuzzle::kFigures; ++other)
+                if (other != n && drawn(other) > drawn(n)) return false;
+            return n == cube->GetFigures().back().id;
+        };
+        // Two pieces that are no neighbours, their cells overlapping by half: 11 was laid
+        // later, so it lies over 1 (the first piece made, under all the others).
+        cube->SetFigurePosition(1, 300.0f, 400.0f);
+        cube->SetFigurePosition(11, 350.0f - CellOffset(11).x, 420.0f - CellOffset(11).y);
+        ASSERT_GT(drawn(11), drawn(1));
+        TPoint const overlap(kWindowX + 375, kWindowY + 450);
+
+        // The first press takes 11; then 1, picked up where it lies alone and dropped back,
+        // has come over 11, and the next press on the overlap takes 1.
+        for (int const moves : {11, 1}) {
+            SCOPED_TRACE(moves);
+            int const under = moves == 1 ? 11 : 1;
+            if (moves == 1) {
+                puzzles.Press(kWindowX + 320, kWindowY + 420);
+                ASSERT_NE(nullptr, cube->GetHeld());
+                EXPECT_EQ(1, cube->GetHeld()->id);
+                EXPECT_TRUE(onTop(1));
+                puzzles.Release(kWindowX + 320, kWindowY + 420);
+                EXPECT_TRUE(onTop(1));
+            }
+            TPoint const still = cube->GetFigurePosition(under);
+            TPoint const from = cube->GetFigurePosition(moves);
+            puzzles.Move(overlap.x, overlap.y);
+            puzzles.Press(overlap.x, overlap.y);
+            ASSERT_NE(nullptr, cube->GetHeld());
+            EXPECT_EQ(moves, cube->GetHeld()->id);
+            puzzles.Move(overlap.x + 30, overlap.y + 20);
+            EXPECT_TRUE(onTop(moves));
+            puzzles.Release(overlap.x + 30, overlap.y + 20);
+            EXPECT_EQ(TPoint(from.x + 30, from.y + 20), cube->GetFigurePosition(moves));
+            EXPECT_EQ(still, cube->GetFigurePosition(under));
+            // Back where it lay, for the next round.
+            cube->SetFigurePosition(moves, static_cast<float>(from.x), static_cast<float>(from.y));
+        }
+        // The held piece rose among the pieces only: the help button and its picture stay above.
+        auto const& children = cube->GetFigure(1)->sprite->mParent->mChildren;
+        EXPECT_EQ(cube->GetHelp()->GetSprite(), children.back());
+        EXPECT_EQ(16u, cube->GetFigures().size());
+        puzzles.Click(CloseOnScreen(*cube).x, CloseOnScreen(*cube).y);
+        ASSERT_TRUE(Closed(puzzles));
     });
 }
 

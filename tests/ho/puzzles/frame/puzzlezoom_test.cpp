@@ -104,3 +104,25 @@ TEST(PuzzleZoomTest, RunsWithoutBackdropOrRoot) {
     }
     EXPECT_TRUE(bare.IsClosed());
 }
+
+TEST(PuzzleZoomTest, ARootThatFadesTakesTheScaleAsItsAlpha) {
+    TZoomFixture f;
+    f.zoom.SetFadesRoot(true);
+    f.zoom.StepIn(0.125f);
+    f.zoom.Place();
+    EXPECT_FLOAT_EQ(0.25f, f.root->mDrawSpec.mAlpha);
+    f.zoom.StepIn(0.5f);
+    EXPECT_EQ(1.0f, f.root->mDrawSpec.mAlpha) << "fully shown once open";
+    f.zoom.StartClosing();
+    f.zoom.StepOut(0.25f);
+    f.zoom.Place();
+    EXPECT_FLOAT_EQ(0.5f, f.root->mDrawSpec.mAlpha);
+    f.zoom.StepOut(0.5f);
+    EXPECT_EQ(0.0f, f.root->mDrawSpec.mAlpha) << "gone once closed";
+
+    TZoomFixture plain;
+    plain.root->mDrawSpec.mAlpha = 0.6f;
+    plain.zoom.StepIn(0.125f);
+    plain.zoom.Place();
+    EXPECT_EQ(0.6f, plain.root->mDrawSpec.mAlpha) << "without the flag the alpha is the puzzle's";
+}

@@ -3,8 +3,9 @@
 // move before, and slides it by the height from the grab point), and every stop it is driven
 // against is a click. The stored order opens the lock; a wrong stop shakes the pick, starts the
 // sequence over and plays the failure sound; the skip solves, the close button does not; a lock
-// without its pick animation still opens and closes. In the puzzle room the shelf sets the
-// lock's order and switches the telegraph's lightning, and the plaques open both puzzles.
+// without its pick animation still opens and closes. The keeper's order played by the plate over
+// the lock opens it, each right stop heard and a wrong one seen to shake the pick. In the puzzle room the
+// shelf sets the lock's order and switches the telegraph's lightning, and the plaques open both puzzles.
 #include "puzzles/picklock/picklock.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,60 @@ TEST_F(PicklockPlayTest, TheStoredOrderOfStopsOpensTheLock) {
         EXPECT_EQ("yes", puzzles.State("Blank_puzzle"));
         EXPECT_EQ(1, puzzles.CountScripts("HintSystemActive(true);"));
         EXPECT_TRUE(CursorShown());
+    });
+}
+
+TEST_F(PicklockPlayTest, TheKeepersOrderPlayedByThePlateOverTheLockOpensItHeardAndSeen) {
+    // The order on the keeper's note ("1 - 2 - 4 - 3", the order the puzzle room's shelf
+    // stores), and the way the plate over the lock has the grip dragged for each number:
+    // 1 turn left, 2 turn right, 3 push in, 4 pull out.
+    char const* const kNoteOrder = "1243";
+    TPoint const kPlate[5] = {{0, 0}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+    int const kReach = 160;
+    auto const effects = [](TPuzzleDriver& puzzles, char const* id) {
+        std::vector<std::string> const& started = puzzles.Effects();
+        return std::count(started.begin(), started.end(), std::string(id));
+    };
+    Run(kNoteOrder, [&](TPuzzleDriver& puzzles, TPicklock& lock) {
+        auto const drag = [&](int stop) {
+            Grab(puzzles, lock);
+            TPoint const grip = Grip(lock);
+            DragTo(puzzles, grip.x + kPlate[stop].x * kReach, grip.y + kPlate[stop].y * kReach);
+            EXPECT_TRUE(lock.IsStopFlagSet(stop)) << stop;
+            puzzles.Step();
+        };
+
+        // A wrong stop first (push in while turn left is awaited): the pick is seen to shake, by
+        // several degrees either way, and the slip is heard.
+        drag(3);
+        ASSERT_EQ(TPicklock::kShake, lock.GetAnimationKind());
+        float const still = lock.GetAngle();
+        float widest = 0.0f;
+        while (lock.GetAnimationKind() == TPicklock::kShake) {
+            widest = std::max(widest, std::fabs(lock.GetAngle() - still));
+            puzzles.Step();
+        }
+        EXPECT_GT(widest, 8.0f * 0.0174533f);
+        EXPECT_EQ(1, effects(puzzles, "picklock_fail"));
+        WaitForTheAnimation(puzzles, lock);
+
+        // Then the note's order, each stop where the plate says: each right stop is heard.
+        for (int i = 0; kNoteOrder[i]; ++i) {
+            int const stop = kNoteOrder[i] - '0';
+            SCOPED_TRACE(stop);
+            drag(stop);
+            puzzles.Steps(2);
+            EXPECT_EQ(i + 1, effects(puzzles, "picklock_success"));
+            if (kNoteOrder[i + 1]) {
+                EXPECT_EQ(i + 1, lock.GetClickIndex());
+                WaitForTheAnimation(puzzles, lock);
+            }
+        }
+        EXPECT_TRUE(lock.IsOpened());
+        ASSERT_LT(0, puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 120));
+        puzzles.Steps(2);
+        EXPECT_EQ("solved", puzzles.State("puzzle.picklock.condition"));
+        EXPECT_EQ(1, effects(puzzles, "picklock_fail"));
     });
 }
 

@@ -39,12 +39,6 @@ namespace {
 // The lamp panel ("lamps"): three lamps on a board, each switched on or off by a click; all
 // three lit solve it: "puzzle.lamps" becomes "solved" a second later and the panel zooms out.
 // The window is 714 x 552 at (254, 115), its 640 x 480 play field at (34, 29) inside the frame.
-
-
-
-class TPuzzleRegistry;
-class TSprite;
-
 class TLampsPuzzle : public TPuzzleWindow {
     VELMORA_IDENTITY(TLampsPuzzle, TPuzzleWindow)
 
@@ -201,7 +195,9 @@ TEST(GuidePagesTest, AddAPuzzleHoldsEveryChangeAndTheCodeItsFixtureRuns) {
     ASSERT_FALSE(section.empty()) << "docs/guide.md has no section \"Add a puzzle\"";
     for (TGuideChange const& change : LampsChanges()) {
         EXPECT_TRUE(GuideHolds(section, change.text)) << "the page lacks:\n" << change.text;
-        if (change.anchor) EXPECT_NE(std::string::npos, section.find(change.anchor)) << change.anchor;
+        if (change.anchor) {
+            EXPECT_NE(std::string::npos, section.find(change.anchor)) << change.anchor;
+        }
     }
     // The window's header and source, and the play test.
     std::vector<std::string> const code = GuideCodeBlocks(section, "cpp");
@@ -214,6 +210,7 @@ TEST(AddAPuzzlePlay, ThePlaqueOpensThePanelAndThreeLitLampsSolveIt) {
     TAssetOverlay overlay;
     ASSERT_TRUE(ApplyGuideChanges(overlay, AtticChanges()));
     ASSERT_TRUE(ApplyGuideChanges(overlay, LampsChanges()));
+    ASSERT_TRUE(WriteAtticBackdrop(overlay));
     ASSERT_TRUE(WriteLampsPictures(overlay));
     TLampsPuzzle::Register(TGamePuzzles::Registry());
 

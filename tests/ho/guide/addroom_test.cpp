@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/image/imagefixtures.h"
 #include "ho/guide/guidefixture.h"
 #include "ho/support/assetoverlay.h"
 #include "ho/support/chaptersteps.h"
@@ -21,9 +20,6 @@
 #include "scene/scene.h"
 
 namespace {
-
-// The attic's backdrop here: one colour, where the page's tool draws planks.
-uint32_t const kAtticColour = 0xFF5A4632u;
 
 bool AtticShown(uint32_t pixel) {
     for (int shift : {0, 8, 16}) {
@@ -41,7 +37,9 @@ TEST(GuidePagesTest, AddARoomHoldsEveryChangeAndTheTestItsFixtureRuns) {
     ASSERT_FALSE(section.empty()) << "docs/guide.md has no section \"Add a room\"";
     for (TGuideChange const& change : AtticChanges()) {
         EXPECT_TRUE(GuideHolds(section, change.text)) << "the page lacks:\n" << change.text;
-        if (change.anchor) EXPECT_NE(std::string::npos, section.find(change.anchor)) << change.anchor;
+        if (change.anchor) {
+            EXPECT_NE(std::string::npos, section.find(change.anchor)) << change.anchor;
+        }
     }
     std::vector<std::string> const code = GuideCodeBlocks(section, "cpp");
     ASSERT_EQ(1u, code.size());
@@ -51,8 +49,7 @@ TEST(GuidePagesTest, AddARoomHoldsEveryChangeAndTheTestItsFixtureRuns) {
 TEST(AddARoomPlay, TheHallLeadsIntoTheAtticAndBack) {
     TAssetOverlay overlay;
     ASSERT_TRUE(ApplyGuideChanges(overlay, AtticChanges()));
-    ASSERT_TRUE(imagefixtures::WriteSolidJpeg(overlay.Folder("images/bgs") + "/attic.jpg", 1024, 768,
-                                              kAtticColour));
+    ASSERT_TRUE(WriteAtticBackdrop(overlay));
 
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/image/imagefixtures.h"
 #include "ho/support/assetoverlay.h"
 #include "testpaths.h"
 
@@ -20,8 +21,14 @@ std::vector<std::string> GuideLines(std::string const& text) {
     return lines;
 }
 
+// Lines a fixture writes its own way: its includes stand for the page's (a declaration of a class
+// ahead, in the fixture's unnamed namespace, would name another class), and its tests have names
+// of their own.
 bool GuideOwnLine(std::string const& line) {
-    return line.rfind("#include", 0) == 0 || line.rfind("#pragma", 0) == 0 || line.rfind("TEST(", 0) == 0;
+    bool const declaration = line.rfind("class ", 0) == 0 && line.back() == ';' &&
+                             line.find(' ', 6) == std::string::npos;
+    return line.rfind("#include", 0) == 0 || line.rfind("#pragma", 0) == 0 || line.rfind("TEST(", 0) == 0 ||
+           declaration;
 }
 
 }  // namespace
@@ -86,7 +93,7 @@ end)"},
         </state>
     </states>
 </scripted_object>)"},
-        {"rooms/hall.xml", TGuideChange::kAfter, "<clickzones>",
+        {"rooms/hall.xml", TGuideChange::kAfter, R"(<clickzone obj_name="cellar_hatch")",
          R"(<clickzone obj_name="exit_attic" type="alpha" pic="arrow_attic" cursor="cur_move" cursortext="room_attic"/>)"},
     };
     return changes;
@@ -152,6 +159,10 @@ bool ApplyGuideChanges(TAssetOverlay& overlay, std::vector<TGuideChange> const& 
         }
     }
     return true;
+}
+
+bool WriteAtticBackdrop(TAssetOverlay& overlay) {
+    return imagefixtures::WriteSolidJpeg(overlay.Folder("images/bgs") + "/attic.jpg", 1024, 768, kAtticColour);
 }
 
 std::string ReadSourceFile(std::string const& relative) {

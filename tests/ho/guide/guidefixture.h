@@ -4,6 +4,7 @@
 // the page's C++ code).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ std::vector<TGuideChange> const& AtticChanges();
 // "Add a puzzle": the lamp panel and its plaque in the attic (on top of the attic's changes).
 std::vector<TGuideChange> const& LampsChanges();
 
+// The attic's backdrop as the fixtures draw it: one colour, where the page's tool draws planks.
+constexpr uint32_t kAtticColour = 0xFF5A4632u;
+bool WriteAtticBackdrop(TAssetOverlay& overlay);
+
 // The changes made on the overlay; false (with the file and anchor in the test's failure) when
 // an anchor is in none of the file's lines.
 bool ApplyGuideChanges(TAssetOverlay& overlay, std::vector<TGuideChange> const& changes);
@@ -38,5 +43,5 @@ std::vector<std::string> GuideCodeBlocks(std::string const& section, std::string
 // it starts with (the page indents its snippets under its steps).
 bool GuideHolds(std::string const& text, std::string const& snippet);
 // Whether the source holds every line of the page's code in order (other lines between them),
-// but for its #include, #pragma and TEST( lines, which the fixture names its own way.
+// but for its #include, #pragma, TEST( and "class X;" lines, which the fixture writes its own way.
 bool GuideCodeIn(std::string const& source, std::string const& code);

@@ -234,6 +234,7 @@ TEST(AddAPuzzlePlay, ThePlaqueOpensThePanelAndThreeLitLampsSolveIt) {
         // Solved: the report a second later, then the zoom out; the room's trigger lights the plaque.
         ASSERT_GE(puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }), 0);
         EXPECT_EQ("solved", puzzles.State("puzzle.lamps"));
-        EXPECT_TRUE(g.TurnUntil([] { return TChapterSteps::Chapter()->GetCurrentScene()->GetPic("plaque_lamps_lit_pic")->mVisible; }, 50));
+        TScene* attic = TChapterSteps::Chapter()->GetCurrentScene();
+        EXPECT_TRUE(g.TurnUntil([&] { return attic->GetPic("plaque_lamps_lit_pic")->mVisible; }, 50));
     });
 }

@@ -60,7 +60,8 @@ TEST(AddARoomPlay, TheHallLeadsIntoTheAtticAndBack) {
         TPoint const arrow = TChapterSteps::Middle("exit_attic");
         ASSERT_TRUE(steps.GoTo("attic", arrow.x, arrow.y));
         EXPECT_STREQ("Attic", TChapterSteps::Chapter()->GetCurrentScene()->GetText().c_str());
-        EXPECT_TRUE(g.TurnUntil([&] { return g.EvalCommander("GetGlobalState('attic.visited', '')") == "yes"; }, 50));
+        auto const visited = [&] { return g.EvalCommander("GetGlobalState('attic.visited', '')") == "yes"; };
+        EXPECT_TRUE(g.TurnUntil(visited, 50));
         // The backdrop the room file names, from the group the chapter loaded.
         g.DrawFrame();
         EXPECT_TRUE(AtticShown(g.Pixel(600, 300))) << std::hex << g.Pixel(600, 300);

@@ -25,8 +25,8 @@ std::vector<std::string> GuideLines(std::string const& text) {
 // ahead, in the fixture's unnamed namespace, would name another class), and its tests have names
 // of their own.
 bool GuideOwnLine(std::string const& line) {
-    bool const declaration = line.rfind("class ", 0) == 0 && line.back() == ';' &&
-                             line.find(' ', 6) == std::string::npos;
+    bool const declaration =
+        line.rfind("class ", 0) == 0 && line.back() == ';' && line.find(' ', 6) == std::string::npos;
     return line.rfind("#include", 0) == 0 || line.rfind("#pragma", 0) == 0 || line.rfind("TEST(", 0) == 0 ||
            declaration;
 }
@@ -35,7 +35,8 @@ bool GuideOwnLine(std::string const& line) {
 
 std::vector<TGuideChange> const& AtticChanges() {
     static std::vector<TGuideChange> const changes = {
-        {"resources.xml", TGuideChange::kBefore, "</root>", R"(<!-- The attic (tools/content/make-attic.py). -->
+        {"resources.xml", TGuideChange::kBefore, "</root>",
+         R"(<!-- The attic (tools/content/make-attic.py). -->
 <resgroup id="attic">
     <res name="attic_bg" file="images/bgs/attic.jpg"/>
 </resgroup>)"},
@@ -101,7 +102,8 @@ end)"},
 
 std::vector<TGuideChange> const& LampsChanges() {
     static std::vector<TGuideChange> const changes = {
-        {"resources.xml", TGuideChange::kBefore, "</root>", R"(<!-- The lamp panel (tools/content/puzzles/lamps.py). -->
+        {"resources.xml", TGuideChange::kBefore, "</root>",
+         R"(<!-- The lamp panel (tools/content/puzzles/lamps.py). -->
 <resgroup id="lamps">
     <res name="lamps_panel" file="images/puzzles/lamps/panel.png"/>
     <res name="lamp_off" file="images/puzzles/lamps/lamp_off.png"/>
@@ -110,10 +112,13 @@ std::vector<TGuideChange> const& LampsChanges() {
     <res name="lamps_plaque" file="images/puzzles/lamps/plaque.png"/>
     <res name="lamps_plaque_lit" file="images/puzzles/lamps/plaque_lit.png"/>
 </resgroup>)"},
-        {"gamemap.xml", TGuideChange::kAfter, R"(<resgroup name="ch1" unload="1"/>)", R"(<resgroup name="lamps" unload="1"/>)"},
-        {"rooms/attic.xml", TGuideChange::kAfter, "<pics>", R"(<pic name="plaque_lamps_pic" texture="lamps_plaque" layer="2" x="300" y="300"/>
+        {"gamemap.xml", TGuideChange::kAfter, R"(<resgroup name="ch1" unload="1"/>)",
+         R"(<resgroup name="lamps" unload="1"/>)"},
+        {"rooms/attic.xml", TGuideChange::kAfter, "<pics>",
+         R"(<pic name="plaque_lamps_pic" texture="lamps_plaque" layer="2" x="300" y="300"/>
 <pic name="plaque_lamps_lit_pic" texture="lamps_plaque_lit" layer="3" x="300" y="300" visible="0"/>)"},
-        {"rooms/attic.xml", TGuideChange::kAfter, "<scripted_objects>", R"(<scripted_object name="plaque_lamps">
+        {"rooms/attic.xml", TGuideChange::kAfter, "<scripted_objects>",
+         R"(<scripted_object name="plaque_lamps">
     <states first="on">
         <state name="on">
             <onMouseClick>Puzzle('lamps');</onMouseClick>
@@ -124,14 +129,17 @@ std::vector<TGuideChange> const& LampsChanges() {
         </state>
     </states>
 </scripted_object>)"},
-        {"rooms/attic.xml", TGuideChange::kAfter, "<triggers>", R"(<trigger name="solved_lamps" persistent="0" alter="0" active="1">
+        {"rooms/attic.xml", TGuideChange::kAfter, "<triggers>",
+         R"(<trigger name="solved_lamps" persistent="0" alter="0" active="1">
     <conditions type="AND">
         <condition globalstate="puzzle.lamps" value="solved"/>
     </conditions>
     <script>SetState('plaque_lamps', 'solved');</script>
 </trigger>)"},
-        {"rooms/attic.xml", TGuideChange::kAfter, "<clickzones>", R"(<clickzone obj_name="plaque_lamps" type="alpha" pic="plaque_lamps_pic" cursor="cur_puzzle" cursortext="cursor_lamps"/>)"},
-        {"strings.xml", TGuideChange::kBefore, "</Table>", R"(<Row><Cell><Data ss:Type="String">cursor_lamps</Data></Cell><Cell><Data ss:Type="String">Lamps</Data></Cell></Row>)"},
+        {"rooms/attic.xml", TGuideChange::kAfter, "<clickzones>",
+         R"(<clickzone obj_name="plaque_lamps" type="alpha" pic="plaque_lamps_pic" cursor="cur_puzzle" cursortext="cursor_lamps"/>)"},
+        {"strings.xml", TGuideChange::kBefore, "</Table>",
+         R"(<Row><Cell><Data ss:Type="String">cursor_lamps</Data></Cell><Cell><Data ss:Type="String">Lamps</Data></Cell></Row>)"},
     };
     return changes;
 }
@@ -162,7 +170,8 @@ bool ApplyGuideChanges(TAssetOverlay& overlay, std::vector<TGuideChange> const& 
 }
 
 bool WriteAtticBackdrop(TAssetOverlay& overlay) {
-    return imagefixtures::WriteSolidJpeg(overlay.Folder("images/bgs") + "/attic.jpg", 1024, 768, kAtticColour);
+    return imagefixtures::WriteSolidJpeg(overlay.Folder("images/bgs") + "/attic.jpg", 1024, 768,
+                                         kAtticColour);
 }
 
 std::string ReadSourceFile(std::string const& relative) {

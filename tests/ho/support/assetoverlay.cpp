@@ -81,11 +81,13 @@ std::string TAssetOverlay::Read(std::string const& relative) const {
     return text.str();
 }
 
-bool TAssetOverlay::InsertAfter(std::string const& relative, std::string const& anchor, std::string const& text) {
+bool TAssetOverlay::InsertAfter(std::string const& relative, std::string const& anchor,
+                                std::string const& text) {
     return Insert(relative, anchor, text, true);
 }
 
-bool TAssetOverlay::InsertBefore(std::string const& relative, std::string const& anchor, std::string const& text) {
+bool TAssetOverlay::InsertBefore(std::string const& relative, std::string const& anchor,
+                                 std::string const& text) {
     return Insert(relative, anchor, text, false);
 }
 

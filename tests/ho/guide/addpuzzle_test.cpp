@@ -178,14 +178,21 @@ void TLampsPuzzle::Register(TPuzzleRegistry& registry) {
 // The page's pictures, drawn small: flat colours of the sizes the page's tool draws (the panel's
 // and the lamps' colours are the tool's too).
 bool WriteLampsPictures(TAssetOverlay& overlay) {
-    std::string const folder = overlay.Folder("images/puzzles/lamps") + "/";
-    using imagefixtures::WriteSolidPng;
-    return WriteSolidPng(folder + "panel.png", 640, 480, 0xFF34281Eu) &&
-           WriteSolidPng(folder + "lamp_off.png", 96, 96, 0xFF464640u) &&
-           WriteSolidPng(folder + "lamp_on.png", 96, 96, 0xFFFFDC78u) &&
-           WriteSolidPng(folder + "help.png", 640, 480, 0xFFE8DAB8u) &&
-           WriteSolidPng(folder + "plaque.png", 160, 100, 0xFF6E5432u) &&
-           WriteSolidPng(folder + "plaque_lit.png", 160, 100, 0xFFFFDC78u);
+    struct {
+        char const* file;
+        int width;
+        int height;
+        uint32_t colour;
+    } const pictures[] = {
+        {"panel.png", 640, 480, 0xFF34281Eu},  {"lamp_off.png", 96, 96, 0xFF464640u},
+        {"lamp_on.png", 96, 96, 0xFFFFDC78u},  {"help.png", 640, 480, 0xFFE8DAB8u},
+        {"plaque.png", 160, 100, 0xFF6E5432u}, {"plaque_lit.png", 160, 100, 0xFFFFDC78u},
+    };
+    for (auto const& picture : pictures) {
+        std::string const path = overlay.NewFile(std::string("images/puzzles/lamps/") + picture.file);
+        if (!imagefixtures::WriteSolidPng(path, picture.width, picture.height, picture.colour)) return false;
+    }
+    return true;
 }
 
 }  // namespace

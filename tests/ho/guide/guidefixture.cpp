@@ -170,8 +170,7 @@ bool ApplyGuideChanges(TAssetOverlay& overlay, std::vector<TGuideChange> const& 
 }
 
 bool WriteAtticBackdrop(TAssetOverlay& overlay) {
-    return imagefixtures::WriteSolidJpeg(overlay.Folder("images/bgs") + "/attic.jpg", 1024, 768,
-                                         kAtticColour);
+    return imagefixtures::WriteSolidJpeg(overlay.NewFile("images/bgs/attic.jpg"), 1024, 768, kAtticColour);
 }
 
 std::string ReadSourceFile(std::string const& relative) {

@@ -60,18 +60,17 @@ std::string TAssetOverlay::Path(std::string const& relative) const {
     return mRoot + "/assets/" + relative;
 }
 
-std::string TAssetOverlay::Folder(std::string const& relative) {
+std::string TAssetOverlay::NewFile(std::string const& relative) {
     fs::path const assets = fs::path(mRoot) / "assets";
-    MakeReal(assets, relative);
-    fs::create_directories(assets / relative);
-    return (assets / relative).string();
+    fs::path const file = assets / relative;
+    MakeReal(assets, file.parent_path().lexically_relative(assets));
+    fs::create_directories(file.parent_path());
+    if (fs::is_symlink(file)) fs::remove(file);
+    return file.string();
 }
 
 void TAssetOverlay::Write(std::string const& relative, std::string const& text) {
-    fs::path const file = fs::path(mRoot) / "assets" / relative;
-    Folder(file.parent_path().lexically_relative(fs::path(mRoot) / "assets").string());
-    if (fs::is_symlink(file)) fs::remove(file);
-    std::ofstream(file, std::ios::binary) << text;
+    std::ofstream(NewFile(relative), std::ios::binary) << text;
 }
 
 std::string TAssetOverlay::Read(std::string const& relative) const {

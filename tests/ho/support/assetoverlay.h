@@ -22,8 +22,9 @@ public:
     // The path on disk of a file below assets/ ("rooms/hall.xml").
     std::string Path(std::string const& relative) const;
 
-    // The folder below assets/ made real (its links kept), for new files: its path on disk.
-    std::string Folder(std::string const& relative);
+    // The path on disk where the test writes a file of its own below assets/: the folders on its
+    // way made real, and a link of that name taken away (a write never goes through to the sample).
+    std::string NewFile(std::string const& relative);
     // The file written anew.
     void Write(std::string const& relative, std::string const& text);
     // The file's text: the overlay's own, or the sample's through its link.

@@ -6,15 +6,10 @@
 #include "core/anim/animatedtexture.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
-#include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "core/widgets/image.h"
 #include "core/window/windowanim.h"
-#include "core/window/windowmanager.h"
 #include "puzzles/frame/puzzle_gui.h"
-#include "puzzles/frame/puzzleclock.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 
 namespace {
@@ -40,44 +35,24 @@ char const* const kCodeLockSolvedReport = "SetGlobalState('puzzle.warehouse_code
 
 }  // namespace
 
-TWarehouse_code::TWarehouse_code(str code) : mFieldOffset(34.0f, 29.0f) {
-    mClock = std::make_unique<TPuzzleClock>(this);
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName("warehouse_code");
-    SetWindowPos(288 - 34, 144 - 29);
-    SetWindowSize(714, 552);
-
-    mRoot = TSprite::Create(0);
-    mZoom = std::make_unique<TPuzzleZoom>(mRoot, mFieldOffset, TVec2(11.0f, 120.0f));
+TWarehouse_code::TWarehouse_code(str code)
+    : TPuzzleWindow("warehouse_code", TPoint(288 - 34, 144 - 29), TPoint(714, 552), TVec2(34.0f, 29.0f)) {
+    UseZoom(TVec2(11.0f, 120.0f));
+    // The report half a second after the solve, while the green light still blinks.
+    UsePlayStates(kCodeLockSolvedReport, 0.5f);
     // A short code reads as 0 where characters are missing, as a non-digit does.
     for (int i = 0; i < kDigits; ++i) mCode[i] = code.substr(static_cast<unsigned>(i), 1).to_int();
     GenerateLevel();
 
     mBackground = CodeLockSprite(1, CodeLockPicture("mayor_safe_back"), 0.0f, 0.0f);
-    mRoot->AddChild(mBackground);
-
-    mFrame = std::make_unique<TPuzzle_Gui>(TPoint(-34, -29), true, 30.0f, "code_war.help", 0);
-    mFrameHolder = TSprite::Create(666);
-    mRoot->AddChild(mFrameHolder);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
+    Root()->AddChild(mBackground);
+    AddFrame(true, 30.0f, "code_war.help", 0);
 
     mBlinkState = "Off";
 }
 
-TWarehouse_code::~TWarehouse_code() {
-    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-    mFrame.reset();
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
-}
-
-void TWarehouse_code::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    mClock->Start();
-}
-
 void TWarehouse_code::CInit() {
-    mClock->Start();
-    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
+    StartOnBackdrop();
 
     TResourceManager* resources = TResourceManager::GetInstance();
     TWindowAnim* anim = GetWindowAnim();
@@ -97,14 +72,14 @@ void TWarehouse_code::CInit() {
         key->mDrawSpec.mFlags = 0;
         if (anim) key->SetClock(anim->GetClock());
         if (animation) key->Play("DoAnim");
-        mRoot->AddChild(key);
+        Root()->AddChild(key);
         mKeys[i] = key;
     }
     for (int k = 0; k < kDigits; ++k) {
         mDisplay[k] =
             CodeLockSprite(3, boost::shared_ptr<TTexture>(), static_cast<float>(mDisplayPlaces[k].x),
                            static_cast<float>(mDisplayPlaces[k].y));
-        mRoot->AddChild(mDisplay[k]);
+        Root()->AddChild(mDisplay[k]);
     }
     for (int i = 0; i < kKeys; ++i) {
         mDigitPictures[i] = TSprite::Create(0, CodeLockPicture(str::getFormatted("num%d", i)));
@@ -117,7 +92,7 @@ void TWarehouse_code::CInit() {
     mGreenLight = CodeLockSprite(4, CodeLockPicture("green_light"), 216.0f, 98.0f);
     for (auto const& light : {mRedLight, mGreenLight}) {
         light->mDrawSpec.mAlpha = 0.0f;
-        mRoot->AddChild(light);
+        Root()->AddChild(light);
     }
     Digitize();
 }
@@ -205,73 +180,33 @@ void TWarehouse_code::Blink_Manager(float seconds) {
     }
 }
 
-void TWarehouse_code::StartZoomOut() {
-    mZoom->StartClosing();
-}
-
 bool TWarehouse_code::OnTaskAnimate() {
-    float const seconds = mClock->Tick();
-    if (!mFrame->Update(seconds)) return true;
+    float const seconds = TickClock();
+    if (!StepFrame(seconds)) return true;
 
+    // The lights blink while the lock zooms in or waits to zoom out.
     Blink_Manager(seconds);
-    if (mZoom->StepIn(seconds)) return true;
-    // A blink runs to its end before the lock zooms out.
-    if (!mBlinking && mZoom->StepOut(seconds)) return true;
-    if (mZoom->IsClosed()) {
-        Close();
-        return true;
-    }
-    Digitize();
-    if (mStep == 4) {
-        mSolved = true;
-        mStep = 6;
-    } else if (mStep == 6) {
-        if (mWaitTimer <= 0.5f) {
-            mWaitTimer += seconds;
-        } else {
-            if (!mReported) {
-                mReported = true;
-                SuperCommanderScript::Send(kCodeLockSolvedReport, "");
-            }
-            StartZoomOut();
-        }
-    }
-    if (!mSolved && CheckWin()) mStep = 4;
+    if (!StepZoom(seconds)) Play(seconds);
     return true;
 }
 
-void TWarehouse_code::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
-    TPuzzleClosing::Finish(this);
-}
-
-void TWarehouse_code::Draw() {
-    if (mZoom->IsPending()) return;
-    mZoom->Place();
-    TBegin2d scope;
-    mFrame->Draw();
-    mRoot->Draw(TDrawSpec(), -1);
-}
-
-TPoint TWarehouse_code::ToField(TPoint const& point) const {
-    return TPoint(static_cast<int>(static_cast<float>(point.x) - mFieldOffset.x),
-                  static_cast<int>(static_cast<float>(point.y) - mFieldOffset.y));
+void TWarehouse_code::Play(float seconds) {
+    Digitize();
+    StepPlayStates(seconds);
+    if (!IsSolved() && CheckWin()) PlayStates()->Win();
 }
 
 bool TWarehouse_code::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
     // Once won (by the code or a skip) the lock reports and closes by itself: a close taken
     // before the report would leave the solve unreported.
-    if (mStep != 4 && !mSolved) {
-        int const press = mFrame->OnMouseDown(p);
-        if (press == TPuzzle_Gui::kClose) StartZoomOut();
-        if (press == TPuzzle_Gui::kSkip) mStep = 4;
+    if (!IsWon() && !IsSolved()) {
+        int const press = GetFrame()->OnMouseDown(p);
+        if (press == TPuzzle_Gui::kClose) StartClosing();
+        if (press == TPuzzle_Gui::kSkip) PlayStates()->Win();
         if (press == TPuzzle_Gui::kUsedByFrame) return true;
     }
-    if (mSolved || mBlinking) return true;
+    if (IsSolved() || mBlinking) return true;
     for (int i = 0; i < kKeys; ++i) {
         if (!mKeys[i] || !mKeys[i]->HitTest(p, TDrawSpec(), 10, -1)) continue;
         if (mKeys[i]->GetAnimatedTexture()) mKeys[i]->Play("DoAnim");
@@ -283,12 +218,12 @@ bool TWarehouse_code::OnMouseDown(TPoint const& point) {
 }
 
 bool TWarehouse_code::OnMouseUp(TPoint const& point) {
-    mFrame->OnMouseUp(ToField(point));
+    GetFrame()->OnMouseUp(ToField(point));
     return true;
 }
 
 bool TWarehouse_code::OnMouseMove(TPoint const& point) {
-    mFrame->OnMouseMove(ToField(point));
+    GetFrame()->OnMouseMove(ToField(point));
     return false;
 }
 

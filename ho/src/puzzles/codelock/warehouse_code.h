@@ -15,19 +15,17 @@
 #include <memory>
 
 #include "core/base/str.h"
-#include "core/math/vec2.h"
-#include "core/window/window.h"
+#include "puzzles/frame/puzzleplaystate.h"
+#include "puzzles/frame/puzzlewindow.h"
 #include "puzzles/frame/puzzlezoom.h"
 
 class TAnimatedSprite;
-class TPuzzleClock;
-class TPuzzle_Gui;
 class TSprite;
 
 class TPuzzleRegistry;
 
-class TWarehouse_code : public TWindow {
-    VELMORA_IDENTITY(TWarehouse_code, TWindow)
+class TWarehouse_code : public TPuzzleWindow {
+    VELMORA_IDENTITY(TWarehouse_code, TPuzzleWindow)
 
 public:
     // Adds the puzzle "warehouse_code" to the registry: the states it reads, how it is made and started.
@@ -39,12 +37,10 @@ public:
 
     // The code as the scripts stored it; a missing or non-digit character reads as 0.
     explicit TWarehouse_code(str code);
-    ~TWarehouse_code() override;
 
     // Starts the 13 ms animation and takes the parent as its backdrop; then builds the keys,
     // the display, the digit pictures and the lights.
     void CInit();
-    void Init(TWindowStyle& style) override;
 
     void GenerateLevel();
     // The digit enters at the right, earlier ones move left; nothing when the display is full.
@@ -54,13 +50,9 @@ public:
     // With all four in: compares them with the code and starts the matching blink.
     bool CheckWin();
     void Blink_Manager(float seconds);
-    // The result when solved, then the room back and the window gone; once.
-    void Close();
 
-    void Draw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
-    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
 
@@ -69,12 +61,11 @@ public:
     int GetCodeDigit(int i) const { return mCode[i]; }
     str const& GetBlinkState() const { return mBlinkState; }
     bool IsBlinking() const { return mBlinking; }
-    bool IsSolved() const { return mSolved; }
-    bool IsZoomingOut() const { return mZoom->IsClosing(); }
-    bool IsClosed() const { return mZoom->IsClosed(); }
-    bool IsOpen() const { return mZoom->IsOpen(); }
-    float GetZoomScale() const { return mZoom->GetScale(); }
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
+    bool IsSolved() const { return PlayStates()->IsSolved(); }
+    bool IsZoomingOut() const { return Zoom()->IsClosing(); }
+    bool IsClosed() const { return Zoom()->IsClosed(); }
+    bool IsOpen() const { return Zoom()->IsOpen(); }
+    float GetZoomScale() const { return Zoom()->GetScale(); }
     TPoint GetKeyPlace(int digit) const { return mKeyPlaces[digit]; }
     boost::shared_ptr<TSprite> GetDisplaySprite(int place) const { return mDisplay[place - 1]; }
     boost::shared_ptr<TSprite> GetDigitPicture(int index) const { return mDigitPictures[index]; }
@@ -82,14 +73,13 @@ public:
     boost::shared_ptr<TSprite> GetGreenLight() const { return mGreenLight; }
 
 private:
-    void StartZoomOut();
-    TPoint ToField(TPoint const& point) const;
+    void Play(float seconds) override;
+    // A blink runs to its end before the lock zooms out.
+    bool HoldsClosing() const override { return mBlinking; }
+    // Won by the code or the skip, not yet solved on a tick.
+    bool IsWon() const { return PlayStates()->Get() == TPuzzlePlayState::kWon; }
 
-    boost::shared_ptr<TSprite> mFrameHolder;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
-    boost::shared_ptr<TSprite> mRoot;
     boost::shared_ptr<TSprite> mBackground;
-    TVec2 mFieldOffset;
     TPoint mKeyPlaces[kKeys];
     boost::shared_ptr<TAnimatedSprite> mKeys[kKeys];
     boost::shared_ptr<TSprite> mRedLight;
@@ -97,16 +87,9 @@ private:
     TPoint mDisplayPlaces[kDigits];
     int mCode[kDigits] = {0, 0, 0, 0};
     int mEntered[kDigits] = {kEmpty, kEmpty, kEmpty, kEmpty};
-    float mWaitTimer = 0.0f;
     boost::shared_ptr<TSprite> mDigitPictures[kKeys + 1];
     boost::shared_ptr<TSprite> mDisplay[kDigits];
     bool mBlinking = false;
     str mBlinkState;
     bool mClearOnNextDigit = false;
-    int mStep = 0;
-    bool mSolved = false;
-    bool mReported = false;
-    std::unique_ptr<TPuzzleClock> mClock;
-    std::unique_ptr<TPuzzleZoom> mZoom;
-    bool mCloseDone = false;
 };

@@ -11,11 +11,6 @@
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "core/widgets/image.h"
-#include "core/window/windowanim.h"
-#include "core/window/windowmanager.h"
-#include "puzzles/frame/puzzleclock.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzlehelp.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "ui/puzzle_button.h"
@@ -54,27 +49,21 @@ bool estporti(TCubePuzzle::figure* a, TCubePuzzle::figure* b) {
     return false;
 }
 
-TCubePuzzle::TCubePuzzle() {
-    mClock = std::make_unique<TPuzzleClock>(this);
+// Below the message board that tells what to do, which would cover the close button.
+TCubePuzzle::TCubePuzzle() : TPuzzleWindow("Cube", TPoint(176, 86), TPoint(1024, 768), TVec2(0.0f, 0.0f)) {
     SuperCommanderScript::Send("Overlay_Message(\"Final Puzzle Text Here.\",3000,true);coroutine.yield();",
                                "");
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName("Cube");
-    // Below the message board that tells what to do, which would cover the close button.
-    SetWindowPos(176, 86);
-    SetWindowSize(1024, 768);
 
     mBackground = CubeCornerSprite(CubePicture("cube_bg"), 0.0f, 0.0f);
     boost::shared_ptr<TTexture> close = CubePicture("zoom_close_button");
     float const right = mBackground->mTexture ? static_cast<float>(mBackground->mTexture->GetWidth()) : 0.0f;
     float const closeWidth = close ? static_cast<float>(close->GetWidth()) : 0.0f;
     mCloseButton = CubeCornerSprite(close, right - closeWidth, 0.0f);
-    mRoot = TSprite::Create(0);
-    mZoom = std::make_unique<TPuzzleZoom>(mRoot, TVec2(0.0f, 0.0f), TVec2(287.0f, 669.0f));
-    mRoot->AddChild(mBackground);
-    mRoot->AddChild(mCloseButton);
+    UseZoom(TVec2(287.0f, 669.0f));
+    Root()->AddChild(mBackground);
+    Root()->AddChild(mCloseButton);
     createallfigs();
-    for (figure const& f : mFigures) mRoot->AddChild(f.sprite);
+    for (figure const& f : mFigures) Root()->AddChild(f.sprite);
 
     int const bottom =
         mBackground->mTexture ? static_cast<int>(mBackground->mTexture->GetHeight()) : 768 - 86;
@@ -83,27 +72,22 @@ TCubePuzzle::TCubePuzzle() {
     mHelpButton =
         std::make_unique<TPuzzle_Button>(TPoint(kHelpButtonInset, bottom - kHelpButtonInset - helpHeight),
                                          "b_help_0", "b_help_1", TPuzzle_Button::kNoText);
-    mHelpButton->AddToSpriteHolder(&mRoot);
+    boost::shared_ptr<TSprite> root = Root();
+    mHelpButton->AddToSpriteHolder(&root);
     // Above the pieces.
     mHelp = std::make_unique<TPuzzleHelp>("cube.help", TVec2(kHelpX, kHelpY), 1);
-    mRoot->AddChild(mHelp->GetSprite());
+    Root()->AddChild(mHelp->GetSprite());
 }
 
 TCubePuzzle::~TCubePuzzle() {
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
-    mHelpButton->RemoveFromSpriteHolder(&mRoot);
+    boost::shared_ptr<TSprite> root = Root();
+    mHelpButton->RemoveFromSpriteHolder(&root);
     mHeld = nullptr;
     mFigures.clear();
 }
 
-void TCubePuzzle::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    mClock->Start();
-}
-
 void TCubePuzzle::CInit() {
-    mClock->Start();
-    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
+    StartOnBackdrop();
 }
 
 void TCubePuzzle::createallfigs() {
@@ -144,7 +128,7 @@ void TCubePuzzle::raise(figure* held) {
     // Splicing keeps every pointer into the list valid.
     mFigures.splice(mFigures.end(), mFigures, place);
     // Over the other pieces but still under what lies above them all (help button and picture).
-    TSprite::TChildList& children = mRoot->mChildren;
+    TSprite::TChildList& children = Root()->mChildren;
     auto const sprite = std::find(children.begin(), children.end(), held->sprite);
     if (sprite == children.end()) return;
     children.erase(sprite);
@@ -213,31 +197,22 @@ bool TCubePuzzle::OnCloseButton(TPoint const& point) const {
     return GetCloseButtonRect().Contains(point);
 }
 
-void TCubePuzzle::StartClosing() {
-    mZoom->StartClosing();
-}
-
 bool TCubePuzzle::OnTaskAnimate() {
-    float const seconds = mClock->Tick();
+    float const seconds = TickClock();
+    // The help picture fades whatever the zoom does.
     mHelp->Update(seconds);
-    if (!mZoom->StepIn(seconds) && !mZoom->StepOut(seconds) && mZoom->IsClosed()) Close();
+    StepZoom(seconds);
     return true;
 }
 
-void TCubePuzzle::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
-    if (mSolved) TPuzzleClosing::ReportState("Cube_puzzle_solved", "yes");
-    TPuzzleClosing::Finish(this);
+void TCubePuzzle::ReportResults() {
+    if (mSolved) ReportState("Cube_puzzle_solved", "yes");
 }
 
-void TCubePuzzle::Draw() {
-    if (mZoom->IsPending()) return;
-    mZoom->Place();
+void TCubePuzzle::DrawPuzzle() {
     TBegin2d scope;
     mHelpButton->Draw();
-    mRoot->Draw(TDrawSpec(), -1);
+    Root()->Draw(TDrawSpec(), -1);
 }
 
 bool TCubePuzzle::OnMouseDown(TPoint const& point) {
@@ -255,7 +230,7 @@ bool TCubePuzzle::OnMouseDown(TPoint const& point) {
         mHelp->Off();
         return true;
     }
-    if (!mZoom->IsClosing() && OnCloseButton(point)) {
+    if (!Zoom()->IsClosing() && OnCloseButton(point)) {
         StartClosing();
         return true;
     }

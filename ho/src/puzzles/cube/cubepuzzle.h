@@ -19,18 +19,17 @@
 
 #include "core/base/str.h"
 #include "core/math/rect.h"
-#include "core/window/window.h"
+#include "puzzles/frame/puzzlewindow.h"
 #include "puzzles/frame/puzzlezoom.h"
 
-class TPuzzleClock;
 class TPuzzleHelp;
 class TPuzzle_Button;
 class TSprite;
 
 class TPuzzleRegistry;
 
-class TCubePuzzle : public TWindow {
-    VELMORA_IDENTITY(TCubePuzzle, TWindow)
+class TCubePuzzle : public TPuzzleWindow {
+    VELMORA_IDENTITY(TCubePuzzle, TPuzzleWindow)
 
 public:
     // Adds the puzzle "Cube" to the registry: the states it reads, how it is made and started.
@@ -62,9 +61,6 @@ public:
 
     // Starts the 13 ms animation and takes the parent as its backdrop.
     void CInit();
-    void Init(TWindowStyle& style) override;
-    // The result when solved, the room back, the backdrop and the window gone; once.
-    void Close();
 
     void createallfigs();
     void CreateFig(int id, str name, int portCount, int const* ports);
@@ -77,10 +73,8 @@ public:
     // Drops the figure: it absorbs fitting neighbours until none is left.
     void fallit(figure* dropped);
 
-    void Draw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
-    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
 
@@ -97,11 +91,13 @@ public:
     TPuzzleHelp* GetHelp() const { return mHelp.get(); }
     TPuzzle_Button* GetHelpButton() const { return mHelpButton.get(); }
     bool IsSolved() const { return mSolved; }
-    bool IsClosing() const { return mZoom->IsClosing(); }
-    bool IsOpen() const { return mZoom->IsOpen(); }
+    bool IsClosing() const { return Zoom()->IsClosing(); }
+    bool IsOpen() const { return Zoom()->IsOpen(); }
 
 private:
-    void StartClosing();
+    void ReportResults() override;
+    // The help button under the root.
+    void DrawPuzzle() override;
     bool OnCloseButton(TPoint const& point) const;
 
     int mLastX = 0;
@@ -111,13 +107,9 @@ private:
     bool mDragging = false;
     bool mSolved = false;
     boost::shared_ptr<TSprite> mBackground;
-    std::unique_ptr<TPuzzleClock> mClock;
     boost::shared_ptr<TSprite> mCloseButton;
-    boost::shared_ptr<TSprite> mRoot;
-    std::unique_ptr<TPuzzleZoom> mZoom;
     std::unique_ptr<TPuzzle_Button> mHelpButton;
     std::unique_ptr<TPuzzleHelp> mHelp;
-    bool mCloseDone = false;
 };
 
 // True when the two figures share a seam.

@@ -27,7 +27,10 @@ bool TPuzzlePlayState::Step(float seconds) {
                 mReportTimer += seconds;
                 break;
             }
-            SuperCommanderScript::Send(mSolvedReport, "");
+            // Sent once: a puzzle that holds its zoom-out (the code lock ends its blink first)
+            // keeps stepping while it waits to close.
+            if (!mReported) SuperCommanderScript::Send(mSolvedReport, "");
+            mReported = true;
             return true;
         default:
             break;

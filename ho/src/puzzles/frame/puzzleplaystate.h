@@ -1,8 +1,8 @@
 // A puzzle window's play states from its first tick to its solve being reported. A new puzzle
 // passes through two states on its first ticks (0, 1, then 11) before it is playing. A win
 // makes it solved on the next tick and sets it reporting; once the report delay has passed, the
-// solved text goes to the script commander and the step tells the puzzle to start closing (on
-// every tick it is asked again, which a closing puzzle no longer does).
+// solved text goes to the script commander, once, and the step tells the puzzle to start closing
+// (again on every later step).
 //
 // Not a window: the owning puzzle calls Step from its tick once its zoom has opened, and Win
 // wherever it sees the puzzle won or skipped.
@@ -36,4 +36,5 @@ private:
     float mReportTimer = 0.0f;
     int mState = 0;
     bool mSolved = false;
+    bool mReported = false;
 };

@@ -79,7 +79,7 @@ bool TPuzzleWindow::StepFrame(float seconds) {
 
 bool TPuzzleWindow::StepZoom(float seconds) {
     if (!mZoom) return false;
-    if (mZoom->StepIn(seconds) || mZoom->StepOut(seconds)) return true;
+    if (mZoom->StepIn(seconds) || (!HoldsClosing() && mZoom->StepOut(seconds))) return true;
     if (!mZoom->IsClosed()) return false;
     Close();
     return true;
@@ -99,6 +99,10 @@ bool TPuzzleWindow::OnTaskAnimate() {
 
 void TPuzzleWindow::Play(float seconds) {
     StepPlayStates(seconds);
+}
+
+void TPuzzleWindow::ReportResults() {
+    if (mPlay && mPlay->IsSolved()) ReportState("Blank_puzzle", "yes");
 }
 
 void TPuzzleWindow::StartClosing() {

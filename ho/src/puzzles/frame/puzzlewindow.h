@@ -77,8 +77,11 @@ protected:
     // One tick of the open puzzle (the standard tick's last step). By default the play states'
     // step, closing once the solve has been reported.
     virtual void Play(float seconds);
-    // The results a close sends, before the room is given back.
-    virtual void ReportResults() {}
+    // The results a close sends, before the room is given back. By default a puzzle with play
+    // states that was solved sets "Blank_puzzle".
+    virtual void ReportResults();
+    // True while the zoom may not shrink yet (a closing puzzle finishing a show of its own).
+    virtual bool HoldsClosing() const { return false; }
     // The frame's buttons and the root, inside one 2D drawing scope.
     virtual void DrawPuzzle();
     // The zoom starts closing.
@@ -89,6 +92,7 @@ protected:
     // The frame's help picture and skip charge: false while the help picture is up.
     bool StepFrame(float seconds);
     // The zoom's step: true when the tick went to opening or closing, or to the close itself.
+    // A held zoom-out leaves the tick to the puzzle.
     bool StepZoom(float seconds);
     // The play states' step: once the solve went out, the puzzle starts closing.
     void StepPlayStates(float seconds);

@@ -221,10 +221,6 @@ void THornPuzzle::Play(float seconds) {
     StepPlayStates(seconds);
 }
 
-void THornPuzzle::ReportResults() {
-    if (IsSolved()) ReportState("Blank_puzzle", "yes");
-}
-
 void THornPuzzle::Register(TPuzzleRegistry& registry) {
     registry.Add("horn_puzzle",
                  [](TPuzzleStateReader const& states, TPuzzleInputs& in) {

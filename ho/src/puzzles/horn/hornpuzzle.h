@@ -84,7 +84,6 @@ public:
 
 private:
     void Play(float seconds) override;
-    void ReportResults() override;
     int NextState(int position);
     void InHandItemCheck();
     void HornMissingDialog();

@@ -10,17 +10,12 @@
 #include "core/base/debug.h"
 #include "core/math/mat3.h"
 #include "core/math/vec3.h"
-#include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
-#include "core/widgets/image.h"
 #include "core/window/windowanim.h"
-#include "core/window/windowmanager.h"
 #include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleart.h"
-#include "puzzles/frame/puzzleclock.h"
-#include "puzzles/frame/puzzleclosing.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "soundsystem/soundsystem.h"
 
@@ -36,27 +31,21 @@ float const kPicklockFullTurn = 6.2831855f;
 
 }  // namespace
 
-TPicklock::TPicklock(str clicks) : mFrameOffset(34.0f, 29.0f) {
-    mClock = std::make_unique<TPuzzleClock>(this);
-    mPlay = std::make_unique<TPuzzlePlayState>(kPicklockSolvedReport, 0.0f);
-    SuperCommanderScript::Send("HintSystemActive(false);", "");
-    SetName("picklock");
-    SetWindowPos(0, 0);
-    SetWindowSize(1024, 768);
-    mRoot = TPuzzleArt::Corner(0, boost::shared_ptr<TTexture>(), kPicklockOrigin.x, kPicklockOrigin.y);
-    mZoom = std::make_unique<TPuzzleZoom>(mRoot, kPicklockOrigin, TVec2(11.0f, 120.0f));
+TPicklock::TPicklock(str clicks) : TPuzzleWindow("picklock", TPoint(0, 0), TPoint(1024, 768), kPicklockOrigin) {
+    // The root stands by its corner at the field's origin.
+    Root()->mDrawSpec.mMatrix[2] = TVec3(kPicklockOrigin.x, kPicklockOrigin.y, 1.0f);
+    Root()->mDrawSpec.mCenter = TVec2(0, 0);
+    Root()->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+    UseZoom(TVec2(11.0f, 120.0f));
+    UsePlayStates(kPicklockSolvedReport, 0.0f);
     mSoundName = "puzzle_piclock_screetch_sound";
     GenerateLevel(clicks);
 
     mBackground = TPuzzleArt::Corner(1, PicklockPicture("picklock_bg"), 0.0f, 0.0f);
-    mRoot->AddChild(mBackground);
+    Root()->AddChild(mBackground);
 
-    mFrame = std::make_unique<TPuzzle_Gui>(
-        TPoint(-static_cast<int>(mFrameOffset.x), -static_cast<int>(mFrameOffset.y)), true, 30.0f,
-        "picklock.help", 0);
-    mFrameHolder = TSprite::Create(666);
-    mFrame->AddToSpriteHolder(&mFrameHolder);
-    mRoot->AddChild(mFrameHolder);
+    // The frame stands at the usual place round a 640 x 480 field, not at the screen's corner.
+    AddFrameAt(TPoint(-34, -29), true, 30.0f, "picklock.help", 0);
     mAnimationActive = false;
 
     // 0, -5, +10, -5, -5, +5, -5, -5, 0 degrees: wide enough that the grip is seen to jerk
@@ -70,10 +59,7 @@ TPicklock::TPicklock(str clicks) : mFrameOffset(34.0f, 29.0f) {
 
 TPicklock::~TPicklock() {
     if (TSoundSystem* sounds = TSoundSystem::PeekInstance()) sounds->KillPlayingSoundByName(mSoundName);
-    mFrame->RemoveFromSpriteHolder(&mFrameHolder);
-    mFrame.reset();
     ShowCursor(true);
-    SuperCommanderScript::Send("HintSystemActive(true);", "");
 }
 
 void TPicklock::ShowCursor(bool shown) {
@@ -83,19 +69,8 @@ void TPicklock::ShowCursor(bool shown) {
     mCursorHidden = !shown;
 }
 
-TPoint TPicklock::ToField(TPoint const& point) const {
-    return TPoint(point.x - static_cast<int>(kPicklockOrigin.x),
-                  point.y - static_cast<int>(kPicklockOrigin.y));
-}
-
-void TPicklock::Init(TWindowStyle& style) {
-    TWindow::Init(style);
-    mClock->Start();
-}
-
 void TPicklock::CInit() {
-    mClock->Start();
-    mZoom->SetBackdrop(TWindow::GetCast<TImage>(GetParent()));
+    StartOnBackdrop();
 
     mPick = TAnimatedSprite::Create(4);
     mPick->SetLayer(2);
@@ -111,11 +86,11 @@ void TPicklock::CInit() {
     mPick->mDrawSpec.mMatrix[2] = TVec3(kPickX, kPickRestY, 1.0f);
     mPick->mDrawSpec.mFlags = 0;
     if (TWindowAnim* anim = GetWindowAnim()) mPick->SetClock(anim->GetClock());
-    mRoot->AddChild(mPick);
+    Root()->AddChild(mPick);
 
     mLockCover = TPuzzleArt::Corner(mPick->mLayer + 1, PicklockPicture("lock_cover"), 251.0f, 373.0f);
     mLockCover->SetVisible(true);
-    mRoot->AddChild(mLockCover);
+    Root()->AddChild(mLockCover);
 
     if (TSoundSystem* sounds = TSoundSystem::GetInstance()) {
         sounds->PlayNamedSound(mSoundName, "creaking", true);
@@ -170,20 +145,16 @@ void TPicklock::Release_Picklock() {
     mExtension = 0.5f;
 }
 
-void TPicklock::StartFadeOut() {
-    mZoom->StartClosing();
-}
-
 bool TPicklock::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!mZoom->IsClosing()) {
-        int const press = mFrame->OnMouseDown(p);
+    if (!Zoom()->IsClosing()) {
+        int const press = GetFrame()->OnMouseDown(p);
         if (press == TPuzzle_Gui::kClose) {
-            StartFadeOut();
+            StartClosing();
             return true;
         }
         if (press == TPuzzle_Gui::kSkip) {
-            mPlay->Win();
+            PlayStates()->Win();
             return true;
         }
         if (press == TPuzzle_Gui::kUsedByFrame) return true;
@@ -198,7 +169,7 @@ bool TPicklock::OnMouseDown(TPoint const& point) {
 }
 
 bool TPicklock::OnMouseUp(TPoint const& point) {
-    mFrame->OnMouseUp(ToField(point));
+    GetFrame()->OnMouseUp(ToField(point));
     if (!mAnimationActive) Release_Picklock();
     ShowCursor(true);
     return true;
@@ -209,7 +180,7 @@ bool TPicklock::OnMouseMove(TPoint const& point) {
     if (mHeld)
         Picklock_move();
     else
-        mFrame->OnMouseMove(p);
+        GetFrame()->OnMouseMove(p);
     mLastPointer = p;
     return false;
 }
@@ -369,39 +340,13 @@ void TPicklock::Picklock_Move_Control(float dt) {
     }
 }
 
-bool TPicklock::OnTaskAnimate() {
-    float const dt = mClock->Tick();
-    if (!mFrame->Update(dt)) return true;
-
-    if (mZoom->StepIn(dt) || mZoom->StepOut(dt)) return true;
-    if (mZoom->IsClosed()) {
-        Close();
-        return true;
-    }
-
-    if (mPlay->Step(dt)) StartFadeOut();
+void TPicklock::Play(float dt) {
+    StepPlayStates(dt);
 
     Picklock_Control();
     if (mAnimating) Picklock_Move_Control(dt);
     Click();
-    if (!mPlay->IsSolved() && mOpened) mPlay->Win();
-    return true;
-}
-
-void TPicklock::Draw() {
-    if (mZoom->IsPending()) return;
-    mZoom->Place();
-    TBegin2d scope;
-    mFrame->Draw();
-    mRoot->Draw(TDrawSpec(), -1);
-}
-
-void TPicklock::Close() {
-    if (mCloseDone) return;
-    mCloseDone = true;
-    StopWindowAnimation();
-    if (mPlay->IsSolved()) TPuzzleClosing::ReportState("Blank_puzzle", "yes");
-    TPuzzleClosing::Finish(this);
+    if (!IsSolved() && mOpened) PlayStates()->Win();
 }
 
 void TPicklock::Register(TPuzzleRegistry& registry) {

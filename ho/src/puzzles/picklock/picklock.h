@@ -21,19 +21,17 @@
 #include "core/base/str.h"
 #include "core/math/point.h"
 #include "core/math/vec2.h"
-#include "core/window/window.h"
 #include "puzzles/frame/puzzleplaystate.h"
+#include "puzzles/frame/puzzlewindow.h"
 #include "puzzles/frame/puzzlezoom.h"
 
 class TAnimatedSprite;
-class TPuzzleClock;
-class TPuzzle_Gui;
 class TSprite;
 
 class TPuzzleRegistry;
 
-class TPicklock : public TWindow {
-    VELMORA_IDENTITY(TPicklock, TWindow)
+class TPicklock : public TPuzzleWindow {
+    VELMORA_IDENTITY(TPicklock, TPuzzleWindow)
 
 public:
     // Adds the puzzle "picklock" to the registry: the states it reads, how it is made and started.
@@ -59,21 +57,15 @@ public:
     // Starts the 13 ms animation, takes the parent as its backdrop, builds the pick and the lock
     // cover and starts the creaking loop paused.
     void CInit();
-    void Init(TWindowStyle& style) override;
     // The sequence: one click per character, each read as a number and kept within 1 to 4.
     void GenerateLevel(str clicks);
-    // The result when solved, the room back, the backdrop and the window gone; once.
-    void Close();
 
-    void Draw() override;
-    bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
-    bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
 
     // What tests look at.
-    int GetState() const { return mPlay->Get(); }
+    int GetState() const { return PlayStates()->Get(); }
     int GetClickCount() const { return mClickCount; }
     int GetClickIndex() const { return mClickIndex; }
     int GetClickKind(int index) const;
@@ -87,17 +79,15 @@ public:
     bool IsStopFlagSet(int kind) const { return mStopFlags[kind - 1]; }
     bool IsStopHit() const { return mStopHit; }
     bool IsOpened() const { return mOpened; }
-    bool IsSolved() const { return mPlay->IsSolved(); }
-    bool IsOpen() const { return mZoom->IsOpen() && !mCloseDone; }
-    TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
+    bool IsSolved() const { return PlayStates()->IsSolved(); }
+    bool IsOpen() const { return Zoom()->IsOpen() && !IsCloseDone(); }
     boost::shared_ptr<TAnimatedSprite> GetPick() const { return mPick; }
-    boost::shared_ptr<TSprite> GetRoot() const { return mRoot; }
+    boost::shared_ptr<TSprite> GetRoot() const { return Root(); }
     boost::shared_ptr<TSprite> GetLockCover() const { return mLockCover; }
     str const& GetSoundName() const { return mSoundName; }
 
 private:
-    TPoint ToField(TPoint const& point) const;
-    void StartFadeOut();
+    void Play(float seconds) override;
     void ResetPick();
     // The overlay cursor's show flag.
     void ShowCursor(bool shown);
@@ -115,10 +105,6 @@ private:
     float ShakeOffset(float t) const;
     void SetPickY(float y);
 
-    boost::shared_ptr<TSprite> mFrameHolder;
-    std::unique_ptr<TPuzzle_Gui> mFrame;
-    TVec2 mFrameOffset;
-    std::unique_ptr<TPuzzlePlayState> mPlay;
     // The pick's animation.
     int mAnimationKind = kFinished;
     float mAnimationT = 0.0f;
@@ -128,10 +114,6 @@ private:
     float mSlideDistance = 0.0f;
     float mSlideStartY = 0.0f;
     boost::shared_ptr<TSprite> mBackground;
-    std::unique_ptr<TPuzzleClock> mClock;
-    boost::shared_ptr<TSprite> mRoot;
-    std::unique_ptr<TPuzzleZoom> mZoom;
-    bool mCloseDone = false;
     boost::shared_ptr<TAnimatedSprite> mPick;
     boost::shared_ptr<TSprite> mLockCover;
     bool mOpened = false;

@@ -195,10 +195,6 @@ void TMayorSafe::Play(float seconds) {
     if (!IsSolved() && CheckWin()) PlayStates()->Win();
 }
 
-void TMayorSafe::ReportResults() {
-    if (IsSolved()) ReportState("Blank_puzzle", "yes");
-}
-
 bool TMayorSafe::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
     // Once won the safe reports and closes by itself: a close taken before the report would

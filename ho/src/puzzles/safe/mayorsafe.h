@@ -87,7 +87,6 @@ public:
 
 private:
     void Play(float seconds) override;
-    void ReportResults() override;
 
     TVec2 mKeyCentres[kKeys];
     TVec2 mSlotCorners[kSlots];

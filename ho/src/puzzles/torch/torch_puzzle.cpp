@@ -408,10 +408,6 @@ void TTorch_Puzzle::PostDraw() {
     mFrameRoot->Draw(TDrawSpec(), -1);
 }
 
-void TTorch_Puzzle::ReportResults() {
-    if (IsSolved()) ReportState("Blank_puzzle", "yes");
-}
-
 void TTorch_Puzzle::Register(TPuzzleRegistry& registry) {
     registry.Add(
         "torch_puzzle",

@@ -100,7 +100,6 @@ public:
     boost::shared_ptr<TSprite> const& GetFrameRoot() const { return mFrameRoot; }
 
 private:
-    void ReportResults() override;
     void DrawPuzzle() override;
     bool InHandItemCheck() const;
     void PictureControl();

@@ -1,6 +1,5 @@
 #include "puzzles/chest/chestpuzzle.h"
 
-#include "base/resourcemanager.h"
 #include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/base/str.h"
@@ -13,6 +12,7 @@
 #include "core/window/windowmanager.h"
 #include "puzzles/chest/baraban.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleregistry.h"
 
 namespace {
@@ -31,13 +31,7 @@ TChestPuzzle::TChestPuzzle(int a, int b, int c)
 
     static TVec2 const places[kDrums] = {{203, 258}, {286, 240}, {365, 226}};
     for (int i = 0; i < kDrums; ++i) mDrums[i] = std::make_unique<TBaraban>(i + 1, places[i]);
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> back =
-        resources ? resources->GetTexture("puzzle.bg.jpg") : boost::shared_ptr<TTexture>();
-    if (!back) WriteDbg("Chest: no picture \"puzzle.bg.jpg\" in the loaded resource groups");
-    mBackground = TSprite::Create(0, back);
-    mBackground->mDrawSpec.mCenter = TVec2(0, 0);
-    mBackground->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
+    mBackground = TPuzzleArt::Corner(0, TPuzzleArt::Picture("Chest", "puzzle.bg.jpg"), 0.0f, 0.0f);
     Root()->AddChild(mBackground);
     for (auto const& drum : mDrums) Root()->AddChild(drum->GetSprite());
 
@@ -54,10 +48,6 @@ TChestPuzzle::TChestPuzzle(int a, int b, int c)
 
 TChestPuzzle::~TChestPuzzle() = default;
 
-void TChestPuzzle::CInit() {
-    StartOnBackdrop();
-}
-
 void TChestPuzzle::Check() {
     for (int i = 0; i < kDrums; ++i)
         if (mDrums[i]->GetNum() != mCombination[i]) return;
@@ -69,6 +59,11 @@ void TChestPuzzle::Play(float seconds) {
     if (!mSolved) return;
     mSolveDelay -= seconds;
     if (mSolveDelay <= 0.0f) StartClosing();
+}
+
+void TChestPuzzle::Skip() {
+    mSolved = true;
+    StartClosing();
 }
 
 void TChestPuzzle::ReportResults() {
@@ -86,15 +81,7 @@ void TChestPuzzle::DrawPuzzle() {
 
 bool TChestPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!Zoom()->IsClosing()) {
-        int const press = GetFrame()->OnMouseDown(p);
-        if (press == TPuzzle_Gui::kSkip) mSolved = true;
-        if (press == TPuzzle_Gui::kSkip || press == TPuzzle_Gui::kClose) {
-            StartClosing();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kUsedByFrame) return true;
-    }
+    if (!Zoom()->IsClosing() && PressFrame(p)) return true;
     if (mSolved) return true;
     bool turned = false;
     for (auto const& drum : mDrums) {
@@ -122,8 +109,7 @@ void TChestPuzzle::Register(TPuzzleRegistry& registry) {
                                    states.Number("bg4.chest.c")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      auto number = [&](size_t i) { return i < in.numbers.size() ? in.numbers[i] : 0; };
-                      return new TChestPuzzle(number(0), number(1), number(2));
-                  },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TChestPuzzle*>(w)->CInit(); }});
+                     auto number = [&](size_t i) { return i < in.numbers.size() ? in.numbers[i] : 0; };
+                     return new TChestPuzzle(number(0), number(1), number(2));
+                 }});
 }

@@ -37,8 +37,6 @@ public:
 
     static int DrumNumber(int stored);
 
-    // Starts the 13 ms animation and takes the parent as its backdrop.
-    void CInit();
     // The drums at the combination: solved, and the open sound.
     void Check();
 
@@ -49,13 +47,12 @@ public:
     // What tests look at.
     TBaraban* GetDrum(int drum) const { return mDrums[drum - 1].get(); }
     bool IsSolved() const { return mSolved; }
-    bool IsClosing() const { return Zoom()->IsClosing(); }
     bool IsOpening() const { return Zoom()->IsPending() || Zoom()->IsOpening(); }
-    bool IsOpen() const { return Zoom()->IsOpen(); }
 
 private:
     void Play(float seconds) override;
     void ReportResults() override;
+    void Skip() override;
     void DrawPuzzle() override;
 
     bool mSolved = false;

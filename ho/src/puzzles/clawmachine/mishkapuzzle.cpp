@@ -338,6 +338,12 @@ void TMishkaPuzzle::StartClosing() {
     mMachine->GetSprite()->SetVisible(false);
 }
 
+void TMishkaPuzzle::Skip() {
+    SuperCommanderScript::Send(CardPickUpScript(), "");
+    GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "karta2", "yes", str());
+    StartClosing();
+}
+
 void TMishkaPuzzle::ReportResults() {
     ReportState("karta2seen", "false");
 }
@@ -363,22 +369,7 @@ void TMishkaPuzzle::PostDraw() {
 
 bool TMishkaPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!mZoomingOut) {
-        switch (GetFrame()->OnMouseDown(p)) {
-            case TPuzzle_Gui::kClose:
-                StartClosing();
-                return true;
-            case TPuzzle_Gui::kSkip:
-                SuperCommanderScript::Send(CardPickUpScript(), "");
-                GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "karta2", "yes", str());
-                StartClosing();
-                return true;
-            case TPuzzle_Gui::kUsedByFrame:
-                return true;
-            default:
-                break;
-        }
-    }
+    if (!mZoomingOut && PressFrame(p)) return true;
     if (mInputState == kInputOpen) {
         HandCheck(p);
         if (mHandlePlaced && mCoinInserted && mJoystick) mJoystick->OnMouseDown(p);
@@ -411,8 +402,7 @@ void TMishkaPuzzle::Register(TPuzzleRegistry& registry) {
                      in.flags = {states.Is("joystick.placed", "yes"), states.Is("coin.inserted", "yes")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      auto flag = [&](size_t i) { return i < in.flags.size() && in.flags[i]; };
-                      return new TMishkaPuzzle(flag(0), flag(1));
-                  },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TMishkaPuzzle*>(w)->CInit(); }});
+                     auto flag = [&](size_t i) { return i < in.flags.size() && in.flags[i]; };
+                     return new TMishkaPuzzle(flag(0), flag(1));
+                 }});
 }

@@ -71,7 +71,7 @@ public:
 
     // Starts the 13 ms animation, takes the parent as its backdrop, makes the physics world
     // and the bodies.
-    void CInit();
+    void CInit() override;
     // The machine, the control panel, the walls, the prizes and the chute's sensors.
     void SLoad();
 
@@ -123,6 +123,7 @@ public:
 private:
     // Once zoomed out: "karta2seen" back to "false".
     void ReportResults() override;
+    void Skip() override;
     void SetFieldSpecs(float scale, float x, float y);
     void OpenField();
 

@@ -10,25 +10,13 @@
 #include "core/texture/texture.h"
 #include "core/window/windowanim.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleregistry.h"
 
 namespace {
 
 boost::shared_ptr<TTexture> CodeLockPicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Code lock: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
-}
-
-// A sprite placed by its top-left corner.
-boost::shared_ptr<TSprite> CodeLockSprite(int layer, boost::shared_ptr<TTexture> picture, float x, float y) {
-    boost::shared_ptr<TSprite> sprite = TSprite::Create(layer, picture);
-    sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
-    sprite->mDrawSpec.mCenter = TVec2(0, 0);
-    sprite->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
-    return sprite;
+    return TPuzzleArt::Picture("Code lock", name);
 }
 
 char const* const kCodeLockSolvedReport = "SetGlobalState('puzzle.warehouse_code.condition','solved')";
@@ -44,7 +32,7 @@ TWarehouse_code::TWarehouse_code(str code)
     for (int i = 0; i < kDigits; ++i) mCode[i] = code.substr(static_cast<unsigned>(i), 1).to_int();
     GenerateLevel();
 
-    mBackground = CodeLockSprite(1, CodeLockPicture("mayor_safe_back"), 0.0f, 0.0f);
+    mBackground = TPuzzleArt::Corner(1, CodeLockPicture("mayor_safe_back"), 0.0f, 0.0f);
     Root()->AddChild(mBackground);
     AddFrame(true, 30.0f, "code_war.help", 0);
 
@@ -77,8 +65,8 @@ void TWarehouse_code::CInit() {
     }
     for (int k = 0; k < kDigits; ++k) {
         mDisplay[k] =
-            CodeLockSprite(3, boost::shared_ptr<TTexture>(), static_cast<float>(mDisplayPlaces[k].x),
-                           static_cast<float>(mDisplayPlaces[k].y));
+            TPuzzleArt::Corner(3, boost::shared_ptr<TTexture>(), static_cast<float>(mDisplayPlaces[k].x),
+                               static_cast<float>(mDisplayPlaces[k].y));
         Root()->AddChild(mDisplay[k]);
     }
     for (int i = 0; i < kKeys; ++i) {
@@ -88,8 +76,8 @@ void TWarehouse_code::CInit() {
     mDigitPictures[kKeys] = TSprite::Create(0);
     mDigitPictures[kKeys]->SetVisible(false);
 
-    mRedLight = CodeLockSprite(4, CodeLockPicture("red_light"), 216.0f, 98.0f);
-    mGreenLight = CodeLockSprite(4, CodeLockPicture("green_light"), 216.0f, 98.0f);
+    mRedLight = TPuzzleArt::Corner(4, CodeLockPicture("red_light"), 216.0f, 98.0f);
+    mGreenLight = TPuzzleArt::Corner(4, CodeLockPicture("green_light"), 216.0f, 98.0f);
     for (auto const& light : {mRedLight, mGreenLight}) {
         light->mDrawSpec.mAlpha = 0.0f;
         Root()->AddChild(light);
@@ -233,7 +221,6 @@ void TWarehouse_code::Register(TPuzzleRegistry& registry) {
                      in.texts = {states.Text("puzzle.warehouse_code.code_digit")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      return new TWarehouse_code(in.texts.empty() ? str() : in.texts[0]);
-                  },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TWarehouse_code*>(w)->CInit(); }});
+                     return new TWarehouse_code(in.texts.empty() ? str() : in.texts[0]);
+                 }});
 }

@@ -40,7 +40,7 @@ public:
 
     // Starts the 13 ms animation and takes the parent as its backdrop; then builds the keys,
     // the display, the digit pictures and the lights.
-    void CInit();
+    void CInit() override;
 
     void GenerateLevel();
     // The digit enters at the right, earlier ones move left; nothing when the display is full.
@@ -64,7 +64,6 @@ public:
     bool IsSolved() const { return PlayStates()->IsSolved(); }
     bool IsZoomingOut() const { return Zoom()->IsClosing(); }
     bool IsClosed() const { return Zoom()->IsClosed(); }
-    bool IsOpen() const { return Zoom()->IsOpen(); }
     float GetZoomScale() const { return Zoom()->GetScale(); }
     TPoint GetKeyPlace(int digit) const { return mKeyPlaces[digit]; }
     boost::shared_ptr<TSprite> GetDisplaySprite(int place) const { return mDisplay[place - 1]; }

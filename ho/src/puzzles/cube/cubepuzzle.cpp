@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "base/resourcemanager.h"
 #include "base/supercommanderscript.h"
-#include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzlehelp.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "ui/puzzle_button.h"
@@ -18,20 +17,7 @@
 namespace {
 
 boost::shared_ptr<TTexture> CubePicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Cube: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
-}
-
-// A sprite placed by its top-left corner.
-boost::shared_ptr<TSprite> CubeCornerSprite(boost::shared_ptr<TTexture> picture, float x, float y) {
-    boost::shared_ptr<TSprite> sprite = TSprite::Create(0, picture);
-    sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
-    sprite->mDrawSpec.mCenter = TVec2(0, 0);
-    sprite->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
-    return sprite;
+    return TPuzzleArt::Picture("Cube", name);
 }
 
 int CubeSpriteX(TSprite const& sprite) {
@@ -54,11 +40,11 @@ TCubePuzzle::TCubePuzzle() : TPuzzleWindow("Cube", TPoint(176, 86), TPoint(1024,
     SuperCommanderScript::Send("Overlay_Message(\"Final Puzzle Text Here.\",3000,true);coroutine.yield();",
                                "");
 
-    mBackground = CubeCornerSprite(CubePicture("cube_bg"), 0.0f, 0.0f);
+    mBackground = TPuzzleArt::Corner(0, CubePicture("cube_bg"), 0.0f, 0.0f);
     boost::shared_ptr<TTexture> close = CubePicture("zoom_close_button");
     float const right = mBackground->mTexture ? static_cast<float>(mBackground->mTexture->GetWidth()) : 0.0f;
     float const closeWidth = close ? static_cast<float>(close->GetWidth()) : 0.0f;
-    mCloseButton = CubeCornerSprite(close, right - closeWidth, 0.0f);
+    mCloseButton = TPuzzleArt::Corner(0, close, right - closeWidth, 0.0f);
     UseZoom(TVec2(287.0f, 669.0f));
     Root()->AddChild(mBackground);
     Root()->AddChild(mCloseButton);
@@ -86,10 +72,6 @@ TCubePuzzle::~TCubePuzzle() {
     mFigures.clear();
 }
 
-void TCubePuzzle::CInit() {
-    StartOnBackdrop();
-}
-
 void TCubePuzzle::createallfigs() {
     // The seams around each piece of the finished 4 x 4 picture, piece 1 top left.
     static int const ports[kFigures][4] = {{1, 2},      {1, 3, 4},        {4, 5, 6},        {6, 7},  //
@@ -109,7 +91,7 @@ void TCubePuzzle::CreateFig(int id, str name, int portCount, int const* ports) {
     uint32_t const x = (platform ? platform->Rand() : 0u) % 500u;
     figure f;
     f.id = id;
-    f.sprite = CubeCornerSprite(CubePicture(name), static_cast<float>(x), static_cast<float>(y));
+    f.sprite = TPuzzleArt::Corner(0, CubePicture(name), static_cast<float>(x), static_cast<float>(y));
     f.ports.assign(ports, ports + portCount);
     mFigures.push_back(f);
 }
@@ -293,7 +275,5 @@ void TCubePuzzle::SetFigurePosition(int id, float x, float y) {
 }
 
 void TCubePuzzle::Register(TPuzzleRegistry& registry) {
-    registry.Add("Cube", nullptr,
-                 {[](TPuzzleInputs const&) -> TWindow* { return new TCubePuzzle(); },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TCubePuzzle*>(w)->CInit(); }});
+    registry.Add("Cube", nullptr, {[](TPuzzleInputs const&) -> TWindow* { return new TCubePuzzle(); }});
 }

@@ -59,9 +59,6 @@ public:
     TCubePuzzle();
     ~TCubePuzzle() override;
 
-    // Starts the 13 ms animation and takes the parent as its backdrop.
-    void CInit();
-
     void createallfigs();
     void CreateFig(int id, str name, int portCount, int const* ports);
     // The topmost figure (in drawing order) under the point; null when none.
@@ -91,8 +88,6 @@ public:
     TPuzzleHelp* GetHelp() const { return mHelp.get(); }
     TPuzzle_Button* GetHelpButton() const { return mHelpButton.get(); }
     bool IsSolved() const { return mSolved; }
-    bool IsClosing() const { return Zoom()->IsClosing(); }
-    bool IsOpen() const { return Zoom()->IsOpen(); }
 
 private:
     void ReportResults() override;

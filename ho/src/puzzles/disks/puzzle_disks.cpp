@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "base/gametime.h"
-#include "base/resourcemanager.h"
 #include "base/supercommanderscript.h"
-#include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/renderer.h"
 #include "core/script/luatext.h"
@@ -18,6 +16,7 @@
 #include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
@@ -26,11 +25,7 @@
 namespace {
 
 boost::shared_ptr<TTexture> DisksPicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Disks puzzle: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
+    return TPuzzleArt::Picture("Disks puzzle", name);
 }
 
 // A sprite made without a picture, then given its texture, its middle on the mechanism's centre.
@@ -241,6 +236,11 @@ bool TPuzzle_disks::OnTaskAnimate() {
     return true;
 }
 
+void TPuzzle_disks::Skip() {
+    mSolved = true;
+    StartClosing();
+}
+
 void TPuzzle_disks::ReportResults() {
     if (mSolved) {
         ReportState("gs_puzzle_disks", "solved");
@@ -254,19 +254,7 @@ void TPuzzle_disks::ReportResults() {
 
 bool TPuzzle_disks::OnMouseDown(TPoint const& point) {
     if (!GetFrame()) return false;
-    if (!Zoom()->IsClosing()) {
-        int const press = GetFrame()->OnMouseDown(point);
-        if (press == TPuzzle_Gui::kClose) {
-            StartClosing();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kSkip) {
-            mSolved = true;
-            StartClosing();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kUsedByFrame) return true;
-    }
+    if (!Zoom()->IsClosing() && PressFrame(point)) return true;
     mDragging = false;
     if (Check_DiskInHand(OverlayCursor::GetInstance()->GetItemInHand()) != 0) {
         HandCheck();

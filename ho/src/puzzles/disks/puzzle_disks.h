@@ -50,7 +50,7 @@ public:
     void SetDurations(int lightMs, int darkMs);
 
     // The animation, the backdrop, the keyboard focus, then the sprites and the frame.
-    void CInit();
+    void CInit() override;
     void Init_self();
 
     // The place an item fills: "disk2" 2, "disk3" 1, anything else 0.
@@ -83,7 +83,6 @@ public:
     float GetLightLevel() const { return mLightLevel; }
     float GetFade() const { return Zoom()->GetScale(); }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return Zoom()->IsOpen(); }
     bool IsFadingOut() const { return Zoom()->IsClosing(); }
     bool IsDragging() const { return mDragging; }
     int GetDraggedDisk() const { return mDraggedNumber; }
@@ -100,6 +99,7 @@ private:
     str State(char const* name) const;
     // The result when solved with its sound, and the keyboard focus given up.
     void ReportResults() override;
+    void Skip() override;
     bool AllDisksIn() const;
 
     TVec2 mFrameOffset;

@@ -52,7 +52,7 @@ public:
 
     // The animation, the table built, the jigsaw entered (and the door when every piece is
     // placed).
-    void CInit();
+    void CInit() override;
     void Init_standart();
     void Init_CollectPicture();
     void NextPart();
@@ -70,8 +70,6 @@ public:
     int GetStage() const { return mStage; }
     str const& GetStageName() const { return mStageName; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return Zoom()->IsOpen(); }
-    bool IsClosing() const { return Zoom()->IsClosing(); }
     bool IsFrameFading() const { return mFrameFading; }
     bool IsDoorZooming() const { return mDoorZoom; }
     bool RoomChangeSent() const { return mRoomChangeSent; }

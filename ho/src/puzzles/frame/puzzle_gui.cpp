@@ -1,11 +1,11 @@
 #include "puzzles/frame/puzzle_gui.h"
 
-#include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzlehelp.h"
 #include "ui/puzzle_button.h"
 
@@ -28,11 +28,7 @@ TPuzzleFrameLayout const* PuzzleFrameLayoutOf(int kind) {
 }
 
 boost::shared_ptr<TTexture> PuzzleFramePicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("TPuzzle_Gui: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
+    return TPuzzleArt::Picture("TPuzzle_Gui", name);
 }
 
 // Placed by its top-left corner, normal blending.

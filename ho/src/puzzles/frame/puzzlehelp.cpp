@@ -1,20 +1,15 @@
 #include "puzzles/frame/puzzlehelp.h"
 
-#include "base/resourcemanager.h"
-#include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "hints/puzzlehintlink.h"
+#include "puzzles/frame/puzzleart.h"
 
 namespace {
 
 boost::shared_ptr<TTexture> PuzzleHelpPicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Puzzle help: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
+    return TPuzzleArt::Picture("Puzzle help", name);
 }
 
 }  // namespace

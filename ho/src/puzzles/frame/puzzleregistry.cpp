@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "puzzles/frame/puzzlewindow.h"
 #include "scene/chapter.h"
 
 str TPuzzleStateReader::Text(char const* name, char const* unset) const {
@@ -35,6 +36,11 @@ std::vector<int> TPuzzleStateReader::Pieces(char const* prefix, int count) const
 void TPuzzleRegistry::Add(str const& name, TInputReader read, TPuzzleCreator creator, TOpenCheck mayOpen) {
     mReaders[name] = std::move(read);
     mOpenChecks[name] = std::move(mayOpen);
+    if (!creator.start) {
+        creator.start = [](TWindow* window, TPuzzleInputs const&) {
+            if (auto* puzzle = TWindow::GetCast<TPuzzleWindow>(window)) puzzle->CInit();
+        };
+    }
     mCreators[name] = std::move(creator);
 }
 

@@ -50,8 +50,9 @@ private:
 struct TPuzzleCreator {
     // Makes the window (owned by the caller); null when it cannot.
     std::function<TWindow*(TPuzzleInputs const&)> create;
-    // The window sits over the room: direct inputs, then its CInit.
-    std::function<void(TWindow*, TPuzzleInputs const&)> start;
+    // The window sits over the room: direct inputs, then its CInit. Without one a puzzle
+    // window is started by its CInit alone.
+    std::function<void(TWindow*, TPuzzleInputs const&)> start = nullptr;
 };
 
 class TPuzzleRegistry {

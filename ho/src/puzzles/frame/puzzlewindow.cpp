@@ -60,6 +60,10 @@ void TPuzzleWindow::Init(TWindowStyle& style) {
     mClock->Start();
 }
 
+void TPuzzleWindow::CInit() {
+    StartOnBackdrop();
+}
+
 void TPuzzleWindow::StartOnBackdrop() {
     mClock->Start();
     if (mZoom) mZoom->SetBackdrop(Backdrop());
@@ -109,6 +113,26 @@ void TPuzzleWindow::StartClosing() {
     if (mZoom) mZoom->StartClosing();
 }
 
+void TPuzzleWindow::Skip() {
+    if (mPlay) mPlay->Win();
+}
+
+bool TPuzzleWindow::PressFrame(TPoint const& field) {
+    if (!mFrame) return false;
+    switch (mFrame->OnMouseDown(field)) {
+        case TPuzzle_Gui::kClose:
+            StartClosing();
+            return true;
+        case TPuzzle_Gui::kSkip:
+            Skip();
+            return true;
+        case TPuzzle_Gui::kUsedByFrame:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void TPuzzleWindow::Draw() {
     if (mZoom) {
         if (mZoom->IsPending()) return;
@@ -129,6 +153,14 @@ void TPuzzleWindow::Close() {
     StopWindowAnimation();
     ReportResults();
     TPuzzleClosing::Finish(this);
+}
+
+bool TPuzzleWindow::IsOpen() const {
+    return mZoom && mZoom->IsOpen() && !mCloseDone;
+}
+
+bool TPuzzleWindow::IsClosing() const {
+    return mZoom && mZoom->IsClosing();
 }
 
 TPoint TPuzzleWindow::ToField(TPoint const& point) const {

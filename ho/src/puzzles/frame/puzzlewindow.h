@@ -41,11 +41,17 @@ public:
     void Draw() override;
     bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
 
+    // The start once the window sits on its backdrop (the registry's default start): by default
+    // StartOnBackdrop; a puzzle that builds more there does that after it.
+    virtual void CInit();
     // Once: the clock stops, ReportResults, then the room back and the backdrop and the window
     // gone.
     void Close();
 
     TPuzzle_Gui* GetFrame() const { return mFrame.get(); }
+    // The zoom has opened and the puzzle takes play (not yet closed); the zoom is closing.
+    bool IsOpen() const;
+    bool IsClosing() const;
 
 protected:
     // The window at position with size; field is the play field's corner in the window.
@@ -86,6 +92,13 @@ protected:
     virtual void DrawPuzzle();
     // The zoom starts closing.
     virtual void StartClosing();
+    // The frame's skip button was pressed: by default the play states are won (solved on the
+    // next tick); a puzzle without them shows its solve its own way.
+    virtual void Skip();
+
+    // The frame's share of a press at a field point: its close button starts the closing, its
+    // skip button calls Skip. True when the press went to the frame, not to the field.
+    bool PressFrame(TPoint const& field);
 
     // The seconds since the last tick (the screen to be redrawn).
     float TickClock();

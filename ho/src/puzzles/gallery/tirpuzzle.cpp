@@ -209,6 +209,10 @@ void TTirPuzzle::StartClosing() {
     for (auto& sign : mSigns) sign->mRoot->SetVisible(false);
 }
 
+void TTirPuzzle::Skip() {
+    mState = kTirWon;
+}
+
 bool TTirPuzzle::OnTaskAnimate() {
     float const seconds = TickClock();
     if (!StepFrame(seconds)) return true;
@@ -323,19 +327,7 @@ void TTirPuzzle::PostDraw() {
 
 bool TTirPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!mClosing) {
-        int const press = GetFrame()->OnMouseDown(p);
-        if (press == TPuzzle_Gui::kClose) {
-            StartClosing();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kSkip) {
-            // Won without the victory sound.
-            mState = kTirWon;
-            return true;
-        }
-        if (press == TPuzzle_Gui::kUsedByFrame) return true;
-    }
+    if (!mClosing && PressFrame(p)) return true;
     TVec2 const shot(static_cast<float>(p.x), static_cast<float>(p.y));
     switch (mState) {
         case kTirPlay: {
@@ -399,8 +391,6 @@ bool TTirPuzzle::Arm(TPuzzleInputs const& in, TGui& hud) {
 }
 
 void TTirPuzzle::Register(TPuzzleRegistry& registry) {
-    registry.Add("Tir", nullptr,
-                 {[](TPuzzleInputs const&) -> TWindow* { return new TTirPuzzle(); },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TTirPuzzle*>(w)->CInit(); }},
+    registry.Add("Tir", nullptr, {[](TPuzzleInputs const&) -> TWindow* { return new TTirPuzzle(); }},
                  &TTirPuzzle::Arm);
 }

@@ -70,7 +70,7 @@ public:
     ~TTirPuzzle() override;
 
     // Starts the 13 ms animation and takes the parent as its backdrop.
-    void CInit();
+    void CInit() override;
 
     void Draw() override;
     void PostDraw() override;
@@ -90,6 +90,8 @@ public:
     // One sign state: the sign drops in, hangs its time, rises out; then the state moves on.
     void ProcessTablet(STATES state, STATES next, float seconds);
     void StartClosing() override;
+    // Won without the victory sound.
+    void Skip() override;
 
     // What tests and the benchmark look at.
     int GetState() const { return mState; }

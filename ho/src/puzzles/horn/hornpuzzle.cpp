@@ -65,10 +65,6 @@ THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links)
 
 THornPuzzle::~THornPuzzle() = default;
 
-void THornPuzzle::CInit() {
-    StartOnBackdrop();
-}
-
 void THornPuzzle::GenerateLevel(str hornState) {
     if (hornState.empty()) hornState = "0222222";
     int const length = static_cast<int>(hornState.length());
@@ -228,8 +224,7 @@ void THornPuzzle::Register(TPuzzleRegistry& registry) {
                      in.texts = {states.Text("horn.state"), states.Text("puzzle.horn.horns")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      auto text = [&](size_t i) { return i < in.texts.size() ? in.texts[i] : str(); };
-                      return new THornPuzzle(in.room, !in.flags.empty() && in.flags[0], text(0), text(1));
-                  },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<THornPuzzle*>(w)->CInit(); }});
+                     auto text = [&](size_t i) { return i < in.texts.size() ? in.texts[i] : str(); };
+                     return new THornPuzzle(in.room, !in.flags.empty() && in.flags[0], text(0), text(1));
+                 }});
 }

@@ -56,8 +56,6 @@ public:
     THornPuzzle(chapter* room, bool placed, str hornState, str links);
     ~THornPuzzle() override;
 
-    // Starts the 13 ms animation and takes the parent as its backdrop.
-    void CInit();
     // The horns from a stored state: "0" and then one digit per horn; an empty state is
     // "0222222", and a digit that is missing or not 1 or 2 counts as 2.
     void GenerateLevel(str hornState);
@@ -75,7 +73,6 @@ public:
     int GetState() const { return PlayStates()->Get(); }
     bool IsSolved() const { return PlayStates()->IsSolved(); }
     bool IsPlaced() const { return mPlaced; }
-    bool IsOpen() const { return Zoom()->IsOpen() && !IsCloseDone(); }
     sHorn const& GetHorn(int i) const { return mHorns[i]; }
     bool IsLinked(int from, int to) const { return mLinks[from][to] == 1; }
     TRect const& GetPlaceZone() const { return mPlaceZone; }

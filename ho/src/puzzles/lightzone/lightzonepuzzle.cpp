@@ -1,14 +1,13 @@
 #include "puzzles/lightzone/lightzonepuzzle.h"
 
-#include "base/resourcemanager.h"
 #include "base/supercommanderscript.h"
-#include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/renderer.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/lightzone/pole.h"
 #include "soundsystem/soundsystem.h"
@@ -16,11 +15,7 @@
 namespace {
 
 boost::shared_ptr<TTexture> LightzonePicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Light zone: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
+    return TPuzzleArt::Picture("Light zone", name);
 }
 
 boost::shared_ptr<TSprite> LightzoneSpark(boost::shared_ptr<TTexture> const& picture, float x, float y) {
@@ -61,10 +56,6 @@ TLightzonePuzzle::~TLightzonePuzzle() {
     Root()->RemoveChildren();
 }
 
-void TLightzonePuzzle::CInit() {
-    StartOnBackdrop();
-}
-
 void TLightzonePuzzle::Win() {
     mSolved = true;
     mWinDelay = 1.0f;
@@ -88,6 +79,12 @@ void TLightzonePuzzle::Play(float seconds) {
     if (mWinDelay < 0.0f) StartClosing();
 }
 
+void TLightzonePuzzle::Skip() {
+    mSolved = true;
+    mReceiverSpark->SetVisible(true);
+    StartClosing();
+}
+
 void TLightzonePuzzle::ReportResults() {
     if (mSolved)
         ReportState("bg1_puzzle_lightzone", "solved");
@@ -98,18 +95,7 @@ void TLightzonePuzzle::ReportResults() {
 bool TLightzonePuzzle::OnMouseDown(TPoint const& point) {
     if (Zoom()->IsClosing()) return false;
     TPoint const field = ToField(point);
-    int const press = GetFrame()->OnMouseDown(field);
-    if (press == TPuzzle_Gui::kClose) {
-        StartClosing();
-        return true;
-    }
-    if (press == TPuzzle_Gui::kSkip) {
-        mSolved = true;
-        mReceiverSpark->SetVisible(true);
-        StartClosing();
-        return true;
-    }
-    if (press == TPuzzle_Gui::kUsedByFrame) return true;
+    if (PressFrame(field)) return true;
     if (mSolved) return false;
     return mGrid->OnMouseDown(field);
 }
@@ -129,7 +115,6 @@ void TLightzonePuzzle::Register(TPuzzleRegistry& registry) {
                      in.texts = {states.Text("electroshit.pole")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      return new TLightzonePuzzle(in.texts.empty() ? str() : in.texts[0]);
-                  },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TLightzonePuzzle*>(w)->CInit(); }});
+                     return new TLightzonePuzzle(in.texts.empty() ? str() : in.texts[0]);
+                 }});
 }

@@ -40,8 +40,6 @@ public:
     explicit TLightzonePuzzle(str layout);
     ~TLightzonePuzzle() override;
 
-    // Starts the 13 ms animation and takes the parent as its backdrop.
-    void CInit();
     // The grid's receiver lit: solved, the sound, the receiver's spark, and a second to close.
     void Win();
 
@@ -54,8 +52,6 @@ public:
     // What tests look at.
     TPole& GetGrid() const { return *mGrid; }
     bool IsSolved() const { return mSolved; }
-    bool IsClosing() const { return Zoom()->IsClosing(); }
-    bool IsOpen() const { return Zoom()->IsOpen(); }
     float GetWinDelay() const { return mWinDelay; }
     float GetFade() const { return Zoom()->GetScale(); }
     boost::shared_ptr<TSprite> const& GetReceiverSpark() const { return mReceiverSpark; }
@@ -64,6 +60,7 @@ public:
 private:
     void Play(float seconds) override;
     void ReportResults() override;
+    void Skip() override;
 
     std::unique_ptr<TPole> mGrid;
     boost::shared_ptr<TSprite> mBackground;

@@ -31,7 +31,8 @@ float const kPicklockFullTurn = 6.2831855f;
 
 }  // namespace
 
-TPicklock::TPicklock(str clicks) : TPuzzleWindow("picklock", TPoint(0, 0), TPoint(1024, 768), kPicklockOrigin) {
+TPicklock::TPicklock(str clicks)
+    : TPuzzleWindow("picklock", TPoint(0, 0), TPoint(1024, 768), kPicklockOrigin) {
     // The root stands by its corner at the field's origin.
     Root()->mDrawSpec.mMatrix[2] = TVec3(kPicklockOrigin.x, kPicklockOrigin.y, 1.0f);
     Root()->mDrawSpec.mCenter = TVec2(0, 0);
@@ -147,18 +148,7 @@ void TPicklock::Release_Picklock() {
 
 bool TPicklock::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
-    if (!Zoom()->IsClosing()) {
-        int const press = GetFrame()->OnMouseDown(p);
-        if (press == TPuzzle_Gui::kClose) {
-            StartClosing();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kSkip) {
-            PlayStates()->Win();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kUsedByFrame) return true;
-    }
+    if (!Zoom()->IsClosing() && PressFrame(p)) return true;
     if (!mPick || mAnimating) return true;
     if (!(GetPickY() - 93.0f > static_cast<float>(p.y))) return true;
     if (!mPick->HitTest(p, TDrawSpec(), 10, -1)) return true;
@@ -355,7 +345,6 @@ void TPicklock::Register(TPuzzleRegistry& registry) {
                      in.texts = {states.Text("puzzle.picklock.click")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      return new TPicklock(in.texts.empty() ? str() : in.texts[0]);
-                  },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TPicklock*>(w)->CInit(); }});
+                     return new TPicklock(in.texts.empty() ? str() : in.texts[0]);
+                 }});
 }

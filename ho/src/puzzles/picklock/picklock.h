@@ -56,7 +56,7 @@ public:
 
     // Starts the 13 ms animation, takes the parent as its backdrop, builds the pick and the lock
     // cover and starts the creaking loop paused.
-    void CInit();
+    void CInit() override;
     // The sequence: one click per character, each read as a number and kept within 1 to 4.
     void GenerateLevel(str clicks);
 
@@ -80,7 +80,6 @@ public:
     bool IsStopHit() const { return mStopHit; }
     bool IsOpened() const { return mOpened; }
     bool IsSolved() const { return PlayStates()->IsSolved(); }
-    bool IsOpen() const { return Zoom()->IsOpen() && !IsCloseDone(); }
     boost::shared_ptr<TAnimatedSprite> GetPick() const { return mPick; }
     boost::shared_ptr<TSprite> GetRoot() const { return Root(); }
     boost::shared_ptr<TSprite> GetLockCover() const { return mLockCover; }

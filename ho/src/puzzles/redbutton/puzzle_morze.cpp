@@ -1,9 +1,7 @@
 #include "puzzles/redbutton/puzzle_morze.h"
 
 #include "base/gamewindowmessage.h"
-#include "base/resourcemanager.h"
 #include "base/supercommanderscript.h"
-#include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
 #include "core/sprite/sprite.h"
@@ -12,6 +10,7 @@
 #include "core/window/windowanim.h"
 #include "core/window/windowmanager.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
@@ -23,11 +22,7 @@ VELMORA_WINDOW_FACTORY(TPuzzle_morze)
 namespace {
 
 boost::shared_ptr<TTexture> MorzePicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Red button: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
+    return TPuzzleArt::Picture("Red button", name);
 }
 
 // A sprite placed by its top-left corner.

@@ -68,7 +68,7 @@ public:
     // sets it right after construction).
     void SetChapter(chapter* room) { mChapter = room; }
     // Starts the 13 ms animation, takes the parent as its backdrop and builds the close-up.
-    void CInit();
+    void CInit() override;
 
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
@@ -92,7 +92,6 @@ public:
     bool IsWaitingForStart() const { return mWaitingForStart; }
     bool IsRunning() const { return mRunning; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return Zoom()->IsOpen() && !IsCloseDone(); }
     bool IsFadingOut() const { return Zoom()->IsClosing(); }
     float GetFillLength() const { return mFillLength; }
     boost::shared_ptr<TSprite> GetRoot() const { return Root(); }

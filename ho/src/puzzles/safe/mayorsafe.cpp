@@ -12,17 +12,14 @@
 #include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 
 namespace {
 
 boost::shared_ptr<TTexture> MayorSafePicture(str const& name) {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    boost::shared_ptr<TTexture> picture =
-        resources ? resources->GetTexture(name) : boost::shared_ptr<TTexture>();
-    if (!picture) WriteDbg("Safe: no picture \"%s\" in the loaded resource groups", name.c_str());
-    return picture;
+    return TPuzzleArt::Picture("Safe", name);
 }
 
 // An animated sprite placed by its middle at the point, running on the window's clock.
@@ -199,18 +196,7 @@ bool TMayorSafe::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
     // Once won the safe reports and closes by itself: a close taken before the report would
     // leave the solve unreported.
-    if (PlayStates()->Get() != kWon && !IsSolved()) {
-        int const press = GetFrame()->OnMouseDown(p);
-        if (press == TPuzzle_Gui::kClose) {
-            StartClosing();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kSkip) {
-            PlayStates()->Win();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kUsedByFrame) return true;
-    }
+    if (PlayStates()->Get() != kWon && !IsSolved() && PressFrame(p)) return true;
     if (IsSolved()) return true;
     if (!mPrintsSeen) {
         InHandItemCheck();
@@ -245,8 +231,7 @@ void TMayorSafe::Register(TPuzzleRegistry& registry) {
                      in.texts = {states.Text("puzzle.safe.code_digit")};
                  },
                  {[](TPuzzleInputs const& in) -> TWindow* {
-                      return new TMayorSafe(in.room, !in.flags.empty() && in.flags[0],
-                                            in.texts.empty() ? str() : in.texts[0]);
-                  },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TMayorSafe*>(w)->CInit(); }});
+                     return new TMayorSafe(in.room, !in.flags.empty() && in.flags[0],
+                                           in.texts.empty() ? str() : in.texts[0]);
+                 }});
 }

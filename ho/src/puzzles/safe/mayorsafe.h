@@ -54,7 +54,7 @@ public:
 
     // Starts the 13 ms animation, takes the parent as its backdrop, builds keys, prints and
     // display.
-    void CInit();
+    void CInit() override;
     // With three digits in: the right code with the prints seen wins; anything else is wrong,
     // sounds so and locks the display until the next key.
     bool CheckWin();
@@ -82,8 +82,6 @@ public:
     bool ArePrintsSeen() const { return mPrintsSeen; }
     bool IsLocked() const { return mLocked; }
     bool IsSolved() const { return PlayStates()->IsSolved(); }
-    bool IsClosing() const { return Zoom()->IsClosing(); }
-    bool IsOpen() const { return Zoom()->IsOpen(); }
 
 private:
     void Play(float seconds) override;

@@ -57,7 +57,7 @@ public:
 
     // The animation, the stages built, the first stage entered (and the next when every piece
     // is placed).
-    void CInit();
+    void CInit() override;
     void Init_standart();
     void NextPart();
 
@@ -86,8 +86,6 @@ public:
     str const& GetStageName() const { return mStageName; }
     bool IsBusy() const { return mBusy; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return Zoom()->IsOpen(); }
-    bool IsClosing() const { return Zoom()->IsClosing(); }
     int GetPieceState(int n) const;
     TJigsawPieces* GetPieces() const { return mPieces.get(); }
     TSlidingBoard* GetBoard() const { return mBoard.get(); }

@@ -221,6 +221,5 @@ void TDreamTelescope::DrawPuzzle() {
 
 void TDreamTelescope::Register(TPuzzleRegistry& registry) {
     registry.Add("Dream_Telescope", nullptr,
-                 {[](TPuzzleInputs const&) -> TWindow* { return new TDreamTelescope(); },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TDreamTelescope*>(w)->CInit(); }});
+                 {[](TPuzzleInputs const&) -> TWindow* { return new TDreamTelescope(); }});
 }

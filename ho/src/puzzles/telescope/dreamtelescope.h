@@ -37,7 +37,7 @@ public:
     TDreamTelescope();
     ~TDreamTelescope() override;
 
-    void CInit();
+    void CInit() override;
     // Sends the game to the room seen; once.
     void Teleport();
 

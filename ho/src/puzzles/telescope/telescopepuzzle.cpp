@@ -77,10 +77,6 @@ TTelescopePuzzle::~TTelescopePuzzle() {
     mOptics.reset();
 }
 
-void TTelescopePuzzle::CInit() {
-    StartOnBackdrop();
-}
-
 void TTelescopePuzzle::ShowPicture(boost::shared_ptr<TSprite> picture) {
     mShownPicture = std::move(picture);
     if (mShownPicture) {
@@ -106,20 +102,7 @@ void TTelescopePuzzle::ReportSolved() {
 
 bool TTelescopePuzzle::OnMouseDown(TPoint const& point) {
     TPoint const q = ToField(point);
-    if (!Zoom()->IsClosing()) {
-        int const press = GetFrame()->OnMouseDown(q);
-        if (press == TPuzzle_Gui::kClose) {
-            StartClosing();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kSkip) {
-            if (mPictureShown) HidePicture();
-            ShowPicture(mBinocular->GetPicture(TVec2(kTargetX, kTargetY)));
-            ReportSolved();
-            return true;
-        }
-        if (press == TPuzzle_Gui::kUsedByFrame) return true;
-    }
+    if (!Zoom()->IsClosing() && PressFrame(q)) return true;
     if (mPictureShown) {
         HidePicture();
         if (mSolved) StartClosing();
@@ -165,6 +148,12 @@ bool TTelescopePuzzle::OnTaskAnimate() {
     return true;
 }
 
+void TTelescopePuzzle::Skip() {
+    if (mPictureShown) HidePicture();
+    ShowPicture(mBinocular->GetPicture(TVec2(kTargetX, kTargetY)));
+    ReportSolved();
+}
+
 void TTelescopePuzzle::ReportResults() {
     TVec2 const c = mOptics->GetProvider()->GetCoord();
     ReportState("bg4.telescope.x", LuaNumber(c.x, 2));
@@ -186,9 +175,8 @@ void TTelescopePuzzle::Register(TPuzzleRegistry& registry) {
             in.flags = {states.Is("chestzoom.paper.seen", "true")};
         },
         {[](TPuzzleInputs const& in) -> TWindow* {
-             float const x = in.reals.size() > 0 ? in.reals[0] : 180.0f;
-             float const y = in.reals.size() > 1 ? in.reals[1] : 180.0f;
-             return new TTelescopePuzzle(x, y, !in.flags.empty() && in.flags[0]);
-         },
-         [](TWindow* w, TPuzzleInputs const&) { static_cast<TTelescopePuzzle*>(w)->CInit(); }});
+            float const x = in.reals.size() > 0 ? in.reals[0] : 180.0f;
+            float const y = in.reals.size() > 1 ? in.reals[1] : 180.0f;
+            return new TTelescopePuzzle(x, y, !in.flags.empty() && in.flags[0]);
+        }});
 }

@@ -39,8 +39,6 @@ public:
     TTelescopePuzzle(float x, float y, bool skipAllowed);
     ~TTelescopePuzzle() override;
 
-    void CInit();
-
     bool OnTaskAnimate() override;
     bool OnMouseDown(TPoint const& point) override;
     bool OnMouseUp(TPoint const& point) override;
@@ -56,7 +54,6 @@ public:
     boost::shared_ptr<TSprite> const& GetCrosshair() const { return mOptics->GetCrosshair(); }
     bool IsPictureShown() const { return mPictureShown; }
     bool IsSolved() const { return mSolved; }
-    bool IsOpen() const { return Zoom()->IsOpen(); }
     bool IsFadingOut() const { return Zoom()->IsClosing(); }
 
     static constexpr float kTargetX = 100.0f;
@@ -64,6 +61,7 @@ public:
 
 private:
     void ReportResults() override;
+    void Skip() override;
     void DrawPuzzle() override;
     void ShowPicture(boost::shared_ptr<TSprite> picture);
     void HidePicture();

@@ -413,7 +413,6 @@ void TTorch_Puzzle::Register(TPuzzleRegistry& registry) {
         "torch_puzzle",
         [](TPuzzleStateReader const& states, TPuzzleInputs& in) { in.texts = {states.Text("hole.states")}; },
         {[](TPuzzleInputs const& in) -> TWindow* {
-             return new TTorch_Puzzle(in.texts.empty() ? str() : in.texts[0], in.room);
-         },
-         [](TWindow* w, TPuzzleInputs const&) { static_cast<TTorch_Puzzle*>(w)->CInit(); }});
+            return new TTorch_Puzzle(in.texts.empty() ? str() : in.texts[0], in.room);
+        }});
 }

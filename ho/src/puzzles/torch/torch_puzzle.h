@@ -65,7 +65,7 @@ public:
 
     // Starts the 13 ms animation, takes the parent as its backdrop, builds the signs, the
     // bricks, the torch and its flame, and starts both loops paused.
-    void CInit();
+    void CInit() override;
     // The holes from a stored state: "0" and then one digit per hole, "1" plugged; an empty
     // state is "000000".
     void GenerateLevel(str holeStates);
@@ -84,7 +84,6 @@ public:
     bool IsTorchPicked() const { return mTorchPicked; }
     bool IsTorchInHand() const { return mTorchInHand; }
     bool IsBlowing() const { return mBlowing; }
-    bool IsOpen() const { return Zoom()->IsOpen() && !IsCloseDone(); }
     float GetFlameAlpha() const { return mFlameAlpha; }
     float GetDraughtStrength() const { return mDraughtStrength; }
     float GetLastBlowingVolume() const { return mLastBlowingVolume; }

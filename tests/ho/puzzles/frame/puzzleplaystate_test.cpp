@@ -57,5 +57,11 @@ TEST(PuzzlePlayStateTest, AWinIsSolvedOnTheNextStepAndReportedOnceTheDelayHasPas
                   sink.Collect());
         EXPECT_EQ(TPuzzlePlayState::kReporting, play.Get());
         EXPECT_TRUE(play.IsSolved());
+
+        // A puzzle that waits before it closes (the code lock ends its blink first) steps on:
+        // each step tells it to close again, and the report is not sent again.
+        for (int tick = 0; tick < 3; ++tick)
+            EXPECT_TRUE(play.Step(0.2f)) << "after the report, tick " << tick;
+        EXPECT_TRUE(sink.Collect().empty());
     }
 }

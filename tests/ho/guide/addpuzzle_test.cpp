@@ -28,7 +28,6 @@
 #include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/frame/puzzlewindow.h"
-#include "puzzles/frame/puzzlezoom.h"
 #include "puzzles/registry/gamepuzzles.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
@@ -51,15 +50,11 @@ public:
     TLampsPuzzle();
     ~TLampsPuzzle() override;
 
-    // The window sits on its black backdrop: the clock starts and the zoom opens.
-    void CInit();
-
     bool OnMouseDown(TPoint const& point) override;
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
 
     bool IsLit(int lamp) const { return mLit[lamp]; }
-    bool IsOpen() const;
     // The lamp's middle on the screen.
     TPoint LampPoint(int lamp) const;
 
@@ -110,14 +105,6 @@ TLampsPuzzle::TLampsPuzzle()
 
 TLampsPuzzle::~TLampsPuzzle() = default;
 
-void TLampsPuzzle::CInit() {
-    StartOnBackdrop();
-}
-
-bool TLampsPuzzle::IsOpen() const {
-    return Zoom()->IsOpen();
-}
-
 TPoint TLampsPuzzle::LampPoint(int lamp) const {
     TRect window;
     GetWindowRect(&window);
@@ -129,18 +116,8 @@ bool TLampsPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
     // Once won, the panel reports and closes by itself.
     if (PlayStates()->Get() == TPuzzlePlayState::kWon || PlayStates()->IsSolved()) return true;
-    switch (GetFrame()->OnMouseDown(p)) {
-        case TPuzzle_Gui::kClose:
-            StartClosing();
-            return true;
-        case TPuzzle_Gui::kSkip:
-            PlayStates()->Win();
-            return true;
-        case TPuzzle_Gui::kUsedByFrame:
-            return true;
-        default:
-            break;
-    }
+    // The frame's buttons first: close, skip (the play states are won), help.
+    if (PressFrame(p)) return true;
     for (int i = 0; i < kLamps; ++i)
         if (mLamps[i]->HitTest(p, TDrawSpec(), 10, -1)) Switch(i);
     return true;
@@ -171,8 +148,7 @@ void TLampsPuzzle::Play(float seconds) {
 
 void TLampsPuzzle::Register(TPuzzleRegistry& registry) {
     registry.Add("lamps", [](TPuzzleStateReader const&, TPuzzleInputs&) {},
-                 {[](TPuzzleInputs const&) -> TWindow* { return new TLampsPuzzle(); },
-                  [](TWindow* w, TPuzzleInputs const&) { static_cast<TLampsPuzzle*>(w)->CInit(); }});
+                 {[](TPuzzleInputs const&) -> TWindow* { return new TLampsPuzzle(); }});
 }
 
 // The page's pictures, drawn small: flat colours of the sizes the page's tool draws (the panel's

@@ -7,10 +7,10 @@
 #include "core/widgets/image.h"
 #include "cursor/overlaycursor.h"
 #include "puzzles/dreamtable/dreamtablepictures.h"
+#include "puzzles/frame/jigsawpieces.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleregistry.h"
-#include "puzzles/frame/jigsawpieces.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {

@@ -10,20 +10,25 @@ void TALDevice::Install() {
 
 bool TALDevice::Open() {
     if (mContext) return true;
-    mDevice = alcOpenDevice(nullptr);
-    if (mDevice) {
-        mContext = alcCreateContext(mDevice, nullptr);
-        if (mContext && !alcMakeContextCurrent(mContext)) {
-            alcDestroyContext(mContext);
-            mContext = nullptr;
-        }
-        if (!mContext) {
-            alcCloseDevice(mDevice);
-            mDevice = nullptr;
-        }
-    }
+    UseDevice(alcOpenDevice(nullptr), nullptr);
     alGetError();
     return mContext != nullptr;
+}
+
+bool TALDevice::UseDevice(ALCdevice* device, ALCint const* attributes) {
+    mDevice = device;
+    if (!mDevice) return false;
+    mContext = alcCreateContext(mDevice, attributes);
+    if (mContext && !alcMakeContextCurrent(mContext)) {
+        alcDestroyContext(mContext);
+        mContext = nullptr;
+    }
+    if (!mContext) {
+        alcCloseDevice(mDevice);
+        mDevice = nullptr;
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<TAudioVoice> TALDevice::MakeVoice() {

@@ -20,6 +20,13 @@ public:
 
     static void Install();
 
+protected:
+    // Makes a context with the given attributes on an opened device and makes it current; a
+    // device without one is closed again. False when device is null or no context can be made.
+    bool UseDevice(ALCdevice* device, ALCint const* attributes);
+    ALCdevice* Device() const { return mDevice; }
+    bool IsOpen() const { return mContext != nullptr; }
+
 private:
     ALCdevice* mDevice = nullptr;
     ALCcontext* mContext = nullptr;

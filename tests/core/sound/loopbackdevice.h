@@ -17,51 +17,27 @@
 #include <vector>
 
 #include "al/aldevice.h"
-#include "al/openalvoice.h"
 #include "core/platform/platform.h"
 #include "core/sound/audiodevice.h"
 #include "core/sound/soundmanager.h"
 
-class TLoopbackDevice : public TAudioDevice {
+class TLoopbackDevice : public TALDevice {
 public:
     static constexpr int kRate = 44100;
-
-    ~TLoopbackDevice() override { Close(); }
 
     // Stereo 32-bit float at 44.1 kHz, without OpenAL Soft's output limiter: a sum past full
     // scale stays in the capture as a sample beyond +-1 instead of being turned down.
     bool Open() override {
-        if (mContext) return true;
+        if (IsOpen()) return true;
         auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
             alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         mRender =
             reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (!open || !mRender) return false;
-        mDevice = open(nullptr);
-        if (!mDevice) return false;
         ALCint const attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                                      ALC_FLOAT_SOFT,           ALC_FREQUENCY,   kRate,
                                      ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,       0};
-        mContext = alcCreateContext(mDevice, attributes);
-        if (!mContext || !alcMakeContextCurrent(mContext)) {
-            Close();
-            return false;
-        }
-        return true;
-    }
-    std::unique_ptr<TAudioVoice> MakeVoice() override {
-        return std::unique_ptr<TAudioVoice>(new TOpenALVoice());
-    }
-    void Close() override {
-        if (mContext) {
-            if (alcGetCurrentContext() == mContext) alcMakeContextCurrent(nullptr);
-            alcDestroyContext(mContext);
-            mContext = nullptr;
-        }
-        if (mDevice) {
-            alcCloseDevice(mDevice);
-            mDevice = nullptr;
-        }
+        return UseDevice(open(nullptr), attributes);
     }
 
     // Lets the sound thread finish a whole stream pass (so every stream has taken the clock's
@@ -72,10 +48,10 @@ public:
         return true;
     }
     void Render(int frames) {
-        if (!mDevice || frames <= 0) return;
+        if (!Device() || frames <= 0) return;
         size_t const at = mSamples.size();
         mSamples.resize(at + static_cast<size_t>(frames) * 2);
-        mRender(mDevice, &mSamples[at], frames);
+        mRender(Device(), &mSamples[at], frames);
     }
 
     // Interleaved left and right samples, full scale at +-1.
@@ -115,7 +91,5 @@ public:
     };
 
 private:
-    ALCdevice* mDevice = nullptr;
-    ALCcontext* mContext = nullptr;
     LPALCRENDERSAMPLESSOFT mRender = nullptr;
 };

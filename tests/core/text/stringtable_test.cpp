@@ -117,13 +117,13 @@ TEST_F(StringTableTest, RowsAndCellsAreReadAsTheSheetHoldsThem) {
     EXPECT_EQ(0ul, none.Count());
 }
 
-TEST_F(StringTableTest, ASheetWithSpreadsheetNamespacesReadsAsAPlainOne) {
-    // A table saved by a spreadsheet program declares its namespaces and types every cell.
+TEST_F(StringTableTest, ASheetWithNamespacesReadsAsAPlainOne) {
+    // A table saved by a sheet editor may declare namespaces and type every cell.
     scratch.Write(
         "assets/strings.xml",
-        "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
-        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
-        " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+        "<?xml version=\"1.0\"?>\n"
+        "<Workbook xmlns=\"urn:velmora:workbook\"\n"
+        " xmlns:ss=\"urn:velmora:workbook:cells\">\n"
         " <Worksheet ss:Name=\"Strings\"><Table>\n"
         "  <Row><Cell><Data ss:Type=\"String\">ok</Data></Cell>"
         "<Cell ss:StyleID=\"s1\"><Data ss:Type=\"String\">OK</Data></Cell></Row>\n"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,15 +80,20 @@ bool TStringTable::MergeStringTable(str name) {
         if (!TZxml::Inflate(bytes.data(), got, &text, name.c_str())) return false;
         std::vector<char> plain(text.begin(), text.end());
         plain.push_back('\0');
-        MergeText(plain.data());
+        MergeText(plain.data(), name.c_str());
         return true;
     }
-    MergeText(bytes.data());
+    MergeText(bytes.data(), name.c_str());
     return true;
 }
 
-void TStringTable::MergeText(char* text) {
+void TStringTable::MergeText(char* text, char const* source) {
     if (!text) return;
+    // A label given twice in one file is a slip in that file: the later row still wins, but
+    // the earlier text would vanish without a word. (A later file that repeats a label is how
+    // a translation replaces texts: no line for that.)
+    std::set<str> given;
+    std::set<str> reported;
     char* row = std::strstr(text, "<Row");
     while (row) {
         char* start = row + 4;
@@ -97,6 +103,9 @@ void TStringTable::MergeText(char* text) {
         if (after) {
             str value("");
             if (!GetRowString(next, after, &value)) value = str("");
+            if (!given.insert(label).second && reported.insert(label).second)
+                WriteDbg("Strings %s: the label '%s' is given more than once; its last row is used", source,
+                         label.c_str());
             mStrings[label] = value;
         }
         row = next;
@@ -134,8 +143,10 @@ str TStringTable::GetString(str label, unsigned int count, str* arguments) {
             errno = 0;
             unsigned long n = std::strtoul(name.c_str(), nullptr, 10);
             if (errno != 0 || n < 1 || n > count || !arguments) {
-                ok = false;
-                break;
+                WriteDbg(
+                    " ##### : The placeholder %%%s%% in label '%s' has no argument (arguments given: %u)",
+                    name.c_str(), label.c_str(), arguments ? count : 0u);
+                return kMissing;
             }
             str const& argument = arguments[n - 1];
             char const* a = argument.c_str();

@@ -21,8 +21,9 @@ public:
     // Adds the rows of a logical file (plain or "ZXML"); later rows replace earlier texts.
     // False when the file cannot be opened or its container is broken (the table is unchanged).
     bool MergeStringTable(str name);
-    // Adds the rows of text held in memory (NUL-terminated).
-    void MergeText(char* text);
+    // Adds the rows of text held in memory (NUL-terminated); source names it in the log line
+    // for a label the text gives twice.
+    void MergeText(char* text, char const* source = "(text)");
 
     str GetString(str label, unsigned int count, str* arguments);
     str GetString(str label, str a1 = str(), str a2 = str(), str a3 = str(), str a4 = str(), str a5 = str());

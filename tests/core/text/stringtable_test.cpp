@@ -72,8 +72,25 @@ TEST_F(StringTableTest, SubstitutionFollowsTheCodes) {
     table.GetString("absent");
     ASSERT_EQ(2u, log.Lines().size());
     EXPECT_EQ(" ##### : Missing string for label 'absent'", log.Lines()[0]);
-    table.GetString("six", "a");
-    EXPECT_EQ(" ##### : Missing string for label 'six'", log.Lines()[2]);
+
+    // A placeholder without its argument is logged as such, not as a missing string.
+    struct Placeholder {
+        char const* label;
+        unsigned int count;
+        char const* line;
+    } const placeholders[] = {
+        {"six", 5, " ##### : The placeholder %6% in label 'six' has no argument (arguments given: 5)"},
+        {"zero", 5, " ##### : The placeholder %0% in label 'zero' has no argument (arguments given: 5)"},
+        {"two", 1, " ##### : The placeholder %2% in label 'two' has no argument (arguments given: 1)"},
+        {"hello", 0, " ##### : The placeholder %1% in label 'hello' has no argument (arguments given: 0)"},
+    };
+    str arguments[5] = {"a", "b", "c", "d", "e"};
+    for (auto const& p : placeholders) {
+        TLogCapture one;
+        EXPECT_STREQ("#####", table.GetString(p.label, p.count, arguments).c_str()) << p.label;
+        ASSERT_EQ(1u, one.Lines().size()) << p.label;
+        EXPECT_EQ(p.line, one.Lines()[0]);
+    }
 }
 
 TEST_F(StringTableTest, UnmatchedPercentIsLoggedAndCopied) {
@@ -137,6 +154,36 @@ TEST_F(StringTableTest, ASheetWithNamespacesReadsAsAPlainOne) {
     EXPECT_STREQ("Title", table.GetString("title").c_str());
 }
 
+TEST_F(StringTableTest, ALabelGivenTwiceInOneFileKeepsItsLastRowAndIsLogged) {
+    TLogCapture log;
+    Load(Row("ok", "OK") + Row("tip", "Tip") + Row("ok", "Hint") + Row("tip", "Tip 2") + Row("ok", "Close") +
+         Row("single", "one"));
+    EXPECT_STREQ("Close", table.GetString("ok").c_str());
+    EXPECT_STREQ("Tip 2", table.GetString("tip").c_str());
+    EXPECT_EQ((std::vector<std::string>{
+                  "Strings strings.xml: the label 'ok' is given more than once; its last row is used",
+                  "Strings strings.xml: the label 'tip' is given more than once; its last row is used"}),
+              log.Lines());
+
+    // A later file that gives a label again replaces its text without a word: translations do.
+    scratch.Write("assets/strings_fr.xml", Sheet(Row("ok", "D'accord") + Row("single", "un")));
+    TFile::ScanForResources();
+    TLogCapture later;
+    EXPECT_TRUE(table.MergeStringTable("strings_fr.xml"));
+    EXPECT_STREQ("D'accord", table.GetString("ok").c_str());
+    EXPECT_STREQ("un", table.GetString("single").c_str());
+    EXPECT_TRUE(later.Lines().empty());
+
+    // Text merged from memory is named as such.
+    TStringTable memory;
+    std::string text = Row("x", "1") + Row("x", "2");
+    TLogCapture fromMemory;
+    memory.MergeText(&text[0]);
+    EXPECT_EQ((std::vector<std::string>{
+                  "Strings (text): the label 'x' is given more than once; its last row is used"}),
+              fromMemory.Lines());
+}
+
 TEST_F(StringTableTest, LaterFilesReplaceEarlierTextsAndMissingFilesChangeNothing) {
     Load(Row("title", "Base") + Row("keep", "kept"));
     scratch.Write("assets/more.xml", Sheet(Row("title", "Override")));
@@ -191,7 +238,9 @@ TEST(SafeString, RejectsUtf8LeadBytes) {
 TEST(SampleStrings, TheShippedTableHoldsTheLabelsTheSampleUses) {
     TScratchFolder scratch;
     TStringTable table;
+    TLogCapture log;
     ASSERT_TRUE(table.LoadStringTable(str("::") + VELMORA_ASSETS "/strings.xml"));
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();  // no label given twice
     for (char const* label : {"window_title", "ok", "cancel", "yes", "no", "PLAY_text", "quit_text"}) {
         EXPECT_TRUE(table.HasLabel(label)) << label;
     }

@@ -3,8 +3,10 @@
 // and a sane-looking huge count or size still asks for millions of objects or pixels.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 #include "core/base/debug.h"
@@ -28,6 +30,14 @@ T ClampedToType(double value) {
     return static_cast<T>(value);
 }
 
+// The shortest text that reads back as the same double: a value and what replaces it never print
+// alike (with six digits, 2147483648 and 2147483647 both show as 2.14748e+09).
+inline std::string LuaClampText(double value) {
+    char text[64];
+    std::to_chars_result const written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
 // A number from a script kept within [low, high]: NaN and the infinities give the default, a
 // finite value outside the range its nearest end (integers truncated toward zero). Either case
 // logs one line naming the function and the value's name.
@@ -44,7 +54,8 @@ T LuaClampedNumber(double value, T defaultValue, char const* caller, char const*
     } else {
         return ClampedToType<T>(value);
     }
-    WriteDbg("%s: \"%s\" = %g is out of range; %g is used", caller, name, value, static_cast<double>(result));
+    WriteDbg("%s: \"%s\" = %s is out of range; %s is used", caller, name, LuaClampText(value).c_str(),
+             LuaClampText(static_cast<double>(result)).c_str());
     return result;
 }
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "scripttest.h"
 
@@ -69,6 +71,33 @@ TEST_F(LuaClampTest, TableFieldsKeepTheirDefaultsForWhatHasNoMeaningAndClampTheR
         for (std::string const& line : mLog)
             EXPECT_NE(std::string::npos, line.find("Test: \"n\" = ")) << line;
     }
+}
+
+// The logged value and its replacement print in full, so that neighbours can be told apart.
+TEST_F(LuaClampTest, TheLogLineTellsTheValueFromItsReplacement) {
+    double const inf = std::numeric_limits<double>::infinity();
+    unsigned int const longestWait = 2147483647u;
+    struct Case {
+        double value;
+        char const* line;
+    } const cases[] = {
+        {2147483648.0, "WaitForMessage: \"delay\" = 2147483648 is out of range; 2147483647 is used"},
+        {2147483647.5, "WaitForMessage: \"delay\" = 2147483647.5 is out of range; 2147483647 is used"},
+        {1e300, "WaitForMessage: \"delay\" = 1e+300 is out of range; 2147483647 is used"},
+        {inf, "WaitForMessage: \"delay\" = inf is out of range; 2147483647 is used"},
+        {-0.25, "WaitForMessage: \"delay\" = -0.25 is out of range; 0 is used"},
+    };
+    for (Case const& c : cases) {
+        mLog.clear();
+        LuaClampedNumber<unsigned int>(c.value, longestWait, "WaitForMessage", "delay", 0u, longestWait);
+        EXPECT_EQ(std::vector<std::string>{c.line}, mLog);
+    }
+    mLog.clear();
+    EXPECT_EQ(std::numeric_limits<float>::max(), LuaClampedNumber<float>(3.4028235e38, 0.0f, "Test", "x"));
+    EXPECT_EQ(
+        std::vector<std::string>{
+            "Test: \"x\" = 3.4028235e+38 is out of range; 3.4028234663852886e+38 is used"},
+        mLog);
 }
 
 }  // namespace

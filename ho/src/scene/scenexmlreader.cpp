@@ -114,20 +114,23 @@ TSceneXmlreader::TSceneXmlreader(str file, TScene* room, chapter* owner)
         return;
     }
     TFile handle;
-    unsigned long const bytes = handle.Open(file, kFileRead) ? handle.Size() : 0;
+    bool const opened = handle.Open(file, kFileRead);
+    unsigned long const bytes = opened ? handle.Size() : 0;
     handle.Close();
     if (bytes > kMaxFileBytes) {
         WriteDbg("Room file %s: %lu bytes, more than the %lu a room may have; the room stays empty",
                  file.c_str(), bytes, kMaxFileBytes);
         return;
     }
-    LoadXml(file);
+    // When the XML reader keeps nothing of the file (nesting too deep, a broken container) it
+    // has logged why: "no scene element" after that would be a second, false line.
+    bool const refused = !LoadXml(file) && opened;
     if (CountedElements(*mDocument, kMaxElements + 1) > kMaxElements) {
         WriteDbg("Room file %s: more than the %u elements a room may have; the room stays empty",
                  file.c_str(), kMaxElements);
         return;
     }
-    if (!Parse(*mDocument))
+    if (!Parse(*mDocument) && !refused)
         WriteDbg("Room file %s: no \"scene\" element; the room stays empty", file.c_str());
 }
 
@@ -147,10 +150,10 @@ unsigned TSceneXmlreader::CountedElements(TXmlNode const& node, unsigned most) {
     return count;
 }
 
-void TSceneXmlreader::LoadXml(str file) {
+bool TSceneXmlreader::LoadXml(str file) {
     mDocument = std::make_unique<TXmlNode>();
     mDocument->KeepRawText(true);
-    mDocument->ParseFile(file.c_str());
+    return mDocument->ParseFile(file.c_str()) || mDocument->HasChildren();
 }
 
 bool TSceneXmlreader::Parse(TXmlNode const& document) {

@@ -66,7 +66,8 @@ public:
 private:
     // Elements below the node, counted up to `most` at least (the count stops once it is there).
     static unsigned CountedElements(TXmlNode const& node, unsigned most);
-    void LoadXml(str file);
+    // False when the XML reader read nothing it could keep; it has logged why.
+    bool LoadXml(str file);
     void ReadToScene(TXmlNode const& scene);
 
     void PicLoader(TXmlNode const& pics);

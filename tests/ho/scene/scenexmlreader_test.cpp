@@ -623,8 +623,8 @@ TEST(SceneXmlreader, ScriptsOfARoomFileArriveAsWritten) {
     });
 }
 
-// A room file beyond the size or element limit is refused with one line naming it, and the
-// room stays empty; a room at the element limit is read.
+// A room file beyond the size, element or nesting limit is refused with one line naming it, and
+// the room stays empty; a room at the element limit is read.
 TEST(SceneXmlreader, RoomFilesBeyondTheLimitsAreRefused) {
     InEngine([] {
         std::filesystem::path const dir =
@@ -640,6 +640,15 @@ TEST(SceneXmlreader, RoomFilesBeyondTheLimitsAreRefused) {
             xml += "</scene>\n";
             return xml + std::string(bytes > xml.size() ? bytes - xml.size() : 0, ' ');
         };
+        // A room of one object and notes nested in the scene as many levels deep as asked.
+        auto nested = [](int levels) {
+            std::string xml =
+                "<scene name=\"deep\"><objects><gray_objects><gray_object name=\"o\"/>"
+                "</gray_objects></objects>";
+            for (int i = 1; i < levels; ++i) xml += "<note>";
+            for (int i = 1; i < levels; ++i) xml += "</note>";
+            return xml + "</scene>\n";
+        };
         unsigned const most = TSceneXmlreader::kMaxElements;
         unsigned long const largest = TSceneXmlreader::kMaxFileBytes;
         struct TCase {
@@ -650,6 +659,8 @@ TEST(SceneXmlreader, RoomFilesBeyondTheLimitsAreRefused) {
             {"at both limits", room(most, largest), nullptr},
             {"one element more", room(most + 1, 0), "more than the 10000 elements a room may have"},
             {"one byte more", room(4, largest + 1), "4194305 bytes, more than the 4194304 a room may have"},
+            {"nested as deep as may be", nested(TXmlNode::kMaxDepth - 1), nullptr},
+            {"nested one level deeper", nested(TXmlNode::kMaxDepth), "refused: elements nested too deeply"},
         };
         std::vector<std::string> log;
         SetDbgSink([&log](char const* line) { log.emplace_back(line); });
@@ -661,18 +672,16 @@ TEST(SceneXmlreader, RoomFilesBeyondTheLimitsAreRefused) {
             TScene read(nullptr);
             chapter played(nullptr);
             { TSceneXmlreader reader(str(("::" + file.string()).c_str()), &read, &played); }
-            std::vector<std::string> lines;
-            for (std::string const& line : log)
-                if (line.find("Room file") != std::string::npos) lines.push_back(line);
             if (!c.refusal) {
                 EXPECT_NE(nullptr, read.GetObjectByName("o"));
-                EXPECT_TRUE(lines.empty());
+                for (std::string const& line : log)
+                    EXPECT_EQ(std::string::npos, line.find("Room file")) << line;
                 continue;
             }
             EXPECT_TRUE(read.GetObjects().empty());
-            ASSERT_EQ(1u, lines.size());
-            EXPECT_NE(std::string::npos, lines[0].find(file.string())) << lines[0];
-            EXPECT_NE(std::string::npos, lines[0].find(c.refusal)) << lines[0];
+            ASSERT_EQ(1u, log.size());
+            EXPECT_NE(std::string::npos, log[0].find(file.string())) << log[0];
+            EXPECT_NE(std::string::npos, log[0].find(c.refusal)) << log[0];
         }
         SetDbgSink(nullptr);
         std::filesystem::remove_all(dir);

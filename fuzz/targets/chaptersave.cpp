@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "core/io/file.h"
@@ -55,6 +56,14 @@ char const kCellar[] = R"(<scene name="cellar">
 char const* const kParlourFile = "rooms/fz_parlour.xml";
 char const* const kCellarFile = "rooms/fz_cellar.xml";
 
+// The profile's private folder, made at start and removed when the process ends.
+char gProfileFolder[] = "/tmp/velmora-fuzz-chaptersave-XXXXXX";
+
+void RemoveProfileFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(gProfileFolder, ignored);
+}
+
 std::unique_ptr<TScene> FuzzRoom(char const* name, chapter* played) {
     auto room = std::make_unique<TScene>(nullptr);
     TSceneXmlreader reader(name, room.get(), played);
@@ -64,10 +73,11 @@ std::unique_ptr<TScene> FuzzRoom(char const* name, chapter* played) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The profile lives in a private folder; the inputs never reach it.
-    static char folder[] = "/tmp/velmora-fuzz-chaptersave-XXXXXX";
-    if (!mkdtemp(folder)) abort();
-    TFile::mUserDir = folder;
+    // The profile lives in a private folder; the inputs never reach it. libFuzzer ends a
+    // finished run with exit(), which removes the folder; a crash ends the process at once.
+    if (!mkdtemp(gProfileFolder)) abort();
+    atexit(RemoveProfileFolder);
+    TFile::mUserDir = gProfileFolder;
     TPlatform::SetConfig(TPlatform::kEncryptionKey, "Fz7PrefsKey1");
     TSettings::CreateSettings()->CreateNewUser("fuzz");
     TFile::AddMemoryFile(kParlourFile, const_cast<char*>(kParlour),

@@ -672,16 +672,18 @@ TEST(SceneXmlreader, RoomFilesBeyondTheLimitsAreRefused) {
             TScene read(nullptr);
             chapter played(nullptr);
             { TSceneXmlreader reader(str(("::" + file.string()).c_str()), &read, &played); }
+            // The room reader's lines and the XML reader's both name the file.
+            std::vector<std::string> lines;
+            for (std::string const& line : log)
+                if (line.find(file.string()) != std::string::npos) lines.push_back(line);
             if (!c.refusal) {
                 EXPECT_NE(nullptr, read.GetObjectByName("o"));
-                for (std::string const& line : log)
-                    EXPECT_EQ(std::string::npos, line.find("Room file")) << line;
+                EXPECT_TRUE(lines.empty());
                 continue;
             }
             EXPECT_TRUE(read.GetObjects().empty());
-            ASSERT_EQ(1u, log.size());
-            EXPECT_NE(std::string::npos, log[0].find(file.string())) << log[0];
-            EXPECT_NE(std::string::npos, log[0].find(c.refusal)) << log[0];
+            ASSERT_EQ(1u, lines.size()) << lines.back();
+            EXPECT_NE(std::string::npos, lines[0].find(c.refusal)) << lines[0];
         }
         SetDbgSink(nullptr);
         std::filesystem::remove_all(dir);

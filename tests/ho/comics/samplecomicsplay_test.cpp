@@ -227,7 +227,8 @@ constexpr uint32_t kStormSky = 0x2D3055;
 
 bool SampleComicsNear(uint32_t a, uint32_t b, int tolerance) {
     for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+            tolerance)
             return false;
     return true;
 }
@@ -458,7 +459,8 @@ TEST(SampleComicsPlayTest, TheStormFlashesOverTheTownWhichStaysInSight) {
         // The first scene's caption clicked away.
         ASSERT_TRUE(SampleComicsTurnUntil(g, captionUp, 2000));
         g.Click(512, 300);
-        ASSERT_TRUE(SampleComicsTurnUntil(g, [&] { return !captionUp(); }, 200));
+        ASSERT_TRUE(SampleComicsTurnUntil(
+            g, [&] { return !captionUp(); }, 200));
         // The storm's caption.
         ASSERT_TRUE(SampleComicsTurnUntil(
             g, [&] { return player->GetSceneCounter() == 2 && captionUp(); }, 2000));
@@ -488,10 +490,14 @@ TEST(SampleComicsPlayTest, TheStormFlashesOverTheTownWhichStaysInSight) {
         EXPECT_NEAR(0.2, static_cast<double>(litSamples) / stormSamples, 0.05);
 
         // The next click, as a strike lights the sky: the storm passes and its sky goes dark.
-        EXPECT_TRUE(SampleComicsTurnUntil(g, [&] { return !StormSkyLit(g); }, 100));
-        EXPECT_TRUE(SampleComicsTurnUntil(g, [&] { return StormSkyLit(g); }, 200)) << "no strike lights the sky";
+        EXPECT_TRUE(SampleComicsTurnUntil(
+            g, [&] { return !StormSkyLit(g); }, 100));
+        EXPECT_TRUE(SampleComicsTurnUntil(
+            g, [&] { return StormSkyLit(g); }, 200))
+            << "no strike lights the sky";
         g.Click(512, 300);
-        ASSERT_TRUE(SampleComicsTurnUntil(g, [&] { return !captionUp(); }, 200));
+        ASSERT_TRUE(SampleComicsTurnUntil(
+            g, [&] { return !captionUp(); }, 200));
         int afterLit = 0;
         for (int k = 0; k < 100; ++k) {
             ASSERT_TRUE(g.Turns(5));

@@ -465,9 +465,11 @@ TEST(SampleComicsPlayTest, TheStormFlashesOverTheTownWhichStaysInSight) {
         ASSERT_TRUE(SampleComicsTurnUntil(
             g, [&] { return player->GetSceneCounter() == 2 && captionUp(); }, 2000));
 
+        // Each sample a frame of its own; the turns between draw none.
         int samples = 0, town = 0, litSamples = 0, strikes = 0;
         bool wasLit = false;
         auto const sample = [&] {
+            g.DrawWithoutTurn();
             ++samples;
             town += StormTownShown(g) ? 1 : 0;
             bool const lit = StormSkyLit(g);
@@ -475,11 +477,13 @@ TEST(SampleComicsPlayTest, TheStormFlashesOverTheTownWhichStaysInSight) {
             strikes += lit && !wasLit ? 1 : 0;
             wasLit = lit;
         };
-        // Twenty seconds of the storm, sampled every 50 ms.
+        // Twenty seconds of the storm, sampled about every 50 ms.
+        g.HoldFrames(true);
         for (int k = 0; k < 400; ++k) {
-            ASSERT_TRUE(g.Turns(5));
+            ASSERT_TRUE(g.Turns(4));
             sample();
         }
+        g.HoldFrames(false);
         int const stormSamples = samples, stormTown = town;
         ::testing::Test::RecordProperty("strikes", strikes);
         ::testing::Test::RecordProperty("lit_permille", 1000 * litSamples / stormSamples);
@@ -499,11 +503,13 @@ TEST(SampleComicsPlayTest, TheStormFlashesOverTheTownWhichStaysInSight) {
         ASSERT_TRUE(SampleComicsTurnUntil(
             g, [&] { return !captionUp(); }, 200));
         int afterLit = 0;
+        g.HoldFrames(true);
         for (int k = 0; k < 100; ++k) {
-            ASSERT_TRUE(g.Turns(5));
+            ASSERT_TRUE(g.Turns(4));
             sample();
             afterLit += StormSkyLit(g) && captionUp() ? 1 : 0;
         }
+        g.HoldFrames(false);
         ASSERT_EQ(2, player->GetSceneCounter());
         EXPECT_TRUE(captionUp()) << "the last caption";
         EXPECT_EQ(0, afterLit) << "the sky stays lit under the last caption";

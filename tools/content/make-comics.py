@@ -7,6 +7,10 @@ on every run):
   lanterns swinging, the harbour town below), then the town at night (the storm over the
   keeper's house and its dark lighthouse, the door where the cart stops, the harbour bell at
   midnight);
+- storm_flash.png: the lightning over page2's storm panel (965 x 290, laid at (30, 30) of the
+  page): a bluish-white light on the sky and its clouds alone, strongest round the drawn bolt,
+  clear over the houses, the towers and the point, so a strike lights the sky behind them; the
+  lightning task adds it over the page at each strike;
 - page3.png: the epilogue's page: the moonlit garden behind the door, the keeper by the old bell;
 - portrait_keeper.png: the keeper's 125 x 125 portrait for the dialog strip; keeper_vision.png:
   his face in a soft oval (200 x 200), the flying picture of the flower's cut-scene;
@@ -207,6 +211,39 @@ def page_two():
     return image
 
 
+# Where the storm's flash lies on page2: the storm panel inside its frame, down to the sea.
+FLASH_BOX = (30, 30, 995, 320)
+FLASH_LIGHT = (180, 195, 240)
+STORM_SKY_TOP, STORM_SKY_BOTTOM = (30, 34, 70), (70, 70, 110)
+STORM_CLOUD = (60, 62, 90)
+STORM_BOLT = (250, 250, 220)
+
+
+def storm_flash():
+    """The lightning's light over page2's storm panel: opaque only where the page shows sky,
+    cloud or the bolt, so it lights the sky and leaves the town as it is. Brighter at the top of
+    the sky and round the bolt."""
+    x0, y0, x1, y1 = FLASH_BOX
+    town = page_two().convert("RGB")
+    glow = Image.new("L", (x1 - x0, y1 - y0), 0)
+    ImageDraw.Draw(glow).line([(420 - x0, 60 - y0), (380 - x0, 140 - y0), (410 - x0, 140 - y0), (360 - x0, 240 - y0)],
+                              fill=255, width=40)
+    glow = glow.filter(ImageFilter.GaussianBlur(30))
+    image = Image.new("RGBA", glow.size, FLASH_LIGHT + (0,))
+    pixels = image.load()
+    top, bottom = 24, 420  # the panel's sky gradient runs over the whole panel
+    for y in range(y0, y1):
+        t = (y - top) / (bottom - top)
+        sky = tuple(int(a + (b - a) * t) for a, b in zip(STORM_SKY_TOP, STORM_SKY_BOTTOM))
+        base = 0.55 - 0.2 * (y - y0) / (y1 - y0)
+        for x in range(x0, x1):
+            if town.getpixel((x, y)) not in (sky, STORM_CLOUD, STORM_BOLT):
+                continue
+            alpha = min(1.0, base + 0.4 * glow.getpixel((x - x0, y - y0)) / 255.0)
+            pixels[x - x0, y - y0] = FLASH_LIGHT + (int(round(255 * alpha)),)
+    return image
+
+
 def page_three():
     """The end: through the garden door, the moonlit garden, the keeper standing by the old bell
     on its frame, and the door open behind the player."""
@@ -387,6 +424,7 @@ def portrait_player():
 def main():
     save(page_one(), "page1.png")
     save(page_two(), "page2.png")
+    save(storm_flash(), "storm_flash.png")
     save(page_three(), "page3.png")
     save(portrait_keeper(), "portrait_keeper.png")
     save(keeper_vision(), "keeper_vision.png")

@@ -6,8 +6,9 @@
 // forest ambience play in the hall and go on in the study, where the flower's trigger plays the
 // in-game cut-scene over the room, which stops the music, and its script goes on afterwards with
 // the music back, and once seen it does not play again, on a second touch nor after a restart
-// and Continue; the guide's caption is revealed on the black bar; the sample dialog plays the
-// XML strip and a click closes it.
+// and Continue; the guide's caption is revealed on the black bar; the storm flashes over the
+// town, which stays in sight through it and after it; the sample dialog plays the XML strip and
+// a click closes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -209,6 +210,42 @@ void SampleComicsCheckCaptions(TGameDriver& g, std::string const& name, int coun
     }
 }
 
+// The storm page's town where the lightning leaves it as it is: the keeper's window, the
+// lighthouse's red band, the bell in the tower, the cottage's window, the harbour bell, the
+// clock's face and the paper between the panels (none under the bars, the strip or the cart).
+struct TStormLandmark {
+    int x, y;
+    uint32_t colour;
+};
+constexpr TStormLandmark kStormTown[] = {{642, 214, 0xFAD278}, {860, 228, 0xAA3832}, {260, 230, 0xC8A046},
+                                         {182, 618, 0xFAD278}, {765, 600, 0xC8A046}, {620, 520, 0xECE4C8},
+                                         {12, 430, 0xEEE6D2}};
+// The storm's sky beside the bolt, as the page shows it unlit.
+constexpr int kStormSkyX = 450;
+constexpr int kStormSkyY = 180;
+constexpr uint32_t kStormSky = 0x2D3055;
+
+bool SampleComicsNear(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+            tolerance)
+            return false;
+    return true;
+}
+
+// The presented frame shows the storm page's town.
+bool StormTownShown(TGameDriver const& g) {
+    for (TStormLandmark const& point : kStormTown)
+        if (!SampleComicsNear(g.Pixel(point.x, point.y), point.colour, 6)) return false;
+    return true;
+}
+
+// A strike lights the storm's sky: its red and blue far above the page's.
+bool StormSkyLit(TGameDriver const& g) {
+    uint32_t const sky = g.Pixel(kStormSkyX, kStormSkyY);
+    return ((sky >> 16) & 0xFF) > ((kStormSky >> 16) & 0xFF) + 40 && (sky & 0xFF) > (kStormSky & 0xFF) + 40;
+}
+
 }  // namespace
 
 TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapter) {
@@ -404,6 +441,85 @@ TEST(SampleComicsPlayTest, TheFlowersCutSceneOnceSeenDoesNotReplayOnASecondTouch
         g.Click(845, 340);
         EXPECT_FALSE(SampleComicsTurnUntilTop(g, level, 100));
         EXPECT_EQ("seen", std::string(played.GetGlobalState("study.flower", "").c_str()));
+    });
+}
+
+// The intro's second scene: while the player reads the guide's storm line (twenty seconds here)
+// the lightning strikes over the town, lighting its sky at every strike, and the town stays in
+// sight all along; the click that moves on, given while a strike is lit, puts the storm out,
+// and the last caption stands over the town with its sky dark.
+TEST(SampleComicsPlayTest, TheStormFlashesOverTheTownWhichStaysInSight) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.StartFromMainMenu());
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "intro", 1200));
+        auto* player = dynamic_cast<TAnimationEngine*>(TGameManager::GetInstance()->mCurrentElementWindow);
+        ASSERT_NE(nullptr, player);
+        auto const captionUp = [&] { return player->IsContinueLabelVisible(); };
+        // The first scene's caption clicked away.
+        ASSERT_TRUE(SampleComicsTurnUntil(g, captionUp, 2000));
+        g.Click(512, 300);
+        ASSERT_TRUE(SampleComicsTurnUntil(
+            g, [&] { return !captionUp(); }, 200));
+        // The storm's caption.
+        ASSERT_TRUE(SampleComicsTurnUntil(
+            g, [&] { return player->GetSceneCounter() == 2 && captionUp(); }, 2000));
+
+        // Each sample a frame of its own; the turns between draw none.
+        int samples = 0, town = 0, litSamples = 0, strikes = 0;
+        bool wasLit = false;
+        auto const sample = [&] {
+            g.DrawWithoutTurn();
+            ++samples;
+            town += StormTownShown(g) ? 1 : 0;
+            bool const lit = StormSkyLit(g);
+            litSamples += lit ? 1 : 0;
+            strikes += lit && !wasLit ? 1 : 0;
+            wasLit = lit;
+        };
+        // Twenty seconds of the storm, sampled about every 50 ms.
+        g.HoldFrames(true);
+        for (int k = 0; k < 400; ++k) {
+            ASSERT_TRUE(g.Turns(4));
+            sample();
+        }
+        g.HoldFrames(false);
+        int const stormSamples = samples, stormTown = town;
+        ::testing::Test::RecordProperty("strikes", strikes);
+        ::testing::Test::RecordProperty("lit_permille", 1000 * litSamples / stormSamples);
+        // Six strikes every six seconds, each lit for a fifth of a second: 19 to 21 strikes in
+        // twenty seconds, one more when the first sample falls in a flash.
+        EXPECT_GE(strikes, 19);
+        EXPECT_LE(strikes, 22);
+        EXPECT_NEAR(0.2, static_cast<double>(litSamples) / stormSamples, 0.05);
+
+        // The next click, as a strike lights the sky: the storm passes and its sky goes dark.
+        EXPECT_TRUE(SampleComicsTurnUntil(
+            g, [&] { return !StormSkyLit(g); }, 100));
+        EXPECT_TRUE(SampleComicsTurnUntil(
+            g, [&] { return StormSkyLit(g); }, 200))
+            << "no strike lights the sky";
+        g.Click(512, 300);
+        ASSERT_TRUE(SampleComicsTurnUntil(
+            g, [&] { return !captionUp(); }, 200));
+        int afterLit = 0;
+        g.HoldFrames(true);
+        for (int k = 0; k < 100; ++k) {
+            ASSERT_TRUE(g.Turns(4));
+            sample();
+            afterLit += StormSkyLit(g) && captionUp() ? 1 : 0;
+        }
+        g.HoldFrames(false);
+        ASSERT_EQ(2, player->GetSceneCounter());
+        EXPECT_TRUE(captionUp()) << "the last caption";
+        EXPECT_EQ(0, afterLit) << "the sky stays lit under the last caption";
+        EXPECT_TRUE(StormTownShown(g)) << "the last caption";
+
+        int const permille = 1000 * town / samples;
+        ::testing::Test::RecordProperty("town_permille", permille);
+        ::testing::Test::RecordProperty("storm_town_permille", 1000 * stormTown / stormSamples);
+        EXPECT_GE(permille, 950) << town << " of " << samples << " samples show the town, " << stormTown
+                                 << " of " << stormSamples << " in the storm";
     });
 }
 

@@ -162,14 +162,15 @@ TEST(PuzzleTextsPlayTest, TheHornsGalleryAndSwitchboardTextsLieInTheirPlacesAndS
         ASSERT_EQ(TTirPuzzle::kTirReadySign, gallery->GetState());
         frame = PuzzleTextFrame(g, &width);
         ASSERT_FALSE(frame.empty());
-        // The sign's face: its orange, found on the screen; the border is 4 pixels wide.
+        // The sign's face: its orange, found on the screen; the border is 4 pixels wide (a
+        // picture scaled to a larger window blends the edges' pixels).
         TPuzzleTextInk face;
         for (int y = 144; y < 144 + 480; ++y)
             for (int x = 288; x < 288 + 640; ++x)
                 if (frame[static_cast<size_t>(y) * width + x] == 0xC88C1Eu) face.Add(x, y);
         ASSERT_TRUE(face.Found());
-        EXPECT_EQ(220 - 8, face.right - face.left + 1);
-        EXPECT_EQ(60 - 8, face.bottom - face.top + 1);
+        EXPECT_NEAR(220 - 8, face.right - face.left + 1, 3);
+        EXPECT_NEAR(60 - 8, face.bottom - face.top + 1, 3);
         TRect const inner(face.left, face.top, face.right + 1, face.bottom + 1);
         TPuzzleTextInk const ready = PuzzleTextOnScreen(frame, width, inner, 0xFFFFFFu, 0xC88C1Eu);
         std::printf("The gallery's READY?: %s, %d pixels tall\n", PuzzleTextBox(ready).c_str(),

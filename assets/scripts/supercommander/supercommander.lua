@@ -380,35 +380,18 @@ function PlaqueSolved(puzzle)
 end
 
 -- The supply shelf tells what it gave: ShelfBegin before it hands things out, ShelfEnd after;
--- a caption over the room names the new items (or says there was nothing more) and fades out
--- over five seconds. Nothing waits for it, so the shelf takes the next click at once.
+-- a message on the board names the new item (or says there was nothing more, or, for several
+-- items, that they are in the bag; the first visit, which gives them all, names them all).
+-- Nothing waits for it, so the shelf takes the next click at once; a new message replaces the
+-- one on show. Each item with the label of its message.
 local shelfItems = {
-    { "powder_box", "obj_powder_box" }, { "Bullets", "obj_bullets" }, { "Game Handle", "obj_game_handle" },
-    { "Game Coin", "obj_game_coin" }, { "Horn", "obj_horn" }, { "Torch", "obj_torch" }, { "disk2", "obj_disk2" },
-    { "disk3", "obj_disk3" }, { "dream_puzzle1", "obj_dream_piece1" }, { "dream_puzzle2", "obj_dream_piece2" },
-    { "dream_puzzle3", "obj_dream_piece3" },
+    { "powder_box", "shelf_gave_powder_box" }, { "Bullets", "shelf_gave_bullets" },
+    { "Game Handle", "shelf_gave_game_handle" }, { "Game Coin", "shelf_gave_game_coin" },
+    { "Horn", "shelf_gave_horn" }, { "Torch", "shelf_gave_torch" }, { "disk2", "shelf_gave_disk2" },
+    { "disk3", "shelf_gave_disk3" }, { "dream_puzzle1", "shelf_gave_dream_piece1" },
+    { "dream_puzzle2", "shelf_gave_dream_piece2" }, { "dream_puzzle3", "shelf_gave_dream_piece3" },
 }
 local shelfHad = {}
-
--- The text broken into lines of at most width characters at its spaces (a table of lines).
-local function WrapLines(text, width)
-    local lines, line = {}, ""
-    for word in string.gmatch(text, "%S+") do
-        if line ~= "" and #line + 1 + #word > width then
-            table.insert(lines, line)
-            line = word
-        else
-            line = line == "" and word or (line .. " " .. word)
-        end
-    end
-    if line ~= "" then
-        table.insert(lines, line)
-    end
-    return lines
-end
-
--- The lines of the last caption shown, so the next one removes them all.
-local shelfCaptionLines = 0
 
 function ShelfBegin()
     shelfHad = {}
@@ -421,28 +404,18 @@ function ShelfEnd()
     local given = {}
     for _, item in ipairs(shelfItems) do
         if IsItemInInventory(item[1]) and not shelfHad[item[1]] then
-            table.insert(given, GetThisString(item[2]))
+            table.insert(given, item[2])
         end
     end
-    local text = GetThisString("shelf_nothing")
-    if #given > 0 then
-        text = GetThisString("shelf_gave") .. " " .. table.concat(given, ", ") .. "."
+    local report = "shelf_nothing"
+    if #given == #shelfItems then
+        report = "shelf_gave_all"
+    elseif #given == 1 then
+        report = given[1]
+    elseif #given > 1 then
+        report = "shelf_gave_several"
     end
-    -- One effect text a line, from the top left corner of the band above the plaques, so a long
-    -- list runs down over the wall and never off the screen. Each line keeps a space at its end:
-    -- a layout that finds the line a pixel too wide for its own measure breaks it there, into
-    -- an empty second line that is not drawn, instead of moving the last word out of sight.
-    for i = 1, shelfCaptionLines do
-        FXGS_TextRemove(i == 1 and "shelf_caption" or ("shelf_caption" .. i))
-    end
-    local lines = WrapLines(text, 96)
-    for i, line in ipairs(lines) do
-        local name = i == 1 and "shelf_caption" or ("shelf_caption" .. i)
-        FXGS_CreateText({ name = name, text = line .. " ", size = 14, x = 180, y = 4 + 18 * (i - 1),
-                          kusecenter = true, r = 1, g = 0.93, b = 0.8 })
-        FXGS_SpriteAlpha(name, 0, 0.2, false)
-    end
-    shelfCaptionLines = #lines
+    Overlay_Message(report, 5000, false)
 end
 
 -- The puzzle room's supply shelf, for the two tables of pieces: it lays out on each table the

@@ -63,6 +63,8 @@
 #include "scene/clickzone.h"
 #include "scene/object.h"
 #include "scene/scene.h"
+#include "tasks/idtask.h"
+#include "tasks/messagetask.h"
 
 namespace {
 
@@ -274,6 +276,16 @@ size_t PlaythroughTasks(char const* type) {
     gamewindow* window = TChapterSteps::Window();
     TTaskManager* tasks = window ? window->GetTaskManager() : nullptr;
     return tasks ? tasks->FindTasks(type).size() : 0;
+}
+
+// Whether the newest message board shows the label's text.
+bool PlaythroughBoardSays(char const* label) {
+    gamewindow* window = TChapterSteps::Window();
+    TTaskManager* tasks = window ? window->GetTaskManager() : nullptr;
+    std::vector<TIDTask*> const boards =
+        tasks ? tasks->FindTasks("Overlay_Message") : std::vector<TIDTask*>();
+    auto* board = boards.empty() ? nullptr : dynamic_cast<TMessageTask*>(boards.back());
+    return board && board->GetText() == TMessageTask::LabelText(label);
 }
 
 bool PlaythroughPicShown(char const* name) {
@@ -501,8 +513,7 @@ void PlayThrough(TGameDriver& game) {
         ASSERT_TRUE(checkpoints.Check("puzzle room", steps.Room() == "puzzles" && PlaythroughRoomShows(g)));
         g.Click(950, 300);  // the supply shelf
         ASSERT_TRUE(checkpoints.Check(
-            "the shelf's caption",
-            g.TurnUntil([] { return PlaythroughEffectSprite(false, "shelf_caption"); }, 60)));
+            "the shelf's report", g.TurnUntil([] { return PlaythroughBoardSays("shelf_gave_all"); }, 60)));
         g.Click(270, 320);  // the code lock's plaque
         ASSERT_TRUE(g.TurnUntil([] { return TChapterSteps::Puzzle() != nullptr; }, 30));
         auto* lock = TWindow::GetCast<TWarehouse_code>(TChapterSteps::Puzzle());

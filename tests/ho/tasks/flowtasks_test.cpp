@@ -229,12 +229,13 @@ TEST(FlowTasksTest, ABoardTakesItsTextLaidOutAheadAndLooksAsOneLaidOutOnTheSpot)
 namespace {
 
 // The labels of the boards the sample sends: those its rooms and scripts name in an
-// "Overlay_Message" call, and those the game's own code sends (the cube's and the signal
-// puzzle's remarks).
+// "Overlay_Message" call, the supply shelf's reports (its script picks one of its "shelf_"
+// labels), and those the game's own code sends (the cube's and the signal puzzle's remarks).
 std::set<std::string> SampleBoardLabels() {
     std::set<std::string> labels = {"Final Puzzle Text Here.",
                                     "chapter1_level1_scene3_dialog_puzzle_error_1"};
     std::regex const call(R"(Overlay_Message\(\s*["']([^"']+)["'])");
+    std::regex const shelfReport(R"(["'](shelf_[A-Za-z0-9_]+)["'])");
     for (auto const& entry : std::filesystem::recursive_directory_iterator(VELMORA_ASSETS)) {
         std::string const extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".lua" && extension != ".xml")) continue;
@@ -242,6 +243,10 @@ std::set<std::string> SampleBoardLabels() {
         std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         for (std::sregex_iterator found(text.begin(), text.end(), call), end; found != end; ++found)
             labels.insert((*found)[1].str());
+        if (extension == ".lua")
+            for (std::sregex_iterator found(text.begin(), text.end(), shelfReport), end; found != end;
+                 ++found)
+                labels.insert((*found)[1].str());
     }
     return labels;
 }
@@ -260,6 +265,8 @@ TEST(FlowTasksTest, EverySampleMessageLiesInsideItsBoardAndThePicture) {
         TRect const box = TMessageTask::TextRect(TVec2(TMessageTask::kBoardLeft, 0.0f));
         std::set<std::string> const labels = SampleBoardLabels();
         EXPECT_LE(8u, labels.size());
+        for (char const* report : {"shelf_gave_all", "shelf_gave_several", "shelf_nothing"})
+            EXPECT_EQ(1u, labels.count(report)) << report;
         for (std::string const& label : labels) {
             str const text = TMessageTask::LabelText(label.c_str());
             EXPECT_EQ(std::string::npos, std::string(text.c_str()).find("Not_String")) << label;

@@ -5,9 +5,11 @@ its help picture (deterministic: the same files on every run).
   images/puzzles/cube/cube_bg.png        the table the pieces lie on (840 x 560): the close button
                                          goes in its top-right corner
   images/puzzles/cube/close.png          "zoom_close_button", 48 x 48
-  images/puzzles/cube/fig1..fig16.png    the pieces: frames of 400 x 400, each opaque only on its
-                                         own 100 x 100 cell of the 4 x 4 picture (piece 1 top left,
-                                         row by row), so joined pieces share one top-left corner
+  images/puzzles/cube/fig1..fig16.png    the pieces: frames of 340 x 340, each opaque only on its
+                                         own 85 x 85 cell of the 4 x 4 picture (piece 1 top left,
+                                         row by row), so joined pieces share one top-left corner;
+                                         wherever the puzzle scatters a frame (its corner at x 0 to
+                                         499, y 0 to 99), the whole frame lies on the table
   images/puzzles/cube/help.png           "cube.help", the help picture over the table (640 x 480)
 
 Run from the repository root: tools/content/puzzles/cube.py
@@ -23,25 +25,31 @@ import codelock  # noqa: E402
 import helpcard  # noqa: E402
 
 PICTURES = "images/puzzles/cube/"
-CELL = 100
+CELL = 85
 SIZE = 4 * CELL
+# The table, and the farthest corner the puzzle scatters a piece's frame to.
+TABLE = (840, 560)
+SCATTER = (499, 99)
+assert SCATTER[0] + SIZE <= TABLE[0] and SCATTER[1] + SIZE <= TABLE[1], "a scattered piece leaves the table"
+# The picture is drawn at this size and scaled down to the pieces' frame.
+DRAWN = 400
 
 
 def whole_picture():
     """A sunburst over a gradient with a cross of bands: every cell differs from its neighbours."""
-    image = Image.new("RGBA", (SIZE, SIZE), (0, 0, 0, 255))
+    image = Image.new("RGBA", (DRAWN, DRAWN), (0, 0, 0, 255))
     pixels = image.load()
-    for y in range(SIZE):
-        for x in range(SIZE):
-            angle = math.atan2(y - SIZE / 2, x - SIZE / 2)
+    for y in range(DRAWN):
+        for x in range(DRAWN):
+            angle = math.atan2(y - DRAWN / 2, x - DRAWN / 2)
             ray = 40 if int((angle + math.pi) * 8 / math.pi) % 2 else 0
-            pixels[x, y] = (90 + x * 120 // SIZE + ray, 60 + y * 120 // SIZE, 150 - x * 60 // SIZE + ray // 2, 255)
+            pixels[x, y] = (90 + x * 120 // DRAWN + ray, 60 + y * 120 // DRAWN, 150 - x * 60 // DRAWN + ray // 2, 255)
     draw = ImageDraw.Draw(image)
-    draw.ellipse((SIZE // 2 - 90, SIZE // 2 - 90, SIZE // 2 + 90, SIZE // 2 + 90), outline=(250, 230, 120, 255),
+    draw.ellipse((DRAWN // 2 - 90, DRAWN // 2 - 90, DRAWN // 2 + 90, DRAWN // 2 + 90), outline=(250, 230, 120, 255),
                  width=10)
-    draw.line((0, 0, SIZE, SIZE), fill=(30, 30, 60, 255), width=8)
-    draw.line((0, SIZE, SIZE, 0), fill=(30, 30, 60, 255), width=8)
-    return image
+    draw.line((0, 0, DRAWN, DRAWN), fill=(30, 30, 60, 255), width=8)
+    draw.line((0, DRAWN, DRAWN, 0), fill=(30, 30, 60, 255), width=8)
+    return image.resize((SIZE, SIZE), Image.LANCZOS)
 
 
 def piece(whole, index):
@@ -55,11 +63,11 @@ def piece(whole, index):
 
 
 def background():
-    image = Image.new("RGBA", (840, 560), (62, 44, 30, 255))
+    image = Image.new("RGBA", TABLE, (62, 44, 30, 255))
     draw = ImageDraw.Draw(image)
-    for x in range(0, 840, 40):
-        draw.line((x, 0, x, 559), fill=(70, 50, 34, 255), width=2)
-    draw.rectangle((0, 0, 839, 559), outline=(30, 20, 12, 255), width=8)
+    for x in range(0, TABLE[0], 40):
+        draw.line((x, 0, x, TABLE[1] - 1), fill=(70, 50, 34, 255), width=2)
+    draw.rectangle((0, 0, TABLE[0] - 1, TABLE[1] - 1), outline=(30, 20, 12, 255), width=8)
     return image
 
 

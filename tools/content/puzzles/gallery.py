@@ -191,8 +191,8 @@ def sign(text, colour):
     image = Image.new("RGBA", (220, 60), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     draw.rounded_rectangle((0, 0, 219, 59), radius=12, fill=colour, outline=(40, 24, 10, 255), width=4)
-    width = draw.textlength(text)
-    draw.text(((220 - width) / 2, 25), text, fill=(255, 255, 255, 255))
+    # The word in the middle, its capitals taller than the clue cards' lines show theirs.
+    draw.text((110, 30), text, font=helpcard.font("DejaVuSans-Bold.ttf", 28), anchor="mm", fill=(255, 255, 255, 255))
     return image
 
 

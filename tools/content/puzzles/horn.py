@@ -34,6 +34,8 @@ HORN = 80
 PLACES = [(4, 199), (78, 216), (236, 196), (320, 196), (488, 216), (560, 216)]
 GOLD = (236, 190, 70, 255)
 BRONZE = (150, 92, 52, 255)
+MOTTO_FONT = "DejaVuSans-Bold.ttf"
+MOTTO_SIZE = 22
 
 
 def horn_up(colour, mark):
@@ -72,7 +74,10 @@ def wall():
         if n == 0:
             # The empty bracket of the missing horn.
             draw.ellipse((x + 22, y + 22, x + 58, y + 58), outline=(180, 140, 60, 255), width=4)
-    draw.text((250, 420), "SOUND THEM ALL UPWARD", fill=(210, 200, 170, 255))
+    # The motto in the band between the ledge and the field's lower edge, its capitals as tall as
+    # the clue cards' lines show theirs, or taller.
+    draw.text((FIELD[0] // 2, 420), "SOUND THEM ALL UPWARD", font=helpcard.font(MOTTO_FONT, MOTTO_SIZE),
+              anchor="mm", fill=(210, 200, 170, 255))
     return image
 
 

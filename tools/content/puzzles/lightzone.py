@@ -68,8 +68,11 @@ def switchboard():
     draw.rectangle((rx - 4, y0 + 4 * TILE + half, rx + 4, ry - 16), fill=COPPER)
     draw.ellipse((rx - 18, ry - 18, rx + 18, ry + 18), fill=(230, 220, 160, 255), outline=(120, 110, 60, 255),
                  width=3)
-    draw.text((sx + 24, sy - 6), "POWER", fill=(220, 210, 190, 255))
-    draw.text((rx + 26, ry - 6), "LAMP", fill=(220, 210, 190, 255))
+    # The two names beside what they name, their capitals as tall as the clue cards' lines show
+    # theirs, or taller: the inlet's above the grid's panel, the lamp's below it.
+    label = helpcard.font("DejaVuSans-Bold.ttf", 20)
+    draw.text((sx + 24, sy), "POWER", font=label, anchor="lm", fill=(220, 210, 190, 255))
+    draw.text((rx + 26, ry + 4), "LAMP", font=label, anchor="lm", fill=(220, 210, 190, 255))
     return image
 
 

@@ -1,6 +1,8 @@
 // The sample's puzzle room played headless: the hall's door leads there, the room list offers
 // it, and the code-lock plaque opens the lock over the room with the code "1867" (the year on the
-// hall's painting); solved, the plaque shows its "Solved" plate.
+// hall's painting); solved, the plaque shows its "Solved" plate. The supply shelf tells on the
+// message board what it gave: all of its items on the first press, nothing more on the next, one
+// item or several once the puzzles have used them; the board and its text lie inside the picture.
 //
 // A screenshot of a real window: run this test under Xvfb with SDL_VIDEODRIVER=x11 and
 // VELMORA_SCREENSHOT naming a picture file; ImageMagick's "import" then takes the X screen with
@@ -9,18 +11,26 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/sprite/sprite.h"
+#include "effects/fx_screen.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
+#include "ho/support/puzzleroomsteps.h"
 #include "hud/gui.h"
 #include "hud/roomlist.h"
 #include "puzzles/codelock/warehouse_code.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
+#include "tasks/idtask.h"
+#include "tasks/messagetask.h"
 
 namespace {
 
@@ -42,6 +52,14 @@ bool PuzzleRoomScreenshot(char const* path) {
 std::string RoomNow(TPuzzleDriver& puzzles) {
     TScene* scene = puzzles.Chapter() ? puzzles.Chapter()->GetCurrentScene() : nullptr;
     return scene ? scene->GetName().c_str() : "";
+}
+
+// The newest message board of the chapter; null when none shows.
+TMessageTask* PuzzleRoomNewestBoard(TPuzzleDriver& puzzles) {
+    TTaskManager* tasks = puzzles.Window()->GetTaskManager();
+    std::vector<TIDTask*> const boards =
+        tasks ? tasks->FindTasks("Overlay_Message") : std::vector<TIDTask*>();
+    return boards.empty() ? nullptr : dynamic_cast<TMessageTask*>(boards.back());
 }
 
 }  // namespace
@@ -100,5 +118,73 @@ TEST(PuzzleRoomPlayTest, TheHallsDoorLeadsToThePuzzleRoomWhoseCodeLockPlaqueOpen
                               return plate && plate->mVisible;
                           },
                           100));
+    });
+}
+
+TEST(PuzzleRoomPlayTest, TheShelfTellsWhatItGaveOnTheMessageBoardInsideThePicture) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        TPuzzleDriver puzzles(g);
+        ASSERT_TRUE(puzzles.EnterChapter());
+        TGui* gui = puzzles.Window()->GetGui();
+        TPuzzleRoomSteps room(puzzles);
+        ASSERT_TRUE(room.EnterAndPressShelf());
+
+        // The first press gives all eleven items and names them all.
+        TMessageTask* board = PuzzleRoomNewestBoard(puzzles);
+        ASSERT_NE(nullptr, board) << g.Log();
+        str const all = TMessageTask::LabelText("shelf_gave_all");
+        EXPECT_EQ(all, board->GetText());
+        for (char const* item : {"Fingerprint powder", "Bullets", "Handle of the claw machine", "Horn",
+                                 "Torch", "Outer ring", "Piece of the garden path"})
+            EXPECT_NE(std::string::npos, std::string(all.c_str()).find(item)) << item;
+        ASSERT_LT(0, puzzles.StepUntil([&] { return board->GetState() == TMessageTask::kShowing; }, 100));
+        // Drawn: the white text on the board, clear of the board's rounded ends, and no caption
+        // of the room's effect layer beside the HUD.
+        g.DrawFrame();
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> const frame = g.ReadFrame(&width, &height);
+        ASSERT_EQ(1024, width);
+        int const boardLeft = static_cast<int>(TMessageTask::kBoardLeft);
+        int textLeft = width;
+        int textRight = -1;
+        for (int y = 0; y < static_cast<int>(TMessageTask::kBoardHeight); ++y)
+            for (int x = boardLeft; x < width; ++x) {
+                uint32_t const p = frame[static_cast<size_t>(y) * width + x];
+                if ((p >> 16) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && (p & 0xFF) > 0xE0) {
+                    textLeft = std::min(textLeft, x);
+                    textRight = std::max(textRight, x);
+                }
+            }
+        ASSERT_LE(textLeft, textRight);
+        EXPECT_GE(textLeft, boardLeft + 12);
+        EXPECT_LE(textRight, width - 12);
+        EXPECT_FALSE(puzzles.Window()->GetSceneEffects()->GetSprite("shelf_caption"));
+
+        // Each further press tells what it gave since: nothing; the one item a puzzle used; that
+        // several came back.
+        struct Case {
+            std::vector<char const*> used;
+            char const* label;
+        } const cases[] = {
+            {{}, "shelf_nothing"},
+            {{"powder_box"}, "shelf_gave_powder_box"},
+            {{"Torch"}, "shelf_gave_torch"},
+            {{"disk2", "Bullets"}, "shelf_gave_several"},
+        };
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.label);
+            for (char const* item : c.used) gui->RemoveObjectFromInventory(item);
+            g.Click(950, 300);
+            g.Turns(3);
+            board = PuzzleRoomNewestBoard(puzzles);
+            ASSERT_NE(nullptr, board);
+            EXPECT_EQ(TMessageTask::LabelText(c.label), board->GetText());
+            EXPECT_EQ(std::string::npos, std::string(board->GetText().c_str()).find("Not_String"));
+            for (char const* item : c.used) EXPECT_TRUE(gui->IsItemInInventory(item)) << item;
+        }
+        EXPECT_EQ("From the shelf: Fingerprint powder.",
+                  std::string(TMessageTask::LabelText("shelf_gave_powder_box").c_str()));
     });
 }

@@ -5,18 +5,22 @@
 // still be picked up; a press on overlapping pieces takes the upper one, which stays on top of
 // the others while it is held and after; a cube without one piece's picture or its close button's still
 // opens, joins and closes; the HUD's hint button and the cube's help button show its help picture over the
-// table, and a press hides it.
+// table, and a press hides it. Wherever the puzzle scatters its pieces as it opens, in the sample
+// room and over many openings, every piece lies wholly on the table.
 #include "puzzles/cube/cubepuzzle.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "base/resourcemanager.h"
+#include "core/math/color32.h"
 #include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
 #include "core/widgets/image.h"
 #include "gamewindow/gamewindow.h"
 #include "hints/butterflybutton.h"
@@ -24,7 +28,9 @@
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "ho/support/puzzledriver.h"
+#include "ho/support/puzzleroomsteps.h"
 #include "hud/gui.h"
+#include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzlehelp.h"
 #include "ui/puzzle_button.h"
 
@@ -34,7 +40,8 @@ char const* const kSolved = "Action/Chapter/SetGlobalState(Cube_puzzle_solved,ye
 char const* const kActivateGameScreen = "Action/GameWindow/ActivateGameScreen(,,)";
 int const kWindowX = 176;
 int const kWindowY = 86;
-int const kCell = 100;
+// The side of a piece's own cell: its picture is four cells wide and high.
+int const kCell = 85;
 
 // Where piece n's own cell lies in the frame of its picture.
 TPoint CellOffset(int n) {
@@ -66,6 +73,25 @@ void Drag(TPuzzleDriver& puzzles, TCubePuzzle& cube, int n, TPoint target) {
     puzzles.Press(grab.x, grab.y);
     puzzles.Move(grab.x + target.x - place.x, grab.y + target.y - place.y);
     puzzles.Release(grab.x + target.x - place.x, grab.y + target.y - place.y);
+}
+
+// The box of a picture's pixels that show at all (alpha above 0), read back from its texture;
+// empty (right < left) when none does or it cannot be read.
+TRect ShownBox(boost::shared_ptr<TTexture> const& picture) {
+    TRect box(INT32_MAX, INT32_MAX, -1, -1);
+    TColor32* pixels = nullptr;
+    unsigned pitch = 0;
+    if (!picture || !picture->Lock(&pixels, &pitch)) return box;
+    for (unsigned y = 0; y < picture->GetHeight(); ++y)
+        for (unsigned x = 0; x < picture->GetWidth(); ++x) {
+            if (pixels[static_cast<size_t>(y) * pitch + x].Alpha() == 0) continue;
+            box.left = std::min(box.left, static_cast<int32_t>(x));
+            box.top = std::min(box.top, static_cast<int32_t>(y));
+            box.right = std::max(box.right, static_cast<int32_t>(x) + 1);
+            box.bottom = std::max(box.bottom, static_cast<int32_t>(y) + 1);
+        }
+    picture->Unlock();
+    return box;
 }
 
 class CubePlayTest : public ::testing::Test {
@@ -379,5 +405,47 @@ TEST_F(CubePlayTest, TheHintButtonAndTheHelpButtonShowTheHelpPictureOverTheTable
         puzzles.Click(CloseOnScreen(*cube).x, CloseOnScreen(*cube).y);
         ASSERT_TRUE(Closed(puzzles));
         EXPECT_EQ(nullptr, hints->GetPuzzleListener());
+    });
+}
+
+TEST_F(CubePlayTest, EveryPieceStartsWhollyOnTheTableWhereverItIsScattered) {
+    game.RunGame([&](TGameDriver& g) {
+        TPuzzleDriver puzzles(g);
+        ASSERT_TRUE(puzzles.EnterChapter());
+        boost::shared_ptr<TTexture> const table = TPuzzleArt::Picture("Cube", "cube_bg");
+        ASSERT_TRUE(table);
+        int const tableWidth = static_cast<int>(table->GetWidth());
+        int const tableHeight = static_cast<int>(table->GetHeight());
+        // The pieces' pictures, read back: what of each shows, and whether it stays on the table
+        // at the farthest corner the scattering reaches (499, 99).
+        TRect shown[TCubePuzzle::kFigures + 1];
+        for (int n = 1; n <= TCubePuzzle::kFigures; ++n) {
+            shown[n] = ShownBox(TPuzzleArt::Picture("Cube", str::getFormatted("fig%d", n)));
+            ASSERT_LT(shown[n].left, shown[n].right) << n;
+            EXPECT_LE(499 + shown[n].right, tableWidth) << n;
+            EXPECT_LE(99 + shown[n].bottom, tableHeight) << n;
+        }
+
+        // Opened from the puzzle room's plaque, then again and again: each opening scatters the
+        // sixteen anew, each wholly on the table.
+        TPuzzleRoomSteps room(puzzles);
+        ASSERT_TRUE(room.EnterAndPressShelf());
+        TCubePuzzle* cube = room.OpenFromPlaque<TCubePuzzle>(620, 210);
+        for (int opening = 0; opening < 20; ++opening) {
+            SCOPED_TRACE(opening);
+            ASSERT_NE(nullptr, cube) << g.Log();
+            ASSERT_LT(0, puzzles.StepUntil([&] { return cube->IsOpen(); }, 60));
+            ASSERT_EQ(16u, cube->GetFigures().size());
+            for (int n = 1; n <= TCubePuzzle::kFigures; ++n) {
+                TPoint const at = cube->GetFigurePosition(n);
+                EXPECT_GE(at.x + shown[n].left, 0) << n;
+                EXPECT_GE(at.y + shown[n].top, 0) << n;
+                EXPECT_LE(at.x + shown[n].right, tableWidth) << n << " at " << at.x;
+                EXPECT_LE(at.y + shown[n].bottom, tableHeight) << n << " at " << at.y;
+            }
+            puzzles.Click(CloseOnScreen(*cube).x, CloseOnScreen(*cube).y);
+            ASSERT_TRUE(Closed(puzzles));
+            cube = puzzles.Open<TCubePuzzle>("Cube");
+        }
     });
 }

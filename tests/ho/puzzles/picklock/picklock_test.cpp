@@ -5,7 +5,8 @@
 // sequence over and plays the failure sound; the skip solves, the close button does not; a lock
 // without its pick animation still opens and closes. The keeper's order played by the plate over
 // the lock opens it, each right stop heard and a wrong one seen to shake the pick. In the puzzle room the
-// shelf sets the lock's order and switches the telegraph's lightning, and the plaques open both puzzles.
+// shelf sets the lock's order and switches the telegraph's lightning, and the plaques open both puzzles;
+// in a fresh chapter the lock pick's plaque alone stores the note's order, which opens the lock.
 #include "puzzles/picklock/picklock.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,10 @@
 #include "core/widgets/image.h"
 #include "cursor/overlaycursor.h"
 #include "gamewindow/gamewindow.h"
+#include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
+#include "hud/gui.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/redbutton/puzzle_morze.h"
@@ -96,6 +99,17 @@ protected:
     }
     static void WaitForTheAnimation(TPuzzleDriver& puzzles, TPicklock& lock) {
         ASSERT_LT(0, puzzles.StepUntil([&] { return !lock.IsAnimating(); }, 300));
+    }
+    // The grip taken and dragged as the plate over the lock shows the stop's number (1 turn
+    // left, 2 turn right, 3 push in, 4 pull out), then a tick.
+    static void DriveToPlateStop(TPuzzleDriver& puzzles, TPicklock& lock, int stop) {
+        TPoint const kPlate[5] = {{0, 0}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+        int const kReach = 160;
+        Grab(puzzles, lock);
+        TPoint const grip = Grip(lock);
+        DragTo(puzzles, grip.x + kPlate[stop].x * kReach, grip.y + kPlate[stop].y * kReach);
+        EXPECT_TRUE(lock.IsStopFlagSet(stop)) << stop;
+        puzzles.Step();
     }
     TGameDriver game;
 };
@@ -447,5 +461,43 @@ TEST(PuzzleRoomPlaquesPlayTest, TheShelfSetsTheLockPicksOrderAndTheLightningAndT
         ASSERT_LT(0, puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 80));
         g.Turns(5);
         EXPECT_EQ("puzzles", roomNow());
+    });
+}
+
+TEST_F(PicklockPlayTest, InAFreshChapterThePlaqueAloneStoresTheNotesOrderWhichOpensTheLock) {
+    char const* const kNoteOrder = "1243";
+    game.RunGame([&](TGameDriver& g) {
+        TPuzzleDriver puzzles(g);
+        ASSERT_TRUE(puzzles.EnterChapter());
+        TChapterSteps steps(g);
+        ASSERT_TRUE(steps.GoTo("puzzles", 945, 115));
+        g.Turns(100);
+        // The shelf is never pressed: no order is stored, nothing of it is in the bag.
+        EXPECT_EQ("", puzzles.State("puzzle.picklock.click"));
+        EXPECT_FALSE(TChapterSteps::Gui()->IsItemInInventory("powder_box"));
+
+        ASSERT_TRUE(steps.ClickObject("plaque_picklock"));
+        auto* lock = TWindow::GetCast<TPicklock>(puzzles.Puzzle());
+        ASSERT_NE(nullptr, lock) << g.Log();
+        EXPECT_EQ(kNoteOrder, puzzles.State("puzzle.picklock.click"));
+        EXPECT_EQ(4, lock->GetClickCount());
+        ASSERT_LT(0, puzzles.StepUntil(
+                         [&] { return lock->IsOpen() && lock->GetState() == TPicklock::kPlaying; }, 60));
+
+        // The note's order, each stop where the plate says: each is right, the last opens it.
+        for (int i = 0; kNoteOrder[i]; ++i) {
+            int const stop = kNoteOrder[i] - '0';
+            SCOPED_TRACE(stop);
+            DriveToPlateStop(puzzles, *lock, stop);
+            EXPECT_EQ(i + 1, lock->GetClickIndex());
+            if (kNoteOrder[i + 1]) WaitForTheAnimation(puzzles, *lock);
+        }
+        EXPECT_TRUE(lock->IsOpened());
+        ASSERT_LT(0, puzzles.StepUntil([&] { return puzzles.Puzzle() == nullptr; }, 120));
+        g.Turns(5);
+        EXPECT_EQ("solved", puzzles.State("puzzle.picklock.condition"));
+        EXPECT_EQ(0, static_cast<int>(std::count(puzzles.Effects().begin(), puzzles.Effects().end(),
+                                                 std::string("picklock_fail"))));
+        EXPECT_EQ("puzzles", TChapterSteps::Room());
     });
 }

@@ -14,5 +14,6 @@ void TAnimationEngine::RegisterScripts(TScript* script) {
     bind.Method("Comics_Finish", this, &TAnimationEngine::BeginFinish);
     bind.Method("Comics_StartScenes", this, &TAnimationEngine::StartScenes);
     bind.Method("Comics_PushScene", this, &TAnimationEngine::AddSceneFile);
-    if (TSoundSystem* sound = TSoundSystem::PeekInstance()) sound->RegisterComicsLuaFunctions(script->GetState());
+    if (TSoundSystem* sound = TSoundSystem::PeekInstance())
+        sound->RegisterComicsLuaFunctions(script->GetState());
 }

@@ -17,8 +17,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/base/str.h"
 #include "base/luaglobals.h"
+#include "core/base/str.h"
 #include "core/math/vec2.h"
 #include "core/script/luaapi.h"
 #include "tasks/ataskmanagerinterface.h"

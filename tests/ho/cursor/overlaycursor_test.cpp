@@ -698,7 +698,8 @@ TEST_F(OverlayCursorTest, LuaFunctionsReachTheHandAndTheKind) {
         TLuaGlobalBinder bind(L, liveness, "the test", &names);
         OverlayCursor::RegisterLuaFunctions(bind);
         EXPECT_EQ(5u, names.size());
-        for (str const& name : names) EXPECT_TRUE(TLuaGlobalBinder::Holds(L, name.c_str(), liveness)) << name.c_str();
+        for (str const& name : names)
+            EXPECT_TRUE(TLuaGlobalBinder::Holds(L, name.c_str(), liveness)) << name.c_str();
         auto eval = [L](char const* text) {
             std::string const chunk = std::string("result = tostring(") + text + ")";
             EXPECT_EQ(0, luaL_dostring(L, chunk.c_str())) << text;

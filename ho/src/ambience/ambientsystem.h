@@ -18,8 +18,6 @@ class TStreamTask;
 
 class TAmbientSystem {
 public:
-    static char const* const kLuaFunctions[2];  // "InitAmbient", "PlayAmbient"
-
     static TAmbientSystem* GetInstance();
     // The singleton when it exists; never makes one.
     static TAmbientSystem* PeekInstance() { return mInstance; }
@@ -51,6 +49,8 @@ public:
 
     // Closures on this system: once it is shut down they are refused with a log line.
     void RegisterLuaFunctions(lua_State* L);
+    // Their liveness and the names bound.
+    TLuaGlobals const& GetLuaGlobals() const { return mLuaGlobals; }
 
     // A stream made by a test, as LoadAmbient would add it.
     void AddStream(std::unique_ptr<TAmbientStream> stream);

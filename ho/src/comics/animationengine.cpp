@@ -19,7 +19,6 @@
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "core/render/begin2d.h"
-#include "core/script/luabind.h"
 #include "core/script/script.h"
 #include "core/sprite/sprite.h"
 #include "core/text/stringtable.h"
@@ -116,16 +115,6 @@ void TAnimationEngine::Suicide() {
         windows->SafeDestroyWindow(this);
         if (modal) windows->PopModal(modal->GetIdText());
     }
-}
-
-void TAnimationEngine::RegisterScripts(TScript* script) {
-    if (!script) return;
-    if (mTaskManager) mTaskManager->RegisterLuaScripts(script);
-    lua_State* L = script->GetState();
-    LuaBindMethod(L, "Comics_Finish", this, &TAnimationEngine::BeginFinish);
-    LuaBindMethod(L, "Comics_StartScenes", this, &TAnimationEngine::StartScenes);
-    LuaBindMethod(L, "Comics_PushScene", this, &TAnimationEngine::AddSceneFile);
-    if (TSoundSystem* sound = TSoundSystem::PeekInstance()) sound->RegisterComicsLuaFunctions(L);
 }
 
 void TAnimationEngine::BeginFinish() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/gameelementinterface.h"
+#include "base/luaglobals.h"
 #include "core/window/window.h"
 
 class TATaskManager;
@@ -62,8 +63,11 @@ public:
     // Stops the effects, records the game map's progress, leaves the modal level and tells the
     // game flow; once only.
     void Finish();
-    // Binds the task manager's functions, then the player's own, in the script's state.
+    // Binds the task manager's functions, then the player's own and the sound system's comics
+    // functions, in the script's state (animationenginelua.cpp).
     void RegisterScripts(TScript* script);
+    // The player's own functions: their liveness (they go inert with the player) and names.
+    TLuaGlobals const& GetLuaGlobals() const { return mLuaGlobals; }
 
     // The dialog strips that get every mouse press, in the order they came.
     void AddListener(TComics_dialog* dialog);
@@ -118,4 +122,5 @@ private:
     bool mLabelRising = false;
     std::deque<str> mSceneFiles;
     std::vector<TComics_dialog*> mListeners;  // not owned
+    TLuaGlobals mLuaGlobals{"its comics player"};
 };

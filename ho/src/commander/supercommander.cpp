@@ -34,6 +34,9 @@ SuperCommander::SuperCommander() : mCurrentOwner(kOwnerName) {
     // A game script stuck in a loop or growing without bound cannot hold the game.
     mScript = std::make_unique<TScript>(TLuaBudget::kGameScript);
     lua_State* L = mScript->GetState();
+    // Bound directly, not through the game's binder: the state is the commander's own and
+    // closes with it, so none of these closures can be called once the commander is gone.
+    // "RunScript" and "CleanScripts" are bound here only, before the command script loads.
     LuaBindFunction(L, "print", &SuperCommander::LuaPrint);
     // The command script asks the configuration whether to trace its calls.
     LuaBindFunction(L, "IsEnabled", &TPlatform::IsEnabled);

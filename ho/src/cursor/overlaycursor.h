@@ -67,8 +67,6 @@ public:
     static constexpr float kPendingDelay = 0.3f;
     // The pop-up shown to a player the first time a punishment starts.
     static char const* const kPunishmentWarning;
-    // The names of the Lua functions of the script commander's state, in binding order.
-    static char const* const kLuaFunctionNames[5];
 
     // The instance; null until Create and after ShutDown.
     static OverlayCursor* overlayCursor;

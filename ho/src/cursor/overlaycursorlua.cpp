@@ -4,10 +4,6 @@
 #include "base/luaglobalbinder.h"
 #include "cursor/overlaycursor.h"
 
-char const* const OverlayCursor::kLuaFunctionNames[5] = {
-    "CheckItemInHand", "IsItemInHand", "ClearHand", "GetItemInHand", "SetCursor",
-};
-
 namespace {
 
 bool OverlayCursorLuaCheckItemInHand(str name) {

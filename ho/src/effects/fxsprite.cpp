@@ -5,8 +5,6 @@
 #include "base/gametime.h"
 #include "core/base/debug.h"
 #include "core/platform/platform.h"
-#include "core/script/luaapi.h"
-#include "core/script/luaclamp.h"
 #include "core/script/script.h"
 #include "core/texture/texture.h"
 #include "effects/fxspriteanimtask.h"
@@ -48,12 +46,7 @@ bool TFxSprite::IsLive(void const* sprite) {
 
 void TFxSprite::SetScriptGlobals() {
     TScript* script = mSystem.GetScript();
-    lua_State* L = script ? script->GetState() : nullptr;
-    if (!L) return;
-    lua_pushcfunction(L, &TFxSprite::CreateFx);
-    lua_setglobal(L, "CreateFx");
-    lua_pushlightuserdata(L, static_cast<TSprite*>(this));
-    lua_setglobal(L, "gParent");
+    if (lua_State* L = script ? script->GetState() : nullptr) BindCreateFx(L, this);
 }
 
 bool TFxSprite::Init(str file, TFxSpriteAnimTask* task, bool reset) {
@@ -119,44 +112,8 @@ TFxSpriteAnimTask* TFxSprite::GetAnimTask() {
 
 bool TFxSprite::CreateBatch(boost::shared_ptr<TSprite> parent, str file) {
     TScript script(nullptr);
-    lua_State* L = script.GetState();
-    lua_pushcfunction(L, &TFxSprite::CreateFx);
-    lua_setglobal(L, "CreateFx");
-    TSprite* const container = parent.get();
-    lua_pushlightuserdata(L, container);
-    lua_setglobal(L, "gParent");
+    BindCreateFx(script.GetState(), parent.get());
     bool const ran = script.RunScript(file);
     if (!ran) WriteDbg("TFxSprite: the batch \"%s\" did not run", file.c_str());
     return ran;
-}
-
-int TFxSprite::CreateFx(lua_State* L) {
-    int const top = lua_gettop(L);
-    float x = 0.0f;
-    float y = 0.0f;
-    int layer = 0;
-    str spec;
-    if (lua_istable(L, 1)) {
-        lua_getfield(L, 1, "x");
-        x = LuaClampedNumber<float>(lua_tonumber(L, -1), 0.0f, "CreateFx", "x");
-        lua_getfield(L, 1, "y");
-        y = LuaClampedNumber<float>(lua_tonumber(L, -1), 0.0f, "CreateFx", "y");
-        lua_getfield(L, 1, "layer");
-        layer = LuaClampedNumber<int>(lua_tonumber(L, -1), 0, "CreateFx", "layer");
-        lua_getfield(L, 1, "spec");
-        if (lua_isstring(L, -1)) spec = lua_tostring(L, -1);
-    }
-    lua_getglobal(L, "gParent");
-    void* named = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
-    lua_settop(L, top);
-    // Scripts can set "gParent" to anything: only a particle sprite still alive is used.
-    TSprite* parent = static_cast<TSprite*>(named);
-    if (!IsLive(parent)) {
-        WriteDbg("CreateFx: \"gParent\" names no live sprite; nothing is made");
-        return 0;
-    }
-    boost::shared_ptr<TFxSprite> sprite = Create(layer, spec, nullptr);
-    sprite->mDrawSpec.mMatrix[2] = TVec3(x, y, 1.0f);
-    parent->AddChild(sprite);
-    return 0;
 }

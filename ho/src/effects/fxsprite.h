@@ -80,6 +80,8 @@ private:
     friend class TFxSpriteAnimTask;
     // Gives the particle script "CreateFx" and "gParent" (this sprite).
     void SetScriptGlobals();
+    // Sets the state's "CreateFx" and its "gParent" to the parent (fxspritelua.cpp).
+    static void BindCreateFx(lua_State* L, TSprite* parent);
 
     static TFxSpriteAnimTask* mAnimTask;
 

@@ -105,8 +105,8 @@ public:
     // record follows every write by itself.
     std::unique_ptr<TPrefs> mPrefs;
 
-    // The names of the Lua functions, in the order they are bound (settingslua.cpp).
-    static char const* const kLuaFunctionNames[20];
+    // The Lua functions' liveness and the names bound (settingslua.cpp).
+    TLuaGlobals const& GetLuaGlobals() const { return mLuaGlobals; }
 
 private:
     // The current profile's "systemcursor" switch, on the cursor overlay there is.

@@ -9,13 +9,6 @@ static str SettingsLuaEscapeMarkup(str text) {
     return EscapeMarkup(text);
 }
 
-char const* const TSettings::kLuaFunctionNames[20] = {
-    "ToggleSoundMute",  "ToggleSystemCursor",    "SetCurrentGameMode", "GetNumUsers",    "CreateNewUser",
-    "SetCurrentUser",   "ChangeCurrentUserName", "DeleteUser",         "IsNameInUse",    "QuitToMainMenu",
-    "LogHighScore",     "NumMedalsToSubmit",     "NumEarnedMedals",    "GetMedalName",   "GetMedalType",
-    "GetMedalGameMode", "GetMedalGameData",      "GetQZGameModeName",  "GetQZMedalName", "EscapeMarkup",
-};
-
 void TSettings::RegisterLuaFunctions(lua_State* L) {
     TLuaGlobalBinder bind = mLuaGlobals.Binder(L);
     bind.Method("ToggleSoundMute", this, &TSettings::ToggleSoundMute);

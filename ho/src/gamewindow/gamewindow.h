@@ -82,7 +82,7 @@ public:
     // only. The chapter itself and the windows stay until the window is destroyed.
     void EndChapter();
     bool IsChapterEnded() const { return mChapterEnded; }
-    // The chapter's Lua functions: 89 in the script commander's state, 3 in the window
+    // The chapter's Lua functions in the script commander's state and 3 in the window
     // script's. Those bound to this window and its parts go inert once the window is gone.
     void RegisterScripts();
     // A binder whose closures live as long as this window (see luaglobalbinder.h).

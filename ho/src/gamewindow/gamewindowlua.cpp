@@ -1,13 +1,14 @@
-// The game window's Lua functions: 90 in the script commander's state, where the chapter's
+// The game window's Lua functions: those of the script commander's state, where the chapter's
 // scripts run, and 3 in the window script's state, where the front end's dialogs run.
 //
 // Functions on this window, its chapter, game screen, HUD and block counters are bound through
 // the game's binder (base/luaglobalbinder.h): once the window is gone they log once and do
 // nothing. Parts that bind their own per-chapter functions take a binder from MakeLuaBinder, or
-// are handed one here as the HUD and the cursor are. Functions of other singletons look their
-// instance up when they run (player progress, resources, commander in the window script's
-// state), bind through their own liveness (sound system, ambience) or live in a state
-// the singleton owns (the commander's own functions), so they stay live.
+// are handed one here as the HUD and the cursor are. The sound system and the ambience bind
+// through their own liveness. The rest hold no object, so nothing they reach can go before
+// them: "IsGameFinishedBefore", the texture sizes and "SendToSuperCommander" look their
+// singleton up when they run, and "RunScript" and "CleanScripts" are the commander's own,
+// bound in its state when it is made (the state goes with it).
 #include "ambience/ambientsystem.h"
 #include "base/blocksystem.h"
 #include "base/luaglobalbinder.h"
@@ -85,8 +86,8 @@ void gamewindow::RegisterScripts() {
     bind.Method("HideObjectAndDisableClickZone", room, &chapter::HideObjectAndDisableClickZone);
     bind.Method("SetClickZone", room, &chapter::SetClickZone);
     bind.Method("OnMouseClick", room, &chapter::TriggerClickZone);
-    // The new blend mode stays with the program.
-    bind.MethodWithoutResult("ToggleRoomBlend", room, &chapter::ToggleRoomBlend);
+    // The current room's blend mode toggled; the new mode stays with the program.
+    bind.MethodWithoutResult("ShowMeTheMoney", room, &chapter::ToggleRoomBlend);
     bind.Method("SetCursorText", room, &chapter::SetCursorText);
     bind.Method("ZoomShow", room, &chapter::ZoomShow);
     bind.Method("ZoomForceClose", room, &chapter::ZoomForceClose);
@@ -108,8 +109,7 @@ void gamewindow::RegisterScripts() {
     }
     LuaBindFunction(L, "GetTextureWidth", &GameWindowLuaTextureWidth);
     LuaBindFunction(L, "GetTextureHeight", &GameWindowLuaTextureHeight);
-    LuaBindMethod(L, "RunScript", commander, &SuperCommander::RunScriptFromScript);
-    LuaBindMethod(L, "CleanScripts", commander, &SuperCommander::RemoveScriptByOwner);
+    // "RunScript" and "CleanScripts" are there already: the commander binds them itself.
     TBlockSystem* blocks = mBlockSystem.get();
     bind.Method("IsBlocked", blocks, &TBlockSystem::IsBlocked);
     bind.Method("AddBlock", blocks, &TBlockSystem::LuaAddBlock);

@@ -5,7 +5,9 @@
 //
 // Ids: the first task pushed gets 1, the next 2, and so on; an id is never used again by the
 // same manager. The Lua functions the manager binds in the script commander's state are the
-// rows of one table (GetLuaFunctions), each a closure on this manager.
+// rows of one table (GetLuaFunctions), each a closure on this manager bound through the game's
+// binder: once the manager is gone, a closure a script kept in a variable is refused with one
+// log line instead of reaching the freed manager.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
@@ -15,10 +17,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/luaglobals.h"
 #include "core/base/str.h"
 #include "core/math/vec2.h"
 #include "core/script/luaapi.h"
-#include "core/script/luabind.h"
 #include "tasks/ataskmanagerinterface.h"
 
 class chapter;
@@ -39,19 +41,18 @@ public:
     // The owner name the manager's tasks carry.
     static char const* const kOwnerName;  // "TaskManager"
 
-    // One Lua function of the manager: its global name and how to push its closure on a
-    // manager.
+    // One Lua function of the manager: its global name and how to bind it on a manager.
     struct TLuaFunction {
         char const* name;
-        void (*push)(lua_State* L, TTaskManager* manager);
+        void (*bind)(TLuaGlobalBinder& binder, char const* name, TTaskManager* manager);
     };
     // The row maker for a method: its arguments are read by position (a string by
     // lua_tostring, nil giving ""; a number by lua_tonumber, nil giving 0; a boolean by Lua
     // truth, so 0 is true; a table as a TLuaTable); it returns nothing to Lua.
     template <auto Method>
-    static void PushLuaMethod(lua_State* L, TTaskManager* manager) {
+    static void BindLuaMethod(TLuaGlobalBinder& binder, char const* name, TTaskManager* manager) {
         static_assert(ReturnsNothing(Method), "the manager's Lua functions return nothing to Lua");
-        LuaPushMethod(L, manager, Method);
+        binder.Method(name, manager, Method);
     }
     template <class R, class... A>
     static constexpr bool ReturnsNothing(R (TTaskManager::*)(A...)) {
@@ -65,7 +66,8 @@ public:
     static std::vector<TLuaFunction> const& GetFxLuaFunctions();
 
     TTaskManager();
-    // Ends the running tasks (FlushTasks) and unbinds the functions still bound to it.
+    // Ends the running tasks (FlushTasks), then sets to nil the globals that still hold its
+    // functions; a function a script kept goes inert.
     ~TTaskManager() override;
     TTaskManager(TTaskManager const&) = delete;
     TTaskManager& operator=(TTaskManager const&) = delete;
@@ -243,8 +245,9 @@ public:
 private:
     // The level the manager's tasks run on (the top modal window until the first push).
     TModalWindow* HostModal();
-    // A task that stands in for one the game cannot make yet: it ends on its second step, so
-    // a script waiting on it goes on.
+    // Pushes under the type name a zero wait in place of a task that cannot run here (SAA's
+    // picture is missing, a tutorial board while a puzzle is open): it ends on its second step,
+    // so a script that yields for the task goes on.
     void PushStandIn(str typeName, bool resumable);
     void ShowTutorial(str label, TVec2 target, int type, str typeName, bool resumable);
     // Effect-layer look-ups: empty or null, with a log line naming the function, when missing.
@@ -264,6 +267,8 @@ private:
     // Sets to nil each table function whose global is still a closure on this manager.
     void UnbindLuaScripts();
 
+    // Its functions' liveness (they go inert with the manager) and the names it bound.
+    TLuaGlobals mLuaGlobals{"its chapter's task manager"};
     std::map<unsigned int, TIDTask*> mTasks;
     unsigned int mNextTaskId = 1;
     bool mFlushing = false;

@@ -1,4 +1,5 @@
-// The manager's Lua functions: one table, bound row by row in the script commander's state.
+// The manager's Lua functions: one table, bound row by row in the script commander's state
+// through the game's binder.
 #include "commander/supercommander.h"
 #include "core/script/script.h"
 #include "gamewindow/taskmanager.h"
@@ -7,18 +8,18 @@ std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetLuaFunctions() {
     static std::vector<TLuaFunction> const functions = [] {
         // Dialog, message and flow functions.
         std::vector<TLuaFunction> all = {
-            {"Wait", &PushLuaMethod<&TTaskManager::Wait>},
-            {"SAA", &PushLuaMethod<&TTaskManager::SAA>},
-            {"Comics", &PushLuaMethod<&TTaskManager::Comics>},
-            {"Quit", &PushLuaMethod<&TTaskManager::Quit>},
-            {"QuitGameScript", &PushLuaMethod<&TTaskManager::QuitGameScript>},
-            {"Overlay_Message", &PushLuaMethod<&TTaskManager::Overlay_Message>},
-            {"PickUpWindow", &PushLuaMethod<&TTaskManager::PickUpWindow>},
-            {"PopUpTutorial", &PushLuaMethod<&TTaskManager::PopUpTutorial>},
-            {"PopUpTutorialType2", &PushLuaMethod<&TTaskManager::PopUpTutorialType2>},
-            {"HintObjectUse", &PushLuaMethod<&TTaskManager::HintObjectUse>},
-            {"GoingToTakeItem", &PushLuaMethod<&TTaskManager::GoingToTakeItem>},
-            {"GoingToTakeItem2", &PushLuaMethod<&TTaskManager::GoingToTakeItem2>},
+            {"Wait", &BindLuaMethod<&TTaskManager::Wait>},
+            {"SAA", &BindLuaMethod<&TTaskManager::SAA>},
+            {"Comics", &BindLuaMethod<&TTaskManager::Comics>},
+            {"Quit", &BindLuaMethod<&TTaskManager::Quit>},
+            {"QuitGameScript", &BindLuaMethod<&TTaskManager::QuitGameScript>},
+            {"Overlay_Message", &BindLuaMethod<&TTaskManager::Overlay_Message>},
+            {"PickUpWindow", &BindLuaMethod<&TTaskManager::PickUpWindow>},
+            {"PopUpTutorial", &BindLuaMethod<&TTaskManager::PopUpTutorial>},
+            {"PopUpTutorialType2", &BindLuaMethod<&TTaskManager::PopUpTutorialType2>},
+            {"HintObjectUse", &BindLuaMethod<&TTaskManager::HintObjectUse>},
+            {"GoingToTakeItem", &BindLuaMethod<&TTaskManager::GoingToTakeItem>},
+            {"GoingToTakeItem2", &BindLuaMethod<&TTaskManager::GoingToTakeItem2>},
         };
         // Each topic file gives its rows, in binding order.
         for (auto const* part : {&GetSceneLuaFunctions(), &GetFxLuaFunctions()})
@@ -28,32 +29,24 @@ std::vector<TTaskManager::TLuaFunction> const& TTaskManager::GetLuaFunctions() {
     return functions;
 }
 
-void TTaskManager::RegisterLuaScripts() {
+namespace {
+
+// The script commander's state, where the chapter's scripts run; null without a commander.
+lua_State* TaskManagerLuaCommanderState() {
     SuperCommander* commander = SuperCommander::GetExisting();
-    if (!commander || !commander->GetScript()) return;
-    lua_State* L = commander->GetScript()->GetState();
-    for (TLuaFunction const& function : GetLuaFunctions()) {
-        function.push(L, this);
-        lua_setglobal(L, function.name);
-    }
+    TScript* script = commander ? commander->GetScript() : nullptr;
+    return script ? script->GetState() : nullptr;
+}
+
+}  // namespace
+
+void TTaskManager::RegisterLuaScripts() {
+    lua_State* L = TaskManagerLuaCommanderState();
+    if (!L) return;
+    TLuaGlobalBinder binder = mLuaGlobals.Binder(L);
+    for (TLuaFunction const& function : GetLuaFunctions()) function.bind(binder, function.name, this);
 }
 
 void TTaskManager::UnbindLuaScripts() {
-    SuperCommander* commander = SuperCommander::GetExisting();
-    if (!commander || !commander->GetScript()) return;
-    lua_State* L = commander->GetScript()->GetState();
-    for (TLuaFunction const& function : GetLuaFunctions()) {
-        lua_getglobal(L, function.name);
-        bool mine = false;
-        // A closure on a manager keeps the manager as its first upvalue.
-        if (lua_iscfunction(L, -1) && lua_getupvalue(L, -1, 1)) {
-            mine = lua_touserdata(L, -1) == this;
-            lua_pop(L, 1);
-        }
-        lua_pop(L, 1);
-        if (mine) {
-            lua_pushnil(L);
-            lua_setglobal(L, function.name);
-        }
-    }
+    mLuaGlobals.Release(TaskManagerLuaCommanderState());
 }

@@ -49,11 +49,6 @@ public:
     };
     using TPlayingSounds = std::map<unsigned int, sNamedSound>;
 
-    // The Lua functions of the script commander's state, in binding order.
-    static char const* const kCommanderLuaFunctions[12];
-    // Those of a comics scene's state.
-    static char const* const kComicsLuaFunctions[11];
-
     static TSoundSystem* GetInstance();
     // The singleton when it exists; never makes one.
     static TSoundSystem* PeekInstance() { return mInstance; }
@@ -114,6 +109,8 @@ public:
     // Closures on this system: once it is shut down they are refused with a log line.
     void RegisterLuaFunctions(lua_State* L);
     void RegisterComicsLuaFunctions(lua_State* L);
+    // Their liveness and the names bound, in every state.
+    TLuaGlobals const& GetLuaGlobals() const { return mLuaGlobals; }
 
     // ----- Reading the state.
     TPlayingSounds const& GetPlayingSounds() const { return mPlayingSounds; }

@@ -2,20 +2,6 @@
 // commander's state, one for a comics scene's state.
 #include "soundsystem/soundsystem.h"
 
-char const* const TSoundSystem::kCommanderLuaFunctions[12] = {
-    "PlayMusic",      "StopMusic",         "PauseMusic",
-    "PauseAmbient",   "PlaySound",         "SetPlayingSoundVolume",
-    "SetSoundVolume", "PauseSound",        "PlayNamedSound",
-    "SetMusicVolume", "PlaySingleAmbient", "StopAmbient",
-};
-
-char const* const TSoundSystem::kComicsLuaFunctions[11] = {
-    "PlayMusic",      "StopMusic",      "PauseMusic",
-    "PauseAmbient",   "PlaySound",      "SetPlayingSoundVolume",
-    "SetSoundVolume", "PauseSound",     "PlayNamedSound",
-    "SetMusicVolume", "KillNamedSound",
-};
-
 namespace {
 
 // The ten functions both states have.

@@ -113,6 +113,9 @@ TEST(AnimationEngineTest, ScenesPlayInTurnAndTheLastFinishFadesOutForOneSecond) 
         player.Step(13);
         EXPECT_EQ(1, player->GetSceneCounter());
         EXPECT_EQ("one", player.Global("scene"));
+        // The scene's fresh state has the player's own functions, bound through its binder.
+        for (char const* name : {"Comics_Finish", "Comics_StartScenes", "Comics_PushScene"})
+            EXPECT_TRUE(player->GetLuaGlobals().Owns(player->GetScript()->GetState(), name)) << name;
         // A scene that never finishes stays until skipped; each skip plays the next one.
         player.Step(500);
         EXPECT_EQ(1, player->GetSceneCounter());

@@ -694,13 +694,12 @@ TEST_F(OverlayCursorTest, LuaFunctionsReachTheHandAndTheKind) {
         lua_State* L = luaL_newstate();
         luaL_openlibs(L);
         auto liveness = std::make_shared<TLuaLiveness>();
-        TLuaGlobalBinder bind(L, liveness, "the test");
+        std::vector<str> names;
+        TLuaGlobalBinder bind(L, liveness, "the test", &names);
         OverlayCursor::RegisterLuaFunctions(bind);
-        for (char const* name : OverlayCursor::kLuaFunctionNames) {
-            lua_getglobal(L, name);
-            EXPECT_TRUE(lua_isfunction(L, -1)) << name;
-            lua_pop(L, 1);
-        }
+        EXPECT_EQ(5u, names.size());
+        for (str const& name : names)
+            EXPECT_TRUE(TLuaGlobalBinder::Holds(L, name.c_str(), liveness)) << name.c_str();
         auto eval = [L](char const* text) {
             std::string const chunk = std::string("result = tostring(") + text + ")";
             EXPECT_EQ(0, luaL_dostring(L, chunk.c_str())) << text;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/prefs/prefs.h"
 #include "core/window/modalwindow.h"
@@ -32,8 +33,10 @@ TEST(SettingsLuaTest, EveryFunctionIsBoundInTheWindowScriptState) {
         g.Platform()->SetDisplay(1024, 768, false);
         TWindowManager* windows = TWindowManager::GetInstance();
         TSettings* settings = TSettings::CreateSettings();
-        for (char const* name : TSettings::kLuaFunctionNames) {
-            EXPECT_EQ("function", g.EvalLua(std::string("type(") + name + ")")) << name;
+        std::vector<str> const& names = settings->GetLuaGlobals().GetNames();
+        EXPECT_EQ(20u, names.size());
+        for (str const& name : names) {
+            EXPECT_EQ("function", g.EvalLua(std::string("type(") + name.c_str() + ")")) << name.c_str();
         }
         windows->PushModal(new TModalWindow());
 

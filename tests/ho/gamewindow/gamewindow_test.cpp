@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "ambience/ambientsystem.h"
 #include "ambience/streamtask.h"
 #include "base/blocksystem.h"
+#include "base/luaglobalbinder.h"
+#include "base/luaglobals.h"
 #include "base/supercommanderscript.h"
 #include "base/telement.h"
 #include "base/wiseguy.h"
@@ -413,8 +416,15 @@ TEST_F(GameWindowTest, PassesCommanderScriptsOnAndNotesFinishedCutScenes) {
 TEST_F(GameWindowTest, TheChapterScriptsReachTheHandAndTheCursor) {
     Run([&](TGameDriver& g) {
         Open();
-        for (char const* name : OverlayCursor::kLuaFunctionNames)
-            EXPECT_EQ("function", g.EvalCommander(std::string("type(") + name + ")")) << name;
+        // The names the cursor binds, as a binder records them on a state of the test's.
+        std::vector<str> names;
+        lua_State* scratch = luaL_newstate();
+        TLuaGlobalBinder probe(scratch, std::make_shared<TLuaLiveness>(), "the test", &names);
+        OverlayCursor::RegisterLuaFunctions(probe);
+        lua_close(scratch);
+        EXPECT_EQ(5u, names.size());
+        for (str const& name : names)
+            EXPECT_EQ("function", g.EvalCommander(std::string("type(") + name.c_str() + ")")) << name.c_str();
         OverlayCursor* cursor = OverlayCursor::GetInstance();
         cursor->PickUpItem("key", TSprite::Create(0));
         EXPECT_EQ("key", g.EvalCommander("GetItemInHand()"));
@@ -428,10 +438,14 @@ TEST_F(GameWindowTest, TheChapterScriptsReachTheHandAndTheCursor) {
 TEST_F(GameWindowTest, BindsTheSoundAndAmbienceFunctionsAndDrivesTheAmbience) {
     Run([&](TGameDriver& g) {
         Open();
-        for (char const* name : TSoundSystem::kCommanderLuaFunctions)
-            EXPECT_EQ("function", g.EvalCommander(std::string("type(") + name + ")")) << name;
-        for (char const* name : TAmbientSystem::kLuaFunctions)
-            EXPECT_EQ("function", g.EvalCommander(std::string("type(") + name + ")")) << name;
+        lua_State* L = SuperCommander::GetExisting()->GetScript()->GetState();
+        TLuaGlobals const& sound = TSoundSystem::GetInstance()->GetLuaGlobals();
+        TLuaGlobals const& ambience = TAmbientSystem::GetInstance()->GetLuaGlobals();
+        EXPECT_EQ(12u, sound.GetNames().size());
+        EXPECT_EQ(2u, ambience.GetNames().size());
+        for (TLuaGlobals const* owner : {&sound, &ambience}) {
+            for (str const& name : owner->GetNames()) EXPECT_TRUE(owner->Owns(L, name)) << name.c_str();
+        }
         // "KillNamedSound" belongs to the comics scenes only.
         EXPECT_EQ("nil", g.EvalCommander("type(KillNamedSound)"));
         // The ambience's task runs in the chapter's level.

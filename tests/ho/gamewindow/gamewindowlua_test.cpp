@@ -147,7 +147,7 @@ TBoundName const kBoundNames[] = {
     {"HideObjectAndDisableClickZone", true},
     {"SetClickZone", true},
     {"OnMouseClick", true},
-    {"ToggleRoomBlend", true},
+    {"ShowMeTheMoney", true},
     {"SetCursorText", true},
     {"ZoomShow", true},
     {"ZoomForceClose", true},
@@ -244,8 +244,9 @@ TEST_F(GameWindowLuaTest, ResultsNotPassedOnAndCallsThatChangeNothing) {
         EXPECT_EQ(buttons, gui->GetRoomButtonsActive());
         EXPECT_EQ(0, gui->GetMessageBlockCount());
 
-        // The room's new blend mode stays with the program.
-        EXPECT_EQ("0", g.EvalCommander("select('#', ToggleRoomBlend())"));
+        // The room's new blend mode stays with the program; the global has one name only.
+        EXPECT_EQ("0", g.EvalCommander("select('#', ShowMeTheMoney())"));
+        EXPECT_EQ("nil", g.EvalCommander("type(ToggleRoomBlend)"));
         // The stand-in sound system starts nothing for an unknown sound.
         EXPECT_EQ("false", g.EvalCommander("PlayNamedSound('me', 'no_such_sound', false)"));
 
@@ -306,6 +307,22 @@ TEST_F(GameWindowLuaTest, FunctionsOfAGoneWindowLogAndDoNothing) {
         // Functions of singletons stay live.
         EXPECT_EQ("false", g.EvalCommander("IsItemInHand()"));
         EXPECT_EQ("function", EvalWindowScript("type(SendToSuperCommander)"));
+    });
+}
+
+// "RunScript" and "CleanScripts" are the commander's own: a chapter binds them no second time,
+// and they stay with the commander when its window goes.
+TEST_F(GameWindowLuaTest, TheCommandersOwnFunctionsAreNotBoundAgain) {
+    Run([&](TGameDriver& g) {
+        g.RunCommander("commanderRunScript, commanderCleanScripts = RunScript, CleanScripts");
+        gamewindow* window = Open();
+        EXPECT_EQ("true", g.EvalCommander("RunScript == commanderRunScript"));
+        EXPECT_EQ("true", g.EvalCommander("CleanScripts == commanderCleanScripts"));
+        Destroy(window);
+        g.ClearLog();
+        g.RunCommander("RunScript('ranAfterTheWindow = true')");
+        EXPECT_EQ("true", g.EvalCommander("ranAfterTheWindow"));
+        EXPECT_EQ(std::string::npos, g.Log().find("called after"));
     });
 }
 

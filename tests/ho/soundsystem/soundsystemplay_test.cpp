@@ -130,11 +130,9 @@ TEST(SoundSystemPlayTest, TheCommanderFunctions) {
         lua_State* L = luaL_newstate();
         luaL_openlibs(L);
         system.RegisterLuaFunctions(L);
-        for (char const* name : TSoundSystem::kCommanderLuaFunctions) {
-            lua_getglobal(L, name);
-            EXPECT_TRUE(lua_isfunction(L, -1)) << name;
-            lua_pop(L, 1);
-        }
+        std::vector<str> const& names = system.GetLuaGlobals().GetNames();
+        EXPECT_EQ(12u, names.size());
+        for (str const& name : names) EXPECT_TRUE(system.GetLuaGlobals().Owns(L, name)) << name.c_str();
         lua_getglobal(L, "KillNamedSound");
         EXPECT_TRUE(lua_isnil(L, -1));
         lua_pop(L, 1);

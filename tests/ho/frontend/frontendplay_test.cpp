@@ -473,8 +473,8 @@ TEST(FrontEndPlayTest, TheCreditsPrintTheTitleOnceRightUnderTheLogo) {
         EXPECT_EQ("Hollow Clues", PrintedLine(text, *first));
         EXPECT_EQ(1, titles);
 
-        // On the screen: the text's top 150 pixels down; the first band of white letters below the
-        // logo is that line, as wide as it is laid out.
+        // On the screen: the text's top 150 pixels down, the title the first white letters below
+        // the logo.
         credits->mProgress = (768.0f - 150.0f) / credits->mTravel;
         g.RunTopModalTasks(13);  // one step of the scroll places the text and the logo there
         g.DrawWithoutTurn();
@@ -489,33 +489,32 @@ TEST(FrontEndPlayTest, TheCreditsPrintTheTitleOnceRightUnderTheLogo) {
             uint32_t const p = frame[static_cast<size_t>(y) * width + x];
             return ((p >> 16) & 0xFF) >= 240 && ((p >> 8) & 0xFF) >= 240 && (p & 0xFF) >= 240;
         };
-        int bandTop = -1;
-        int bandLeft = width;
-        int bandRight = -1;
-        for (int y = logoBottom; y < height; ++y) {
-            int rowLeft = width;
-            int rowRight = -1;
+        // Between the logo and that line nothing is printed; across the line's rows the letters
+        // fill most of its laid-out width and stay within it, give or take the side bearings and
+        // soft edges (a picture scaled to the window dims the thinnest strokes).
+        int const titleTop = textTop + firstTop;
+        int above = 0;
+        int lineLeft = width;
+        int lineRight = -1;
+        for (int y = logoBottom; y < titleTop + first->mSize; ++y) {
             for (int x = 0; x < width; ++x) {
                 if (!white(x, y)) continue;
-                rowLeft = std::min(rowLeft, x);
-                rowRight = std::max(rowRight, x);
+                if (y < titleTop) {
+                    ++above;
+                    continue;
+                }
+                lineLeft = std::min(lineLeft, x);
+                lineRight = std::max(lineRight, x);
             }
-            if (rowRight < 0) {
-                if (bandTop >= 0) break;
-                continue;
-            }
-            if (bandTop < 0) bandTop = y;
-            bandLeft = std::min(bandLeft, rowLeft);
-            bandRight = std::max(bandRight, rowRight);
         }
-        ASSERT_GE(bandTop, 0) << "no text under the logo";
-        if (bandTop < textTop + firstTop || bandTop >= textTop + firstTop + first->mSize)
-            g.WriteFramePng(::testing::TempDir() + "credits-under-the-logo.png");
-        EXPECT_GE(bandTop, textTop + firstTop);
-        EXPECT_LT(bandTop, textTop + firstTop + first->mSize);
-        // Its ends as laid out, give or take the letters' side bearings and soft edges.
+        if (above > 0) g.WriteFramePng(::testing::TempDir() + "credits-under-the-logo.png");
+        EXPECT_EQ(0, above) << "letters between the logo and the title";
+        ASSERT_GE(lineRight, 0) << "no title under the logo";
         float const start = static_cast<float>(first->mAnchor) + first->mOffset;
-        EXPECT_NEAR(start + static_cast<float>(first->mRuns.front().mX0), static_cast<float>(bandLeft), 4.0f);
-        EXPECT_NEAR(start + static_cast<float>(first->mRuns.back().mX1), static_cast<float>(bandRight), 4.0f);
+        float const laidLeft = start + static_cast<float>(first->mRuns.front().mX0);
+        float const laidRight = start + static_cast<float>(first->mRuns.back().mX1);
+        EXPECT_GE(static_cast<float>(lineLeft), laidLeft - 4.0f);
+        EXPECT_LE(static_cast<float>(lineRight), laidRight + 4.0f);
+        EXPECT_GE(static_cast<float>(lineRight - lineLeft), 0.7f * (laidRight - laidLeft));
     });
 }

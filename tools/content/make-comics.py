@@ -385,9 +385,12 @@ def journal_page():
         draw.rectangle((left, 54, left + 470, 714), fill=PAPER)
         for y in range(150, 690, 34):
             draw.line([(left + 24, y), (left + 446, y)], fill=(206, 196, 178, 255), width=1)
-    draw.line([(512, 54), (512, 668)], fill=(150, 120, 90, 255), width=4)
     heading = ImageFont.truetype(os.path.join(fonts, "DejaVuSerif-BoldItalic.ttf"), 30)
     hand = ImageFont.truetype(os.path.join(fonts, "DejaVuSerif-Italic.ttf"), 20)
+    # The heading runs across both pages; the spine starts below it, so it never strikes the
+    # words through.
+    heading_box = draw.textbbox((512, 96), "The keeper's journal", font=heading, anchor="mm")
+    draw.line([(512, heading_box[3] + 16), (512, 668)], fill=(150, 120, 90, 255), width=4)
     draw.text((512, 96), "The keeper's journal", font=heading, anchor="mm", fill=INK)
     draw.text((512, 690), "Click anywhere to close the journal.", font=hand, anchor="mm", fill=(90, 70, 56, 255))
     # His last entries on the right page, written on its rules above and below the place where

@@ -10,9 +10,8 @@
                                       their width, so a horizontal rail is stored turned on its
                                       side (12 wide)
   assets/ui/name_field.png            the profile dialog's name field (262 x 36)
-  assets/ui/dim.png                   a veil that darkens the screen, 4 x 3 (a dialog scales it
-                                      to the display; the pause dialog fades it in as its pause
-                                      bar)
+  assets/ui/dim.png                   a veil that darkens the screen, 1024 x 768 (the display's
+                                      size: the pause dialog fades it in as its pause bar)
   assets/ui/pause_plate.png           the plate "Paused" stands on while the game is in the
                                       background outside a chapter (320 x 64)
   assets/ui/slider_thumb.png, slider_thumb_over.png   its thumb, normal and hovered (18 x 28)
@@ -70,7 +69,11 @@ def name_field():
 
 
 def dim():
-    return Image.new("RGBA", (4, 3), (0, 0, 0, 150))
+    # As large as the display, so it is drawn unscaled. A small picture scaled up darkened the
+    # bottom of the screen less: its texture is stored with sides of a power of two, and the
+    # rows below the picture's last are transparent, so the stretched last row faded into them
+    # over the HUD's bottom band (the menu button, the bag).
+    return Image.new("RGBA", (1024, 768), (0, 0, 0, 150))
 
 
 def pause_plate():

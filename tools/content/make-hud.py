@@ -43,8 +43,10 @@ BUTTON_SIZE = (96, 40)
 BUTTON_PLAQUE = (1, 11, 72, 37)
 BUTTON_FILLS = {0: (176, 150, 108, 255), 1: (214, 188, 140, 255), 2: (140, 116, 80, 255)}
 # The room list's common photos: a locked room's (a dark card with a padlock) and a stand-in
-# for a room without a picture of its own.
-PHOTO_SIZE = (60, 46)
+# for a room without a picture of its own. The current or hovered photo is drawn at full size
+# and straight, and the row's last one stands at x 157 (the list at x 2, its row from 32 to 155
+# inside): a photo 48 wide ends at 181, on the column and clear of its rim (from 182).
+PHOTO_SIZE = (48, 37)
 PHOTO_PAPER = (232, 224, 204, 255)
 
 

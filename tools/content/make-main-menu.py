@@ -197,7 +197,9 @@ def lantern_light():
     return soft_disc((120, 120), (255, 206, 110, 200), 1.8)
 
 
-# The entries' words, each centred on its hot rectangle: (name, text, placed at, hot rectangle).
+# The entries' words, each centred on its hot rectangle: (name, text, placed at, hot rectangle,
+# font size). A word is no wider than its hot rectangle: the slab reaches 10 pixels past it and
+# its rim takes 4 of them, so a wider word runs over the rim.
 ENTRIES = [
     ("b_play", "Play", (783, 519), (822, 562, 909, 637), 34),
     ("b_exit", "Exit", (856, 627), (881, 672, 1005, 748), 28),
@@ -205,7 +207,7 @@ ENTRIES = [
     ("b_help", "Help", (895, 470), (935, 517, 1017, 588), 26),
 ]
 # The play entry's words when the player has a saved game.
-CONTINUE = ("b_continue", "Continue", (783, 519), (822, 562, 909, 637), 21)
+CONTINUE = ("b_continue", "Continue", (783, 519), (822, 562, 909, 637), 17)
 SLAB = (92, 98, 112, 255)
 SLAB_EDGE = (52, 56, 66, 255)
 
@@ -249,8 +251,10 @@ def roots(size, rng, count):
     return image
 
 
-def entry(text, size, local_centre, glow, font_size):
+def entry(text, size, local_centre, glow, font_size, width):
     font = ImageFont.truetype(FONT, font_size)
+    left, _, right, _ = font.getbbox(text, anchor="mm")
+    assert right - left <= width, text
     image = Image.new("RGBA", size, (0, 0, 0, 0))
     words = Image.new("RGBA", size, (0, 0, 0, 0))
     ImageDraw.Draw(words).text(local_centre, text, font=font, anchor="mm", fill=(255, 240, 200, 255))
@@ -374,8 +378,9 @@ def main():
     for name, text, at, rect, font_size in ENTRIES + [CONTINUE]:
         size = (rect[2] - at[0] + 20, rect[3] - at[1] + 20)
         centre = ((rect[0] + rect[2]) / 2 - at[0], (rect[1] + rect[3]) / 2 - at[1])
-        save(entry(text, size, centre, False, font_size), ART + "/" + name + "_0")
-        save(entry(text, size, centre, True, font_size), ART + "/" + name + "_1")
+        width = rect[2] - rect[0]
+        save(entry(text, size, centre, False, font_size, width), ART + "/" + name + "_0")
+        save(entry(text, size, centre, True, font_size, width), ART + "/" + name + "_1")
     save(profiles_glow(), ART + "/b_profiles_1")
     save(red(), ART + "/intro1/red")
     for band, size, blobs in ((1, (600, 60), 7), (2, (700, 90), 8), (3, (600, 70), 7)):

@@ -27,6 +27,9 @@ void gamewindow::ShowPauseDialog() {
 }
 
 void gamewindow::ShowDialog(str script) {
+    // The dialog covers the room, which hears of no move until it closes: the zone under the
+    // pointer and its hover text go as the dialog opens, as they do for the pause dialog.
+    if (OverlayCursor* cursor = OverlayCursor::overlayCursor) cursor->FlushZones();
     RunInWindowScript("DisplayDialog{" + LuaQuoted(script, '"') + "};", script.c_str());
 }
 

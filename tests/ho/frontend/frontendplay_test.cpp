@@ -1,10 +1,13 @@
 // The front end played headless on the sample: the first start asks for a name over the main
 // menu, which then greets the new player, the options store the levels, the menu's play entry
 // starts a chapter, and there the HUD's menu button brings the pause dialog over the dimmed room,
-// whose "Resume" brings the sounds back. Every dialog's globals are gone once it has closed.
+// whose "Resume" brings the sounds back; the pause's veil darkens the whole HUD alike; the credits
+// print the game's title once. Every dialog's globals are gone once it has closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -13,15 +16,21 @@
 #include "core/platform/event.h"
 #include "core/prefs/prefs.h"
 #include "core/sound/soundinstance.h"
+#include "core/sprite/sprite.h"
 #include "core/text/textgraphic.h"
+#include "core/text/textline.h"
 #include "core/text/textsprite.h"
+#include "core/texture/texture.h"
 #include "core/widgets/slider.h"
 #include "core/widgets/text.h"
 #include "core/window/windowmanager.h"
+#include "frontend/credits.h"
 #include "frontend/pausemenu.h"
 #include "frontend/settings.h"
+#include "ho/support/chaptersteps.h"
 #include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
+#include "ho/support/halltutorial.h"
 #include "mainmenu/mainmenu.h"
 #include "soundsystem/soundsystem.h"
 
@@ -336,5 +345,176 @@ TEST(FrontEndPlayTest, DialogBodiesAreOpaque) {
             ASSERT_TRUE(ClickOn(g, c.close));
             ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 200));
         }
+    });
+}
+
+// Escape pauses the chapter: the veil darkens every part of the HUD alike, the menu button and
+// the bag on the bottom band as much as the room photos and the location label on the column.
+TEST(FrontEndPlayTest, ThePauseDimsEveryPartOfTheHudAlike) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(TurnUntilTop(g, "ch1"));
+        ASSERT_TRUE(DismissHallTutorial(g, TChapterSteps::Window()));
+        g.MoveMouse(600, 730);  // the pointer on the bottom band, away from the HUD's parts
+        g.Turns(20);
+        auto frame = [&g] {
+            g.DrawFrame();
+            int width = 0;
+            int height = 0;
+            std::vector<uint32_t> pixels = g.ReadFrame(&width, &height);
+            EXPECT_EQ(1024, width);
+            EXPECT_EQ(768, height);
+            return pixels;
+        };
+        std::vector<uint32_t> const before = frame();
+        g.PressControlKey(TEvent::kEscape);
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/pause.lua", 20));
+        g.Turns(60);  // slid in, its veil faded in
+        std::vector<uint32_t> const paused = frame();
+        ASSERT_EQ(before.size(), paused.size());
+        ASSERT_EQ(size_t{1024 * 768}, before.size());
+
+        // What the HUD draws below its hint bar: the column's photos, labels and rim, and the
+        // band's menu button and bag (the pointer's own corner left out); the panel's plain dark
+        // fill is too dark to measure a share of.
+        struct TSample {
+            int x, y;
+            double share;
+        };
+        std::vector<TSample> samples;
+        auto sample = [&](int x, int y) {
+            if (x >= 560 && x < 680 && y >= 690) return;
+            size_t const i = static_cast<size_t>(y) * 1024 + x;
+            int was = 0;
+            int now = 0;
+            for (int shift : {0, 8, 16}) {
+                was += static_cast<int>((before[i] >> shift) & 0xFF);
+                now += static_cast<int>((paused[i] >> shift) & 0xFF);
+            }
+            if (was >= 150) samples.push_back({x, y, static_cast<double>(now) / was});
+        };
+        for (int y = 130; y < 670; ++y)
+            for (int x = 0; x < 185; ++x) sample(x, y);
+        for (int y = 676; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) sample(x, y);
+        ASSERT_GT(samples.size(), 2000u);
+        std::vector<double> shares;
+        for (TSample const& s : samples) shares.push_back(s.share);
+        std::nth_element(shares.begin(), shares.begin() + shares.size() / 2, shares.end());
+        double const median = shares[shares.size() / 2];
+        EXPECT_LT(median, 0.6);
+        int off = 0;
+        std::string where;
+        for (TSample const& s : samples) {
+            if (std::fabs(s.share - median) <= 0.05) continue;
+            if (++off <= 4)
+                where +=
+                    " (" + std::to_string(s.x) + "," + std::to_string(s.y) + "): " + std::to_string(s.share);
+        }
+        if (off > 0) g.WriteFramePng(::testing::TempDir() + "pause-dims-the-hud.png");
+        EXPECT_EQ(0, off) << "HUD pixels dimmed to another share than " << median << ":" << where;
+    });
+}
+
+namespace {
+
+// The words a laid-out line of the text prints.
+std::string PrintedLine(TTextGraphic const& text, TTextLine const& line) {
+    std::string words;
+    std::string const all = text.mText.c_str();
+    for (TTextRun const& run : line.mRuns)
+        if (run.mEnd >= run.mStart) words += all.substr(run.mStart, run.mEnd - run.mStart + 1);
+    return words;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+// The credits, opened through the main menu's options as a player opens them: the studio's name
+// stands on its logo, and the game's title is printed once, as the first line under the logo
+// (the text printed the studio's name again there, and the title below it).
+TEST(FrontEndPlayTest, TheCreditsPrintTheTitleOnceRightUnderTheLogo) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        g.Click(757, 695);  // the options entry
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/options.lua", 20));
+        g.Turns(50);
+        ASSERT_TRUE(ClickOn(g, "credits"));
+        ASSERT_TRUE(TurnUntilTop(g, "scripts/credits.lua", 100));
+        g.Turns(60);  // the cover faded from black
+        TCredits* credits = Find<TCredits>("credits");
+        ASSERT_NE(nullptr, credits);
+        ASSERT_NE(nullptr, credits->mText);
+        ASSERT_TRUE(credits->mLogo->mTexture);
+
+        // What the text prints, line by line: the title once, the studio's name on no line of its own.
+        TTextGraphic const& text = *credits->mText;
+        TTextLine const* first = nullptr;
+        int firstTop = 0;
+        int lineTop = 0;
+        int titles = 0;
+        for (auto const& line : text.GetLines()) {
+            std::string const words = PrintedLine(text, *line);
+            if (!first && !line->mRuns.empty() && !words.empty()) {
+                first = line.get();
+                firstTop = lineTop;
+            }
+            if (words.find("Hollow Clues") != std::string::npos) ++titles;
+            EXPECT_NE("VELMORA", Upper(words)) << "the text prints the logo's name again";
+            lineTop += line->mSize;
+        }
+        ASSERT_NE(nullptr, first);
+        EXPECT_EQ("Hollow Clues", PrintedLine(text, *first));
+        EXPECT_EQ(1, titles);
+
+        // On the screen: the text's top 150 pixels down, the title the first white letters below
+        // the logo.
+        credits->mProgress = (768.0f - 150.0f) / credits->mTravel;
+        g.RunTopModalTasks(13);  // one step of the scroll places the text and the logo there
+        g.DrawWithoutTurn();
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> const frame = g.ReadFrame(&width, &height);
+        ASSERT_EQ(1024, width);
+        int const textTop = static_cast<int>(credits->mTextY);
+        int const logoBottom = static_cast<int>(credits->mLogo->mDrawSpec.mMatrix[2].y) +
+                               static_cast<int>(credits->mLogo->mTexture->GetHeight());
+        auto white = [&](int x, int y) {
+            uint32_t const p = frame[static_cast<size_t>(y) * width + x];
+            return ((p >> 16) & 0xFF) >= 240 && ((p >> 8) & 0xFF) >= 240 && (p & 0xFF) >= 240;
+        };
+        // Between the logo and that line nothing is printed; across the line's rows the letters
+        // fill most of its laid-out width and stay within it, give or take the side bearings and
+        // soft edges (a picture scaled to the window dims the thinnest strokes).
+        int const titleTop = textTop + firstTop;
+        int above = 0;
+        int lineLeft = width;
+        int lineRight = -1;
+        for (int y = logoBottom; y < titleTop + first->mSize; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (!white(x, y)) continue;
+                if (y < titleTop) {
+                    ++above;
+                    continue;
+                }
+                lineLeft = std::min(lineLeft, x);
+                lineRight = std::max(lineRight, x);
+            }
+        }
+        if (above > 0) g.WriteFramePng(::testing::TempDir() + "credits-under-the-logo.png");
+        EXPECT_EQ(0, above) << "letters between the logo and the title";
+        ASSERT_GE(lineRight, 0) << "no title under the logo";
+        float const start = static_cast<float>(first->mAnchor) + first->mOffset;
+        float const laidLeft = start + static_cast<float>(first->mRuns.front().mX0);
+        float const laidRight = start + static_cast<float>(first->mRuns.back().mX1);
+        EXPECT_GE(static_cast<float>(lineLeft), laidLeft - 4.0f);
+        EXPECT_LE(static_cast<float>(lineRight), laidRight + 4.0f);
+        EXPECT_GE(static_cast<float>(lineRight - lineLeft), 0.7f * (laidRight - laidLeft));
     });
 }

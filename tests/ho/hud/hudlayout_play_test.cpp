@@ -1,7 +1,8 @@
 // The HUD of the sample chapter as the player sees it, read back from the frame: what it draws on
 // the left (the clue cards' fan of the hall and of the study, the hint bar, the room photos, the
 // location's tab) stays on its panel's column, clear of the room; the "Hint" caption stands out on the
-// charged bar; and the name of a hovered room photo does not cover the location label under the row.
+// charged bar; the name of a hovered room photo does not cover the location label under the row;
+// and the row's last photo, at full size, stays clear of the column's rim.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,16 +23,20 @@
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "hud/gui.h"
+#include "hud/photo.h"
+#include "hud/photoalbum.h"
+#include "hud/roomlist.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
 
 namespace {
 
 // The panel picture's left column: where it ends (the first transparent pixel of a row across
-// it) and where the bottom band below the room begins (the first opaque pixel down the room's
-// side of the picture).
+// it), where the rim along its inner edge begins, and where the bottom band below the room begins
+// (the first opaque pixel down the room's side of the picture).
 struct TPanelColumn {
     int width = -1;
+    int rimLeft = -1;
     int bandTop = -1;
 };
 
@@ -46,6 +51,10 @@ TPanelColumn PanelColumn() {
     int const height = static_cast<int>(panel->GetHeight());
     column.width = 0;
     while (column.width < width && opaque(column.width, 300)) ++column.width;
+    column.rimLeft = column.width - 1;
+    auto colour = [&](int x, int y) { return pixels[static_cast<size_t>(y) * pitch + x].argb; };
+    while (column.rimLeft > 0 && colour(column.rimLeft - 1, 300) == colour(column.width - 1, 300))
+        --column.rimLeft;
     column.bandTop = 300;
     while (column.bandTop < height && !opaque(std::min(width - 1, column.width + 8), column.bandTop))
         ++column.bandTop;
@@ -169,5 +178,49 @@ TEST(HudLayoutPlayTest, TheHudStaysOnItsColumnAndItsTextsReadClearly) {
         ASSERT_TRUE(g.TurnUntil([] { return TChapterSteps::Room() == "study"; }, 300));
         g.Turns(100);
         ExpectNothingBesideTheColumn(g, panel, "study");
+    });
+}
+
+// The row's last photo, the current room's, is drawn at full size and straight: it stays on the
+// panel's column, clear of the rim along the column's edge. From the rim rightwards the frame is
+// as it is with every photo hidden.
+TEST(HudLayoutPlayTest, TheLastPhotoAtFullSizeStaysClearOfTheColumnsRim) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(g.TurnUntilTop("ch1"));
+        ASSERT_TRUE(DismissHallTutorial(g, TChapterSteps::Window()));
+        TGui* gui = TChapterSteps::Gui();
+        ASSERT_NE(nullptr, gui);
+        auto* rooms = dynamic_cast<TRoomList*>(gui->GetPart(TGui::kRoomListPart));
+        ASSERT_NE(nullptr, rooms);
+        ASSERT_FALSE(rooms->GetAlbum()->GetPhotos().empty());
+        TPhoto const& last = *rooms->GetAlbum()->GetPhotos().back();
+        g.MoveMouse(600, 730);  // the pointer down on the bottom band, off the row
+        gui->SetActiveRoom(last.mName);
+        ASSERT_TRUE(g.TurnUntil([&] { return last.mScale == 1.0f && last.mAngle == 0.0f; }, 100));
+
+        TPanelColumn const panel = PanelColumn();
+        ASSERT_GT(panel.rimLeft, 0);
+        ASSERT_LT(panel.rimLeft, panel.width);
+        TScene* room = TChapterSteps::Chapter()->GetCurrentScene();
+        ASSERT_NE(nullptr, room);
+        ShowRoom(*room, false);
+        TFrame const shown = Read(g);
+        rooms->ShowAllRooms(false);
+        TFrame const hidden = Read(g);
+        rooms->ShowAllRooms(true);
+        ASSERT_EQ(1024, shown.width);
+        int over = 0;
+        std::string where;
+        for (int y = 477; y < 477 + 69; ++y) {
+            for (int x = panel.rimLeft; x < panel.width + 16; ++x) {
+                if (shown.At(x, y) == hidden.At(x, y)) continue;
+                if (++over <= 4) where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+            }
+        }
+        if (over > 0) g.WriteFramePng(::testing::TempDir() + "hud-last-photo.png");
+        EXPECT_EQ(0, over) << "the photo of \"" << last.mName.c_str()
+                           << "\" over the column's rim, from x = " << panel.rimLeft << ":" << where;
     });
 }

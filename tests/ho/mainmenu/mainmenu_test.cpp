@@ -1,18 +1,24 @@
 // The main menu through the running game: the game starts on it, it opens its levels, its five
-// hot rectangles, Escape, the play entry with and without a save (and its words), its Lua
-// functions and what it leaves behind. Most cases make a menu of their own over the game's, as a later menu
-// of the run.
+// hot rectangles, Escape, the play entry with and without a save (and its words, which stay on
+// their slab), its Lua functions and what it leaves behind. Most cases make a menu of their own
+// over the game's, as a later menu of the run.
 #include "mainmenu/mainmenu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/math/color32.h"
 #include "core/platform/event.h"
+#include "core/render/drawspec.h"
 #include "core/sound/sound.h"
+#include "core/sprite/sprite.h"
 #include "core/text/textgraphic.h"
 #include "core/text/textsprite.h"
+#include "core/texture/texture.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
@@ -413,5 +419,92 @@ TEST(MainMenuGlowTest, TheEntryOfAClosedDialogIsNotLeftLit) {
         EXPECT_STREQ("SmallGlow", options.mState.c_str());
         EXPECT_FLOAT_EQ(0.0f, options.mGlowAlpha);
         EXPECT_FLOAT_EQ(0.0f, menu->mEntryGlow[TMainMenu::kOptions]->mDrawSpec.mAlpha);
+    });
+}
+
+namespace {
+
+// The inside of the play entry's slab along the row through the middle of its hot rectangle, in
+// screen x (left inclusive, right exclusive): the run of the slab's own fill in the lower stones'
+// picture, out to its rim.
+bool PlaySlabInside(TMainMenu const& menu, int* left, int* right) {
+    TSprite const& stones = *menu.mLowerStones;
+    if (!stones.mTexture) return false;
+    std::vector<TSprite const*> chain;
+    for (TSprite const* s = &stones; s; s = s->mParent) chain.insert(chain.begin(), s);
+    TDrawSpec spec;
+    for (TSprite const* s : chain) spec = s->mDrawSpec.GetRelative(spec);
+    if (spec.mMatrix[0].x != 1.0f || spec.mMatrix[1].y != 1.0f) return false;  // at rest, unscaled
+    int const originX = static_cast<int>(spec.mMatrix[2].x);
+    int const originY = static_cast<int>(spec.mMatrix[2].y);
+    TRect const& hot = menu.GetEntry(TMainMenu::kPlay).mRect;
+    int const x = (hot.left + hot.right) / 2 - originX;
+    int const y = (hot.top + hot.bottom) / 2 - originY;
+    TTexture& picture = *stones.mTexture;
+    int const width = static_cast<int>(picture.GetWidth());
+    if (x < 0 || x >= width || y < 0 || y >= static_cast<int>(picture.GetHeight())) return false;
+    TColor32* pixels = nullptr;
+    unsigned int pitch = 0;
+    if (!picture.Lock(&pixels, &pitch)) return false;
+    auto at = [&](int px) { return pixels[static_cast<size_t>(y) * pitch + px].argb; };
+    uint32_t const fill = at(x);
+    int l = x;
+    while (l > 0 && at(l - 1) == fill) --l;
+    int r = x;
+    while (r + 1 < width && at(r + 1) == fill) ++r;
+    picture.Unlock();
+    *left = originX + l;
+    *right = originX + r + 1;
+    return true;
+}
+
+}  // namespace
+
+// A player with a saved game, the game started again: the play entry's slab reads "Continue",
+// and the word's bright letters stay inside the slab's rim.
+TEST(MainMenuPlayTest, TheContinueWordsStayInsideThePlayEntrysSlab) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        g.RunLua("CreateNewUser('Ann')");
+        TPlayerProgress::SetSavedLevel("ch1");
+    });
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        TMainMenu* menu = FindMenu(TGameDriver::kMainMenuLevel);
+        ASSERT_NE(nullptr, menu);
+        ASSERT_TRUE(menu->mPlayPictures[1][0]);
+        ASSERT_EQ(menu->mPlayPictures[1][0], menu->mEntryNormal[TMainMenu::kPlay]->mTexture);
+        g.MoveMouse(300, 300);  // no entry hovered: the play entry rests on its faint glow
+        g.Turns(60);
+        int insideLeft = 0;
+        int insideRight = 0;
+        ASSERT_TRUE(PlaySlabInside(*menu, &insideLeft, &insideRight));
+        TRect const& hot = menu->GetEntry(TMainMenu::kPlay).mRect;
+        ASSERT_LT(insideLeft, hot.left);
+        ASSERT_GT(insideRight, hot.right);
+
+        // The letters' light fill (the glow around them is orange, the slab grey-blue), from
+        // well outside the slab on either side.
+        g.DrawFrame();
+        int frameWidth = 0;
+        int frameHeight = 0;
+        std::vector<uint32_t> const frame = g.ReadFrame(&frameWidth, &frameHeight);
+        ASSERT_EQ(1024, frameWidth);
+        int wordLeft = frameWidth;
+        int wordRight = -1;
+        for (int y = hot.top; y < hot.bottom; ++y) {
+            for (int x = insideLeft - 30; x < insideRight + 30; ++x) {
+                uint32_t const p = frame[static_cast<size_t>(y) * frameWidth + x];
+                if (((p >> 16) & 0xFF) < 200 || ((p >> 8) & 0xFF) < 185 || (p & 0xFF) < 150) continue;
+                wordLeft = std::min(wordLeft, x);
+                wordRight = std::max(wordRight, x);
+            }
+        }
+        ASSERT_GE(wordRight - wordLeft, 40) << "no word on the slab";
+        if (wordLeft < insideLeft || wordRight >= insideRight)
+            g.WriteFramePng(::testing::TempDir() + "continue-on-its-slab.png");
+        EXPECT_GE(wordLeft, insideLeft) << "the word's left end over the slab's rim";
+        EXPECT_LT(wordRight, insideRight) << "the word's right end over the slab's rim";
     });
 }

@@ -2,11 +2,13 @@
 // panel (the bands slide in, each line waits for a click, the last click ends the story and the
 // panel slides out), then its part-picture card is taken and a click on another cell of the
 // card's chooser changes the part group the card shows; the journal's hover text goes over the
-// strip window it opens.
+// strip window it opens, also when the pointer stays still, and the journal's spine stops below its
+// heading.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -190,6 +192,105 @@ TEST(SampleStudyTest, TheJournalsHoverTextGoesOverItsStripWindow) {
         g.MoveMouse(600, 600);
         EXPECT_TRUE(g.TurnUntil([&] { return cursor->GetTextAlpha() <= 0.0f; }, 200))
             << cursor->GetText().c_str() << " " << cursor->GetTextAlpha();
+    });
+}
+
+namespace {
+
+// The presented frame, drawn afresh, row by row.
+struct TSampleStudyFrame {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+TSampleStudyFrame SampleStudyFrame(TGameDriver& g) {
+    g.DrawFrame();
+    TSampleStudyFrame frame;
+    frame.pixels = g.ReadFrame(&frame.width, &frame.height);
+    return frame;
+}
+
+// White pixels (the hover text's; the journal's paper is yellower) right of and around the pointer
+// at (x, y), the cursor's own picture left out.
+int SampleStudyWhiteBesidePointer(TSampleStudyFrame const& frame, int x, int y) {
+    int white = 0;
+    for (int py = y - 40; py < y + 60; ++py)
+        for (int px = x - 60; px < frame.width; ++px) {
+            bool const cursor = px >= x - 16 && px < x + 32 && py >= y - 16 && py < y + 32;
+            uint32_t const p = frame.At(px, py);
+            bool const near = ((p >> 16) & 0xFF) >= 240 && ((p >> 8) & 0xFF) >= 240 && (p & 0xFF) >= 240;
+            if (!cursor && near) ++white;
+        }
+    return white;
+}
+
+}  // namespace
+
+// The journal opened by a click, the pointer left where it was: its "Journal" label goes as the
+// strip window opens over the room; on the journal's page the spine starts below the heading.
+TEST(SampleStudyTest, TheJournalOpensWithoutItsLabelAndItsSpineClearsTheHeading) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(g.TurnUntilTop("ch1", TGameDriver::kLoadTurns));
+        auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
+        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(DismissHallTutorial(g, window));
+        g.RunCommander("SetGlobalState('story.study', 'told'); FadeAndSetScene('study')");
+        ASSERT_TRUE(g.TurnUntil(
+            [&] { return window->GetChapter()->GetCurrentScene()->GetName() == str("study"); }, 300));
+        g.Turns(100);
+        OverlayCursor* cursor = OverlayCursor::overlayCursor;
+        ASSERT_NE(nullptr, cursor);
+        for (int x = 770; x <= 790; x += 4) {
+            g.MoveMouse(x, 374);
+            g.Turns(2);
+        }
+        ASSERT_TRUE(g.TurnUntil(
+            [&] { return cursor->GetText() == str("Journal") && cursor->GetTextAlpha() >= 1.0f; }, 200))
+            << cursor->GetText().c_str();
+        TSampleStudyFrame const labelled = SampleStudyFrame(g);
+        ASSERT_EQ(1024, labelled.width);
+        ASSERT_GT(SampleStudyWhiteBesidePointer(labelled, 790, 374), 10) << "no label beside the pointer";
+        g.Click(790, 374);
+        ASSERT_TRUE(g.TurnUntilTop("scripts/strip.lua", 60));
+        g.Turns(40);  // longer than the label's fade
+        TSampleStudyFrame const open = SampleStudyFrame(g);
+        ASSERT_EQ(1024, open.width);
+        EXPECT_EQ(0, SampleStudyWhiteBesidePointer(open, 790, 374)) << "the label stays over the journal";
+
+        // The heading's rows: those with its dark ink right of the first sketch's frame (the
+        // sketch lies at x 62 to 362 from y 120). The spine's brown shows in none of them at the
+        // fold, and does further down.
+        auto near = [](uint32_t p, uint32_t q) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) >
+                    16)
+                    return false;
+            return true;
+        };
+        uint32_t const spine = 0x96785Au;
+        bool spineBelow = false;
+        for (int x = 506; x < 518; ++x) spineBelow = spineBelow || near(spine, open.At(x, 600));
+        EXPECT_TRUE(spineBelow) << std::hex << open.At(511, 600);
+        int headingRows = 0;
+        int crossed = 0;
+        for (int y = 56; y < 140; ++y) {  // below the page's top edge
+            int ink = 0;
+            for (int x = 380; x < 724; ++x) {
+                uint32_t const p = open.At(x, y);
+                if (((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80) ++ink;
+            }
+            if (ink < 3) continue;
+            ++headingRows;
+            for (int x = 506; x < 518; ++x)
+                if (near(spine, open.At(x, y))) ++crossed;
+        }
+        EXPECT_GT(headingRows, 15);
+        if (crossed > 0) g.WriteFramePng(::testing::TempDir() + "journal-spine.png");
+        EXPECT_EQ(0, crossed) << "the spine crosses the heading";
     });
 }
 

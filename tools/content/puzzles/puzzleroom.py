@@ -7,7 +7,7 @@
                                     175 and 110 pixels apart; the supply shelf at (900, 120) -
                                     (1010, 470). The HUD's column (x < 160) and band (y >= 670)
                                     are left plain.
-  ui/room_button_puzzles.png        the room's photo in the HUD's room list (60 x 46)
+  ui/room_button_puzzles.png        the room's photo in the HUD's room list (48 x 37)
   images/objects/door_puzzles.png   the hall's door to the room (90 x 150, alpha)
   images/objects/solved_plate.png   the brass "Solved" plate a plaque shows once its puzzle is
                                     solved (96 x 26, alpha), over the plaque's lower edge
@@ -35,7 +35,7 @@ PLAQUE_SIZE = (160, 80)
 PLAQUE_ORIGIN = (190, 60)
 PLAQUE_STEP = (175, 110)
 SHELF = (900, 120, 1010, 470)
-PHOTO_SIZE = (60, 46)
+PHOTO_SIZE = (48, 37)  # as the other rooms' photos (make-hud.py)
 PHOTO_PAPER = (232, 224, 204, 255)
 
 # The puzzles row by row: the name the room's script opens each by, and the title its plaque

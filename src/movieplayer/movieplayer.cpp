@@ -192,6 +192,7 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     mScheme.OnTextServed([this](std::string const& path) {
         if (path == kWarmUpPath) mPlayerStarted = true;
     });
+    mScheme.OnFileServed([this](std::string const& path) { Reply({"event", "read", path}); });
     mScheme.ServeText(
         kRestPath, "<html><body style=\"margin: 0px\" bgcolor='#000000'>" + WarmUpBody() + "</body></html>",
         "text/html");
@@ -315,8 +316,7 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
 }
 
 void TMoviePlayer::LoadPage(std::string const& html) {
-    if (mLoadPending) AnswerLoad("replaced");
-    mLoadPending = true;
+    Reply({"reply", "ok"});
     mMoviePage = html;
     mMovieRestarts = 0;
     std::string body;
@@ -343,14 +343,19 @@ void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer s
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
     auto* player = static_cast<TMoviePlayer*>(self);
-    if (!value) {
-        g_printerr("velmora-movie: the page could not be put in place: %s\n", error ? error->message : "?");
-        if (error) g_error_free(error);
-        player->AnswerLoad("failed");
+    if (value) {
+        g_object_unref(value);
         return;
     }
-    g_object_unref(value);
-    player->AnswerLoad("ok");
+    // The resting page is gone or broken: the movie's page is loaded afresh.
+    g_printerr("velmora-movie: the page could not be put in place (%s); it is loaded afresh\n",
+               error ? error->message : "?");
+    if (error) g_error_free(error);
+    if (player->mMoviePage.empty()) return;
+    player->mResting = false;
+    player->mPlayerStarted = false;
+    webkit_web_view_load_html(player->mView, player->mMoviePage.c_str(),
+                              TMovieScheme::UrlOf(kRestPath).c_str());
 }
 
 void TMoviePlayer::Rest(std::string const& url) {
@@ -393,29 +398,21 @@ gboolean TMoviePlayer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
     return FALSE;
 }
 
-void TMoviePlayer::AnswerLoad(char const* outcome) {
-    if (!mLoadPending) return;
-    mLoadPending = false;
-    Reply({"reply", outcome});
-}
-
 void TMoviePlayer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     auto* player = static_cast<TMoviePlayer*>(self);
     if (event == WEBKIT_LOAD_COMMITTED) {
         player->mResting = false;
-        player->AnswerLoad("ok");
     } else if (event == WEBKIT_LOAD_FINISHED) {
         char const* uri = webkit_web_view_get_uri(view);
         player->mResting = uri && TMovieScheme::UrlOf(kRestPath) == uri;
     }
 }
 
-gboolean TMoviePlayer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) {
+gboolean TMoviePlayer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer) {
     // A load cut short by the next one (the resting page still loading when a movie's page
-    // comes): the next load answers for itself.
-    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
-    g_printerr("velmora-movie: a page failed to load: %s\n", error ? error->message : "?");
-    static_cast<TMoviePlayer*>(self)->AnswerLoad("failed");
+    // comes) says nothing; a page that fails shows no movie, which the game ends in time.
+    if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+        g_printerr("velmora-movie: a page failed to load: %s\n", error ? error->message : "?");
     return FALSE;
 }
 

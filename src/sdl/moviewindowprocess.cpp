@@ -100,7 +100,10 @@ bool TMovieWindowProcess::Initialise(str* reason) {
         }
         if (mFailure.empty()) {
             player = FindPlayer();
-            if (player.empty())
+            if (player.empty() && !Env("VELMORA_RUFFLE_DIR").empty())
+                mFailure = "the Flash player (Ruffle) is missing: VELMORA_RUFFLE_DIR (" +
+                           Env("VELMORA_RUFFLE_DIR") + ") must name the folder that holds its ruffle.js";
+            else if (player.empty())
                 mFailure = "the Flash player (Ruffle) is missing; tools/install-deps installs it";
         }
         if (mFailure.empty() && !Launch(program, player) && mFailure.empty())
@@ -231,6 +234,10 @@ void TMovieWindowProcess::Note(TMovieMessage const& event) {
         mCloseRequested = true;
         return;
     }
+    if (event.size() == 3 && event[0] == "event" && event[1] == "read") {
+        mRead.insert(event[2]);
+        return;
+    }
     // The movie window's focus is the game's only while it stands in for the game's window (it
     // loses the focus to the game's window when a movie ends).
     if (event.size() >= 2 && event[0] == "event" && event[1] == "focus" && !mOverGame) return;
@@ -239,20 +246,23 @@ void TMovieWindowProcess::Note(TMovieMessage const& event) {
     TMovieInput::ToRawEvents(event, box ? *box : kNoWindow, &mInput);
 }
 
-void TMovieWindowProcess::TakeInput(std::vector<TRawEvent>* out) {
-    if (mChild > 0 && ReadAnswers(0)) {
-        TMovieMessage got;
-        while (mReader.Next(&got)) {
-            // No request waits here: the only answer due is the one to the start's ping, read
-            // while the game went on (the window started ahead, hidden). The window is up.
-            if (!got.empty() && got[0] == "reply") {
-                mAwaitingStart = false;
-                continue;
-            }
-            Note(got);
+void TMovieWindowProcess::ReadPending() {
+    if (mChild <= 0 || !ReadAnswers(0)) return;
+    TMovieMessage got;
+    while (mReader.Next(&got)) {
+        // No request waits here: the only answer due is the one to the start's ping, read
+        // while the game went on (the window started ahead, hidden). The window is up.
+        if (!got.empty() && got[0] == "reply") {
+            mAwaitingStart = false;
+            continue;
         }
-        if (mReader.IsBroken()) GiveUp("it sent a broken message");
+        Note(got);
     }
+    if (mReader.IsBroken()) GiveUp("it sent a broken message");
+}
+
+void TMovieWindowProcess::TakeInput(std::vector<TRawEvent>* out) {
+    ReadPending();
     out->insert(out->end(), mInput.begin(), mInput.end());
     mInput.clear();
 }
@@ -284,10 +294,17 @@ str TMovieWindowProcess::GetUrlPrefix() const {
 }
 
 void TMovieWindowProcess::Serve(str const& path) {
+    mRead.erase(path.c_str());
     Send({"serve", path.c_str()});
 }
 
+bool TMovieWindowProcess::HasRead(str const& path) {
+    ReadPending();
+    return mRead.count(path.c_str()) != 0;
+}
+
 void TMovieWindowProcess::Forget(str const& path) {
+    mRead.erase(path.c_str());
     Send({"forget", path.c_str()});
 }
 

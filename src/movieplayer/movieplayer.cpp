@@ -116,7 +116,10 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     : mInFd(inFd), mOutFd(outFd), mScheme(playerFolder) {
     mLoop = g_main_loop_new(nullptr, FALSE);
 
-    WebKitWebContext* context = webkit_web_context_get_default();
+    // Nothing of the web view's is kept on disk (no caches, no site data): movie windows running
+    // side by side, or one after the other, share no files.
+    mContext = webkit_web_context_new_ephemeral();
+    WebKitWebContext* context = mContext;
     mScheme.Install(context);
     // The player refuses to start under the C locale's empty language list.
     char const* languages[] = {"en-US", "en", nullptr};
@@ -205,6 +208,7 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
 
 TMoviePlayer::~TMoviePlayer() {
     if (mWindow) gtk_widget_destroy(mWindow);
+    g_object_unref(mContext);
     g_main_loop_unref(mLoop);
 }
 

@@ -69,6 +69,7 @@ private:
     TMovieScheme mScheme;
     TMovieMessageReader mReader;
     GMainLoop* mLoop = nullptr;
+    WebKitWebContext* mContext = nullptr;
     GtkWidget* mWindow = nullptr;
     WebKitWebView* mView = nullptr;
     bool mFullscreen = false;

@@ -45,6 +45,14 @@ std::string FolderOfRunningProgram() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// Kills the program that has not ended, and the processes it started (its process group, which
+// is certainly still its own: the program has not been waited for).
+void KillProgram(pid_t program) {
+    kill(-program, SIGKILL);
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+}
+
 }  // namespace
 
 TMovieWindowProcess::TMovieWindowProcess(TPlatformData* platform) : mPlatform(platform) {}
@@ -58,8 +66,7 @@ TMovieWindowProcess::~TMovieWindowProcess() {
             if (waitpid(mChild, nullptr, WNOHANG) == mChild) return;
             usleep(10000);
         }
-        kill(mChild, SIGKILL);
-        waitpid(mChild, nullptr, 0);
+        KillProgram(mChild);
     }
 }
 
@@ -154,7 +161,14 @@ bool TMovieWindowProcess::Launch(std::string const& program, std::string const& 
     posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
     pid_t child = -1;
-    int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, env.data());
+    // A process group of its own: when the program has to be killed, its web view's processes
+    // go with it (left behind, they would run the player on for seconds).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    int failed = posix_spawn(&child, program.c_str(), &actions, &attributes, argv, env.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(toChild[0]);
     close(fromChild[1]);
@@ -177,8 +191,7 @@ void TMovieWindowProcess::GiveUp(char const* why) {
     close(mToChild);
     close(mFromChild);
     mToChild = mFromChild = -1;
-    kill(mChild, SIGKILL);
-    waitpid(mChild, nullptr, 0);
+    KillProgram(mChild);
     mChild = -1;
 }
 

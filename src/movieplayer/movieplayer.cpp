@@ -193,7 +193,10 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
 
     mScheme.ServeText(kWarmUpPath, WarmUpMovie(), "application/x-shockwave-flash");
     mScheme.OnTextServed([this](std::string const& path) {
-        if (path == kWarmUpPath) mPlayerStarted = true;
+        if (path != kWarmUpPath) return;
+        mPlayerStarted = true;
+        // A movie's page waiting for the resting page's player goes in now.
+        if (mPagePending && !mRestLoading) ShowMoviePage();
     });
     mScheme.OnFileServed([this](std::string const& path) { Reply({"event", "read", path}); });
     mScheme.ServeText(
@@ -302,6 +305,7 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         mIconified = false;
         mKeysDown.clear();
         mMoviePage.clear();
+        mPagePending = false;
         if (mResting)
             Rest(TMovieScheme::UrlOf(kRestPath));
         else
@@ -323,6 +327,19 @@ void TMoviePlayer::LoadPage(std::string const& html) {
     Reply({"reply", "ok"});
     mMoviePage = html;
     mMovieRestarts = 0;
+    // The resting page still loading (its web process may still be starting): the movie's page
+    // follows once it has loaded and its player has started, rather than cutting its load short.
+    if (mRestLoading) {
+        mPagePending = true;
+        return;
+    }
+    ShowMoviePage();
+}
+
+void TMoviePlayer::ShowMoviePage() {
+    mPagePending = false;
+    std::string const& html = mMoviePage;
+    if (html.empty()) return;
     std::string body;
     if (mResting && mPlayerStarted && BodyOf(html, &body)) {
         // The player is loaded already: the movie's body goes into the resting page.
@@ -340,6 +357,7 @@ void TMoviePlayer::LoadPage(std::string const& html) {
 
 void TMoviePlayer::LoadRestingPage() {
     mPlayerStarted = false;
+    mRestLoading = true;
     webkit_web_view_load_uri(mView, TMovieScheme::UrlOf(kRestPath).c_str());
 }
 
@@ -409,15 +427,25 @@ void TMoviePlayer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
     } else if (event == WEBKIT_LOAD_FINISHED) {
         char const* uri = webkit_web_view_get_uri(view);
         player->mResting = uri && TMovieScheme::UrlOf(kRestPath) == uri;
+        player->RestingPageDone();
     }
 }
 
-gboolean TMoviePlayer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer) {
-    // A load cut short by the next one (the resting page still loading when a movie's page
-    // comes) says nothing; a page that fails shows no movie, which the game ends in time.
+gboolean TMoviePlayer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) {
+    // A load cut short by the next one says nothing; a page that fails shows no movie, which the
+    // game ends in time.
     if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         g_printerr("velmora-movie: a page failed to load: %s\n", error ? error->message : "?");
+    static_cast<TMoviePlayer*>(self)->RestingPageDone();
     return FALSE;
+}
+
+void TMoviePlayer::RestingPageDone() {
+    if (!mRestLoading) return;
+    mRestLoading = false;
+    // Loaded: the page waits on for the player to start (it asks for the warm-up movie); failed:
+    // the movie's page is loaded itself.
+    if (mPagePending && (mPlayerStarted || !mResting)) ShowMoviePage();
 }
 
 void TMoviePlayer::OnEvaluated(GObject* view, GAsyncResult* result, gpointer self) {
@@ -482,6 +510,8 @@ void TMoviePlayer::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessT
     // The player's code went with the process: the next page loads it again.
     player->mResting = false;
     player->mPlayerStarted = false;
+    player->mRestLoading = false;
+    player->mPagePending = false;
     if (player->mMoviePage.empty() || player->mMovieRestarts >= kMaxMovieRestarts) {
         g_printerr("velmora-movie: the web view's process ended (%s)\n", why);
         return;

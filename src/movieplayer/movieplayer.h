@@ -58,6 +58,11 @@ private:
     // Starts loading the page (answered at once: the page loads meanwhile, and the game learns
     // from the reads of its files that it has started).
     void LoadPage(std::string const& html);
+    // Puts the movie's page in the view: into the resting page when its player has started,
+    // else loaded itself.
+    void ShowMoviePage();
+    // The resting page's load has finished or failed: a movie's page waiting for it follows.
+    void RestingPageDone();
     // Loads the resting page afresh: the player loads and starts with it.
     void LoadRestingPage();
     // Puts the resting page's body back (the movie goes; the player's code stays) and gives the
@@ -80,6 +85,10 @@ private:
     // The player of the resting page has started: it asked for the warm-up movie. Until then a
     // movie's body is not put into the page (the player would drop it while it starts).
     bool mPlayerStarted = false;
+    // The resting page is loading afresh; a movie's page that comes meanwhile waits for it and
+    // its player.
+    bool mRestLoading = false;
+    bool mPagePending = false;
     // The page of the movie playing (empty between movies), loaded again when the web view's
     // process dies, a limited number of times.
     std::string mMoviePage;

@@ -18,6 +18,7 @@
 
 #include "buildconfig.h"
 #include "core/movie/flashhost.h"
+#include "core/movie/flashhostdata.h"
 #include "core/platform/platform.h"
 #include "sdl/platformdata.h"
 
@@ -59,6 +60,8 @@ TRun Run(Display* x11, bool warm, double warmWait) {
     int left = 0, top = 0;
     SDL_GetWindowPosition(static_cast<TPlatformData*>(platform->GetData())->mWindow, &left, &top);
     std::string movie = std::string("::") + VELMORA_SOURCE_DIR + "/tests/data/movies/square.swf";
+    // The movie has the benchmark's own wait to start (the game gives a page 30 s).
+    TFlashHostData::SetStartLimit(120 * 1000);
     auto* host = new TFlashHost(movie.c_str());
     start = TClock::now();
     if (host->Start(true, false, false)) {

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     TSwfHeader fromMemory;
-    fromMemory.Parse(data, size, "fuzz");
+    if (fromMemory.Parse(data, size, "fuzz")) fromMemory.HoldsItsLength(data, size, "fuzz");
     TFuzzFile file("fuzz.swf", data, size);
     TSwfHeader fromFile;
     fromFile.ReadFile(file.Name());

@@ -116,7 +116,10 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     : mInFd(inFd), mOutFd(outFd), mScheme(playerFolder) {
     mLoop = g_main_loop_new(nullptr, FALSE);
 
-    WebKitWebContext* context = webkit_web_context_get_default();
+    // Nothing of the web view's is kept on disk (no caches, no site data): movie windows running
+    // side by side, or one after the other, share no files.
+    mContext = webkit_web_context_new_ephemeral();
+    WebKitWebContext* context = mContext;
     mScheme.Install(context);
     // The player refuses to start under the C locale's empty language list.
     char const* languages[] = {"en-US", "en", nullptr};
@@ -190,8 +193,12 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
 
     mScheme.ServeText(kWarmUpPath, WarmUpMovie(), "application/x-shockwave-flash");
     mScheme.OnTextServed([this](std::string const& path) {
-        if (path == kWarmUpPath) mPlayerStarted = true;
+        if (path != kWarmUpPath) return;
+        mPlayerStarted = true;
+        // A movie's page waiting for the resting page's player goes in now.
+        if (mPagePending && !mRestLoading) ShowMoviePage();
     });
+    mScheme.OnFileServed([this](std::string const& path) { Reply({"event", "read", path}); });
     mScheme.ServeText(
         kRestPath, "<html><body style=\"margin: 0px\" bgcolor='#000000'>" + WarmUpBody() + "</body></html>",
         "text/html");
@@ -204,6 +211,7 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
 
 TMoviePlayer::~TMoviePlayer() {
     if (mWindow) gtk_widget_destroy(mWindow);
+    g_object_unref(mContext);
     g_main_loop_unref(mLoop);
 }
 
@@ -297,6 +305,7 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         mIconified = false;
         mKeysDown.clear();
         mMoviePage.clear();
+        mPagePending = false;
         if (mResting)
             Rest(TMovieScheme::UrlOf(kRestPath));
         else
@@ -315,10 +324,22 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
 }
 
 void TMoviePlayer::LoadPage(std::string const& html) {
-    if (mLoadPending) AnswerLoad("replaced");
-    mLoadPending = true;
+    Reply({"reply", "ok"});
     mMoviePage = html;
     mMovieRestarts = 0;
+    // The resting page still loading (its web process may still be starting): the movie's page
+    // follows once it has loaded and its player has started, rather than cutting its load short.
+    if (mRestLoading) {
+        mPagePending = true;
+        return;
+    }
+    ShowMoviePage();
+}
+
+void TMoviePlayer::ShowMoviePage() {
+    mPagePending = false;
+    std::string const& html = mMoviePage;
+    if (html.empty()) return;
     std::string body;
     if (mResting && mPlayerStarted && BodyOf(html, &body)) {
         // The player is loaded already: the movie's body goes into the resting page.
@@ -336,6 +357,7 @@ void TMoviePlayer::LoadPage(std::string const& html) {
 
 void TMoviePlayer::LoadRestingPage() {
     mPlayerStarted = false;
+    mRestLoading = true;
     webkit_web_view_load_uri(mView, TMovieScheme::UrlOf(kRestPath).c_str());
 }
 
@@ -343,14 +365,19 @@ void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer s
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
     auto* player = static_cast<TMoviePlayer*>(self);
-    if (!value) {
-        g_printerr("velmora-movie: the page could not be put in place: %s\n", error ? error->message : "?");
-        if (error) g_error_free(error);
-        player->AnswerLoad("failed");
+    if (value) {
+        g_object_unref(value);
         return;
     }
-    g_object_unref(value);
-    player->AnswerLoad("ok");
+    // The resting page is gone or broken: the movie's page is loaded afresh.
+    g_printerr("velmora-movie: the page could not be put in place (%s); it is loaded afresh\n",
+               error ? error->message : "?");
+    if (error) g_error_free(error);
+    if (player->mMoviePage.empty()) return;
+    player->mResting = false;
+    player->mPlayerStarted = false;
+    webkit_web_view_load_html(player->mView, player->mMoviePage.c_str(),
+                              TMovieScheme::UrlOf(kRestPath).c_str());
 }
 
 void TMoviePlayer::Rest(std::string const& url) {
@@ -393,30 +420,32 @@ gboolean TMoviePlayer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
     return FALSE;
 }
 
-void TMoviePlayer::AnswerLoad(char const* outcome) {
-    if (!mLoadPending) return;
-    mLoadPending = false;
-    Reply({"reply", outcome});
-}
-
 void TMoviePlayer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     auto* player = static_cast<TMoviePlayer*>(self);
     if (event == WEBKIT_LOAD_COMMITTED) {
         player->mResting = false;
-        player->AnswerLoad("ok");
     } else if (event == WEBKIT_LOAD_FINISHED) {
         char const* uri = webkit_web_view_get_uri(view);
         player->mResting = uri && TMovieScheme::UrlOf(kRestPath) == uri;
+        player->RestingPageDone();
     }
 }
 
 gboolean TMoviePlayer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) {
-    // A load cut short by the next one (the resting page still loading when a movie's page
-    // comes): the next load answers for itself.
-    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
-    g_printerr("velmora-movie: a page failed to load: %s\n", error ? error->message : "?");
-    static_cast<TMoviePlayer*>(self)->AnswerLoad("failed");
+    // A load cut short by the next one says nothing; a page that fails shows no movie, which the
+    // game ends in time.
+    if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+        g_printerr("velmora-movie: a page failed to load: %s\n", error ? error->message : "?");
+    static_cast<TMoviePlayer*>(self)->RestingPageDone();
     return FALSE;
+}
+
+void TMoviePlayer::RestingPageDone() {
+    if (!mRestLoading) return;
+    mRestLoading = false;
+    // Loaded: the page waits on for the player to start (it asks for the warm-up movie); failed:
+    // the movie's page is loaded itself.
+    if (mPagePending && (mPlayerStarted || !mResting)) ShowMoviePage();
 }
 
 void TMoviePlayer::OnEvaluated(GObject* view, GAsyncResult* result, gpointer self) {
@@ -481,6 +510,8 @@ void TMoviePlayer::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessT
     // The player's code went with the process: the next page loads it again.
     player->mResting = false;
     player->mPlayerStarted = false;
+    player->mRestLoading = false;
+    player->mPagePending = false;
     if (player->mMoviePage.empty() || player->mMovieRestarts >= kMaxMovieRestarts) {
         g_printerr("velmora-movie: the web view's process ended (%s)\n", why);
         return;

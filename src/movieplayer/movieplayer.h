@@ -1,7 +1,9 @@
 // The movie window: a borderless GTK window holding a web view with the Flash player, driven by
 // the game over its standard input and answering on its standard output (see moviemessage.h).
 // Operations: "serve"/"forget" a file, "show" over the game window, "load" a page, "eval" a
-// script, "refresh", "hide" and "warmup"; its own close is sent back as the event "close".
+// script, "refresh", "hide" and "warmup"; its own close is sent back as the event "close", and
+// each read of a served file by the page as the event "read" with the file's path (the movie's
+// file read: its page has started the movie).
 #pragma once
 
 #include <gtk/gtk.h>
@@ -53,8 +55,14 @@ private:
     void Handle(TMovieMessage const& message);
     void Reply(TMovieMessage message);
     void Place(TMovieMessage const& message, size_t first);
-    void AnswerLoad(char const* outcome);
+    // Starts loading the page (answered at once: the page loads meanwhile, and the game learns
+    // from the reads of its files that it has started).
     void LoadPage(std::string const& html);
+    // Puts the movie's page in the view: into the resting page when its player has started,
+    // else loaded itself.
+    void ShowMoviePage();
+    // The resting page's load has finished or failed: a movie's page waiting for it follows.
+    void RestingPageDone();
     // Loads the resting page afresh: the player loads and starts with it.
     void LoadRestingPage();
     // Puts the resting page's body back (the movie goes; the player's code stays) and gives the
@@ -66,17 +74,21 @@ private:
     TMovieScheme mScheme;
     TMovieMessageReader mReader;
     GMainLoop* mLoop = nullptr;
+    WebKitWebContext* mContext = nullptr;
     GtkWidget* mWindow = nullptr;
     WebKitWebView* mView = nullptr;
     bool mFullscreen = false;
     // The keys passed on that are down: a second press is the key repeating.
     std::set<std::string> mKeysDown;
-    bool mLoadPending = false;
     // The view shows the resting page (or a movie page put into it), loaded.
     bool mResting = false;
     // The player of the resting page has started: it asked for the warm-up movie. Until then a
     // movie's body is not put into the page (the player would drop it while it starts).
     bool mPlayerStarted = false;
+    // The resting page is loading afresh; a movie's page that comes meanwhile waits for it and
+    // its player.
+    bool mRestLoading = false;
+    bool mPagePending = false;
     // The page of the movie playing (empty between movies), loaded again when the web view's
     // process dies, a limited number of times.
     std::string mMoviePage;

@@ -126,4 +126,5 @@ void TMovieScheme::Answer(WebKitURISchemeRequest* request) {
     GBytes* bytes = g_bytes_new_take(contents, length);
     FinishWith(request, bytes, MimeTypeOf(path));
     g_bytes_unref(bytes);
+    if (mFileServed && IsFile(path)) mFileServed(path);
 }

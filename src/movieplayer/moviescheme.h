@@ -32,6 +32,8 @@ public:
     void ServeText(std::string const& path, std::string bytes, std::string mimeType);
     // Called with the path of each text served.
     void OnTextServed(std::function<void(std::string const&)> listener) { mTextServed = std::move(listener); }
+    // Called with the path of each registered file served (the game's, not the player's own).
+    void OnFileServed(std::function<void(std::string const&)> listener) { mFileServed = std::move(listener); }
 
     // The scheme's URL of a path.
     static std::string UrlOf(std::string const& path);
@@ -53,4 +55,5 @@ private:
     std::map<std::string, std::string> mFiles;
     std::map<std::string, TText> mTexts;
     std::function<void(std::string const&)> mTextServed;
+    std::function<void(std::string const&)> mFileServed;
 };

@@ -45,6 +45,14 @@ std::string FolderOfRunningProgram() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// Kills the program that has not ended, and the processes it started (its process group, which
+// is certainly still its own: the program has not been waited for).
+void KillProgram(pid_t program) {
+    kill(-program, SIGKILL);
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+}
+
 }  // namespace
 
 TMovieWindowProcess::TMovieWindowProcess(TPlatformData* platform) : mPlatform(platform) {}
@@ -58,8 +66,7 @@ TMovieWindowProcess::~TMovieWindowProcess() {
             if (waitpid(mChild, nullptr, WNOHANG) == mChild) return;
             usleep(10000);
         }
-        kill(mChild, SIGKILL);
-        waitpid(mChild, nullptr, 0);
+        KillProgram(mChild);
     }
 }
 
@@ -100,7 +107,10 @@ bool TMovieWindowProcess::Initialise(str* reason) {
         }
         if (mFailure.empty()) {
             player = FindPlayer();
-            if (player.empty())
+            if (player.empty() && !Env("VELMORA_RUFFLE_DIR").empty())
+                mFailure = "the Flash player (Ruffle) is missing: VELMORA_RUFFLE_DIR (" +
+                           Env("VELMORA_RUFFLE_DIR") + ") must name the folder that holds its ruffle.js";
+            else if (player.empty())
                 mFailure = "the Flash player (Ruffle) is missing; tools/install-deps installs it";
         }
         if (mFailure.empty() && !Launch(program, player) && mFailure.empty())
@@ -151,7 +161,14 @@ bool TMovieWindowProcess::Launch(std::string const& program, std::string const& 
     posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
     pid_t child = -1;
-    int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, env.data());
+    // A process group of its own: when the program has to be killed, its web view's processes
+    // go with it (left behind, they would run the player on for seconds).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    int failed = posix_spawn(&child, program.c_str(), &actions, &attributes, argv, env.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(toChild[0]);
     close(fromChild[1]);
@@ -174,8 +191,7 @@ void TMovieWindowProcess::GiveUp(char const* why) {
     close(mToChild);
     close(mFromChild);
     mToChild = mFromChild = -1;
-    kill(mChild, SIGKILL);
-    waitpid(mChild, nullptr, 0);
+    KillProgram(mChild);
     mChild = -1;
 }
 
@@ -231,6 +247,10 @@ void TMovieWindowProcess::Note(TMovieMessage const& event) {
         mCloseRequested = true;
         return;
     }
+    if (event.size() == 3 && event[0] == "event" && event[1] == "read") {
+        mRead.insert(event[2]);
+        return;
+    }
     // The movie window's focus is the game's only while it stands in for the game's window (it
     // loses the focus to the game's window when a movie ends).
     if (event.size() >= 2 && event[0] == "event" && event[1] == "focus" && !mOverGame) return;
@@ -239,20 +259,23 @@ void TMovieWindowProcess::Note(TMovieMessage const& event) {
     TMovieInput::ToRawEvents(event, box ? *box : kNoWindow, &mInput);
 }
 
-void TMovieWindowProcess::TakeInput(std::vector<TRawEvent>* out) {
-    if (mChild > 0 && ReadAnswers(0)) {
-        TMovieMessage got;
-        while (mReader.Next(&got)) {
-            // No request waits here: the only answer due is the one to the start's ping, read
-            // while the game went on (the window started ahead, hidden). The window is up.
-            if (!got.empty() && got[0] == "reply") {
-                mAwaitingStart = false;
-                continue;
-            }
-            Note(got);
+void TMovieWindowProcess::ReadPending() {
+    if (mChild <= 0 || !ReadAnswers(0)) return;
+    TMovieMessage got;
+    while (mReader.Next(&got)) {
+        // No request waits here: the only answer due is the one to the start's ping, read
+        // while the game went on (the window started ahead, hidden). The window is up.
+        if (!got.empty() && got[0] == "reply") {
+            mAwaitingStart = false;
+            continue;
         }
-        if (mReader.IsBroken()) GiveUp("it sent a broken message");
+        Note(got);
     }
+    if (mReader.IsBroken()) GiveUp("it sent a broken message");
+}
+
+void TMovieWindowProcess::TakeInput(std::vector<TRawEvent>* out) {
+    ReadPending();
     out->insert(out->end(), mInput.begin(), mInput.end());
     mInput.clear();
 }
@@ -284,10 +307,17 @@ str TMovieWindowProcess::GetUrlPrefix() const {
 }
 
 void TMovieWindowProcess::Serve(str const& path) {
+    mRead.erase(path.c_str());
     Send({"serve", path.c_str()});
 }
 
+bool TMovieWindowProcess::HasRead(str const& path) {
+    ReadPending();
+    return mRead.count(path.c_str()) != 0;
+}
+
 void TMovieWindowProcess::Forget(str const& path) {
+    mRead.erase(path.c_str());
     Send({"forget", path.c_str()});
 }
 

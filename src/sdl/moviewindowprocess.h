@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ public:
     str GetUrlPrefix() const override;
     void Serve(str const& path) override;
     void Forget(str const& path) override;
+    bool HasRead(str const& path) override;
     void ShowOverGameWindow() override;
     bool LoadHtml(str const& html) override;
     str EvalScript(str const& script) override;
@@ -65,8 +67,10 @@ private:
     bool Await(int timeoutMs, TMovieMessage* reply);
     // Reads what the program has sent; false (and the window given up) when it has ended.
     bool ReadAnswers(int timeoutMs);
-    // Notes an event of the program: its close, or input for the game.
+    // Notes an event of the program: its close, a file read, or input for the game.
     void Note(TMovieMessage const& event);
+    // Reads and notes what the program has sent, without waiting.
+    void ReadPending();
     void GiveUp(char const* why);
     // The game window's frame, in screen coordinates.
     void GameFrame(int* x, int* y, int* width, int* height) const;
@@ -80,6 +84,8 @@ private:
     TMovieMessageReader mReader;
     bool mCloseRequested = false;
     std::vector<TRawEvent> mInput;
+    // The served files a page has read.
+    std::set<std::string> mRead;
     // The program was started and has not answered yet.
     bool mAwaitingStart = false;
     // The movie window is shown in place of the game's window.

@@ -5,7 +5,9 @@
 // once, and the temporary files go with the host; a movie of another stage size fills the picture,
 // nothing white shows before the movie's first picture, and closing the movie window is the game's
 // close request. Waits poll with generous bounds: the player compiles its code for seconds on a busy
-// machine. Without a display or the player the tests skip themselves.
+// machine. Without a display or the player the tests skip themselves, except where the test
+// command installed the player (tools/run-tests sets VELMORA_REQUIRE_MOVIE_WINDOW=1, as CI runs
+// it): there a movie window test that cannot run fails.
 #include "core/movie/moviewindow.h"
 
 #include <SDL2/SDL.h>
@@ -24,7 +26,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/base/debug.h"
 #include "core/movie/flashhost.h"
+#include "core/movie/flashhostdata.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "sdl/platformdata.h"
@@ -133,6 +137,20 @@ private:
     std::thread mThread;
 };
 
+// Where the test command installed the movie player, a movie window that cannot be had is a
+// fault to report, not a reason to skip.
+bool MovieWindowRequired() {
+    char const* setting = std::getenv("VELMORA_REQUIRE_MOVIE_WINDOW");
+    return setting && std::string(setting) == "1";
+}
+
+// Skips the test, or fails it where the movie window is required (a fatal failure: the test's
+// body does not run either way). The caller returns.
+void SkipWithoutMovieWindow(std::string const& why) {
+    if (MovieWindowRequired()) FAIL() << "the movie window is required here, but " << why;
+    GTEST_SKIP() << why;
+}
+
 bool IsHidden(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0;
 }
@@ -140,25 +158,31 @@ bool IsHidden(SDL_Window* window) {
 class MovieWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The movies' pages have the tests' own wait to start: the player's first start takes
+        // long on a busy machine.
+        TFlashHostData::SetStartLimit(120 * 1000);
         if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (the test's CTest entry runs it under xvfb-run)";
+            return SkipWithoutMovieWindow("no X display (the test's CTest entry runs it under xvfb-run)");
         platform = new TPlatform(new TPlatformData(0, nullptr, false));
         data = static_cast<TPlatformData*>(platform->GetData());
         data->SetDisplay(1024, 768, false);
         ASSERT_NE(nullptr, data->mWindow) << SDL_GetError();
         char const* driver = SDL_GetCurrentVideoDriver();
         if (!driver || std::string(driver) != "x11")
-            GTEST_SKIP() << "SDL's video driver is " << (driver ? driver : "none") << ", not x11";
+            return SkipWithoutMovieWindow(std::string("SDL's video driver is ") + (driver ? driver : "none") +
+                                          ", not x11");
         x11 = XOpenDisplay(nullptr);
         ASSERT_NE(nullptr, x11);
         str reason;
         TMovieWindow* window = platform->GetMovieWindow();
         if (!window || !window->Initialise(&reason))
-            GTEST_SKIP() << "no movie window here: " << (window ? reason.c_str() : "none");
+            return SkipWithoutMovieWindow(std::string("no movie window here: ") +
+                                          (window ? reason.c_str() : "none"));
     }
     void TearDown() override {
         if (x11) XCloseDisplay(x11);
         delete platform;
+        TFlashHostData::SetStartLimit(TFlashHostData::kStartLimit);
     }
 
     // Polls the movie (as the game's loop does) until the condition holds or the time is up.
@@ -539,6 +563,63 @@ TEST_F(MovieWindowTest, TheOpeningMoviesTextBandShowsItsTranslatedTitle) {
     EXPECT_GT(most, 300) << "the band's title never showed";
     host->Stop();
     delete host;
+}
+
+// A page whose player never starts (here a player folder whose ruffle.js does nothing): the movie
+// shows no picture, and once the start limit has passed it ends as a movie that cannot play, with
+// one line; the game is shown again.
+class MovieWindowWithoutPlayerTest : public MovieWindowTest {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/velmora-deadplayer-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(folder));
+        deadPlayer = folder;
+        std::ofstream(deadPlayer + "/ruffle.js") << "/* a player that never starts */\n";
+        char const* given = std::getenv("VELMORA_RUFFLE_DIR");
+        if (given) savedPlayer = given;
+        hadPlayer = given != nullptr;
+        setenv("VELMORA_RUFFLE_DIR", deadPlayer.c_str(), 1);
+        MovieWindowTest::SetUp();
+        TFlashHostData::SetStartLimit(kLimitMs);
+    }
+    void TearDown() override {
+        MovieWindowTest::TearDown();
+        if (hadPlayer)
+            setenv("VELMORA_RUFFLE_DIR", savedPlayer.c_str(), 1);
+        else
+            unsetenv("VELMORA_RUFFLE_DIR");
+        std::remove((deadPlayer + "/ruffle.js").c_str());
+        rmdir(deadPlayer.c_str());
+    }
+
+    static constexpr int kLimitMs = 5000;
+    std::string deadPlayer;
+    std::string savedPlayer;
+    bool hadPlayer = false;
+};
+
+TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsEndsAfterTheStartLimit) {
+    std::vector<std::string> lines;
+    SetDbgSink([&lines](char const* line) { lines.push_back(line); });
+    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
+    auto* host = new TFlashHost(movie.c_str());
+    ASSERT_TRUE(host->IsInMovieWindow());
+    auto const started = TWallClock::now();
+    ASSERT_TRUE(host->Start(false, false, false));
+    bool const ended = PollWhileTheGameRuns(host, [](bool playing) { return !playing; });
+    auto const waited = std::chrono::duration_cast<std::chrono::milliseconds>(TWallClock::now() - started);
+    SetDbgSink(nullptr);
+    EXPECT_TRUE(ended) << "the movie did not end";
+    EXPECT_GE(waited.count(), kLimitMs);
+    EXPECT_FALSE(gbFlashPlaying);
+    std::vector<std::string> said;
+    for (std::string const& line : lines)
+        if (line.rfind("Flash movie ", 0) == 0) said.push_back(line);
+    EXPECT_EQ((std::vector<std::string>{"Flash movie " + movie +
+                                        " cannot play: its page did not start it within 5 s"}),
+              said);
+    delete host;
+    EXPECT_FALSE(IsHidden(data->mWindow));
 }
 
 }  // namespace

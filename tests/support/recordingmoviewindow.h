@@ -1,8 +1,10 @@
 // A movie window standing in for the platform's: it records what the movie host asks of it, the
-// page's location is set by the test, and it refuses to start (with a reason) when the test gives
-// it one, so that the host shows its black stand-in whatever display the test runs on.
+// page's location is set by the test, its pages read the files served to them unless the test
+// says they never start, and it refuses to start (with a reason) when the test gives it one, so
+// that the host shows its black stand-in whatever display the test runs on.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,16 @@ public:
     }
     void WarmUp() override { calls.push_back("warmup"); }
     str GetUrlPrefix() const override { return "velmora://game"; }
-    void Serve(str const& path) override { calls.push_back(std::string("serve ") + path.c_str()); }
-    void Forget(str const& path) override { calls.push_back(std::string("forget ") + path.c_str()); }
+    void Serve(str const& path) override {
+        calls.push_back(std::string("serve ") + path.c_str());
+        served.insert(path.c_str());
+    }
+    void Forget(str const& path) override {
+        calls.push_back(std::string("forget ") + path.c_str());
+        served.erase(path.c_str());
+    }
+    // Not recorded: the host asks it on every poll until the movie has started.
+    bool HasRead(str const& path) override { return pagesStart && served.count(path.c_str()) != 0; }
     void ShowOverGameWindow() override { calls.push_back("show"); }
     bool LoadHtml(str const& html) override {
         calls.push_back("load");
@@ -45,6 +55,8 @@ public:
     }
 
     std::string failure;
+    bool pagesStart = true;
+    std::set<std::string> served;
     std::string location = "velmora://game/velmora-page.html";
     std::string page;
     std::vector<std::string> calls;

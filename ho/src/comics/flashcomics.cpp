@@ -63,8 +63,14 @@ bool TFlashComics::OnTaskAnimate() {
     return true;
 }
 
+bool TFlashComics::OnMouseDown(TPoint const&) {
+    if (mPlaying) mPressedWhilePlaying = true;
+    return true;
+}
+
 bool TFlashComics::OnMouseUp(TPoint const&) {
-    Finish();
+    // The release of a press from before the movie (the click that started it) skips nothing.
+    if (mPressedWhilePlaying) Finish();
     return true;
 }
 

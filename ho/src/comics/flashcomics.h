@@ -2,7 +2,9 @@
 // name "flash") through the engine's movie host, polling the host every 13 ms. When the movie
 // has ended, or cannot start at all, Finish records the element as the player's saved level,
 // leaves the modal level and lets the game flow load the next element. A click or Escape skips
-// the movie the same way; a close request finishes it so before the program quits.
+// the movie the same way, only a click whose press came while the movie played: the release of
+// the click that started the movie is not a skip. A close request finishes the movie so before
+// the program quits.
 #pragma once
 
 #include <functional>
@@ -32,9 +34,10 @@ public:
     void Draw() override {}
     bool OnTaskAnimate() override;
     bool OnMessage(TMessage*) override { return false; }
-    bool OnMouseDown(TPoint const&) override { return true; }
+    // A press while the movie plays: its release skips the movie.
+    bool OnMouseDown(TPoint const&) override;
     bool OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents) override { return false; }
-    // The player skips the movie.
+    // The player skips the movie, when the click's press came while it played.
     bool OnMouseUp(TPoint const&) override;
     bool OnMouseMove(TPoint const&) override { return false; }
     bool OnKeyDown(char key, unsigned modifiers) override;
@@ -62,6 +65,8 @@ private:
     str mElementName;
     std::unique_ptr<TMovieHostInterface> mHost;
     bool mPlaying = false;
+    // A mouse button was pressed while the movie played (its release skips the movie).
+    bool mPressedWhilePlaying = false;
     str mFile;
     bool mFinished = false;
 };

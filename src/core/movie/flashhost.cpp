@@ -87,9 +87,9 @@ bool TFlashHost::Start(bool loop, bool translate, bool allowInput) {
     str page = TMoviePage::Page(TMoviePage::FileUrl(prefix, mData->loaderPath),
                                 TMoviePage::FileUrl(prefix, mData->stringsPath), mData->movieUrl,
                                 TMoviePage::FileUrl(prefix, mData->endPagePath), width, height, loop);
+    // The page loads while the game goes on; IsPlaying waits for it to start the movie.
     if (!window->LoadHtml(page))
         WriteDbg("Flash movie %s: the movie window did not take its page", mFile.c_str());
-    mData->startLocation = window->EvalScript("location.href");
     return true;
 }
 
@@ -105,15 +105,31 @@ bool TFlashHost::IsPlaying() {
         mData->standIn.Refresh();
         return true;
     }
-    str location = mData->window->EvalScript("location.href");
-    bool const atEnd = !mData->endPagePath.empty() && location.find(mData->endPagePath) != str::npos;
-    if (atEnd || !mData->window->IsAlive()) {
+    TMovieWindow* window = mData->window;
+    if (!mData->movieStarted) mData->movieStarted = window->HasRead(mData->moviePath);
+    bool ended = !window->IsAlive();
+    if (!ended && !mData->movieStarted) {
+        // Until the page has started the movie its location says nothing, and asking for it
+        // would wait on a page that may never start: the page has a bounded time to start.
+        uint32_t const limit = TFlashHostData::GetStartLimit();
+        if (TPlatform::Timer() - mData->startTime >= limit) {
+            WriteDbg("Flash movie %s cannot play: its page did not start it within %u s", mFile.c_str(),
+                     limit / 1000u);
+            ended = true;
+        }
+    } else if (!ended) {
+        str location = window->EvalScript("location.href");
+        if (mData->startLocation.empty()) mData->startLocation = location;
+        ended = (!mData->endPagePath.empty() && location.find(mData->endPagePath) != str::npos) ||
+                !window->IsAlive();
+    }
+    if (ended) {
         mData->ended = true;
         gbFlashPlaying = false;
         return false;
     }
     if (TPlatform* platform = TPlatform::GetInstance()) platform->ShowCursor(true);
-    mData->window->Refresh();
+    window->Refresh();
     return true;
 }
 

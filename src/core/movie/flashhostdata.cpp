@@ -55,6 +55,11 @@ std::string& TFlashHostData::TemporaryFolder() {
     return folder;
 }
 
+uint32_t& TFlashHostData::StartLimit() {
+    static uint32_t limit = kStartLimit;
+    return limit;
+}
+
 TFlashHostData::TFlashHostData(char const* file) {
     str name(file ? file : "");
     if (name.empty() || !TFile::Exists(name)) {
@@ -85,6 +90,7 @@ TFlashHostData::TFlashHostData(char const* file) {
     if (platform) platform->ShowCursor(true);
     window->ShowOverGameWindow();
     movieUrl = TMoviePage::FileUrl(window->GetUrlPrefix(), path);
+    moviePath = path;
     window->Serve(path);
 }
 

@@ -23,6 +23,11 @@ public:
     // The longest a movie is shown: a header that claims more (65,535 frames, an hour and a
     // half of black at 12 per second) is a damaged or foreign file.
     static constexpr uint32_t kMaxDuration = 10u * 60u * 1000u;
+    // The longest the movie window's page may take to start the movie (its player reads the
+    // movie's file) before the movie counts as one that cannot play: a page that never starts
+    // would leave the game black for good. A cold start of the player on a busy machine takes
+    // seconds; a page that has not started by then is not going to.
+    static constexpr uint32_t kStartLimit = 30u * 1000u;
 
     // Reads the movie's header and shows the movie window (or the stand-in); invalid (nothing
     // shown) when the file is missing or is not a Flash movie.
@@ -47,6 +52,10 @@ public:
     static void SetMovieWindow(TMovieWindow* window) { sMovieWindow = window; }
     // The folder of the temporary files ("/tmp"; tests name one that cannot be written).
     static void SetTemporaryFolder(std::string const& folder) { TemporaryFolder() = folder; }
+    // The start limit in milliseconds (kStartLimit; tests that wait on a real window's picture
+    // give it their own wait, tests of a page that never starts a short one).
+    static void SetStartLimit(uint32_t ms) { StartLimit() = ms; }
+    static uint32_t GetStartLimit() { return StartLimit(); }
 
     // Writes the loader, strings and end page files, in that order; a file that cannot be
     // written is logged and its path stays empty.
@@ -60,6 +69,8 @@ public:
     bool translate = false;
     bool allowInput = false;
     str movieUrl;
+    // The movie's file on disk, served to the window's pages.
+    str moviePath;
     str startLocation;
     str loaderPath;
     str stringsPath;
@@ -68,6 +79,8 @@ public:
     // The platform's movie window; null when the stand-in shows the movie.
     TMovieWindow* window = nullptr;
     bool started = false;
+    // The page has started the movie (its player read the movie's file).
+    bool movieStarted = false;
     bool ended = false;
     TSwfHeader header;
     int frameRate = kLoaderFrameRate;
@@ -78,6 +91,7 @@ public:
 private:
     static TMovieWindow* sMovieWindow;
     static std::string& TemporaryFolder();
+    static uint32_t& StartLimit();
     // A new file "/tmp/XXXXXX" + suffix holding the bytes; its path, or empty.
     static str WriteTemporaryFile(char const* suffix, std::string const& bytes);
 };

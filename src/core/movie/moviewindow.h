@@ -18,6 +18,9 @@ public:
     // Lets the pages read the file at this path, or no longer.
     virtual void Serve(str const& path) = 0;
     virtual void Forget(str const& path) = 0;
+    // Whether a page has read the file at this path since it was served (without waiting: what
+    // the window has said so far). The movie's file read: the page has started the movie.
+    virtual bool HasRead(str const& path) = 0;
     // Shows the window over the game's window (same title, same frame or full screen) and
     // hides the game's window.
     virtual void ShowOverGameWindow() = 0;

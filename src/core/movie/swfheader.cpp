@@ -42,6 +42,27 @@ long InflateStart(unsigned char const* in, size_t inSize, unsigned char* out, si
     return produced;
 }
 
+// The number of bytes a zlib stream inflates to, counted up to limit (the rest is not inflated);
+// a broken or cut stream counts what came before the break.
+uint64_t InflatedLength(unsigned char const* in, size_t inSize, uint64_t limit) {
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    if (inflateInit(&stream) != Z_OK) return 0;
+    std::vector<unsigned char> scratch(64 * 1024);
+    uint64_t produced = 0;
+    stream.next_in = const_cast<unsigned char*>(in);
+    stream.avail_in = static_cast<uInt>(std::min<size_t>(inSize, UINT32_MAX));
+    while (produced < limit) {
+        stream.next_out = scratch.data();
+        stream.avail_out = static_cast<uInt>(scratch.size());
+        int const result = inflate(&stream, Z_NO_FLUSH);
+        produced += scratch.size() - stream.avail_out;
+        if (result != Z_OK) break;
+    }
+    inflateEnd(&stream);
+    return produced;
+}
+
 // Reads bit fields most significant bit first, as the stage rectangle stores them.
 class TBitReader {
 public:
@@ -122,14 +143,28 @@ bool TSwfHeader::Parse(unsigned char const* bytes, size_t size, char const* name
     return true;
 }
 
+bool TSwfHeader::HoldsItsLength(unsigned char const* bytes, size_t size, char const* name) const {
+    if (!name) name = "";
+    uint64_t const needed = mFileLength;
+    if (!bytes || size < 8) return needed == 0;
+    uint64_t held = size;
+    if (mCompressed) held = 8 + InflatedLength(bytes + 8, size - 8, needed > 8 ? needed - 8 : 0);
+    if (held >= needed) return true;
+    // The same line as for any file that is not a movie: the player could not play it either.
+    WriteDbg("Flash movie %s: not a Flash movie (its header gives %u bytes, the file holds %llu%s)", name,
+             mFileLength, static_cast<unsigned long long>(held), mCompressed ? " once inflated" : "");
+    return false;
+}
+
 bool TSwfHeader::ReadFile(str name) {
     TFile file;
     if (!file.Open(name, kFileRead)) {
         WriteDbg("Flash movie %s: cannot open the file", name.c_str());
         return false;
     }
-    std::vector<unsigned char> bytes(kProbeSize);
-    unsigned long got = file.Read(bytes.data(), bytes.size());
+    // The whole file: its length is checked against the header's.
+    std::vector<unsigned char> bytes(file.Size());
+    unsigned long got = bytes.empty() ? 0 : file.Read(bytes.data(), bytes.size());
     file.Close();
-    return Parse(bytes.data(), got, name.c_str());
+    return Parse(bytes.data(), got, name.c_str()) && HoldsItsLength(bytes.data(), got, name.c_str());
 }

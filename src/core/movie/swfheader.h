@@ -1,6 +1,8 @@
 // The header of a Flash movie file: signature, version, stage size, frame rate and frame
 // count. Compressed movies ("CWS") carry everything after the first eight bytes as a zlib
-// stream; only the few bytes of the header are inflated.
+// stream; only the few bytes of the header are inflated for the fields. A file read whole is
+// also checked against its header's length: a movie cut short, or one whose length field
+// lies, is refused as the player could not play it.
 #pragma once
 
 #include <cstddef>
@@ -10,13 +12,14 @@
 
 class TSwfHeader {
 public:
-    // The bytes read from the start of a movie file: enough for the header of any movie.
-    static constexpr size_t kProbeSize = 4096;
-
     // Reads the header from the first bytes of a movie; false (with a log line naming the
     // movie) for a file that is not a Flash movie or ends inside its header.
     bool Parse(unsigned char const* bytes, size_t size, char const* name);
-    // Reads the header of a movie file through the logical file layer.
+    // After Parse on the whole file: whether it holds as many bytes as the header's length
+    // gives (a compressed movie once inflated); false, with a log line naming the movie, when
+    // it holds fewer. Bytes past that length are ignored, as players do.
+    bool HoldsItsLength(unsigned char const* bytes, size_t size, char const* name) const;
+    // Reads a whole movie file through the logical file layer: Parse, then HoldsItsLength.
     bool ReadFile(str name);
 
     bool IsCompressed() const { return mCompressed; }

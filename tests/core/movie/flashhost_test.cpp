@@ -33,6 +33,18 @@ std::string const gNotAMovie = "This is a text file, not a movie.";
 // The most frames a header can claim: an hour and a half of black at 12 per second.
 std::string const gEndless = swftest::Compressed(65535);
 
+std::string SampleOpening() {
+    std::ifstream in(VELMORA_ASSETS "/movies/intro.swf", std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The sample's opening movie cut to 100 bytes (its header intact), and whole with a header that
+// gives its length as 0xFFFFFFFF.
+std::string const gCut = SampleOpening().substr(0, 100);
+std::string const gLying = SampleOpening().replace(4, 4, "\xff\xff\xff\xff");
+
 std::string Contents(std::string const& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream out;
@@ -54,6 +66,8 @@ protected:
         Add("movies/odd.swf", gOdd);
         Add("movies/broken.swf", gNotAMovie);
         Add("movies/endless/intro.swf", gEndless);
+        Add("movies/cut.swf", gCut);
+        Add("movies/lying.swf", gLying);
         gbFlashPlaying = false;
     }
     void TearDown() override {
@@ -91,8 +105,7 @@ TEST_F(FlashHostTest, AMovieInTheMovieWindowPlaysUntilTheLoaderGoesToTheEndPage)
     EXPECT_EQ(std::string(reinterpret_cast<char const*>(kLoaderMovie), kLoaderMovieSize), Contents(loader));
     EXPECT_EQ("", Contents(strings));  // no string table here
     EXPECT_EQ(TMoviePage::kEndPage, Contents(end));
-    EXPECT_EQ((std::vector<std::string>{"serve " + loader, "serve " + strings, "serve " + end, "load",
-                                        "eval location.href"}),
+    EXPECT_EQ((std::vector<std::string>{"serve " + loader, "serve " + strings, "serve " + end, "load"}),
               window.calls);
     std::string const prefix = "velmora://game";
     EXPECT_EQ(std::string(TMoviePage::Page((prefix + loader).c_str(), (prefix + strings).c_str(),
@@ -121,6 +134,43 @@ TEST_F(FlashHostTest, AMovieInTheMovieWindowPlaysUntilTheLoaderGoesToTheEndPage)
               window.calls);
     for (std::string const& path : {loader, strings, end}) EXPECT_FALSE(Exists(path)) << path;
     EXPECT_TRUE(manager->IsScreenInvalid());
+}
+
+TEST_F(FlashHostTest, APageThatNeverStartsTheMovieEndsItAsAMovieThatCannotPlay) {
+    TRecordingMovieWindow window;
+    window.pagesStart = false;
+    TFlashHostData::SetMovieWindow(&window);
+    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
+    dbg.clear();
+    Run(("a = tostring(StartMovie('" + movie + "', false, false)); b = tostring(IsMoviePlaying())").c_str());
+    EXPECT_EQ("true", Global("a"));
+    EXPECT_EQ("true", Global("b"));
+    // Polled until the limit: refreshed, its location never asked (that would wait on the page).
+    wintest::gNow += TFlashHostData::kStartLimit - 1;
+    Run("b = tostring(IsMoviePlaying())");
+    EXPECT_EQ("true", Global("b"));
+    EXPECT_TRUE(gbFlashPlaying);
+    for (std::string const& call : window.calls) EXPECT_EQ(std::string::npos, call.find("eval")) << call;
+    EXPECT_TRUE(dbg.empty());
+    // Then it has ended, as a movie that cannot play, with one line.
+    wintest::gNow += 1;
+    Run("b = tostring(IsMoviePlaying())");
+    EXPECT_EQ("false", Global("b"));
+    EXPECT_FALSE(gbFlashPlaying);
+    ASSERT_EQ(1u, dbg.size());
+    EXPECT_EQ("Flash movie " + movie + " cannot play: its page did not start it within 30 s", dbg[0]);
+    EXPECT_EQ(30000u, TFlashHostData::kStartLimit);
+    Run("StopMovie()");
+
+    // A page that starts the movie in time plays it to its end page.
+    window.pagesStart = true;
+    auto* host = new TFlashHost(movie.c_str());
+    ASSERT_TRUE(host->Start(false, false, false));
+    wintest::gNow += TFlashHostData::kStartLimit + 1000;
+    EXPECT_TRUE(host->IsPlaying());
+    window.location = std::string("velmora://game") + host->GetTemporaryPath(2).c_str();
+    EXPECT_FALSE(host->IsPlaying());
+    delete host;
 }
 
 TEST_F(FlashHostTest, TemporaryFilesThatCannotBeCreatedAreLoggedAndTheMovieCannotPlay) {
@@ -153,7 +203,8 @@ TEST_F(FlashHostTest, TemporaryFilesThatCannotBeCreatedAreLoggedAndTheMovieCanno
 TEST_F(FlashHostTest, AMovieThatCannotBeShownTouchesNeitherTheWindowNorAnyFile) {
     TRecordingMovieWindow window;
     TFlashHostData::SetMovieWindow(&window);
-    for (char const* file : {"movies/none.swf", "movies/broken.swf", ""}) {
+    for (char const* file :
+         {"movies/none.swf", "movies/broken.swf", "", "movies/cut.swf", "movies/lying.swf"}) {
         SCOPED_TRACE(file);
         {
             TFlashHost host(file);
@@ -282,7 +333,8 @@ TEST_F(FlashHostTest, ASkipEndsTheMovieAtOnce) {
 }
 
 TEST_F(FlashHostTest, AMissingOrBrokenMovieShowsNothing) {
-    for (char const* file : {"movies/none.swf", "movies/broken.swf", ""}) {
+    for (char const* file :
+         {"movies/none.swf", "movies/broken.swf", "", "movies/cut.swf", "movies/lying.swf"}) {
         SCOPED_TRACE(file);
         dbg.clear();
         {
@@ -296,6 +348,16 @@ TEST_F(FlashHostTest, AMissingOrBrokenMovieShowsNothing) {
         EXPECT_FALSE(Suspended());
         EXPECT_FALSE(gbFlashPlaying);
         EXPECT_FALSE(dbg.empty());
+    }
+    // A movie cut short, or whose header's length lies, gets the one line a file that is not a
+    // movie gets, and the window script goes on as for any movie that cannot play.
+    for (char const* file : {"movies/broken.swf", "movies/cut.swf", "movies/lying.swf"}) {
+        SCOPED_TRACE(file);
+        dbg.clear();
+        Run((std::string("a = tostring(StartMovie('") + file + "', false, false))").c_str());
+        EXPECT_EQ("false", Global("a"));
+        ASSERT_EQ(1u, dbg.size());
+        EXPECT_EQ(0u, dbg[0].find(std::string("Flash movie ") + file + ": not a Flash movie")) << dbg[0];
     }
 }
 

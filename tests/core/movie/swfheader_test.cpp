@@ -1,4 +1,5 @@
-// Reading the header of Flash movies: plain and compressed files, files cut short, files
+// Reading the header of Flash movies: plain and compressed files, files cut short (inside the
+// header, or after it: fewer bytes than the header's length gives, or a length that lies), files
 // that are not movies, and the sample game's own movies.
 #include "core/movie/swfheader.h"
 
@@ -76,6 +77,73 @@ TEST_F(SwfHeaderTest, FilesCutInsideTheHeaderAreRefused) {
     // A compressed stream cut after a few bytes inflates too little of the header.
     EXPECT_FALSE(Parse(packed.substr(0, 10)));
     EXPECT_TRUE(Logged("ends inside its header"));
+}
+
+// The sample's opening movie (plain) and closing movie (compressed), whole.
+std::string SampleMovie(char const* file) {
+    std::ifstream in(std::string(VELMORA_ASSETS "/movies/") + file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string WithLength(std::string bytes, uint32_t length) {
+    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<char>((length >> (8 * i)) & 0xFFu);
+    return bytes;
+}
+
+TEST_F(SwfHeaderTest, AMovieThatHoldsLessThanItsHeaderGivesIsNotAMovie) {
+    std::string const plain = SampleMovie("intro.swf");
+    std::string const packed = SampleMovie("outro.swf");
+    ASSERT_GT(plain.size(), 1000u);
+    ASSERT_GT(packed.size(), 1000u);
+    struct Case {
+        char const* what;
+        std::string bytes;
+        bool whole;
+    };
+    Case const cases[] = {
+        {"plain, whole", plain, true},
+        {"compressed, whole", packed, true},
+        {"plain, bytes past its length", plain + "trailer", true},
+        {"plain, cut to 100 bytes", plain.substr(0, 100), false},
+        // A compressed movie needs more bytes for its header: its stream opens with its code tables.
+        {"compressed, cut to 1000 bytes", packed.substr(0, 1000), false},
+        {"plain, its length 0xFFFFFFFF", WithLength(plain, 0xFFFFFFFFu), false},
+        {"compressed, its length 0xFFFFFFFF", WithLength(packed, 0xFFFFFFFFu), false},
+        {"plain, one byte short", plain.substr(0, plain.size() - 1), false},
+        {"compressed, its stream's last bytes cut", packed.substr(0, packed.size() - 10), false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto const* bytes = reinterpret_cast<unsigned char const*>(c.bytes.data());
+        // The header itself is intact in every case.
+        ASSERT_TRUE(Parse(c.bytes));
+        EXPECT_EQ(c.whole, header.HoldsItsLength(bytes, c.bytes.size(), "test.swf"));
+        if (c.whole) {
+            EXPECT_TRUE(log.empty());
+        } else {
+            // One line, the one a file that is not a movie gets, saying what is missing.
+            ASSERT_EQ(1u, log.size());
+            EXPECT_EQ(0u, log[0].find("Flash movie test.swf: not a Flash movie (its header gives "))
+                << log[0];
+        }
+    }
+    log.clear();
+    ASSERT_TRUE(Parse(plain.substr(0, 100)));
+    header.HoldsItsLength(reinterpret_cast<unsigned char const*>(plain.data()), 100, "test.swf");
+    ASSERT_EQ(1u, log.size());
+    EXPECT_EQ("Flash movie test.swf: not a Flash movie (its header gives " + std::to_string(plain.size()) +
+                  " bytes, the file holds 100)",
+              log[0]);
+
+    // Through the file layer, as the movie host reads it: the cut file is refused.
+    static std::string const cut = plain.substr(0, 100);
+    TFile::AddMemoryFile("movies/cut.swf", const_cast<char*>(cut.data()), cut.size());
+    log.clear();
+    EXPECT_FALSE(header.ReadFile("movies/cut.swf"));
+    EXPECT_EQ(1u, log.size());
+    TFile::ShutDownFileSystem();
 }
 
 TEST_F(SwfHeaderTest, OtherFilesAreNotMovies) {

@@ -1,7 +1,8 @@
 // The sample's movie, cut-scenes and comic strip played headless: the opening movie, in the
 // black stand-in whatever display the test runs on, shows black for its seven seconds; in a
 // movie window its page is handed the movie's translated texts (the opening's and the closing
-// movie's); then the cut-scene (its lightning finds its thunder), then the
+// movie's); the closing movie, started by a short click through the study's open door, plays on
+// until a second click; then the cut-scene (its lightning finds its thunder), then the
 // chapter, in a normal run without the command script's trace; the chapter's music and the
 // forest ambience play in the hall and go on in the study, where the flower's trigger plays the
 // in-game cut-scene over the room, which stops the music, and its script goes on afterwards with
@@ -38,6 +39,7 @@
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "scene/chapter.h"
@@ -325,6 +327,44 @@ TEST(SampleComicsPlayTest, TheOpeningAndClosingMoviesLastSecondsAndTheirPagesGet
         g.Click(512, 384);
         EXPECT_TRUE(SampleComicsTurnUntil(
             g, [] { return SampleComicsTopName() != "ending"; }, 300));
+    });
+}
+
+// The open door of the study starts the closing movie on the press of its click: the release of
+// that click comes to the movie and skips nothing (a player's short click shows the movie); a
+// second click, pressed while the movie plays, skips it.
+TEST(SampleComicsPlayTest, AShortClickThroughTheOpenDoorShowsTheClosingMovieAndASecondClickSkipsIt) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ch1", TGameDriver::kLoadTurns));
+        auto* window = dynamic_cast<gamewindow*>(TGameManager::GetInstance()->mCurrentElementWindow);
+        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(DismissHallTutorial(g, window));
+        g.RunCommander("SetGlobalState('story.study', 'told'); FadeAndSetScene('study')");
+        ASSERT_TRUE(g.TurnUntil([] { return TChapterSteps::Room() == "study"; }, 300));
+        g.RunCommander("SetState('door', 'open')");
+        g.Turns(60);
+        TPoint const doorway = TChapterSteps::Middle("doorway");
+        ASSERT_GE(doorway.x, 0);
+
+        g.MoveMouse(doorway.x, doorway.y);
+        g.Turns(2);
+        TEvent press;
+        press.type = TEvent::kMouseDown;
+        press.x = doorway.x;
+        press.y = doorway.y;
+        g.Post(press);
+        ASSERT_TRUE(SampleComicsTurnUntilTop(g, "ending", 600));
+        // The button comes up a moment later, over the movie.
+        TEvent release = press;
+        release.type = TEvent::kMouseUp;
+        g.Post(release);
+        g.Turns(50);
+        EXPECT_EQ("ending", SampleComicsTopName()) << "the click that started the movie skipped it";
+
+        g.Click(512, 384);
+        EXPECT_TRUE(SampleComicsTurnUntilTop(g, "epilogue", TGameDriver::kLoadTurns));
     });
 }
 

@@ -6,6 +6,7 @@
 struct TEvent {
     enum EType : int32_t {
         kIdle = 1,
+        kIgnored = 2,  // the platform never sends it; the window manager drops it unseen
         kCloseRequest = 3,
         kQuit = 4,
         kMouseDown = 5,
@@ -13,6 +14,7 @@ struct TEvent {
         kMouseUp = 7,
         kMouseMove = 8,
         kMouseLeft = 9,
+        kMouseHover = 10,  // not sent by the platform; windows route it like the other mouse events
         kKeyDown = 11,
         kKeyUp = 12,
         kChar = 13,

@@ -25,7 +25,8 @@ namespace {
 uint32_t gNextWindowId = 0;
 
 bool IsPointEvent(int32_t type) {
-    return type == 5 || type == 6 || type == 7 || type == 8 || type == 10;
+    return type == TEvent::kMouseDown || type == TEvent::kExtendedMouse || type == TEvent::kMouseUp ||
+           type == TEvent::kMouseMove || type == TEvent::kMouseHover;
 }
 
 // The nearest ancestor of the window (not the window itself) that heads a modal level and is
@@ -267,27 +268,27 @@ bool TWindow::CallHandler(TEvent const* event) {
     TPoint point(event->x, event->y);
     char key = static_cast<char>(event->code & 0xFF);
     switch (event->type) {
-        case 5:
+        case TEvent::kMouseDown:
             return OnMouseDown(point);
-        case 6:
+        case TEvent::kExtendedMouse:
             return OnExtendedMouseEvent(point, static_cast<TPlatform::ExtendedMouseEvents>(event->code));
-        case 7:
+        case TEvent::kMouseUp:
             return OnMouseUp(point);
-        case 8:
+        case TEvent::kMouseMove:
             return OnMouseMove(point);
-        case 10:
+        case TEvent::kMouseHover:
             return OnMouseHover(point);
-        case 11:
+        case TEvent::kKeyDown:
             return OnKeyDown(key, static_cast<unsigned>(event->modifiers));
-        case 12:
+        case TEvent::kKeyUp:
             return OnKeyUp(key);
-        case 13:
+        case TEvent::kChar:
             if (gIgnoreNextChar) {
                 gIgnoreNextChar = false;
                 return true;
             }
             return OnChar(key);
-        case 14: {
+        case TEvent::kUnicodeChar: {
             if (gIgnoreNextChar) {
                 gIgnoreNextChar = false;
                 return true;
@@ -311,7 +312,7 @@ bool TWindow::HandleEvent(TEvent const* event, bool focusDone) {
 
     // A press that opened a dialog leaves the keys with that dialog.
     if (manager && manager->GetTopModalWindow() != topBefore) focusDone = true;
-    if (event->type == 5 && !focusDone) {
+    if (event->type == TEvent::kMouseDown && !focusDone) {
         for (TWindow* w = this; w; w = w->mParent) {
             if (!w->HasFlag(kTakesFocus)) continue;
             if (manager) {
@@ -329,9 +330,9 @@ bool TWindow::HandleEvent(TEvent const* event, bool focusDone) {
     if (HasFlag(kModal)) {
         if (manager &&
             manager->GetHost()->GetConfig(TPlatform::kOverlayWindowMouseEvents, str()).to_int() == 0) {
-            if (event->type == 7) {
+            if (event->type == TEvent::kMouseUp) {
                 manager->PostWindowMessage(new TMessage(TMessage::kPressAnyKey, "mouse:up", nullptr));
-            } else if (event->type == 11) {
+            } else if (event->type == TEvent::kKeyDown) {
                 manager->PostWindowMessage(new TMessage(
                     TMessage::kPressAnyKey, str("raw:") + static_cast<char>(event->code & 0xFF), nullptr));
             }

@@ -103,8 +103,8 @@ bool TWindowManager::OnScriptMessage(TMessage* message, TLuaFunction* function) 
 // ---- Events -------------------------------------------------------------------------------
 
 void TWindowManager::HandleEvent(TEvent* event) {
-    if (event->type == 2) return;
-    if (event->type == 3 && mScript && mScript->CoroutineActive()) mScript->Resume();
+    if (event->type == TEvent::kIgnored) return;
+    if (event->type == TEvent::kCloseRequest && mScript && mScript->CoroutineActive()) mScript->Resume();
     ClearDestroyedWindows();
     if (mModalStack.empty()) return;
     if (!mModalStack.front()) {
@@ -113,17 +113,17 @@ void TWindowManager::HandleEvent(TEvent* event) {
     }
     TModalWindow* top = mModalStack.front();
     switch (event->type) {
-        case 1:
+        case TEvent::kIdle:
             top->DoModalProcess(TTask::kIdlePass);
             DispatchMessages();
             DrawStack();
             DispatchMessages();
             break;
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 10:
+        case TEvent::kMouseDown:
+        case TEvent::kExtendedMouse:
+        case TEvent::kMouseUp:
+        case TEvent::kMouseMove:
+        case TEvent::kMouseHover:
             if (!mMouseListeners.empty()) {
                 ListenerWalk(event, false);
             } else {
@@ -131,26 +131,26 @@ void TWindowManager::HandleEvent(TEvent* event) {
             }
             DispatchMessages();
             break;
-        case 9:
+        case TEvent::kMouseLeft:
             if (!mMouseListeners.empty()) ListenerWalk(event, true);
             DispatchMessages();
             break;
-        case 11:
-        case 12:
-        case 13:
-        case 14: {
+        case TEvent::kKeyDown:
+        case TEvent::kKeyUp:
+        case TEvent::kChar:
+        case TEvent::kUnicodeChar: {
             TWindow* receiver = mFocus ? mFocus : top;
             receiver->HandleEvent(event, false);
             DispatchMessages();
             break;
         }
-        case 15:
+        case TEvent::kRedraw:
             InvalidateScreen();
             DispatchMessages();
             DrawStack();
             DispatchMessages();
             break;
-        case 18:
+        case TEvent::kActivate:
             break;
         default: {
             DispatchMessages();
@@ -231,7 +231,7 @@ void TWindowManager::RouteMouse(TEvent const* event) {
     copy.x = client.x;
     copy.y = client.y;
     bool handled = target->HandleEvent(&copy, false);
-    if (!handled && overlayMouse && event->type == 7) {
+    if (!handled && overlayMouse && event->type == TEvent::kMouseUp) {
         PostWindowMessage(new TMessage(TMessage::kPressAnyKey, "mouse:up", nullptr));
     }
 }

@@ -227,6 +227,49 @@ TEST_F(WindowTest, ExtendedMouseEventsCarryTheirCode) {
     EXPECT_EQ((Lines{"list:ext 6@10,20"}), TakeLog());
 }
 
+// Each event type reaches its own handler, and the point types fall through to the parent in
+// the parent's coordinates while the other types keep their point as it was.
+TEST_F(WindowTest, EachEventTypeReachesItsHandlerAndFallsThroughToTheParent) {
+    TestModal* dialog = Push("dialog", TRect(100, 100, 500, 400));
+    auto* panel = new TestWindow("panel", TRect(10, 10, 310, 210));
+    auto* inner = new TestWindow("inner", TRect(10, 10, 110, 110));
+    dialog->AdoptChild(panel, false);
+    panel->AdoptChild(inner, false);
+    panel->handles = {"down", "ext 6", "up", "move", "hover", "keydown A", "keyup A", "char A", "utf8 A"};
+
+    struct Case {
+        int type;
+        int code;
+        Lines seen;
+    };
+    // Screen (130, 130) is inner (10, 10) and panel (20, 20).
+    Case const cases[] = {
+        {5, 0, {"inner:down@10,10", "panel:down@20,20"}},
+        {6, TPlatform::kWheelAway, {"inner:ext 6@10,10", "panel:ext 6@20,20"}},
+        {7, 0, {"inner:up@10,10", "panel:up@20,20"}},
+        {8, 0, {"inner:move@10,10", "panel:move@20,20"}},
+        {10, 0, {"inner:hover@10,10", "panel:hover@20,20"}},
+        {11, 'A', {"inner:keydown A", "panel:keydown A"}},
+        {12, 'A', {"inner:keyup A", "panel:keyup A"}},
+        {13, 'A', {"inner:char A", "panel:char A"}},
+        {14, 'A', {"inner:utf8 A", "inner:char A", "panel:utf8 A"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type));
+        manager->SetFocusWindow(inner);  // a press hands the focus to the dialog
+        TakeLog();
+        Send(Ev(c.type, 130, 130, c.code));
+        EXPECT_EQ(c.seen, TakeLog());
+    }
+
+    // Types without a window handler reach none of the windows.
+    for (int type : {2, 3, 4, 9, 16, 17, 18, 19}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        Send(Ev(type, 130, 130, 'A'));
+        EXPECT_EQ(Lines{}, TakeLog());
+    }
+}
+
 TEST_F(WindowTest, ClickOutsideADialogGoesToTheDialogOnly) {
     auto* below = new TestWindow("below", TRect(0, 0, 1024, 768));
     screen->AdoptChild(below, false);

@@ -123,8 +123,10 @@ public:
     bool OnExtendedMouseEvent(TPoint const& p, TPlatform::ExtendedMouseEvents code) override {
         return Act("ext " + std::to_string(static_cast<int>(code)), &p);
     }
+    bool OnMouseHover(TPoint const& p) override { return Act("hover", &p); }
     bool OnMouseLeave() override { return Act("leave"); }
     bool OnKeyDown(char c, unsigned) override { return Act(std::string("keydown ") + c); }
+    bool OnKeyUp(char c) override { return Act(std::string("keyup ") + c); }
     bool OnChar(char c) override { return Act(std::string("char ") + c); }
     bool OnUTF8Char(str text) override { return Act(std::string("utf8 ") + text.c_str()); }
     bool OnMessage(TMessage* m) override {

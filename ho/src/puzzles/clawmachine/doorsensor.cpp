@@ -49,10 +49,9 @@ void TDoorSensor::Update(float) {
         } else if (point.mShape1 == mPrizeSensor || point.mShape2 == mPrizeSensor) {
             b2Fixture* other = point.mShape1 == mPrizeSensor ? point.mShape2 : point.mShape1;
             if (TPhysParts::GetBody(other) != mPrize || mDelivered) continue;
-            SuperCommanderScript::Send(TMishkaPuzzle::CardPickUpScript(), str());
-            GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "karta2", "yes", str());
-            if (mOwner) mOwner->StartClosing();
+            TMishkaPuzzle::SendCardWon();
             mDelivered = true;
+            if (mOwner) mOwner->StartClosing();
         }
     }
 }

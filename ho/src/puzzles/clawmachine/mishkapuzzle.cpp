@@ -26,6 +26,7 @@
 #include "puzzles/clawmachine/walls.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/holder/duck_holder.h"
 #include "soundsystem/soundsystem.h"
@@ -330,6 +331,8 @@ void TMishkaPuzzle::HandCheck(TPoint const& p) {
 }
 
 void TMishkaPuzzle::StartClosing() {
+    // The chute's sensor closes the machine once the card is delivered: the machine is solved.
+    if (mDoorSensor && mDoorSensor->IsDelivered()) PlayStates()->Solve();
     Root()->AddChild(mWorld->GetRootSprite());
     mWaitingToOpen = false;
     mZoomingIn = false;
@@ -338,9 +341,14 @@ void TMishkaPuzzle::StartClosing() {
     mMachine->GetSprite()->SetVisible(false);
 }
 
-void TMishkaPuzzle::Skip() {
+void TMishkaPuzzle::SendCardWon() {
     SuperCommanderScript::Send(CardPickUpScript(), "");
-    GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "karta2", "yes", str());
+    ReportState("karta2", "yes");
+}
+
+void TMishkaPuzzle::Skip() {
+    SendCardWon();
+    PlayStates()->Solve();
     StartClosing();
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "base/supercommanderscript.h"
-#include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "cursor/overlaycursor.h"
@@ -109,18 +108,18 @@ int THornPuzzle::NextState(int position) {
     return position >= 2 ? 1 : position + 1;
 }
 
-str THornPuzzle::SaveHornState() const {
+str THornPuzzle::HornStates() const {
     str value = "0";
     for (int i = 1; i <= kHorns; ++i) {
         char digit[16];
         std::snprintf(digit, sizeof digit, "%d", mHorns[i].position);
         value += digit;
     }
-    return "SetGlobalState('horn.state'," + LuaQuoted(value, '\'') + ");";
+    return value;
 }
 
 void THornPuzzle::StartClosing() {
-    SuperCommanderScript::Send(SaveHornState(), "");
+    ReportState("horn.state", HornStates(), TPuzzleStates::TForm::kScript);
     TPuzzleWindow::StartClosing();
 }
 
@@ -130,8 +129,7 @@ void THornPuzzle::InHandItemCheck() {
     mPlaced = true;
     if (TPuzzle_Skip_Button* skip = GetFrame()->GetSkipButton()) skip->mSkipAllowed = true;
     mHorns[1].present = true;
-    SuperCommanderScript::Send(
-        "ClearHand();RemoveObjectFromInventory('Horn'); SetGlobalState('horn.placed','yes');", "");
+    ReportState("horn.placed", "yes", TPuzzleStates::TForm::kScript, "ClearHand();RemoveObjectFromInventory('Horn'); ");
 }
 
 void THornPuzzle::HornMissingDialog() {
@@ -140,7 +138,7 @@ void THornPuzzle::HornMissingDialog() {
         if (mPlaced) return;
         if (mChapter && mChapter->GetGlobalState(kHornFirstDialogState, "notspoken") == str("notspoken")) {
             SuperCommanderScript::Send(mFirstRemark, "");
-            mChapter->SetGlobalState(kHornFirstDialogState, "spoken");
+            ReportState(kHornFirstDialogState, "spoken");
             return;
         }
     }
@@ -173,16 +171,7 @@ bool THornPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const f = ToField(point);
     // Once solved the puzzle reports and closes by itself: a close taken before the report
     // would leave the solve unreported.
-    if (!PlayStates()->IsSolved()) {
-        int const press = GetFrame()->OnMouseDown(f);
-        if (press == TPuzzle_Gui::kClose) {
-            StartClosing();
-        } else if (press == TPuzzle_Gui::kSkip) {
-            PlayStates()->Win();
-        } else if (press == TPuzzle_Gui::kUsedByFrame) {
-            return true;
-        }
-    }
+    if (!IsSolved() && PressFrame(f)) return true;
     if (!mPlaced && mPlaceZone.Contains(f)) {
         InHandItemCheck();
         return true;

@@ -9,7 +9,6 @@
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
-#include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
@@ -171,10 +170,10 @@ void TTorch_Puzzle::GenerateLevel(str holeStates) {
     }
 }
 
-str TTorch_Puzzle::SaveHoleStates() const {
+str TTorch_Puzzle::HoleStates() const {
     str value = "0";
     for (int i = 1; i <= kHoles; ++i) value += mHoles[i].plugged ? "1" : "0";
-    return "SetGlobalState('hole.states'," + LuaQuoted(value, '\'') + ");";
+    return value;
 }
 
 bool TTorch_Puzzle::InHandItemCheck() const {
@@ -283,7 +282,7 @@ void TTorch_Puzzle::FirstDialog() {
     if (!mFirstRemarkPending) return;
     mFirstRemarkPending = false;
     SuperCommanderScript::Send(mFirstRemark, "");
-    SuperCommanderScript::Send("SetGlobalState(\"bg2.torch_puzzle.firstdialog\",\"spoken\");", "");
+    ReportState("bg2.torch_puzzle.firstdialog", "spoken", TPuzzleStates::TForm::kScript);
 }
 
 void TTorch_Puzzle::SecondDialog(float dt) {
@@ -298,7 +297,7 @@ void TTorch_Puzzle::SecondDialog(float dt) {
 }
 
 void TTorch_Puzzle::StartClosing() {
-    SuperCommanderScript::Send(SaveHoleStates(), "");
+    ReportState("hole.states", HoleStates(), TPuzzleStates::TForm::kScript);
     TPuzzleWindow::StartClosing();
 }
 
@@ -306,16 +305,7 @@ bool TTorch_Puzzle::OnMouseDown(TPoint const& point) {
     TPoint const f = ToField(point);
     // Once solved the puzzle reports and closes by itself: a close taken before the report
     // would leave the solve unreported with the torch already gone from the bag.
-    if (!Zoom()->IsClosing() && !PlayStates()->IsSolved()) {
-        int const press = GetFrame()->OnMouseDown(f);
-        if (press == TPuzzle_Gui::kClose) {
-            StartClosing();
-        } else if (press == TPuzzle_Gui::kSkip) {
-            PlayStates()->Win();
-        } else if (press == TPuzzle_Gui::kUsedByFrame) {
-            return true;
-        }
-    }
+    if (!Zoom()->IsClosing() && !IsSolved() && PressFrame(f)) return true;
     if (!mTorchInHand) return true;
     // While the wall grows or shrinks, or once the holes are stored for the close, no brick goes in.
     if (Zoom()->IsOpening() || Zoom()->IsClosing() || Zoom()->IsClosed() || PlayStates()->IsSolved())

@@ -10,6 +10,7 @@
 #include "puzzles/frame/jigsawpieces.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleart.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "soundsystem/soundsystem.h"
 
@@ -85,7 +86,6 @@ TDream_Table::~TDream_Table() {
 }
 
 void TDream_Table::Init_standart() {
-    mSolved = false;
     mRoomChangeSent = false;
     mLinger = 1.0f;
     mBoardRect = TRect(286, 144, 640, 480);
@@ -162,7 +162,7 @@ void TDream_Table::NextPart() {
         mJigsawGroup->SetVisible(false);
         mDoor->SetVisible(true);
     } else {
-        mSolved = true;
+        PlayStates()->Solve();
         // Open as it stands: the frame fades, then the door zooms.
         Zoom()->Halt();
         mDoorZoom = false;
@@ -233,7 +233,7 @@ bool TDream_Table::OnTaskAnimate() {
 }
 
 void TDream_Table::ReportResults() {
-    if (mSolved) ReportState("gs_puzzle_table", "solved");
+    if (IsSolved()) ReportState("gs_puzzle_table", "solved");
 }
 
 void TDream_Table::DrawPuzzle() {
@@ -252,21 +252,7 @@ void TDream_Table::DrawPuzzle() {
 }
 
 bool TDream_Table::OnMouseDown(TPoint const& point) {
-    if (!Zoom()->IsClosing()) {
-        int const press = GetFrame()->OnMouseDown(point);
-        if (press == TPuzzle_Gui::kClose) {
-            StartClosing();
-            mFrameFading = false;
-            mDoorZoom = false;
-        } else if (press == TPuzzle_Gui::kSkip) {
-            mJigsawGroup->SetVisible(false);
-            mDoor->SetVisible(true);
-            mStageName = "picture_door";
-            return true;
-        } else if (press == TPuzzle_Gui::kUsedByFrame) {
-            return true;
-        }
-    }
+    if (!Zoom()->IsClosing() && PressFrame(point)) return true;
     if (mStageName == "picture_collect") {
         if (mPieces->Check_PuzzleInHand(OverlayCursor::GetInstance()->GetItemInHand()) == 0)
             mPieces->Lift(point);
@@ -274,6 +260,18 @@ bool TDream_Table::OnMouseDown(TPoint const& point) {
             mPieces->HandCheck();
     }
     return false;
+}
+
+void TDream_Table::CloseRequested() {
+    StartClosing();
+    mFrameFading = false;
+    mDoorZoom = false;
+}
+
+void TDream_Table::Skip() {
+    mJigsawGroup->SetVisible(false);
+    mDoor->SetVisible(true);
+    mStageName = "picture_door";
 }
 
 bool TDream_Table::OnMouseUp(TPoint const& point) {

@@ -69,7 +69,6 @@ public:
     // What tests look at.
     int GetStage() const { return mStage; }
     str const& GetStageName() const { return mStageName; }
-    bool IsSolved() const { return mSolved; }
     bool IsFrameFading() const { return mFrameFading; }
     bool IsDoorZooming() const { return mDoorZoom; }
     bool RoomChangeSent() const { return mRoomChangeSent; }
@@ -91,12 +90,14 @@ public:
 private:
     void DrawPuzzle() override;
     void ReportResults() override;
+    // The close stops the door's show; the skip leads to the door.
+    void CloseRequested() override;
+    void Skip() override;
     void DoorZoomStep(float dt);
 
     // First, so that it goes last: the sprites let their pictures go before the group does.
     std::unique_ptr<TDreamTablePictures> mPictures;
     TVec2 mFrameOffset;
-    bool mSolved = false;
     float mOpenSpeed = 2.0f;
     TImage* mBackdrop = nullptr;
     bool mDoorZoom = false;

@@ -85,7 +85,6 @@ public:
     int GetStage() const { return mStage; }
     str const& GetStageName() const { return mStageName; }
     bool IsBusy() const { return mBusy; }
-    bool IsSolved() const { return mSolved; }
     int GetPieceState(int n) const;
     TJigsawPieces* GetPieces() const { return mPieces.get(); }
     TSlidingBoard* GetBoard() const { return mBoard.get(); }
@@ -104,12 +103,14 @@ public:
 private:
     boost::shared_ptr<TTexture> Picture(str const& name) const;
     void ReportResults() override;
+    // The close is refused while an outro or the reward runs; the skip ends the puzzle solved.
+    void CloseRequested() override;
+    void Skip() override;
     void DrawRootInto(boost::shared_ptr<TTexture> const& target, int mode, bool clear);
 
     bool mSecondStage = false;
     bool mBusy = false;
     TVec2 mFrameOffset;
-    bool mSolved = false;
     TRect mBoardRect;
     TVec2 mPictureSize;
     int mStage = 0;

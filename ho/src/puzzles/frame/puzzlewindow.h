@@ -7,8 +7,8 @@
 //
 // The zoom and the frame are optional: a puzzle asks for those it has in its constructor. The play
 // states are every puzzle's (playing, won, solved); a puzzle whose solve goes out as Lua text
-// after a delay gives them that text. The standard tick runs the clock, the frame's help picture (the field stands still
-// while it is up), the zoom (the close follows once it has closed) and then the puzzle's Play; a
+// after a delay gives them that text. The standard tick runs the clock, the frame's help picture (the field
+// stands still while it is up), the zoom (the close follows once it has closed) and then the puzzle's Play; a
 // puzzle whose tick interleaves more overrides OnTaskAnimate and calls the same steps itself.
 #pragma once
 

@@ -1,7 +1,5 @@
 #include "puzzles/clawmachine/doorsensor.h"
 
-#include "base/gamewindowmessage.h"
-#include "base/supercommanderscript.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "physics/physparts.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "base/gametime.h"
-#include "base/gamewindowmessage.h"
 #include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
@@ -56,10 +55,9 @@ boost::shared_ptr<TSprite> MishkaSprite(int layer, str const& picture, float x, 
     return sprite;
 }
 
-// "ClearHand();RemoveObjectFromInventory('<item>');SetGlobalState('<state>','yes');"
-str MishkaItemFittedScript(char const* item, char const* state) {
-    return "ClearHand();RemoveObjectFromInventory(" + LuaQuoted(item, '\'') + ");SetGlobalState(" +
-           LuaQuoted(state, '\'') + "," + LuaQuoted("yes", '\'') + ");";
+// The Lua steps that take an item fitted into the machine from the hand and the bag.
+str MishkaItemTaken(char const* item) {
+    return "ClearHand();RemoveObjectFromInventory(" + LuaQuoted(item, '\'') + ");";
 }
 
 char const* const kMishkaHandle = "Game Handle";
@@ -317,13 +315,13 @@ void TMishkaPuzzle::HandCheck(TPoint const& p) {
         sounds->PlaySoundA("grab_set_richag", false);
         mHandlePlaced = true;
         if (mJoystick) mJoystick->SetJoystickVisible(true);
-        SuperCommanderScript::Send(MishkaItemFittedScript(kMishkaHandle, "joystick.placed"), "");
+        ReportState("joystick.placed", "yes", TPuzzleStates::TForm::kScript, MishkaItemTaken(kMishkaHandle));
     }
     if (item == str(kMishkaCoin) && !mCoinInserted && mCoinSlot.Contains(p)) {
         sounds->PlaySoundA("grab_set_coin", false);
         mCoinInserted = true;
         mCoinDisplay->SetVisible(true);
-        SuperCommanderScript::Send(MishkaItemFittedScript(kMishkaCoin, "coin.inserted"), "");
+        ReportState("coin.inserted", "yes", TPuzzleStates::TForm::kScript, MishkaItemTaken(kMishkaCoin));
         mLampControl.mState = "simple";
         sounds->PauseSound(mMusicName, false);
     }

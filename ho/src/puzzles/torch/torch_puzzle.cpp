@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "base/gametime.h"
 #include "base/supercommanderscript.h"
@@ -16,6 +17,7 @@
 #include "cursor/overlaycursor.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
+#include "puzzles/frame/digitrow.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"
@@ -159,21 +161,20 @@ void TTorch_Puzzle::CInit() {
 }
 
 void TTorch_Puzzle::GenerateLevel(str holeStates) {
-    if (holeStates.empty()) holeStates = "000000";
-    int const length = static_cast<int>(holeStates.length());
+    std::vector<int> const plugs = TDigitRow::Read(holeStates, kHoles, 0);
     for (int i = 1; i <= kHoles; ++i) {
         sHole& hole = mHoles[i];
         hole.x = static_cast<int>(mHolePlaces[i].x);
         hole.y = static_cast<int>(mHolePlaces[i].y);
         hole.radius = 200;
-        hole.plugged = i < length && holeStates.substr(static_cast<unsigned>(i), 1).to_int() == 1;
+        hole.plugged = plugs[i - 1] == 1;
     }
 }
 
 str TTorch_Puzzle::HoleStates() const {
-    str value = "0";
-    for (int i = 1; i <= kHoles; ++i) value += mHoles[i].plugged ? "1" : "0";
-    return value;
+    std::vector<int> plugs;
+    for (int i = 1; i <= kHoles; ++i) plugs.push_back(mHoles[i].plugged ? 1 : 0);
+    return TDigitRow::Write(plugs);
 }
 
 bool TTorch_Puzzle::InHandItemCheck() const {

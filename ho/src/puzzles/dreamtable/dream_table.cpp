@@ -67,7 +67,7 @@ TVec2 DreamTableDoorFixedPoint() {
 // The window covers the screen; it opens and closes with a zoom of its own about the screen's
 // middle, fading the root with it, and ends in the door's zoom.
 TDream_Table::TDream_Table()
-    : TPuzzleWindow("dream_table", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
+    : TJigsawWindow("dream_table", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
       mFrameOffset(34.0f, 29.0f),
       mBoardRect(286, 144, 640, 480) {
     UseZoom(TVec2(512.0f, 384.0f), true);
@@ -251,17 +251,6 @@ void TDream_Table::DrawPuzzle() {
     TPuzzleWindow::DrawPuzzle();
 }
 
-bool TDream_Table::OnMouseDown(TPoint const& point) {
-    if (!Zoom()->IsClosing() && PressFrame(point)) return true;
-    if (mStageName == "picture_collect") {
-        if (mPieces->Check_PuzzleInHand(OverlayCursor::GetInstance()->GetItemInHand()) == 0)
-            mPieces->Lift(point);
-        else
-            mPieces->HandCheck();
-    }
-    return false;
-}
-
 void TDream_Table::CloseRequested() {
     StartClosing();
     mFrameFading = false;
@@ -274,28 +263,16 @@ void TDream_Table::Skip() {
     mStageName = "picture_door";
 }
 
-bool TDream_Table::OnMouseUp(TPoint const& point) {
-    GetFrame()->OnMouseUp(point);
-    if (mStageName == "picture_collect" && mPieces->IsDragging()) {
+void TDream_Table::ReleasePiece() {
+    if (mPieces->IsDragging()) {
         mPieces->SetDown();
         if (mPieces->AllPlaced()) NextPart();
     }
     mPieces->StopDragging();
-    return false;
 }
 
-bool TDream_Table::OnMouseMove(TPoint const& point) {
-    GetFrame()->OnMouseMove(point);
-    if (mStageName == "picture_collect") mPieces->Drag(point);
-    return false;
-}
-
-bool TDream_Table::OnKeyDown(char key, unsigned) {
-    return key == 'G' || key == 'C';
-}
-
-bool TDream_Table::OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents event) {
-    return event == TPlatform::kWheelAway || event == TPlatform::kWheelToward;
+void TDream_Table::ReleaseStage(TPoint const&) {
+    mPieces->StopDragging();
 }
 
 void TDream_Table::Register(TPuzzleRegistry& registry) {

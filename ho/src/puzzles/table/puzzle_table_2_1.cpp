@@ -61,7 +61,7 @@ void TableCornerSpec(TSprite& sprite) {
 }  // namespace
 
 TPuzzle_table_2_1::TPuzzle_table_2_1(chapter* room)
-    : TPuzzleWindow("table_2_1", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
+    : TJigsawWindow("table_2_1", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
       mFrameOffset(34.0f, 29.0f),
       mBoardRect(286, 144, 640, 480),
       mPictureSize(484.0f, 436.0f),
@@ -346,14 +346,8 @@ void TPuzzle_table_2_1::ReportResults() {
     if (IsSolved()) ReportState("gs_puzzle_table_2", "solved");
 }
 
-bool TPuzzle_table_2_1::OnMouseDown(TPoint const& point) {
-    if (!Zoom()->IsClosing() && PressFrame(point)) return true;
-    if (mStageName == "picture_collect") {
-        if (mPieces->Check_PuzzleInHand(OverlayCursor::GetInstance()->GetItemInHand()) == 0)
-            mPieces->Lift(point);
-        else
-            mPieces->HandCheck();
-    } else if (mStageName == "extract_key") {
+void TPuzzle_table_2_1::PressStage(TPoint const& point) {
+    if (mStageName == "extract_key") {
         mBlockDragging = false;
         TPoint const r(static_cast<int>(static_cast<float>(point.x) - mBoardOrigin.x),
                        static_cast<int>(static_cast<float>(point.y) - mBoardOrigin.y));
@@ -369,7 +363,6 @@ bool TPuzzle_table_2_1::OnMouseDown(TPoint const& point) {
             NextPart();
         }
     }
-    return false;
 }
 
 void TPuzzle_table_2_1::CloseRequested() {
@@ -381,36 +374,21 @@ void TPuzzle_table_2_1::Skip() {
     StartClosing();
 }
 
-bool TPuzzle_table_2_1::OnMouseUp(TPoint const& point) {
-    GetFrame()->OnMouseUp(point);
-    if (mStageName == "picture_collect") {
-        if (mPieces->SetDown() != 0) {
-            CheckForNotAllPartsDialog();
-            if (mPieces->AllPlaced()) NextPart();
-        }
-        mPieces->StopDragging();
-        if (mStageName == "picture_collect") mPieces->HandCheck();
-    } else if (mStageName == "extract_key") {
-        mBlockDragging = false;
+void TPuzzle_table_2_1::ReleasePiece() {
+    if (mPieces->SetDown() != 0) {
+        CheckForNotAllPartsDialog();
+        if (mPieces->AllPlaced()) NextPart();
     }
-    return false;
+    mPieces->StopDragging();
+    if (mStageName == "picture_collect") mPieces->HandCheck();
 }
 
-bool TPuzzle_table_2_1::OnMouseMove(TPoint const& point) {
-    GetFrame()->OnMouseMove(point);
-    if (mStageName == "picture_collect")
-        mPieces->Drag(point);
-    else if (mStageName == "extract_key")
-        EK_OnMouseMove(point);
-    return false;
+void TPuzzle_table_2_1::ReleaseStage(TPoint const&) {
+    if (mStageName == "extract_key") mBlockDragging = false;
 }
 
-bool TPuzzle_table_2_1::OnKeyDown(char key, unsigned) {
-    return key == 'G' || key == 'C';
-}
-
-bool TPuzzle_table_2_1::OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents event) {
-    return event == TPlatform::kWheelAway || event == TPlatform::kWheelToward;
+void TPuzzle_table_2_1::MoveStage(TPoint const& point) {
+    if (mStageName == "extract_key") EK_OnMouseMove(point);
 }
 
 void TPuzzle_table_2_1::Register(TPuzzleRegistry& registry) {

@@ -13,6 +13,7 @@
 #include "puzzles/chest/baraban.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleart.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
 
 namespace {
@@ -28,6 +29,8 @@ int TChestPuzzle::DrumNumber(int stored) {
 TChestPuzzle::TChestPuzzle(int a, int b, int c)
     : TPuzzleWindow("Chest", TPoint(288 - 34, 144 - 29), TPoint(714, 552), TVec2(34.0f, 29.0f)) {
     UseZoom(TVec2(227.0f, 407.0f));
+    // The open chest shows for a second before it zooms out.
+    UsePlayStates(str(), 1.0f);
 
     static TVec2 const places[kDrums] = {{203, 258}, {286, 240}, {365, 226}};
     for (int i = 0; i < kDrums; ++i) mDrums[i] = std::make_unique<TBaraban>(i + 1, places[i]);
@@ -51,25 +54,19 @@ TChestPuzzle::~TChestPuzzle() = default;
 void TChestPuzzle::Check() {
     for (int i = 0; i < kDrums; ++i)
         if (mDrums[i]->GetNum() != mCombination[i]) return;
-    mSolved = true;
+    PlayStates()->Solve();
     SuperCommanderScript::Send("PlaySound('chest_open_sound');", "");
 }
 
-void TChestPuzzle::Play(float seconds) {
-    if (!mSolved) return;
-    mSolveDelay -= seconds;
-    if (mSolveDelay <= 0.0f) StartClosing();
-}
-
 void TChestPuzzle::Skip() {
-    mSolved = true;
+    PlayStates()->Solve();
     StartClosing();
 }
 
 void TChestPuzzle::ReportResults() {
     for (int i = 0; i < kDrums; ++i)
         ReportState(kChestDrumStates[i], str::getFormatted("%d", mDrums[i]->GetNum()));
-    if (mSolved) ReportState("sundukpuzzle", "solved");
+    if (IsSolved()) ReportState("sundukpuzzle", "solved");
 }
 
 // The frame's buttons choose their pictures after the field is drawn.
@@ -82,7 +79,7 @@ void TChestPuzzle::DrawPuzzle() {
 bool TChestPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
     if (!Zoom()->IsClosing() && PressFrame(p)) return true;
-    if (mSolved) return true;
+    if (IsSolved()) return true;
     bool turned = false;
     for (auto const& drum : mDrums) {
         if (!drum->OnMouseDown(p)) continue;

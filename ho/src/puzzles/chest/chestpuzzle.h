@@ -46,18 +46,14 @@ public:
 
     // What tests look at.
     TBaraban* GetDrum(int drum) const { return mDrums[drum - 1].get(); }
-    bool IsSolved() const { return mSolved; }
     bool IsOpening() const { return Zoom()->IsPending() || Zoom()->IsOpening(); }
 
 private:
-    void Play(float seconds) override;
     void ReportResults() override;
     void Skip() override;
     void DrawPuzzle() override;
 
-    bool mSolved = false;
     boost::shared_ptr<TSprite> mBackground;
     std::unique_ptr<TBaraban> mDrums[kDrums];
     int mCombination[kDrums] = {3, 4, 9};
-    float mSolveDelay = 1.0f;
 };

@@ -1,7 +1,5 @@
 #include "puzzles/clawmachine/doorsensor.h"
 
-#include "base/gamewindowmessage.h"
-#include "base/supercommanderscript.h"
 #include "core/anim/animatedsprite.h"
 #include "core/anim/animatedtexture.h"
 #include "physics/physparts.h"
@@ -49,10 +47,9 @@ void TDoorSensor::Update(float) {
         } else if (point.mShape1 == mPrizeSensor || point.mShape2 == mPrizeSensor) {
             b2Fixture* other = point.mShape1 == mPrizeSensor ? point.mShape2 : point.mShape1;
             if (TPhysParts::GetBody(other) != mPrize || mDelivered) continue;
-            SuperCommanderScript::Send(TMishkaPuzzle::CardPickUpScript(), str());
-            GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "karta2", "yes", str());
-            if (mOwner) mOwner->StartClosing();
+            TMishkaPuzzle::SendCardWon();
             mDelivered = true;
+            if (mOwner) mOwner->StartClosing();
         }
     }
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "base/gametime.h"
-#include "base/gamewindowmessage.h"
 #include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
@@ -26,6 +25,7 @@
 #include "puzzles/clawmachine/walls.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/holder/duck_holder.h"
 #include "soundsystem/soundsystem.h"
@@ -55,10 +55,9 @@ boost::shared_ptr<TSprite> MishkaSprite(int layer, str const& picture, float x, 
     return sprite;
 }
 
-// "ClearHand();RemoveObjectFromInventory('<item>');SetGlobalState('<state>','yes');"
-str MishkaItemFittedScript(char const* item, char const* state) {
-    return "ClearHand();RemoveObjectFromInventory(" + LuaQuoted(item, '\'') + ");SetGlobalState(" +
-           LuaQuoted(state, '\'') + "," + LuaQuoted("yes", '\'') + ");";
+// The Lua steps that take an item fitted into the machine from the hand and the bag.
+str MishkaItemTaken(char const* item) {
+    return "ClearHand();RemoveObjectFromInventory(" + LuaQuoted(item, '\'') + ");";
 }
 
 char const* const kMishkaHandle = "Game Handle";
@@ -316,13 +315,13 @@ void TMishkaPuzzle::HandCheck(TPoint const& p) {
         sounds->PlaySoundA("grab_set_richag", false);
         mHandlePlaced = true;
         if (mJoystick) mJoystick->SetJoystickVisible(true);
-        SuperCommanderScript::Send(MishkaItemFittedScript(kMishkaHandle, "joystick.placed"), "");
+        ReportState("joystick.placed", "yes", TPuzzleStates::TForm::kScript, MishkaItemTaken(kMishkaHandle));
     }
     if (item == str(kMishkaCoin) && !mCoinInserted && mCoinSlot.Contains(p)) {
         sounds->PlaySoundA("grab_set_coin", false);
         mCoinInserted = true;
         mCoinDisplay->SetVisible(true);
-        SuperCommanderScript::Send(MishkaItemFittedScript(kMishkaCoin, "coin.inserted"), "");
+        ReportState("coin.inserted", "yes", TPuzzleStates::TForm::kScript, MishkaItemTaken(kMishkaCoin));
         mLampControl.mState = "simple";
         sounds->PauseSound(mMusicName, false);
     }
@@ -330,6 +329,8 @@ void TMishkaPuzzle::HandCheck(TPoint const& p) {
 }
 
 void TMishkaPuzzle::StartClosing() {
+    // The chute's sensor closes the machine once the card is delivered: the machine is solved.
+    if (mDoorSensor && mDoorSensor->IsDelivered()) PlayStates()->Solve();
     Root()->AddChild(mWorld->GetRootSprite());
     mWaitingToOpen = false;
     mZoomingIn = false;
@@ -338,9 +339,14 @@ void TMishkaPuzzle::StartClosing() {
     mMachine->GetSprite()->SetVisible(false);
 }
 
-void TMishkaPuzzle::Skip() {
+void TMishkaPuzzle::SendCardWon() {
     SuperCommanderScript::Send(CardPickUpScript(), "");
-    GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "karta2", "yes", str());
+    ReportState("karta2", "yes");
+}
+
+void TMishkaPuzzle::Skip() {
+    SendCardWon();
+    PlayStates()->Solve();
     StartClosing();
 }
 

@@ -65,6 +65,8 @@ public:
 
     // What the sensor and the skip send when the card is won.
     static str CardPickUpScript();
+    // The win: the card picked up and "karta2" = "yes", sent by the chute's sensor or the skip.
+    static void SendCardWon();
 
     TMishkaPuzzle(bool handlePlaced, bool coinInserted);
     ~TMishkaPuzzle() override;

@@ -188,12 +188,7 @@ bool TWarehouse_code::OnMouseDown(TPoint const& point) {
     TPoint const p = ToField(point);
     // Once won (by the code or a skip) the lock reports and closes by itself: a close taken
     // before the report would leave the solve unreported.
-    if (!IsWon() && !IsSolved()) {
-        int const press = GetFrame()->OnMouseDown(p);
-        if (press == TPuzzle_Gui::kClose) StartClosing();
-        if (press == TPuzzle_Gui::kSkip) PlayStates()->Win();
-        if (press == TPuzzle_Gui::kUsedByFrame) return true;
-    }
+    if (!IsWon() && !IsSolved() && PressFrame(p)) return true;
     if (IsSolved() || mBlinking) return true;
     for (int i = 0; i < kKeys; ++i) {
         if (!mKeys[i] || !mKeys[i]->HitTest(p, TDrawSpec(), 10, -1)) continue;

@@ -61,7 +61,6 @@ public:
     int GetCodeDigit(int i) const { return mCode[i]; }
     str const& GetBlinkState() const { return mBlinkState; }
     bool IsBlinking() const { return mBlinking; }
-    bool IsSolved() const { return PlayStates()->IsSolved(); }
     bool IsZoomingOut() const { return Zoom()->IsClosing(); }
     bool IsClosed() const { return Zoom()->IsClosed(); }
     float GetZoomScale() const { return Zoom()->GetScale(); }

@@ -11,6 +11,7 @@
 #include "core/texture/texture.h"
 #include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzlehelp.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "ui/puzzle_button.h"
 
@@ -183,12 +184,12 @@ bool TCubePuzzle::OnTaskAnimate() {
     float const seconds = TickClock();
     // The help picture fades whatever the zoom does.
     mHelp->Update(seconds);
-    StepZoom(seconds);
+    if (!StepZoom(seconds)) Play(seconds);
     return true;
 }
 
 void TCubePuzzle::ReportResults() {
-    if (mSolved) ReportState("Cube_puzzle_solved", "yes");
+    if (IsSolved()) ReportState("Cube_puzzle_solved", "yes");
 }
 
 void TCubePuzzle::DrawPuzzle() {
@@ -236,8 +237,8 @@ bool TCubePuzzle::OnMouseUp(TPoint const& point) {
     if (mHeld) fallit(mHeld);
     mDragging = false;
     mHeld = nullptr;
-    if (mFigures.size() == 1 && !mSolved) {
-        mSolved = true;
+    if (mFigures.size() == 1 && !IsSolved()) {
+        PlayStates()->Solve();
         StartClosing();
     }
     return true;

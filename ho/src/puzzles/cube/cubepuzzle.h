@@ -87,7 +87,6 @@ public:
     TRect GetCloseButtonRect() const;
     TPuzzleHelp* GetHelp() const { return mHelp.get(); }
     TPuzzle_Button* GetHelpButton() const { return mHelpButton.get(); }
-    bool IsSolved() const { return mSolved; }
 
 private:
     void ReportResults() override;
@@ -100,7 +99,6 @@ private:
     std::list<figure> mFigures;
     figure* mHeld = nullptr;
     bool mDragging = false;
-    bool mSolved = false;
     boost::shared_ptr<TSprite> mBackground;
     boost::shared_ptr<TSprite> mCloseButton;
     std::unique_ptr<TPuzzle_Button> mHelpButton;

@@ -18,6 +18,7 @@
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
@@ -140,9 +141,7 @@ int TPuzzle_disks::HandCheck() {
     mDiskStates[n - 1] = 1;
     if (mDisks[n - 1]) mDisks[n - 1]->SetVisible(true);
     SuperCommanderScript::Send("ClearHand();RemoveObjectFromInventory(" + LuaQuoted(item, '\'') + ");", "");
-    SuperCommanderScript::Send(
-        "SetGlobalState(" + LuaQuoted(str::getFormatted("bg1.puzzle.disk.%d", n) + ".state", '\'') + ",'1');",
-        "");
+    ReportState(str::getFormatted("bg1.puzzle.disk.%d.state", n), "1", TPuzzleStates::TForm::kScript);
     TrySendLightNeedMessage();
     return n;
 }
@@ -207,7 +206,7 @@ void TPuzzle_disks::Check_puzzle_solved() {
         }
     }
     DisksSound("puzzle_disks_win");
-    mSolved = true;
+    PlayStates()->Solve();
     StartClosing();
 }
 
@@ -229,20 +228,21 @@ bool TPuzzle_disks::OnTaskAnimate() {
     if (Zoom()->StepIn(seconds) && Zoom()->IsOpen() && mFirstDialogPending) {
         mFirstDialogPending = false;
         SuperCommanderScript::Send(mFirstDialogText, "");
-        if (mChapter) mChapter->SetGlobalState("bg2.puzzle_mirror.firstdialog", "spoken");
+        ReportState("bg2.puzzle_mirror.firstdialog", "spoken");
     }
+    if (Zoom()->IsOpen()) StepPlayStates(seconds);
     Zoom()->StepOut(seconds);
     if (Zoom()->IsClosed()) Close();
     return true;
 }
 
 void TPuzzle_disks::Skip() {
-    mSolved = true;
+    PlayStates()->Solve();
     StartClosing();
 }
 
 void TPuzzle_disks::ReportResults() {
-    if (mSolved) {
+    if (IsSolved()) {
         ReportState("gs_puzzle_disks", "solved");
         DisksSound("puzzle_disks_win");
     }

@@ -82,7 +82,6 @@ public:
     boost::shared_ptr<TSprite> const& GetBackground() const { return mBackground; }
     float GetLightLevel() const { return mLightLevel; }
     float GetFade() const { return Zoom()->GetScale(); }
-    bool IsSolved() const { return mSolved; }
     bool IsFadingOut() const { return Zoom()->IsClosing(); }
     bool IsDragging() const { return mDragging; }
     int GetDraggedDisk() const { return mDraggedNumber; }
@@ -106,7 +105,6 @@ private:
     // The clock's time at the last tick.
     uint32_t mLastTime = 0;
     chapter* mChapter = nullptr;
-    bool mSolved = false;
     boost::shared_ptr<TSprite> mBackground;
     bool mSolvedLatch = false;
     TVec2 mLastDrag;

@@ -10,6 +10,7 @@
 #include "puzzles/frame/jigsawpieces.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleart.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "soundsystem/soundsystem.h"
 
@@ -66,7 +67,7 @@ TVec2 DreamTableDoorFixedPoint() {
 // The window covers the screen; it opens and closes with a zoom of its own about the screen's
 // middle, fading the root with it, and ends in the door's zoom.
 TDream_Table::TDream_Table()
-    : TPuzzleWindow("dream_table", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
+    : TJigsawWindow("dream_table", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
       mFrameOffset(34.0f, 29.0f),
       mBoardRect(286, 144, 640, 480) {
     UseZoom(TVec2(512.0f, 384.0f), true);
@@ -85,7 +86,6 @@ TDream_Table::~TDream_Table() {
 }
 
 void TDream_Table::Init_standart() {
-    mSolved = false;
     mRoomChangeSent = false;
     mLinger = 1.0f;
     mBoardRect = TRect(286, 144, 640, 480);
@@ -162,7 +162,7 @@ void TDream_Table::NextPart() {
         mJigsawGroup->SetVisible(false);
         mDoor->SetVisible(true);
     } else {
-        mSolved = true;
+        PlayStates()->Solve();
         // Open as it stands: the frame fades, then the door zooms.
         Zoom()->Halt();
         mDoorZoom = false;
@@ -233,7 +233,7 @@ bool TDream_Table::OnTaskAnimate() {
 }
 
 void TDream_Table::ReportResults() {
-    if (mSolved) ReportState("gs_puzzle_table", "solved");
+    if (IsSolved()) ReportState("gs_puzzle_table", "solved");
 }
 
 void TDream_Table::DrawPuzzle() {
@@ -251,53 +251,28 @@ void TDream_Table::DrawPuzzle() {
     TPuzzleWindow::DrawPuzzle();
 }
 
-bool TDream_Table::OnMouseDown(TPoint const& point) {
-    if (!Zoom()->IsClosing()) {
-        int const press = GetFrame()->OnMouseDown(point);
-        if (press == TPuzzle_Gui::kClose) {
-            StartClosing();
-            mFrameFading = false;
-            mDoorZoom = false;
-        } else if (press == TPuzzle_Gui::kSkip) {
-            mJigsawGroup->SetVisible(false);
-            mDoor->SetVisible(true);
-            mStageName = "picture_door";
-            return true;
-        } else if (press == TPuzzle_Gui::kUsedByFrame) {
-            return true;
-        }
-    }
-    if (mStageName == "picture_collect") {
-        if (mPieces->Check_PuzzleInHand(OverlayCursor::GetInstance()->GetItemInHand()) == 0)
-            mPieces->Lift(point);
-        else
-            mPieces->HandCheck();
-    }
-    return false;
+void TDream_Table::CloseRequested() {
+    StartClosing();
+    mFrameFading = false;
+    mDoorZoom = false;
 }
 
-bool TDream_Table::OnMouseUp(TPoint const& point) {
-    GetFrame()->OnMouseUp(point);
-    if (mStageName == "picture_collect" && mPieces->IsDragging()) {
+void TDream_Table::Skip() {
+    mJigsawGroup->SetVisible(false);
+    mDoor->SetVisible(true);
+    mStageName = "picture_door";
+}
+
+void TDream_Table::ReleasePiece() {
+    if (mPieces->IsDragging()) {
         mPieces->SetDown();
         if (mPieces->AllPlaced()) NextPart();
     }
     mPieces->StopDragging();
-    return false;
 }
 
-bool TDream_Table::OnMouseMove(TPoint const& point) {
-    GetFrame()->OnMouseMove(point);
-    if (mStageName == "picture_collect") mPieces->Drag(point);
-    return false;
-}
-
-bool TDream_Table::OnKeyDown(char key, unsigned) {
-    return key == 'G' || key == 'C';
-}
-
-bool TDream_Table::OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents event) {
-    return event == TPlatform::kWheelAway || event == TPlatform::kWheelToward;
+void TDream_Table::ReleaseStage(TPoint const&) {
+    mPieces->StopDragging();
 }
 
 void TDream_Table::Register(TPuzzleRegistry& registry) {

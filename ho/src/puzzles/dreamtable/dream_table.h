@@ -23,7 +23,7 @@
 #include "core/base/str.h"
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
-#include "puzzles/frame/puzzlewindow.h"
+#include "puzzles/frame/jigsawwindow.h"
 #include "puzzles/frame/puzzlezoom.h"
 
 class TDreamTablePictures;
@@ -34,8 +34,8 @@ class TSprite;
 
 class TPuzzleRegistry;
 
-class TDream_Table : public TPuzzleWindow {
-    VELMORA_IDENTITY(TDream_Table, TPuzzleWindow)
+class TDream_Table : public TJigsawWindow {
+    VELMORA_IDENTITY(TDream_Table, TJigsawWindow)
 
 public:
     // Adds the puzzle "dream_table" to the registry: the states it reads, how it is made and started.
@@ -60,16 +60,10 @@ public:
     void Teleport();
 
     bool OnTaskAnimate() override;
-    bool OnMouseDown(TPoint const& point) override;
-    bool OnMouseUp(TPoint const& point) override;
-    bool OnMouseMove(TPoint const& point) override;
-    bool OnKeyDown(char key, unsigned modifiers) override;
-    bool OnExtendedMouseEvent(TPoint const& point, TPlatform::ExtendedMouseEvents event) override;
 
     // What tests look at.
     int GetStage() const { return mStage; }
     str const& GetStageName() const { return mStageName; }
-    bool IsSolved() const { return mSolved; }
     bool IsFrameFading() const { return mFrameFading; }
     bool IsDoorZooming() const { return mDoorZoom; }
     bool RoomChangeSent() const { return mRoomChangeSent; }
@@ -91,12 +85,18 @@ public:
 private:
     void DrawPuzzle() override;
     void ReportResults() override;
+    // The close stops the door's show; the skip leads to the door.
+    void CloseRequested() override;
+    void Skip() override;
+    TJigsawPieces& Pieces() const override { return *mPieces; }
+    bool IsCollecting() const override { return mStageName == "picture_collect"; }
+    void ReleasePiece() override;
+    void ReleaseStage(TPoint const& point) override;
     void DoorZoomStep(float dt);
 
     // First, so that it goes last: the sprites let their pictures go before the group does.
     std::unique_ptr<TDreamTablePictures> mPictures;
     TVec2 mFrameOffset;
-    bool mSolved = false;
     float mOpenSpeed = 2.0f;
     TImage* mBackdrop = nullptr;
     bool mDoorZoom = false;

@@ -9,6 +9,7 @@
 #include "core/texture/texture.h"
 #include "cursor/overlaycursor.h"
 #include "puzzles/frame/puzzleart.h"
+#include "puzzles/frame/puzzlestates.h"
 #include "soundsystem/soundsystem.h"
 
 namespace {
@@ -70,9 +71,9 @@ void TJigsawPieces::PlaceHolder(int n, TVec2 const& position) {
     JigsawPlaceSprite(*mHolders[n], position);
 }
 
-str TJigsawPieces::StateText(int n, char const* value) const {
-    str const name = mLayout.statePrefix + str::getFormatted("%d", n) + ".state";
-    return "SetGlobalState(" + LuaQuoted(name, '\'') + "," + LuaQuoted(str(value), '\'') + ");";
+void TJigsawPieces::ReportPieceState(int n, char const* value) const {
+    TPuzzleStates::Report(mLayout.statePrefix + str::getFormatted("%d", n) + ".state", value,
+                          TPuzzleStates::TForm::kScript);
 }
 
 void TJigsawPieces::SetState(int n, int state) {
@@ -174,7 +175,7 @@ int TJigsawPieces::HandCheck() {
     JigsawSound("piece_put");
     mHolders[p]->SetVisible(true);
     SuperCommanderScript::Send("ClearHand();RemoveObjectFromInventory(" + LuaQuoted(item, '\'') + ");", "");
-    SuperCommanderScript::Send(StateText(p, "1"), "");
+    ReportPieceState(p, "1");
     if (mLayout.handPieceToTop) SortPiecesByLayer(p);
     return p;
 }
@@ -270,6 +271,6 @@ bool TJigsawPieces::checkit(int n) {
     PlaceOutlineInPicture(n);
     mImages[n]->mDrawSpec.mColor = TColor(1.0f, 1.0f, 1.0f, 1.0f);
     JigsawSound("piece_match");
-    SuperCommanderScript::Send(StateText(n, "2"), "");
+    ReportPieceState(n, "2");
     return true;
 }

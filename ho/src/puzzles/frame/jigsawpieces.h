@@ -104,7 +104,8 @@ private:
     boost::shared_ptr<TTexture> Picture(str const& name) const;
     void PlaceHolder(int n, TVec2 const& position);
     void PlaceOutlineInPicture(int n);
-    str StateText(int n, char const* value) const;
+    // Piece n's chapter state set to value (Lua text, after the hand's own script).
+    void ReportPieceState(int n, char const* value) const;
     TVec2 ImageOffset(int n) const;
 
     TJigsawLayout mLayout;

@@ -3,9 +3,10 @@
 #include "base/gamewindowmessage.h"
 #include "core/window/window.h"
 #include "core/window/windowmanager.h"
+#include "puzzles/frame/puzzlestates.h"
 
 void TPuzzleClosing::ReportState(str const& name, str const& value) {
-    GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", name, value, str());
+    TPuzzleStates::Report(name, value);
 }
 
 void TPuzzleClosing::Finish(TWindow* puzzle) {

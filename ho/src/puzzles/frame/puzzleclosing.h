@@ -10,7 +10,7 @@ class TWindow;
 
 class TPuzzleClosing {
 public:
-    // The result as a game message that sets a chapter state.
+    // A result: the chapter state as a game message (TPuzzleStates::Report).
     static void ReportState(str const& name, str const& value);
     // The room back, the room buttons on, the backdrop and the puzzle gone. The backdrop is the
     // puzzle's parent; a puzzle without one is queued alone.

@@ -29,11 +29,16 @@ bool TPuzzlePlayState::Step(float seconds) {
             }
             // Sent once: a puzzle that holds its zoom-out (the code lock ends its blink first)
             // keeps stepping while it waits to close.
-            if (!mReported) SuperCommanderScript::Send(mSolvedReport, "");
+            if (!mReported && HasReport()) SuperCommanderScript::Send(mSolvedReport, "");
             mReported = true;
             return true;
         default:
             break;
     }
     return false;
+}
+
+void TPuzzlePlayState::Solve() {
+    mSolved = true;
+    mState = kReporting;
 }

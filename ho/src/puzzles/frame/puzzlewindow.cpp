@@ -13,7 +13,10 @@
 #include "puzzles/frame/puzzlezoom.h"
 
 TPuzzleWindow::TPuzzleWindow(char const* name, TPoint position, TPoint size, TVec2 field)
-    : mField(field), mClock(std::make_unique<TPuzzleClock>(this)), mRoot(TSprite::Create(0)) {
+    : mField(field),
+      mClock(std::make_unique<TPuzzleClock>(this)),
+      mRoot(TSprite::Create(0)),
+      mPlay(std::make_unique<TPuzzlePlayState>(str(), 0.0f)) {
     // The hint button shows the puzzle's help instead while it is open.
     SuperCommanderScript::Send("HintSystemActive(false);", "");
     SetName(name);
@@ -90,7 +93,7 @@ bool TPuzzleWindow::StepZoom(float seconds) {
 }
 
 void TPuzzleWindow::StepPlayStates(float seconds) {
-    if (mPlay && mPlay->Step(seconds)) StartClosing();
+    if (mPlay->Step(seconds)) StartClosing();
 }
 
 bool TPuzzleWindow::OnTaskAnimate() {
@@ -106,7 +109,7 @@ void TPuzzleWindow::Play(float seconds) {
 }
 
 void TPuzzleWindow::ReportResults() {
-    if (mPlay && mPlay->IsSolved()) ReportState("Blank_puzzle", "yes");
+    if (mPlay->HasReport() && mPlay->IsSolved()) ReportState("Blank_puzzle", "yes");
 }
 
 void TPuzzleWindow::StartClosing() {
@@ -114,14 +117,18 @@ void TPuzzleWindow::StartClosing() {
 }
 
 void TPuzzleWindow::Skip() {
-    if (mPlay) mPlay->Win();
+    mPlay->Win();
+}
+
+void TPuzzleWindow::CloseRequested() {
+    StartClosing();
 }
 
 bool TPuzzleWindow::PressFrame(TPoint const& field) {
     if (!mFrame) return false;
     switch (mFrame->OnMouseDown(field)) {
         case TPuzzle_Gui::kClose:
-            StartClosing();
+            CloseRequested();
             return true;
         case TPuzzle_Gui::kSkip:
             Skip();
@@ -159,6 +166,10 @@ bool TPuzzleWindow::IsOpen() const {
     return mZoom && mZoom->IsOpen() && !mCloseDone;
 }
 
+bool TPuzzleWindow::IsSolved() const {
+    return mPlay->IsSolved();
+}
+
 bool TPuzzleWindow::IsClosing() const {
     return mZoom && mZoom->IsClosing();
 }
@@ -167,6 +178,7 @@ TPoint TPuzzleWindow::ToField(TPoint const& point) const {
     return TPoint(point.x - static_cast<int>(mField.x), point.y - static_cast<int>(mField.y));
 }
 
-void TPuzzleWindow::ReportState(str const& name, str const& value) {
-    TPuzzleClosing::ReportState(name, value);
+void TPuzzleWindow::ReportState(str const& name, str const& value, TPuzzleStates::TForm form,
+                                str const& scriptBefore) {
+    TPuzzleStates::Report(name, value, form, scriptBefore);
 }

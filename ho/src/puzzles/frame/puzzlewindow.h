@@ -5,9 +5,10 @@
 // solve's report, the one close that reports the results and gives the room back, and the hint
 // system, which stays off from the puzzle's making to its end.
 //
-// The zoom, the frame and the play states are optional: a puzzle asks for those it has in its
-// constructor. The standard tick runs the clock, the frame's help picture (the field stands still
-// while it is up), the zoom (the close follows once it has closed) and then the puzzle's Play; a
+// The zoom and the frame are optional: a puzzle asks for those it has in its constructor. The play
+// states are every puzzle's (playing, won, solved); a puzzle whose solve goes out as Lua text
+// after a delay gives them that text. The standard tick runs the clock, the frame's help picture (the field
+// stands still while it is up), the zoom (the close follows once it has closed) and then the puzzle's Play; a
 // puzzle whose tick interleaves more overrides OnTaskAnimate and calls the same steps itself.
 #pragma once
 
@@ -18,6 +19,7 @@
 #include "core/math/point.h"
 #include "core/math/vec2.h"
 #include "core/window/window.h"
+#include "puzzles/frame/puzzlestates.h"
 
 class TImage;
 class TPuzzleClock;
@@ -52,6 +54,8 @@ public:
     // The zoom has opened and the puzzle takes play (not yet closed); the zoom is closing.
     bool IsOpen() const;
     bool IsClosing() const;
+    // Solved or skipped (the play states).
+    bool IsSolved() const;
 
 protected:
     // The window at position with size; field is the play field's corner in the window.
@@ -69,7 +73,8 @@ protected:
     void AddFrameAt(TPoint position, bool skipAllowed, float skipChargeSeconds, str helpPicture,
                     int frameKind, int holderLayer = 666,
                     boost::shared_ptr<TSprite> parent = boost::shared_ptr<TSprite>());
-    // The play states, reporting solvedReport reportDelay seconds after the win.
+    // The play states' solve: solvedReport sent reportDelay seconds after the win (no text: the
+    // step only tells the puzzle to close once the delay has passed).
     void UsePlayStates(str solvedReport, float reportDelay);
 
     // Takes the frame's sprites out of their holder and deletes the frame, ahead of the window's
@@ -83,8 +88,8 @@ protected:
     // One tick of the open puzzle (the standard tick's last step). By default the play states'
     // step, closing once the solve has been reported.
     virtual void Play(float seconds);
-    // The results a close sends, before the room is given back. By default a puzzle with play
-    // states that was solved sets "Blank_puzzle".
+    // The results a close sends, before the room is given back. By default a solved puzzle
+    // whose solve went out as its solved text sets "Blank_puzzle".
     virtual void ReportResults();
     // True while the zoom may not shrink yet (a closing puzzle finishing a show of its own).
     virtual bool HoldsClosing() const { return false; }
@@ -93,11 +98,13 @@ protected:
     // The zoom starts closing.
     virtual void StartClosing();
     // The frame's skip button was pressed: by default the play states are won (solved on the
-    // next tick); a puzzle without them shows its solve its own way.
+    // next tick); a puzzle that shows its solve its own way overrides it.
     virtual void Skip();
+    // The frame's close button was pressed: by default the zoom starts closing.
+    virtual void CloseRequested();
 
-    // The frame's share of a press at a field point: its close button starts the closing, its
-    // skip button calls Skip. True when the press went to the frame, not to the field.
+    // The frame's share of a press at a field point: its close button calls CloseRequested, its
+    // skip button Skip. True when the press went to the frame, not to the field.
     bool PressFrame(TPoint const& field);
 
     // The seconds since the last tick (the screen to be redrawn).
@@ -112,13 +119,17 @@ protected:
 
     // A pointer point of the window as a point of the field.
     TPoint ToField(TPoint const& point) const;
-    // The one way a puzzle sets a chapter state: a game message the chapter carries out.
-    static void ReportState(str const& name, str const& value);
+    // The one way a puzzle sets a chapter state: by default a game message the chapter carries
+    // out; see TPuzzleStates for the Lua text form.
+    static void ReportState(str const& name, str const& value,
+                            TPuzzleStates::TForm form = TPuzzleStates::TForm::kMessage,
+                            str const& scriptBefore = str());
 
     TPuzzleClock& Clock() const { return *mClock; }
     boost::shared_ptr<TSprite> const& Root() const { return mRoot; }
     boost::shared_ptr<TSprite> const& FrameHolder() const { return mFrameHolder; }
     TPuzzleZoom* Zoom() const { return mZoom.get(); }
+    // Never null.
     TPuzzlePlayState* PlayStates() const { return mPlay.get(); }
     TVec2 FieldOffset() const { return mField; }
     bool IsCloseDone() const { return mCloseDone; }

@@ -1,12 +1,12 @@
 #include "puzzles/gallery/prize.h"
 
-#include "base/gamewindowmessage.h"
 #include "base/supercommanderscript.h"
 #include "core/base/str.h"
 #include "core/math/vec3.h"
 #include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
+#include "puzzles/frame/puzzlestates.h"
 #include "puzzles/gallery/gallerypictures.h"
 
 TPrize::TPrize(TVec2 position) : mRoot(TSprite::Create(0)), mPosition(position) {
@@ -64,7 +64,7 @@ bool TPrize::HitTest(TPoint point) {
                                    "'bg1.handle_i.png',") +
                                    LuaNumber(x, 0) + "," + LuaNumber(y, 0) + ");",
                                "");
-    GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "handle_taken", "yes", "");
+    TPuzzleStates::Report("handle_taken", "yes");
     mHandle->SetVisible(false);
     return true;
 }

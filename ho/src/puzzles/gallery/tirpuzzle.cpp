@@ -1,7 +1,6 @@
 #include "puzzles/gallery/tirpuzzle.h"
 
 #include "base/gametime.h"
-#include "base/gamewindowmessage.h"
 #include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
@@ -16,7 +15,9 @@
 #include "effects/fxspriteanimtask.h"
 #include "hud/gui.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
+#include "puzzles/frame/puzzlestates.h"
 #include "puzzles/gallery/ducktabloid.h"
 #include "puzzles/gallery/ducktimer.h"
 #include "puzzles/gallery/fo.h"
@@ -210,7 +211,12 @@ void TTirPuzzle::StartClosing() {
 }
 
 void TTirPuzzle::Skip() {
+    Win();
+}
+
+void TTirPuzzle::Win() {
     mState = kTirWon;
+    PlayStates()->Solve();
 }
 
 bool TTirPuzzle::OnTaskAnimate() {
@@ -267,7 +273,7 @@ bool TTirPuzzle::OnTaskAnimate() {
             UpdateLevel(seconds);
             if (mScoreboard->mScore == kWinningScore) {
                 TSoundSystem::GetInstance()->PlaySoundA("tir_victory", false);
-                mState = kTirWon;
+                Win();
             } else if (mTimer->mElapsed >= mTimer->mLimit) {
                 // A win on the time-out's tick stands.
                 mState = kTirTimeUpSign;
@@ -381,7 +387,7 @@ bool TTirPuzzle::OnMouseMove(TPoint const& point) {
 
 bool TTirPuzzle::Arm(TPuzzleInputs const& in, TGui& hud) {
     if (hud.IsItemInInventory("Bullets")) {
-        GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "tir_armed", "yes");
+        TPuzzleStates::Report("tir_armed", "yes");
         hud.RemoveObjectFromInventory("Bullets");
         return true;
     }

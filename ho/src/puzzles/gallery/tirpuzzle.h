@@ -111,6 +111,8 @@ public:
     bool IsClosed() const { return mClosed; }
 
 private:
+    // The score reached or the skip: the prize comes down, the puzzle is solved.
+    void Win();
     void SetFieldSpecs(float scale, float x, float y);
     void ClearTargets();
 

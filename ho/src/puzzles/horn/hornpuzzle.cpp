@@ -1,12 +1,13 @@
 #include "puzzles/horn/hornpuzzle.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "base/supercommanderscript.h"
-#include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "cursor/overlaycursor.h"
+#include "puzzles/frame/digitrow.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"
@@ -66,8 +67,8 @@ THornPuzzle::THornPuzzle(chapter* room, bool placed, str hornState, str links)
 THornPuzzle::~THornPuzzle() = default;
 
 void THornPuzzle::GenerateLevel(str hornState) {
-    if (hornState.empty()) hornState = "0222222";
-    int const length = static_cast<int>(hornState.length());
+    // The stored state comes from the editable preferences: only 1 and 2 are positions.
+    std::vector<int> const positions = TDigitRow::Read(hornState, kHorns, 2);
     for (int i = 1; i <= kHorns; ++i) {
         sHorn& horn = mHorns[i];
         horn.x = static_cast<int>(mHornPlaces[i].x);
@@ -80,9 +81,7 @@ void THornPuzzle::GenerateLevel(str hornState) {
         } else {
             horn.present = true;
         }
-        // The stored state comes from the editable preferences: only 1 and 2 are positions.
-        int const position = i < length ? hornState.substr(static_cast<unsigned>(i), 1).to_int() : 2;
-        horn.position = position == 1 ? 1 : 2;
+        horn.position = positions[i - 1] == 1 ? 1 : 2;
     }
 }
 
@@ -109,18 +108,14 @@ int THornPuzzle::NextState(int position) {
     return position >= 2 ? 1 : position + 1;
 }
 
-str THornPuzzle::SaveHornState() const {
-    str value = "0";
-    for (int i = 1; i <= kHorns; ++i) {
-        char digit[16];
-        std::snprintf(digit, sizeof digit, "%d", mHorns[i].position);
-        value += digit;
-    }
-    return "SetGlobalState('horn.state'," + LuaQuoted(value, '\'') + ");";
+str THornPuzzle::HornStates() const {
+    std::vector<int> positions;
+    for (int i = 1; i <= kHorns; ++i) positions.push_back(mHorns[i].position);
+    return TDigitRow::Write(positions);
 }
 
 void THornPuzzle::StartClosing() {
-    SuperCommanderScript::Send(SaveHornState(), "");
+    ReportState("horn.state", HornStates(), TPuzzleStates::TForm::kScript);
     TPuzzleWindow::StartClosing();
 }
 
@@ -130,8 +125,8 @@ void THornPuzzle::InHandItemCheck() {
     mPlaced = true;
     if (TPuzzle_Skip_Button* skip = GetFrame()->GetSkipButton()) skip->mSkipAllowed = true;
     mHorns[1].present = true;
-    SuperCommanderScript::Send(
-        "ClearHand();RemoveObjectFromInventory('Horn'); SetGlobalState('horn.placed','yes');", "");
+    ReportState("horn.placed", "yes", TPuzzleStates::TForm::kScript,
+                "ClearHand();RemoveObjectFromInventory('Horn'); ");
 }
 
 void THornPuzzle::HornMissingDialog() {
@@ -140,7 +135,7 @@ void THornPuzzle::HornMissingDialog() {
         if (mPlaced) return;
         if (mChapter && mChapter->GetGlobalState(kHornFirstDialogState, "notspoken") == str("notspoken")) {
             SuperCommanderScript::Send(mFirstRemark, "");
-            mChapter->SetGlobalState(kHornFirstDialogState, "spoken");
+            ReportState(kHornFirstDialogState, "spoken");
             return;
         }
     }
@@ -173,16 +168,7 @@ bool THornPuzzle::OnMouseDown(TPoint const& point) {
     TPoint const f = ToField(point);
     // Once solved the puzzle reports and closes by itself: a close taken before the report
     // would leave the solve unreported.
-    if (!PlayStates()->IsSolved()) {
-        int const press = GetFrame()->OnMouseDown(f);
-        if (press == TPuzzle_Gui::kClose) {
-            StartClosing();
-        } else if (press == TPuzzle_Gui::kSkip) {
-            PlayStates()->Win();
-        } else if (press == TPuzzle_Gui::kUsedByFrame) {
-            return true;
-        }
-    }
+    if (!IsSolved() && PressFrame(f)) return true;
     if (!mPlaced && mPlaceZone.Contains(f)) {
         InHandItemCheck();
         return true;

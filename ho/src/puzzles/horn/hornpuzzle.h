@@ -62,8 +62,8 @@ public:
     // The link table from a list: digits name the horns the current horn turns, "-" goes on to
     // the next horn. Horns past the sixth and digits other than 1 to 6 are ignored.
     void ParseLinks(str links);
-    // The Lua text that stores the horns' positions in "horn.state".
-    str SaveHornState() const;
+    // The horns' positions as "horn.state" stores them: "0" and then one digit per horn.
+    str HornStates() const;
 
     bool OnMouseDown(TPoint const& point) override;
     bool OnMouseUp(TPoint const& point) override;
@@ -71,7 +71,6 @@ public:
 
     // What tests look at.
     int GetState() const { return PlayStates()->Get(); }
-    bool IsSolved() const { return PlayStates()->IsSolved(); }
     bool IsPlaced() const { return mPlaced; }
     sHorn const& GetHorn(int i) const { return mHorns[i]; }
     bool IsLinked(int from, int to) const { return mLinks[from][to] == 1; }

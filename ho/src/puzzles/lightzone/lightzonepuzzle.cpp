@@ -8,6 +8,7 @@
 #include "core/widgets/image.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleart.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/lightzone/pole.h"
 #include "soundsystem/soundsystem.h"
@@ -31,6 +32,8 @@ TLightzonePuzzle::TLightzonePuzzle(str layout)
     : TPuzzleWindow("Lightzone", TPoint(289 - 34, 68 - 29), TPoint(740, 552), TVec2(34.0f, 29.0f)) {
     Root()->mDrawSpec.mBlendMode = 0;
     UseZoom(TVec2(680.0f, 440.0f));
+    // The lit receiver shows for a second before the window fades out.
+    UsePlayStates(str(), 1.0f);
     mBackground = TSprite::Create(0, LightzonePicture("lightzone_bg"));
     mBackground->mDrawSpec.mCenter = TVec2(0.0f, 0.0f);
     mBackground->mDrawSpec.mFlags = TDrawSpec::kUseCenter;
@@ -57,8 +60,7 @@ TLightzonePuzzle::~TLightzonePuzzle() {
 }
 
 void TLightzonePuzzle::Win() {
-    mSolved = true;
-    mWinDelay = 1.0f;
+    PlayStates()->Solve();
     if (TSoundSystem* sounds = TSoundSystem::GetInstance()) sounds->PlaySoundA("electro_turn_on", false);
     mReceiverSpark->SetVisible(true);
 }
@@ -73,20 +75,18 @@ bool TLightzonePuzzle::OnTaskAnimate() {
     return true;
 }
 
-void TLightzonePuzzle::Play(float seconds) {
-    if (!mSolved) return;
-    mWinDelay -= seconds;
-    if (mWinDelay < 0.0f) StartClosing();
+float TLightzonePuzzle::GetWinDelay() const {
+    return PlayStates()->DelayLeft();
 }
 
 void TLightzonePuzzle::Skip() {
-    mSolved = true;
+    PlayStates()->Solve();
     mReceiverSpark->SetVisible(true);
     StartClosing();
 }
 
 void TLightzonePuzzle::ReportResults() {
-    if (mSolved)
+    if (IsSolved())
         ReportState("bg1_puzzle_lightzone", "solved");
     else
         ReportState("electroshit.pole", mGrid->SavePole());
@@ -96,7 +96,7 @@ bool TLightzonePuzzle::OnMouseDown(TPoint const& point) {
     if (Zoom()->IsClosing()) return false;
     TPoint const field = ToField(point);
     if (PressFrame(field)) return true;
-    if (mSolved) return false;
+    if (IsSolved()) return false;
     return mGrid->OnMouseDown(field);
 }
 

@@ -51,14 +51,13 @@ public:
 
     // What tests look at.
     TPole& GetGrid() const { return *mGrid; }
-    bool IsSolved() const { return mSolved; }
-    float GetWinDelay() const { return mWinDelay; }
+    // The seconds left before the solved puzzle closes.
+    float GetWinDelay() const;
     float GetFade() const { return Zoom()->GetScale(); }
     boost::shared_ptr<TSprite> const& GetReceiverSpark() const { return mReceiverSpark; }
     boost::shared_ptr<TSprite> const& GetSourceSpark() const { return mSourceSpark; }
 
 private:
-    void Play(float seconds) override;
     void ReportResults() override;
     void Skip() override;
 
@@ -66,6 +65,4 @@ private:
     boost::shared_ptr<TSprite> mBackground;
     boost::shared_ptr<TSprite> mReceiverSpark;
     boost::shared_ptr<TSprite> mSourceSpark;
-    float mWinDelay = -1.0f;
-    bool mSolved = false;
 };

@@ -79,7 +79,6 @@ public:
     bool IsStopFlagSet(int kind) const { return mStopFlags[kind - 1]; }
     bool IsStopHit() const { return mStopHit; }
     bool IsOpened() const { return mOpened; }
-    bool IsSolved() const { return PlayStates()->IsSolved(); }
     boost::shared_ptr<TAnimatedSprite> GetPick() const { return mPick; }
     boost::shared_ptr<TSprite> GetRoot() const { return Root(); }
     boost::shared_ptr<TSprite> GetLockCover() const { return mLockCover; }

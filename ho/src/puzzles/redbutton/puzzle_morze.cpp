@@ -1,6 +1,5 @@
 #include "puzzles/redbutton/puzzle_morze.h"
 
-#include "base/gamewindowmessage.h"
 #include "base/supercommanderscript.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
@@ -12,6 +11,7 @@
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzleart.h"
 #include "puzzles/frame/puzzleclock.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
@@ -95,7 +95,6 @@ void TPuzzle_morze::Init__puzzle() {
 }
 
 void TPuzzle_morze::Init_standart() {
-    mSolved = false;
     // The frame stands round the close-up: its position less the frame's own offset.
     AddFrameAt(TPoint(static_cast<int>(mZoomPosition.x - mFrameOffset.x),
                       static_cast<int>(mZoomPosition.y - mFrameOffset.y)),
@@ -287,7 +286,7 @@ void TPuzzle_morze::ChangeBarManager() {
     for (int i = 1; i <= mEntryCount; ++i)
         if (mIsSymbol[i] && mStates[i] != kCorrect) allKeyed = false;
     if (allKeyed) {
-        mSolved = true;
+        PlayStates()->Solve();
         StartClosing();
     }
 }
@@ -366,7 +365,7 @@ void TPuzzle_morze::ShowRedButton(bool pressed) {
 
 void TPuzzle_morze::ForceRedButtonUp() {
     if (TSoundSystem* sounds = TSoundSystem::PeekInstance()) sounds->PauseSound(mBeepName, true);
-    GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "gs_redbutton", "up", str());
+    ReportState("gs_redbutton", "up");
     ShowRedButton(false);
 }
 
@@ -374,16 +373,7 @@ bool TPuzzle_morze::OnMouseDown(TPoint const& point) {
     // Made by its factory the window has no close-up until CInit.
     if (!GetFrame()) return true;
     if (Zoom()->IsClosing()) return true;
-    int const press = GetFrame()->OnMouseDown(point);
-    if (press == TPuzzle_Gui::kClose) {
-        StartClosing();
-    } else if (press == TPuzzle_Gui::kSkip) {
-        mSolved = true;
-        StartClosing();
-        return true;
-    } else if (press == TPuzzle_Gui::kUsedByFrame) {
-        return true;
-    }
+    if (PressFrame(point)) return true;
     OnMouseDown_zoom(point);
     return true;
 }
@@ -417,7 +407,7 @@ bool TPuzzle_morze::OnMouseDown_zoom(TPoint const& point) {
             }
         }
     }
-    GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "gs_redbutton", "down", str());
+    ReportState("gs_redbutton", "down");
     ShowRedButton(true);
     return true;
 }
@@ -441,7 +431,7 @@ void TPuzzle_morze::OnMouseUp_zoom(TPoint const&) {
         mPressHit = false;
     }
     if (TSoundSystem* sounds = TSoundSystem::PeekInstance()) sounds->PauseSound(mBeepName, true);
-    GameWindowMessage::Send("Action", "Chapter", "SetGlobalState", "gs_redbutton", "up", str());
+    ReportState("gs_redbutton", "up");
     ShowRedButton(false);
 }
 
@@ -492,7 +482,12 @@ void TPuzzle_morze::DrawPuzzle() {
 }
 
 void TPuzzle_morze::ReportResults() {
-    if (mSolved) ReportState("gs_puzzle_morze", "solved");
+    if (IsSolved()) ReportState("gs_puzzle_morze", "solved");
+}
+
+void TPuzzle_morze::Skip() {
+    PlayStates()->Solve();
+    StartClosing();
 }
 
 void TPuzzle_morze::Register(TPuzzleRegistry& registry) {

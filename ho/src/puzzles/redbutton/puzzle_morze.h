@@ -91,7 +91,6 @@ public:
     float GetPlayTime() const { return mPlayTime; }
     bool IsWaitingForStart() const { return mWaitingForStart; }
     bool IsRunning() const { return mRunning; }
-    bool IsSolved() const { return mSolved; }
     bool IsFadingOut() const { return Zoom()->IsClosing(); }
     float GetFillLength() const { return mFillLength; }
     boost::shared_ptr<TSprite> GetRoot() const { return Root(); }
@@ -107,6 +106,7 @@ public:
 
 private:
     void ReportResults() override;
+    void Skip() override;
     void DrawPuzzle() override;
     bool IsSymbol(int entry) const { return entry >= 1 && entry <= mEntryCount && mIsSymbol[entry]; }
 
@@ -136,7 +136,6 @@ private:
     TVec2 mFrameOffset;
     // The remark's board text, laid out when the puzzle opens and kept while it is open.
     std::shared_ptr<TTextGraphic> mPreparedRemark;
-    bool mSolved = false;
     TVec2 mZoomPosition;
     TVec2 mZoomSize;
 

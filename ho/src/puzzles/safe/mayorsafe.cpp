@@ -45,8 +45,6 @@ void PlayMayorSafeAnimation(boost::shared_ptr<TAnimatedSprite> const& sprite) {
 }
 
 char const* const kMayorSafeSolvedReport = "SetGlobalState('puzzle.safe','solved');";
-char const* const kMayorSafePowderUsed =
-    "ClearHand();RemoveObjectFromInventory('powder_box'); SetGlobalState('prints.seen','yes');";
 char const* const kMayorSafeHintState = "mayorsafe.missingfingerprintsdialog";
 
 }  // namespace
@@ -170,7 +168,7 @@ void TMayorSafe::FingerprintsMissingDialog() {
     if (mPrintsSeen || !mChapter) return;
     if (mChapter->GetGlobalState(kMayorSafeHintState, "notspoken") != str("notspoken")) return;
     SuperCommanderScript::Send(mMissingPrintsMessage, "");
-    mChapter->SetGlobalState(kMayorSafeHintState, "spoken");
+    ReportState(kMayorSafeHintState, "spoken");
 }
 
 void TMayorSafe::InHandItemCheck() {
@@ -179,7 +177,8 @@ void TMayorSafe::InHandItemCheck() {
     mPrintsSeen = true;
     GetFrame()->GetSkipButton()->mSkipAllowed = true;
     FingerPrintsShow();
-    SuperCommanderScript::Send(kMayorSafePowderUsed, "");
+    ReportState("prints.seen", "yes", TPuzzleStates::TForm::kScript,
+                "ClearHand();RemoveObjectFromInventory('powder_box'); ");
 }
 
 void TMayorSafe::FingerPrintsShow() {

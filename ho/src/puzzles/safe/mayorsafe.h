@@ -81,7 +81,6 @@ public:
     boost::shared_ptr<TSprite> GetDigitPicture(int index) const { return mDigits[index]; }
     bool ArePrintsSeen() const { return mPrintsSeen; }
     bool IsLocked() const { return mLocked; }
-    bool IsSolved() const { return PlayStates()->IsSolved(); }
 
 private:
     void Play(float seconds) override;

@@ -13,6 +13,7 @@
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/table/slidingboard.h"
 #include "scene/chapter.h"
@@ -28,9 +29,6 @@ TJigsawLayout::TSpot const kTableSpots[TPuzzle_table_2_1::kPieces] = {
     {TVec2(312, 191), TVec2(195, 244)}, {TVec2(467, 78), TVec2(78, 248)},  {TVec2(248, 318), TVec2(210, 323)},
     {TVec2(55, 212), TVec2(390, 256)},
 };
-
-char const* const kTableStage2Text =
-    "SetGlobalState('gs_puzzle_table_1','solved');SetGlobalState('bg3.t_puzzle_progress.state','second');";
 
 TJigsawLayout TableJigsawLayout() {
     TJigsawLayout layout;
@@ -63,7 +61,7 @@ void TableCornerSpec(TSprite& sprite) {
 }  // namespace
 
 TPuzzle_table_2_1::TPuzzle_table_2_1(chapter* room)
-    : TPuzzleWindow("table_2_1", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
+    : TJigsawWindow("table_2_1", TPoint(0, 0), TPoint(1024, 768), TVec2(0.0f, 0.0f)),
       mFrameOffset(34.0f, 29.0f),
       mBoardRect(286, 144, 640, 480),
       mPictureSize(484.0f, 436.0f),
@@ -87,7 +85,6 @@ TPuzzle_table_2_1::TPuzzle_table_2_1(chapter* room)
 TPuzzle_table_2_1::~TPuzzle_table_2_1() = default;
 
 void TPuzzle_table_2_1::Init_standart() {
-    mSolved = false;
     mBoardRect = TRect(286, 144, 640, 480);
 }
 
@@ -127,7 +124,9 @@ void TPuzzle_table_2_1::NextPart() {
             Root()->RemoveChild(mJigsawGroup);
             Root()->AddChild(mOutroGroup);
             Root()->AddChild(mBoardGroup);
-            SuperCommanderScript::Send(kTableStage2Text, "");
+            // The picture is done for good: the next opening starts at the board.
+            ReportState("bg3.t_puzzle_progress.state", "second", TPuzzleStates::TForm::kScript,
+                        TPuzzleStates::Script("gs_puzzle_table_1", "solved"));
             TableSound("table_move");
             break;
         case 3:
@@ -151,7 +150,7 @@ void TPuzzle_table_2_1::NextPart() {
             break;
         default:
             mStageName = "end";
-            mSolved = true;
+            PlayStates()->Solve();
             StartClosing();
             break;
     }
@@ -333,7 +332,7 @@ bool TPuzzle_table_2_1::OnTaskAnimate() {
         if (Zoom()->IsOpen() && mFirstEnterPending) {
             mFirstEnterPending = false;
             SuperCommanderScript::Send(mFirstEnterText, "");
-            if (mChapter) mChapter->SetGlobalState("bg2.table_puzzle.firstdialog", "spoken");
+            ReportState("bg2.table_puzzle.firstdialog", "spoken");
         }
     } else if (mStageName == "picture_collect_outro") {
         Process_CollectPicture_outro(dt);
@@ -344,28 +343,11 @@ bool TPuzzle_table_2_1::OnTaskAnimate() {
 }
 
 void TPuzzle_table_2_1::ReportResults() {
-    if (mSolved) ReportState("gs_puzzle_table_2", "solved");
+    if (IsSolved()) ReportState("gs_puzzle_table_2", "solved");
 }
 
-bool TPuzzle_table_2_1::OnMouseDown(TPoint const& point) {
-    if (!Zoom()->IsClosing()) {
-        int const press = GetFrame()->OnMouseDown(point);
-        if (press == TPuzzle_Gui::kClose && !mBusy) {
-            StartClosing();
-        } else if (press == TPuzzle_Gui::kSkip) {
-            mSolved = true;
-            StartClosing();
-            return true;
-        } else if (press == TPuzzle_Gui::kUsedByFrame) {
-            return true;
-        }
-    }
-    if (mStageName == "picture_collect") {
-        if (mPieces->Check_PuzzleInHand(OverlayCursor::GetInstance()->GetItemInHand()) == 0)
-            mPieces->Lift(point);
-        else
-            mPieces->HandCheck();
-    } else if (mStageName == "extract_key") {
+void TPuzzle_table_2_1::PressStage(TPoint const& point) {
+    if (mStageName == "extract_key") {
         mBlockDragging = false;
         TPoint const r(static_cast<int>(static_cast<float>(point.x) - mBoardOrigin.x),
                        static_cast<int>(static_cast<float>(point.y) - mBoardOrigin.y));
@@ -381,39 +363,32 @@ bool TPuzzle_table_2_1::OnMouseDown(TPoint const& point) {
             NextPart();
         }
     }
-    return false;
 }
 
-bool TPuzzle_table_2_1::OnMouseUp(TPoint const& point) {
-    GetFrame()->OnMouseUp(point);
-    if (mStageName == "picture_collect") {
-        if (mPieces->SetDown() != 0) {
-            CheckForNotAllPartsDialog();
-            if (mPieces->AllPlaced()) NextPart();
-        }
-        mPieces->StopDragging();
-        if (mStageName == "picture_collect") mPieces->HandCheck();
-    } else if (mStageName == "extract_key") {
-        mBlockDragging = false;
+void TPuzzle_table_2_1::CloseRequested() {
+    if (!mBusy) StartClosing();
+}
+
+void TPuzzle_table_2_1::Skip() {
+    PlayStates()->Solve();
+    StartClosing();
+}
+
+void TPuzzle_table_2_1::ReleasePiece() {
+    if (mPieces->SetDown() != 0) {
+        CheckForNotAllPartsDialog();
+        if (mPieces->AllPlaced()) NextPart();
     }
-    return false;
+    mPieces->StopDragging();
+    if (mStageName == "picture_collect") mPieces->HandCheck();
 }
 
-bool TPuzzle_table_2_1::OnMouseMove(TPoint const& point) {
-    GetFrame()->OnMouseMove(point);
-    if (mStageName == "picture_collect")
-        mPieces->Drag(point);
-    else if (mStageName == "extract_key")
-        EK_OnMouseMove(point);
-    return false;
+void TPuzzle_table_2_1::ReleaseStage(TPoint const&) {
+    if (mStageName == "extract_key") mBlockDragging = false;
 }
 
-bool TPuzzle_table_2_1::OnKeyDown(char key, unsigned) {
-    return key == 'G' || key == 'C';
-}
-
-bool TPuzzle_table_2_1::OnExtendedMouseEvent(TPoint const&, TPlatform::ExtendedMouseEvents event) {
-    return event == TPlatform::kWheelAway || event == TPlatform::kWheelToward;
+void TPuzzle_table_2_1::MoveStage(TPoint const& point) {
+    if (mStageName == "extract_key") EK_OnMouseMove(point);
 }
 
 void TPuzzle_table_2_1::Register(TPuzzleRegistry& registry) {

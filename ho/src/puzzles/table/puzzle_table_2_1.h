@@ -24,7 +24,7 @@
 #include "core/base/str.h"
 #include "core/math/rect.h"
 #include "core/math/vec2.h"
-#include "puzzles/frame/puzzlewindow.h"
+#include "puzzles/frame/jigsawwindow.h"
 #include "puzzles/frame/puzzlezoom.h"
 
 class TImage;
@@ -37,8 +37,8 @@ class chapter;
 
 class TPuzzleRegistry;
 
-class TPuzzle_table_2_1 : public TPuzzleWindow {
-    VELMORA_IDENTITY(TPuzzle_table_2_1, TPuzzleWindow)
+class TPuzzle_table_2_1 : public TJigsawWindow {
+    VELMORA_IDENTITY(TPuzzle_table_2_1, TJigsawWindow)
 
 public:
     // Adds the puzzle "table_2_1" to the registry: the states it reads, how it is made and started.
@@ -75,17 +75,11 @@ public:
     void Init_reward();
 
     bool OnTaskAnimate() override;
-    bool OnMouseDown(TPoint const& point) override;
-    bool OnMouseUp(TPoint const& point) override;
-    bool OnMouseMove(TPoint const& point) override;
-    bool OnKeyDown(char key, unsigned modifiers) override;
-    bool OnExtendedMouseEvent(TPoint const& point, TPlatform::ExtendedMouseEvents event) override;
 
     // What tests look at.
     int GetStage() const { return mStage; }
     str const& GetStageName() const { return mStageName; }
     bool IsBusy() const { return mBusy; }
-    bool IsSolved() const { return mSolved; }
     int GetPieceState(int n) const;
     TJigsawPieces* GetPieces() const { return mPieces.get(); }
     TSlidingBoard* GetBoard() const { return mBoard.get(); }
@@ -104,12 +98,21 @@ public:
 private:
     boost::shared_ptr<TTexture> Picture(str const& name) const;
     void ReportResults() override;
+    // The close is refused while an outro or the reward runs; the skip ends the puzzle solved.
+    void CloseRequested() override;
+    void Skip() override;
+    TJigsawPieces& Pieces() const override { return *mPieces; }
+    bool IsCollecting() const override { return mStageName == "picture_collect"; }
+    void ReleasePiece() override;
+    // The sliding board's block and the disk.
+    void PressStage(TPoint const& point) override;
+    void ReleaseStage(TPoint const& point) override;
+    void MoveStage(TPoint const& point) override;
     void DrawRootInto(boost::shared_ptr<TTexture> const& target, int mode, bool clear);
 
     bool mSecondStage = false;
     bool mBusy = false;
     TVec2 mFrameOffset;
-    bool mSolved = false;
     TRect mBoardRect;
     TVec2 mPictureSize;
     int mStage = 0;

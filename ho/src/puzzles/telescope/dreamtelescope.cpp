@@ -12,6 +12,7 @@
 #include "puzzles/frame/binocular.h"
 #include "puzzles/frame/coordprovider.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/telescope/telescopeart.h"
 #include "soundsystem/soundsystem.h"
@@ -71,26 +72,21 @@ void TDreamTelescope::CInit() {
     mBackdrop = Backdrop();
 }
 
+void TDreamTelescope::Skip() {
+    if (mPictureShown && mShownPicture) Root()->RemoveChild(mShownPicture);
+    Solve();
+    Root()->AddChild(mOptics->GetCrosshair());
+}
+
 void TDreamTelescope::Solve() {
     mRoom->SetVisible(true);
-    mSolved = true;
+    PlayStates()->Solve();
 }
 
 bool TDreamTelescope::OnMouseDown(TPoint const& point) {
-    if (Zoom()->IsOpening() || Zoom()->IsClosing() || mFrameFading || mSolved) return true;
+    if (Zoom()->IsOpening() || Zoom()->IsClosing() || mFrameFading || IsSolved()) return true;
     TPoint const q = ToField(point);
-    int const press = GetFrame()->OnMouseDown(q);
-    if (press == TPuzzle_Gui::kClose) {
-        Zoom()->StartClosing();
-        return true;
-    }
-    if (press == TPuzzle_Gui::kSkip) {
-        if (mPictureShown && mShownPicture) Root()->RemoveChild(mShownPicture);
-        Solve();
-        Root()->AddChild(mOptics->GetCrosshair());
-        return true;
-    }
-    if (press == TPuzzle_Gui::kUsedByFrame) return true;
+    if (PressFrame(q)) return true;
     if (mPictureShown) {
         if (mShownPicture) Root()->RemoveChild(mShownPicture);
         Root()->RemoveChild(mOptics->GetCrosshair());
@@ -190,7 +186,7 @@ bool TDreamTelescope::OnTaskAnimate() {
         }
     }
     if (!mZooming) {
-        if (mSolved && !mFrameFading) {
+        if (IsSolved() && !mFrameFading) {
             Zoom()->Halt();
             mFrameFading = true;
         }
@@ -201,7 +197,7 @@ bool TDreamTelescope::OnTaskAnimate() {
 }
 
 void TDreamTelescope::ReportResults() {
-    if (mSolved) ReportState("Telescope_puzzle_solved", "solved");
+    if (IsSolved()) ReportState("Telescope_puzzle_solved", "solved");
 }
 
 void TDreamTelescope::DrawPuzzle() {

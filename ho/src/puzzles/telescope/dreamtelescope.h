@@ -58,7 +58,6 @@ public:
     boost::shared_ptr<TSprite> const& GetCrosshair() const { return mOptics->GetCrosshair(); }
     boost::shared_ptr<TSprite> const& GetShownPicture() const { return mShownPicture; }
     bool IsPictureShown() const { return mPictureShown; }
-    bool IsSolved() const { return mSolved; }
     bool IsOpen() const { return Zoom()->IsOpen() && !mFrameFading && !mZooming; }
     bool IsFrameFading() const { return mFrameFading; }
     bool IsZooming() const { return mZooming; }
@@ -70,10 +69,11 @@ public:
 private:
     void ReportResults() override;
     void DrawPuzzle() override;
+    // The skip shows the room as a solve does.
+    void Skip() override;
     void Solve();
     void ZoomIntoRoom(float seconds);
 
-    bool mSolved = false;
     float mFadeSpeed = 2.0f;
     TImage* mBackdrop = nullptr;
     boost::shared_ptr<TSprite> mRoom;

@@ -14,6 +14,7 @@
 #include "puzzles/frame/binocular.h"
 #include "puzzles/frame/coordprovider.h"
 #include "puzzles/frame/puzzle_gui.h"
+#include "puzzles/frame/puzzleplaystate.h"
 #include "puzzles/frame/puzzleregistry.h"
 #include "puzzles/telescope/telescopeart.h"
 
@@ -96,7 +97,7 @@ void TTelescopePuzzle::HidePicture() {
 }
 
 void TTelescopePuzzle::ReportSolved() {
-    mSolved = true;
+    PlayStates()->Solve();
     ReportState("Telescope_puzzle_solved", "solved");
 }
 
@@ -105,14 +106,14 @@ bool TTelescopePuzzle::OnMouseDown(TPoint const& point) {
     if (!Zoom()->IsClosing() && PressFrame(q)) return true;
     if (mPictureShown) {
         HidePicture();
-        if (mSolved) StartClosing();
+        if (IsSolved()) StartClosing();
         return true;
     }
     if (mOptics->GetProvider()->OnMouseDown(q)) return true;
     if (!mOptics->HitsView(q)) return true;
     TVec2 const c = mOptics->GetProvider()->GetCoord();
     boost::shared_ptr<TSprite> picture = mBinocular->GetPicture(c);
-    if (picture && !mSolved && mSkipAllowed && std::fabs(c.x - kTargetX) <= 3.0f &&
+    if (picture && !IsSolved() && mSkipAllowed && std::fabs(c.x - kTargetX) <= 3.0f &&
         std::fabs(c.y - kTargetY) <= 3.0f)
         ReportSolved();
     ShowPicture(picture);

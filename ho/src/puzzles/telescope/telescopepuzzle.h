@@ -53,7 +53,6 @@ public:
     boost::shared_ptr<TSprite> const& GetShownPicture() const { return mShownPicture; }
     boost::shared_ptr<TSprite> const& GetCrosshair() const { return mOptics->GetCrosshair(); }
     bool IsPictureShown() const { return mPictureShown; }
-    bool IsSolved() const { return mSolved; }
     bool IsFadingOut() const { return Zoom()->IsClosing(); }
 
     static constexpr float kTargetX = 100.0f;
@@ -67,7 +66,6 @@ private:
     void HidePicture();
     void ReportSolved();
 
-    bool mSolved = false;
     bool mSkipAllowed;
     std::unique_ptr<TBinocular> mBinocular;
     std::unique_ptr<TTelescopeOptics> mOptics;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "base/gametime.h"
 #include "base/supercommanderscript.h"
 #include "core/base/debug.h"
 #include "core/math/vec3.h"
 #include "core/render/begin2d.h"
-#include "core/script/luatext.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "core/widgets/image.h"
@@ -17,6 +17,7 @@
 #include "cursor/overlaycursor.h"
 #include "effects/fxsprite.h"
 #include "effects/fxspriteanimtask.h"
+#include "puzzles/frame/digitrow.h"
 #include "puzzles/frame/puzzle_gui.h"
 #include "puzzles/frame/puzzle_skip_button.h"
 #include "puzzles/frame/puzzleart.h"
@@ -160,21 +161,20 @@ void TTorch_Puzzle::CInit() {
 }
 
 void TTorch_Puzzle::GenerateLevel(str holeStates) {
-    if (holeStates.empty()) holeStates = "000000";
-    int const length = static_cast<int>(holeStates.length());
+    std::vector<int> const plugs = TDigitRow::Read(holeStates, kHoles, 0);
     for (int i = 1; i <= kHoles; ++i) {
         sHole& hole = mHoles[i];
         hole.x = static_cast<int>(mHolePlaces[i].x);
         hole.y = static_cast<int>(mHolePlaces[i].y);
         hole.radius = 200;
-        hole.plugged = i < length && holeStates.substr(static_cast<unsigned>(i), 1).to_int() == 1;
+        hole.plugged = plugs[i - 1] == 1;
     }
 }
 
-str TTorch_Puzzle::SaveHoleStates() const {
-    str value = "0";
-    for (int i = 1; i <= kHoles; ++i) value += mHoles[i].plugged ? "1" : "0";
-    return "SetGlobalState('hole.states'," + LuaQuoted(value, '\'') + ");";
+str TTorch_Puzzle::HoleStates() const {
+    std::vector<int> plugs;
+    for (int i = 1; i <= kHoles; ++i) plugs.push_back(mHoles[i].plugged ? 1 : 0);
+    return TDigitRow::Write(plugs);
 }
 
 bool TTorch_Puzzle::InHandItemCheck() const {
@@ -283,7 +283,7 @@ void TTorch_Puzzle::FirstDialog() {
     if (!mFirstRemarkPending) return;
     mFirstRemarkPending = false;
     SuperCommanderScript::Send(mFirstRemark, "");
-    SuperCommanderScript::Send("SetGlobalState(\"bg2.torch_puzzle.firstdialog\",\"spoken\");", "");
+    ReportState("bg2.torch_puzzle.firstdialog", "spoken", TPuzzleStates::TForm::kScript);
 }
 
 void TTorch_Puzzle::SecondDialog(float dt) {
@@ -298,7 +298,7 @@ void TTorch_Puzzle::SecondDialog(float dt) {
 }
 
 void TTorch_Puzzle::StartClosing() {
-    SuperCommanderScript::Send(SaveHoleStates(), "");
+    ReportState("hole.states", HoleStates(), TPuzzleStates::TForm::kScript);
     TPuzzleWindow::StartClosing();
 }
 
@@ -306,16 +306,7 @@ bool TTorch_Puzzle::OnMouseDown(TPoint const& point) {
     TPoint const f = ToField(point);
     // Once solved the puzzle reports and closes by itself: a close taken before the report
     // would leave the solve unreported with the torch already gone from the bag.
-    if (!Zoom()->IsClosing() && !PlayStates()->IsSolved()) {
-        int const press = GetFrame()->OnMouseDown(f);
-        if (press == TPuzzle_Gui::kClose) {
-            StartClosing();
-        } else if (press == TPuzzle_Gui::kSkip) {
-            PlayStates()->Win();
-        } else if (press == TPuzzle_Gui::kUsedByFrame) {
-            return true;
-        }
-    }
+    if (!Zoom()->IsClosing() && !IsSolved() && PressFrame(f)) return true;
     if (!mTorchInHand) return true;
     // While the wall grows or shrinks, or once the holes are stored for the close, no brick goes in.
     if (Zoom()->IsOpening() || Zoom()->IsClosing() || Zoom()->IsClosed() || PlayStates()->IsSolved())

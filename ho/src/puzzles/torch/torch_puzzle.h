@@ -69,8 +69,8 @@ public:
     // The holes from a stored state: "0" and then one digit per hole, "1" plugged; an empty
     // state is "000000".
     void GenerateLevel(str holeStates);
-    // The Lua text that stores which holes are plugged in "hole.states".
-    str SaveHoleStates() const;
+    // Which holes are plugged, as "hole.states" stores them: "0" and then one digit per hole.
+    str HoleStates() const;
 
     void PostDraw() override;
     bool OnTaskAnimate() override;
@@ -80,7 +80,6 @@ public:
 
     // What tests look at.
     int GetState() const { return PlayStates()->Get(); }
-    bool IsSolved() const { return PlayStates()->IsSolved(); }
     bool IsTorchPicked() const { return mTorchPicked; }
     bool IsTorchInHand() const { return mTorchInHand; }
     bool IsBlowing() const { return mBlowing; }

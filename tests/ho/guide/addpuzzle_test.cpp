@@ -172,8 +172,8 @@ std::vector<std::string> MapCells(std::string const& row) {
     std::string cell;
     std::getline(in, cell, '|');
     while (std::getline(in, cell, '|')) {
-        size_t const start = cell.find_first_not_of(' ');
-        size_t const end = cell.find_last_not_of(' ');
+        size_t const start = cell.find_first_not_of(" \n");
+        size_t const end = cell.find_last_not_of(" \n");
         if (start != std::string::npos) cells.push_back(cell.substr(start, end - start + 1));
     }
     return cells;

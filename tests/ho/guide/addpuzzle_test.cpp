@@ -179,6 +179,17 @@ std::vector<std::string> MapCells(std::string const& row) {
     return cells;
 }
 
+// The game's registry as it was, put back at the end of the test: the page's class takes the name
+// "lamps" for this test alone (a reader's own lamp panel, where the game has one, comes back).
+class TRegistryKeeper {
+public:
+    TRegistryKeeper() : mKept(TGamePuzzles::Registry()) {}
+    ~TRegistryKeeper() { TGamePuzzles::Registry() = mKept; }
+
+private:
+    TPuzzleRegistry const mKept;
+};
+
 }  // namespace
 
 TEST(GuidePagesTest, AddAPuzzleHoldsEveryChangeAndTheCodeItsFixtureRuns) {
@@ -243,6 +254,7 @@ TEST(AddAPuzzlePlay, ThePlaqueOpensThePanelAndThreeLitLampsSolveIt) {
                                 kLampsPictures));
     ASSERT_TRUE(ApplyGuideChanges(overlay, AtticChanges()));
     ASSERT_TRUE(ApplyGuideChanges(overlay, LampsChanges()));
+    TRegistryKeeper const keeper;
     TLampsPuzzle::Register(TGamePuzzles::Registry());
 
     TGameDriver game;

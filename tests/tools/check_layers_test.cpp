@@ -1,6 +1,7 @@
 // tools/check-layers on fixture trees: a tree that keeps the layers passes, and each kind of
 // forbidden include, added to it, fails with its file and line; so does a game folder that
-// includes one on a higher floor.
+// includes one on a higher floor, and a map of the game's folders (ho/src/README.md) that
+// leaves a folder out or puts it on another floor.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -53,6 +54,22 @@ protected:
         Write("ho/src/game/gamething.cpp", "#include \"game/gamething.h\"\n#include \"core/base/thing.h\"\n");
         Write("ho/src/physics/world.cpp", "#include <box2d/box2d.h>\n");
         Write("ho/main.cpp", "#include \"sdl/quazelexec.h\"\n#include \"game/gamemain.h\"\n");
+        WriteMap({"physics", "game"});
+    }
+    // The map of the game's folders with a row for each folder named, on its floor.
+    void WriteMap(std::vector<std::string> const& folders) {
+        std::string map =
+            "| floor | folder | may include | what it holds | main classes |\n|---|---|---|---|---|\n";
+        for (std::string const& folder : folders)
+            map += "| " + Floor(folder) + " | `" + folder + "/` | | | |\n";
+        Write("ho/src/README.md", map);
+    }
+    static std::string Floor(std::string const& folder) {
+        if (folder == "base" || folder == "physics") return "1";
+        if (folder == "scene") return "8";
+        if (folder == "puzzles/frame") return "9";
+        if (folder == "game") return "13";
+        return "10";  // a puzzle
     }
     void RemoveTree() {
         std::string const command = "rm -rf '" + mRoot + "'";
@@ -177,6 +194,8 @@ TEST_F(CheckLayersTest, AGameIncludeThatClimbsAFloorFails) {
         Write("ho/src/puzzles/safe/safe.h", "#pragma once\n");
         Write("ho/src/puzzles/frame/pieces.h", "#pragma once\n");
         Write(c.file, std::string("#include \"") + c.include + "\"\n");
+        std::string const folder = std::string(c.file).substr(7, std::string(c.file).rfind('/') - 7);
+        WriteMap({"physics", "game", "base", "scene", "puzzles/safe", "puzzles/frame", folder});
         TCheckResult const result = Run();
         if (*c.reported == '\0') {
             EXPECT_EQ(0, result.status);
@@ -187,6 +206,46 @@ TEST_F(CheckLayersTest, AGameIncludeThatClimbsAFloorFails) {
             EXPECT_EQ(1, std::count(result.output.begin(), result.output.end(), '\n')) << result.output;
         }
     }
+}
+
+TEST_F(CheckLayersTest, TheMapOfTheGameFoldersPutsEachFolderOnItsFloor) {
+    struct Case {
+        char const* name;
+        std::vector<std::string> mapped;
+        char const* reported;  // "" when the tree passes
+    };
+    Case const cases[] = {
+        {"every folder on its floor", {"physics", "game", "puzzles/lamps"}, ""},
+        {"a puzzle left out", {"physics", "game"}, "ho/src/README.md: no row for puzzles/lamps/ (floor 10)"},
+        {"a row for a folder that is gone",
+         {"physics", "game", "puzzles/lamps", "puzzles/bells"},
+         "ho/src/README.md:6: a row for puzzles/bells/, which holds no sources"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("ho/src/puzzles/lamps/lampspuzzle.cpp", "#include \"base/ground.h\"\n");
+        WriteMap(c.mapped);
+        TCheckResult const result = Run();
+        if (*c.reported == '\0') {
+            EXPECT_EQ(0, result.status);
+            EXPECT_EQ("", result.output);
+        } else {
+            EXPECT_EQ(1, result.status);
+            EXPECT_EQ(std::string(c.reported) + "\n", result.output);
+        }
+    }
+    // A row on another floor than the folder's.
+    Write("ho/src/README.md",
+          "| 9 | `puzzles/lamps/` | | | |\n| 1 | `physics/` | | | |\n| 13 | `game/` | | | |\n");
+    TCheckResult const misplaced = Run();
+    EXPECT_EQ(1, misplaced.status);
+    EXPECT_EQ("ho/src/README.md:1: puzzles/lamps/ is on floor 10, not 9\n", misplaced.output);
+    // No map at all.
+    std::remove((mRoot + "/ho/src/README.md").c_str());
+    TCheckResult const unmapped = Run();
+    EXPECT_EQ(1, unmapped.status);
+    EXPECT_NE(std::string::npos, unmapped.output.find("ho/src/README.md: cannot read the map"))
+        << unmapped.output;
 }
 
 TEST_F(CheckLayersTest, TheGameFolderMayNotBeOnTheEnginesIncludePath) {

@@ -1,21 +1,22 @@
 // The guide's "Add a puzzle" done step by step in the test's own folder, never in the sample: the
 // lamp panel's window is the page's class, defined here (its registry row is the test's call of
-// its Register on the game's registry), its pictures are small ones the test draws into its
-// scratch folder, and its group, its plaque in the attic of "Add a room" and the plaque's hover
-// text go on top of the sample content (ho/support/assetoverlay.h). Then the page's play test
-// runs: the plaque opens the panel over the room, three clicks light the lamps, the solve is
-// reported and the plaque shows lit. The page holds every change made here, and this source the
-// page's code, so they change together.
+// its Register on the game's registry, which takes the place of the sample's where a reader
+// followed the page), its pictures are drawn by the page's script into the test's scratch
+// folder, and its group, its plaque in the attic of "Add a room" and the plaque's hover text go
+// on top of the sample content (ho/support/assetoverlay.h; a change the sample holds already is
+// left out). Then the page's play test runs: the plaque opens the panel over the room, three
+// clicks light the lamps, the solve is reported and the plaque shows lit. The page holds every
+// change made here, this source the page's code (its includes too), and the page's code is
+// formatted as the house's, so they change together.
 #include <gtest/gtest.h>
 
 #include <boost/shared_ptr.hpp>
-#include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/resourcemanager.h"
 #include "core/base/debug.h"
-#include "core/image/imagefixtures.h"
 #include "core/math/vec3.h"
 #include "core/sprite/sprite.h"
 #include "ho/guide/guidefixture.h"
@@ -32,12 +33,17 @@
 #include "scene/chapter.h"
 #include "scene/scene.h"
 
-namespace {
-
 // ----- The page's ho/src/puzzles/lamps/lampspuzzle.h
 // The lamp panel ("lamps"): three lamps on a board, each switched on or off by a click; all
 // three lit solve it: "puzzle.lamps" becomes "solved" a second later and the panel zooms out.
 // The window is 714 x 552 at (254, 115), its 640 x 480 play field at (34, 29) inside the frame.
+class TPuzzleRegistry;
+class TSprite;
+
+// The page's class in this test alone, so that it stands beside the one a reader may have put
+// into the game's library.
+namespace {
+
 class TLampsPuzzle : public TPuzzleWindow {
     VELMORA_IDENTITY(TLampsPuzzle, TPuzzleWindow)
 
@@ -151,25 +157,38 @@ void TLampsPuzzle::Register(TPuzzleRegistry& registry) {
                  {[](TPuzzleInputs const&) -> TWindow* { return new TLampsPuzzle(); }});
 }
 
-// The page's pictures, drawn small: flat colours of the sizes the page's tool draws (the panel's
-// and the lamps' colours are the tool's too).
-bool WriteLampsPictures(TAssetOverlay& overlay) {
-    struct {
-        char const* file;
-        int width;
-        int height;
-        uint32_t colour;
-    } const pictures[] = {
-        {"panel.png", 640, 480, 0xFF34281Eu},  {"lamp_off.png", 96, 96, 0xFF464640u},
-        {"lamp_on.png", 96, 96, 0xFFFFDC78u},  {"help.png", 640, 480, 0xFFE8DAB8u},
-        {"plaque.png", 160, 100, 0xFF6E5432u}, {"plaque_lit.png", 160, 100, 0xFFFFDC78u},
-    };
-    for (auto const& picture : pictures) {
-        std::string const path = overlay.NewFile(std::string("images/puzzles/lamps/") + picture.file);
-        if (!imagefixtures::WriteSolidPng(path, picture.width, picture.height, picture.colour)) return false;
+std::string const kHeader = "puzzles/lamps/lampspuzzle.h";
+// What the page's script draws, below assets/.
+std::vector<std::string> const kLampsPictures = {
+    "images/puzzles/lamps/panel.png",   "images/puzzles/lamps/lamp_off.png",
+    "images/puzzles/lamps/lamp_on.png", "images/puzzles/lamps/help.png",
+    "images/puzzles/lamps/plaque.png",  "images/puzzles/lamps/plaque_lit.png",
+};
+
+// The cells of a row of the map of the game's folders ("| 10 | `puzzles/safe/` | ... |").
+std::vector<std::string> MapCells(std::string const& row) {
+    std::vector<std::string> cells;
+    std::istringstream in(row);
+    std::string cell;
+    std::getline(in, cell, '|');
+    while (std::getline(in, cell, '|')) {
+        size_t const start = cell.find_first_not_of(" \n");
+        size_t const end = cell.find_last_not_of(" \n");
+        if (start != std::string::npos) cells.push_back(cell.substr(start, end - start + 1));
     }
-    return true;
+    return cells;
 }
+
+// The game's registry as it was, put back at the end of the test: the page's class takes the name
+// "lamps" for this test alone (a reader's own lamp panel, where the game has one, comes back).
+class TRegistryKeeper {
+public:
+    TRegistryKeeper() : mKept(TGamePuzzles::Registry()) {}
+    ~TRegistryKeeper() { TGamePuzzles::Registry() = mKept; }
+
+private:
+    TPuzzleRegistry const mKept;
+};
 
 }  // namespace
 
@@ -182,19 +201,60 @@ TEST(GuidePagesTest, AddAPuzzleHoldsEveryChangeAndTheCodeItsFixtureRuns) {
             EXPECT_NE(std::string::npos, section.find(change.anchor)) << change.anchor;
         }
     }
-    // The window's header and source, and the play test.
+    // The window's header and source, and the play test, as a reader copies them: in this
+    // source, and formatted as tools/check-format wants them.
     std::vector<std::string> const code = GuideCodeBlocks(section, "cpp");
     ASSERT_EQ(3u, code.size());
     std::string const fixture = ReadSourceFile("tests/ho/guide/addpuzzle_test.cpp");
-    for (std::string const& block : code) EXPECT_TRUE(GuideCodeIn(fixture, block));
+    for (std::string const& block : code) EXPECT_TRUE(GuideCodeIn(fixture, block, kHeader));
+    std::vector<TGuideFile> files = {{"ho/src/" + kHeader, code[0]},
+                                     {"ho/src/puzzles/lamps/lampspuzzle.cpp", code[1]},
+                                     {"tests/ho/puzzles/lamps/lampspuzzle_test.cpp", code[2]}};
+    for (TGuideFile const& file : files) EXPECT_NE(std::string::npos, section.find(file.path)) << file.path;
+    // The registry row: the header's include after the horn's, the entry after the torch's (left
+    // as it is where the sample has it already).
+    std::string const include = "#include \"" + kHeader + "\"";
+    std::string const horn = "#include \"puzzles/horn/hornpuzzle.h\"";
+    std::string const torch = "&TTorch_Puzzle::Register";
+    EXPECT_NE(std::string::npos, section.find(horn.substr(9))) << horn;
+    EXPECT_NE(std::string::npos, section.find(torch + "`")) << torch;
+    std::string registry = ReadSourceFile("ho/src/puzzles/registry/gamepuzzles.cpp");
+    if (registry.find(include) == std::string::npos) {
+        size_t const afterHorn = registry.find(horn);
+        size_t const afterTorch = registry.find(torch);
+        ASSERT_NE(std::string::npos, afterHorn);
+        ASSERT_NE(std::string::npos, afterTorch);
+        registry.insert(afterTorch + torch.size(), ", &TLampsPuzzle::Register");
+        registry.insert(afterHorn + horn.size(), "\n" + include);
+    }
+    files.push_back({"ho/src/puzzles/registry/gamepuzzles.cpp", registry});
+    EXPECT_EQ("", GuideFormatFaults(files));
+    // The folder's row on the map, on the floor of the other puzzles and naming the class.
+    std::vector<std::string> const map = GuideCodeBlocks(section, "md");
+    ASSERT_EQ(1u, map.size());
+    std::vector<std::string> const row = MapCells(map.front());
+    ASSERT_EQ(5u, row.size()) << map.front();
+    EXPECT_EQ("`puzzles/lamps/`", row[1]);
+    EXPECT_EQ("`TLampsPuzzle`", row[4]);
+    std::string const readme = ReadSourceFile("ho/src/README.md");
+    size_t const safe = readme.find("| `puzzles/safe/` |");
+    ASSERT_NE(std::string::npos, safe);
+    std::vector<std::string> const safeRow = MapCells(
+        readme.substr(readme.rfind('\n', safe) + 1, readme.find('\n', safe) - readme.rfind('\n', safe)));
+    ASSERT_EQ(5u, safeRow.size());
+    EXPECT_EQ(safeRow[0], row[0]);
+    EXPECT_EQ(safeRow[2], row[2]);
 }
 
 TEST(AddAPuzzlePlay, ThePlaqueOpensThePanelAndThreeLitLampsSolveIt) {
     TAssetOverlay overlay;
+    ASSERT_TRUE(RunGuideDrawing(overlay, GuideSection("Add a room"), "tools/content/make-attic.py",
+                                {"images/bgs/attic.jpg"}));
+    ASSERT_TRUE(RunGuideDrawing(overlay, GuideSection("Add a puzzle"), "tools/content/puzzles/lamps.py",
+                                kLampsPictures));
     ASSERT_TRUE(ApplyGuideChanges(overlay, AtticChanges()));
     ASSERT_TRUE(ApplyGuideChanges(overlay, LampsChanges()));
-    ASSERT_TRUE(WriteAtticBackdrop(overlay));
-    ASSERT_TRUE(WriteLampsPictures(overlay));
+    TRegistryKeeper const keeper;
     TLampsPuzzle::Register(TGamePuzzles::Registry());
 
     TGameDriver game;

@@ -1,11 +1,15 @@
 #include "ho/guide/guidefixture.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "core/image/imagefixtures.h"
 #include "ho/support/assetoverlay.h"
 #include "testpaths.h"
 
@@ -21,14 +25,36 @@ std::vector<std::string> GuideLines(std::string const& text) {
     return lines;
 }
 
-// Lines a fixture writes its own way: its includes stand for the page's (a declaration of a class
-// ahead, in the fixture's unnamed namespace, would name another class), and its tests have names
-// of their own.
+bool GuideIncludeLine(std::string const& line) {
+    return line.rfind("#include", 0) == 0;
+}
+
+// Lines a fixture writes its own way: one source holds the page's header, source and test, so it
+// has no "#pragma once", and its tests have names of their own.
 bool GuideOwnLine(std::string const& line) {
-    bool const declaration =
-        line.rfind("class ", 0) == 0 && line.back() == ';' && line.find(' ', 6) == std::string::npos;
-    return line.rfind("#include", 0) == 0 || line.rfind("#pragma", 0) == 0 || line.rfind("TEST(", 0) == 0 ||
-           declaration;
+    return line.rfind("#pragma", 0) == 0 || line.rfind("TEST(", 0) == 0;
+}
+
+// A command run by the shell; its exit status, or -1 when it did not end by itself.
+int RunShell(std::string const& command) {
+    int const status = std::system(command.c_str());
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(std::string const& path, std::string const& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string SourceRoot() {
+    return std::string(VELMORA_ASSETS) + "/..";
 }
 
 }  // namespace
@@ -71,7 +97,7 @@ std::vector<TGuideChange> const& AtticChanges() {
     </clickzones>
 </scene>)"},
         {"strings.xml", TGuideChange::kBefore, "</Table>",
-         R"(<Row><Cell><Data ss:Type="String">room_attic</Data></Cell><Cell><Data ss:Type="String">Attic</Data></Cell></Row>)"},
+         R"(<Row><Cell><Data>room_attic</Data></Cell><Cell><Data>Attic</Data></Cell></Row>)"},
         {"gamemap.xml", TGuideChange::kAfter, R"(<resgroup name="ch1" unload="1"/>)",
          R"(<resgroup name="attic" unload="1"/>)"},
         {"gamemap.xml", TGuideChange::kAfter, R"(<levels start="hall">)",
@@ -139,13 +165,15 @@ std::vector<TGuideChange> const& LampsChanges() {
         {"rooms/attic.xml", TGuideChange::kAfter, "<clickzones>",
          R"(<clickzone obj_name="plaque_lamps" type="alpha" pic="plaque_lamps_pic" cursor="cur_puzzle" cursortext="cursor_lamps"/>)"},
         {"strings.xml", TGuideChange::kBefore, "</Table>",
-         R"(<Row><Cell><Data ss:Type="String">cursor_lamps</Data></Cell><Cell><Data ss:Type="String">Lamps</Data></Cell></Row>)"},
+         R"(<Row><Cell><Data>cursor_lamps</Data></Cell><Cell><Data>Lamps</Data></Cell></Row>)"},
     };
     return changes;
 }
 
 bool ApplyGuideChanges(TAssetOverlay& overlay, std::vector<TGuideChange> const& changes) {
     for (TGuideChange const& change : changes) {
+        if (change.where != TGuideChange::kNewFile && GuideHolds(overlay.Read(change.file), change.text))
+            continue;
         bool placed = true;
         switch (change.where) {
             case TGuideChange::kNewFile:
@@ -169,15 +197,37 @@ bool ApplyGuideChanges(TAssetOverlay& overlay, std::vector<TGuideChange> const& 
     return true;
 }
 
-bool WriteAtticBackdrop(TAssetOverlay& overlay) {
-    return imagefixtures::WriteSolidJpeg(overlay.NewFile("images/bgs/attic.jpg"), 1024, 768, kAtticColour);
+bool RunGuideDrawing(TAssetOverlay& overlay, std::string const& section, std::string const& script,
+                     std::vector<std::string> const& pictures) {
+    std::vector<std::string> const code = GuideCodeBlocks(section, "python");
+    std::vector<std::string> const commands = GuideCodeBlocks(section, "sh");
+    if (code.empty() || commands.empty() || section.find(script) == std::string::npos) {
+        ADD_FAILURE() << "the page has no drawing step for " << script;
+        return false;
+    }
+    WriteFile(overlay.Root() + "/" + script, code.front());
+    // The pictures' folders made real, so that the script's writes stay in the overlay.
+    for (std::string const& picture : pictures) overlay.NewFile(picture);
+    // The content tools' modules (roomart, helpcard) from the source tree.
+    std::string const tools = SourceRoot() + "/tools/content";
+    std::string const command = "cd '" + overlay.Root() + "' && export PYTHONPATH='" + tools + ":" + tools +
+                                "/puzzles' && " + commands.front();
+    int const status = RunShell(command);
+    if (status != 0) {
+        ADD_FAILURE() << "the page's drawing step ended with " << status << ":\n" << commands.front();
+        return false;
+    }
+    for (std::string const& picture : pictures) {
+        if (overlay.Read(picture).empty()) {
+            ADD_FAILURE() << script << " drew no " << picture;
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string ReadSourceFile(std::string const& relative) {
-    std::ifstream in(std::string(VELMORA_ASSETS) + "/../" + relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadFile(SourceRoot() + "/" + relative);
 }
 
 std::string GuideSection(std::string const& title) {
@@ -193,16 +243,23 @@ std::vector<std::string> GuideCodeBlocks(std::string const& section, std::string
     std::string block;
     bool inside = false;
     bool wanted = false;
-    for (std::string const& line : GuideLines(section)) {
-        if (line.rfind("```", 0) != 0) {
-            if (inside && wanted) block += line + "\n";
+    size_t indent = 0;  // the fence's, which the block's lines are indented by under their step
+    std::istringstream in(section);
+    for (std::string line; std::getline(in, line);) {
+        size_t const start = line.find_first_not_of(' ');
+        bool const fence = start != std::string::npos && line.compare(start, 3, "```") == 0;
+        if (!fence) {
+            if (inside && wanted)
+                block +=
+                    line.substr(std::min(indent, start == std::string::npos ? line.size() : start)) + "\n";
             continue;
         }
         if (inside) {
             if (wanted) blocks.push_back(block);
             block.clear();
         } else {
-            wanted = line.substr(3) == language;
+            wanted = line.substr(start + 3) == language;
+            indent = start;
         }
         inside = !inside;
     }
@@ -220,10 +277,18 @@ bool GuideHolds(std::string const& text, std::string const& snippet) {
     return false;
 }
 
-bool GuideCodeIn(std::string const& source, std::string const& code) {
+bool GuideCodeIn(std::string const& source, std::string const& code, std::string const& ownHeader) {
     std::vector<std::string> const held = GuideLines(source);
     size_t at = 0;
     for (std::string const& line : GuideLines(code)) {
+        if (GuideIncludeLine(line)) {
+            if (!ownHeader.empty() && line == "#include \"" + ownHeader + "\"") continue;
+            if (std::find(held.begin(), held.end(), line) == held.end()) {
+                ADD_FAILURE() << "the fixture's source lacks the page's include: " << line;
+                return false;
+            }
+            continue;
+        }
         if (line.empty() || GuideOwnLine(line)) continue;
         while (at < held.size() && held[at] != line) ++at;
         if (at == held.size()) {
@@ -233,4 +298,23 @@ bool GuideCodeIn(std::string const& source, std::string const& code) {
         ++at;
     }
     return true;
+}
+
+std::string GuideFormatFaults(std::vector<TGuideFile> const& files) {
+    char pattern[] = "/tmp/velmora-guide-XXXXXX";
+    if (!mkdtemp(pattern)) return "no scratch folder";
+    std::string const root = pattern;
+    WriteFile(root + "/.clang-format", ReadSourceFile(".clang-format"));
+    std::string command = "cd '" + root + "' && clang-format --dry-run -Werror";
+    for (TGuideFile const& file : files) {
+        WriteFile(root + "/" + file.path, file.text);
+        command += " '" + file.path + "'";
+    }
+    command += " >report 2>&1";
+    int const status = RunShell(command);
+    std::string const report = ReadFile(root + "/report");
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    if (status == 0) return std::string();
+    return report.empty() ? "clang-format ended with " + std::to_string(status) : report;
 }

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include <SDL2/SDL.h>
+
 #include "core/math/color32.h"
 #include "core/render/displayhost.h"
 #include "core/render/renderer.h"
@@ -20,6 +22,7 @@
 #include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/xscreen.h"
+#include "sdl/platformdata.h"
 
 using namespace frontendtest;
 
@@ -60,12 +63,15 @@ uint32_t PictureColour(char const* file, int x, int y) {
     return argb & 0xFFFFFFu;
 }
 
+bool HasXDisplay() {
+    char const* driver = std::getenv("SDL_VIDEODRIVER");
+    return (!driver || !*driver || std::strcmp(driver, "x11") == 0) && std::getenv("DISPLAY");
+}
+
 }  // namespace
 
 TEST(FullScreenDisplayTest, ThePictureFillsTheDisplayAndAClickLandsOnWhatItShows) {
-    char const* driver = std::getenv("SDL_VIDEODRIVER");
-    if ((driver && *driver && std::strcmp(driver, "x11") != 0) || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X display (CTest's ho_tests.fullscreen_1280x800 gives one)";
+    if (!HasXDisplay()) GTEST_SKIP() << "needs an X display (CTest's ho_tests.fullscreen_1280x800 gives one)";
     TXScreen screen;
     ASSERT_TRUE(screen.IsOpen());
     TGameDriver game;
@@ -109,5 +115,43 @@ TEST(FullScreenDisplayTest, ThePictureFillsTheDisplayAndAClickLandsOnWhatItShows
         EXPECT_LE(std::abs(mouse.y - centreY), 1) << mouse.y;
         screen.Click(framing.X(centreX), framing.Y(centreY));
         EXPECT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100)) << "the click missed \"No\"";
+    });
+}
+
+// The tests' game shares the display with other windows (the suite runs many games side by side
+// in one X display): one of them taking the input focus from the game's window leaves the test's
+// game in front, unpaused and in full screen, as the test drives it and not the window system.
+TEST(FullScreenDisplayTest, AnotherWindowTakingTheFocusLeavesTheTestsGameInFront) {
+    if (!HasXDisplay()) GTEST_SKIP() << "needs an X display (CTest's ho_tests.fullscreen_1280x800 gives one)";
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        if (!TSettings::IsFullScreen()) g.ToggleDisplay();
+        ASSERT_TRUE(TSettings::IsFullScreen());
+        g.Turns(2);
+        SDL_Window* const own = TPlatformData::Of(g.Platform())->mWindow;
+        ASSERT_NE(nullptr, own);
+        // The focus goes to the game's window, then to another window mapped over it; the game
+        // takes its turns until the window system has moved it (a bounded wait in real time).
+        auto const focusMoves = [&g](SDL_Window* to) {
+            SDL_SetWindowInputFocus(to);
+            for (int i = 0; i < 500 && SDL_GetKeyboardFocus() != to; ++i) {
+                g.Turn();
+                SDL_Delay(10);
+            }
+            g.Turns(5);
+            return SDL_GetKeyboardFocus() == to;
+        };
+        ASSERT_TRUE(focusMoves(own));
+        SDL_Window* const other = SDL_CreateWindow("another program", 0, 0, 320, 200, SDL_WINDOW_SHOWN);
+        ASSERT_NE(nullptr, other);
+        EXPECT_TRUE(focusMoves(other));
+        EXPECT_TRUE(g.Platform()->IsForeground());
+        EXPECT_TRUE(TSettings::IsFullScreen());
+        EXPECT_EQ(TGameDriver::kMainMenuLevel, TGameDriver::TopName());
+        SDL_DestroyWindow(other);
+        g.Turns(5);
+        EXPECT_TRUE(g.Platform()->IsForeground());
+        EXPECT_EQ(TGameDriver::kMainMenuLevel, TGameDriver::TopName());
     });
 }

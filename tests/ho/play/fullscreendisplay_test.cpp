@@ -3,6 +3,7 @@
 // and a click made by the X server's own pointer. CTest runs it under a virtual 1280 x 800
 // display with no window manager ("ho_tests.fullscreen_1280x800"); elsewhere (the headless
 // runs) it is skipped.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <SDL2/SDL.h>
 
 #include "core/math/color32.h"
 #include "core/render/displayhost.h"

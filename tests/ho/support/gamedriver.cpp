@@ -97,8 +97,9 @@ bool InRealDisplay() {
 }
 
 int DropDisplayFocusChanges(void*, SDL_Event* event) {
-    bool const focus = event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                                                          event->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+    bool const focus =
+        event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                           event->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
     return focus && InRealDisplay() ? 0 : 1;
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "core/math/color32.h"
@@ -74,6 +75,7 @@ TEST(FullScreenDisplayTest, ThePictureFillsTheDisplayAndAClickLandsOnWhatItShows
     TXScreen screen;
     ASSERT_TRUE(screen.IsOpen());
     TGameDriver game;
+    game.UseDisplayPointer(true);
     game.RunGame([&screen](TGameDriver& g) {
         ASSERT_TRUE(g.TurnUntilMainMenu());
         if (!TSettings::IsFullScreen()) g.ToggleDisplay();
@@ -118,29 +120,38 @@ TEST(FullScreenDisplayTest, ThePictureFillsTheDisplayAndAClickLandsOnWhatItShows
 }
 
 // The tests' game shares the display with other windows (the suite runs many games side by side
-// in one X display): one of them taking the input focus from the game's window leaves the test's
-// game in front, unpaused and in full screen, as the test drives it and not the window system.
-TEST(FullScreenDisplayTest, AnotherWindowTakingTheFocusLeavesTheTestsGameInFront) {
+// in one X display) and with its pointer: one of them taking the input focus from the game's
+// window leaves the test's game in front, unpaused and in full screen, and the display's pointer
+// moving over the game's window leaves the game's pointer where the test put it: the test drives
+// the game, not the window system.
+TEST(FullScreenDisplayTest, TheDisplaysFocusAndPointerLeaveTheTestsGameAsTheTestDrivesIt) {
     if (!HasXDisplay()) GTEST_SKIP() << "needs an X display (CTest's ho_tests.fullscreen_1280x800 gives one)";
+    TXScreen screen;
+    ASSERT_TRUE(screen.IsOpen());
     TGameDriver game;
-    game.RunGame([](TGameDriver& g) {
+    game.RunGame([&screen](TGameDriver& g) {
         ASSERT_TRUE(g.TurnUntilMainMenu());
         if (!TSettings::IsFullScreen()) g.ToggleDisplay();
         ASSERT_TRUE(TSettings::IsFullScreen());
         g.Turns(2);
         SDL_Window* const own = TPlatformData::Of(g.Platform())->mWindow;
         ASSERT_NE(nullptr, own);
-        // The focus goes to the game's window, then to another window mapped over it; the game
-        // takes its turns until the window system has moved it (a bounded wait in real time).
-        auto const focusMoves = [&g](SDL_Window* to) {
-            SDL_SetWindowInputFocus(to);
-            for (int i = 0; i < 500 && SDL_GetKeyboardFocus() != to; ++i) {
+        // The game's turns until the window system has done what it was asked (a bounded wait
+        // in real time), then a few more.
+        auto const turnUntil = [&g](std::function<bool()> const& done) {
+            for (int i = 0; i < 500 && !done(); ++i) {
                 g.Turn();
                 SDL_Delay(10);
             }
             g.Turns(5);
-            return SDL_GetKeyboardFocus() == to;
+            return done();
         };
+        auto const focusMoves = [&turnUntil](SDL_Window* to) {
+            SDL_SetWindowInputFocus(to);
+            return turnUntil([to] { return SDL_GetKeyboardFocus() == to; });
+        };
+
+        // The focus goes to the game's window, then to another window mapped over it.
         ASSERT_TRUE(focusMoves(own));
         SDL_Window* const other = SDL_CreateWindow("another program", 0, 0, 320, 200, SDL_WINDOW_SHOWN);
         ASSERT_NE(nullptr, other);
@@ -152,5 +163,30 @@ TEST(FullScreenDisplayTest, AnotherWindowTakingTheFocusLeavesTheTestsGameInFront
         g.Turns(5);
         EXPECT_TRUE(g.Platform()->IsForeground());
         EXPECT_EQ(TGameDriver::kMainMenuLevel, TGameDriver::TopName());
+
+        // The display's pointer across the game's window: none of its moves reaches the game's
+        // queue (a watch sees every event the queue takes).
+        int pointerEvents = 0;
+        SDL_EventFilter const countPointer = [](void* count, SDL_Event* event) {
+            bool const crossing =
+                event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_ENTER ||
+                                                   event->window.event == SDL_WINDOWEVENT_LEAVE);
+            if (event->type == SDL_MOUSEMOTION || crossing) ++*static_cast<int*>(count);
+            return 1;
+        };
+        SDL_AddEventWatch(countPointer, &pointerEvents);
+        for (int step = 1; step <= 4; ++step) {
+            int const toX = step * screen.Width() / 5;
+            int const toY = step * screen.Height() / 5;
+            screen.MovePointer(toX, toY);
+            EXPECT_TRUE(turnUntil([&] {
+                int x = 0;
+                int y = 0;
+                SDL_GetGlobalMouseState(&x, &y);
+                return x == toX && y == toY;
+            }));
+        }
+        SDL_DelEventWatch(countPointer, &pointerEvents);
+        EXPECT_EQ(0, pointerEvents);
     });
 }

@@ -489,6 +489,10 @@ TEST(SampleComicsPlayTest, TheFlowersCutSceneOnceSeenDoesNotReplayOnASecondTouch
 // sight all along; the click that moves on, given while a strike is lit, puts the storm out,
 // and the last caption stands over the town with its sky dark.
 TEST(SampleComicsPlayTest, TheStormFlashesOverTheTownWhichStaysInSight) {
+    // The black stand-in for the opening movie, also on a display where the movie window could
+    // play it (in real time, far longer than the turns the test gives the way to the cut-scene).
+    TSampleComicsMovieWindow noMovieWindow;
+    noMovieWindow.failure = "the test shows the black stand-in";
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         ASSERT_TRUE(g.StartFromMainMenu());

@@ -16,6 +16,7 @@
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "cursor/overlaycursor.h"
+#include "frontend/settings.h"
 #include "gamewindow/gamewindow.h"
 #include "hints/butterflyindicator.h"
 #include "hints/hintsystem.h"
@@ -121,6 +122,12 @@ TFrame ExpectNothingBesideTheColumn(TGameDriver& g, TPanelColumn const& panel, c
 TEST(HudLayoutPlayTest, TheHudStaysOnItsColumnAndItsTextsReadClearly) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
+        // In a window, where the frame read back is the picture pixel for pixel: in full screen
+        // on a real display of another size the picture is scaled to it, and its edges and small
+        // letters are softened by that.
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        if (TSettings::IsFullScreen()) g.ToggleDisplay();
+        ASSERT_FALSE(TSettings::IsFullScreen());
         ASSERT_TRUE(g.PlayFromMainMenu());
         ASSERT_TRUE(g.TurnUntilTop("ch1"));
         ASSERT_TRUE(DismissHallTutorial(g, TChapterSteps::Window()));

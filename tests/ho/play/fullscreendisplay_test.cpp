@@ -3,12 +3,14 @@
 // and a click made by the X server's own pointer. CTest runs it under a virtual 1280 x 800
 // display with no window manager ("ho_tests.fullscreen_1280x800"); elsewhere (the headless
 // runs) it is skipped.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "core/math/color32.h"
@@ -20,6 +22,7 @@
 #include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/xscreen.h"
+#include "sdl/platformdata.h"
 
 using namespace frontendtest;
 
@@ -60,15 +63,19 @@ uint32_t PictureColour(char const* file, int x, int y) {
     return argb & 0xFFFFFFu;
 }
 
+bool HasXDisplay() {
+    char const* driver = std::getenv("SDL_VIDEODRIVER");
+    return (!driver || !*driver || std::strcmp(driver, "x11") == 0) && std::getenv("DISPLAY");
+}
+
 }  // namespace
 
 TEST(FullScreenDisplayTest, ThePictureFillsTheDisplayAndAClickLandsOnWhatItShows) {
-    char const* driver = std::getenv("SDL_VIDEODRIVER");
-    if ((driver && *driver && std::strcmp(driver, "x11") != 0) || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X display (CTest's ho_tests.fullscreen_1280x800 gives one)";
+    if (!HasXDisplay()) GTEST_SKIP() << "needs an X display (CTest's ho_tests.fullscreen_1280x800 gives one)";
     TXScreen screen;
     ASSERT_TRUE(screen.IsOpen());
     TGameDriver game;
+    game.UseDisplayPointer(true);
     game.RunGame([&screen](TGameDriver& g) {
         ASSERT_TRUE(g.TurnUntilMainMenu());
         if (!TSettings::IsFullScreen()) g.ToggleDisplay();
@@ -109,5 +116,77 @@ TEST(FullScreenDisplayTest, ThePictureFillsTheDisplayAndAClickLandsOnWhatItShows
         EXPECT_LE(std::abs(mouse.y - centreY), 1) << mouse.y;
         screen.Click(framing.X(centreX), framing.Y(centreY));
         EXPECT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100)) << "the click missed \"No\"";
+    });
+}
+
+// The tests' game shares the display with other windows (the suite runs many games side by side
+// in one X display) and with its pointer: one of them taking the input focus from the game's
+// window leaves the test's game in front, unpaused and in full screen, and the display's pointer
+// moving over the game's window leaves the game's pointer where the test put it: the test drives
+// the game, not the window system.
+TEST(FullScreenDisplayTest, TheDisplaysFocusAndPointerLeaveTheTestsGameAsTheTestDrivesIt) {
+    if (!HasXDisplay()) GTEST_SKIP() << "needs an X display (CTest's ho_tests.fullscreen_1280x800 gives one)";
+    TXScreen screen;
+    ASSERT_TRUE(screen.IsOpen());
+    TGameDriver game;
+    game.RunGame([&screen](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        if (!TSettings::IsFullScreen()) g.ToggleDisplay();
+        ASSERT_TRUE(TSettings::IsFullScreen());
+        g.Turns(2);
+        SDL_Window* const own = TPlatformData::Of(g.Platform())->mWindow;
+        ASSERT_NE(nullptr, own);
+        // The game's turns until the window system has done what it was asked (a bounded wait
+        // in real time), then a few more.
+        auto const turnUntil = [&g](std::function<bool()> const& done) {
+            for (int i = 0; i < 500 && !done(); ++i) {
+                g.Turn();
+                SDL_Delay(10);
+            }
+            g.Turns(5);
+            return done();
+        };
+        auto const focusMoves = [&turnUntil](SDL_Window* to) {
+            SDL_SetWindowInputFocus(to);
+            return turnUntil([to] { return SDL_GetKeyboardFocus() == to; });
+        };
+
+        // The focus goes to the game's window, then to another window mapped over it.
+        ASSERT_TRUE(focusMoves(own));
+        SDL_Window* const other = SDL_CreateWindow("another program", 0, 0, 320, 200, SDL_WINDOW_SHOWN);
+        ASSERT_NE(nullptr, other);
+        EXPECT_TRUE(focusMoves(other));
+        EXPECT_TRUE(g.Platform()->IsForeground());
+        EXPECT_TRUE(TSettings::IsFullScreen());
+        EXPECT_EQ(TGameDriver::kMainMenuLevel, TGameDriver::TopName());
+        SDL_DestroyWindow(other);
+        g.Turns(5);
+        EXPECT_TRUE(g.Platform()->IsForeground());
+        EXPECT_EQ(TGameDriver::kMainMenuLevel, TGameDriver::TopName());
+
+        // The display's pointer across the game's window: none of its moves reaches the game's
+        // queue (a watch sees every event the queue takes).
+        int pointerEvents = 0;
+        SDL_EventFilter const countPointer = [](void* count, SDL_Event* event) {
+            bool const crossing =
+                event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_ENTER ||
+                                                   event->window.event == SDL_WINDOWEVENT_LEAVE);
+            if (event->type == SDL_MOUSEMOTION || crossing) ++*static_cast<int*>(count);
+            return 1;
+        };
+        SDL_AddEventWatch(countPointer, &pointerEvents);
+        for (int step = 1; step <= 4; ++step) {
+            int const toX = step * screen.Width() / 5;
+            int const toY = step * screen.Height() / 5;
+            screen.MovePointer(toX, toY);
+            EXPECT_TRUE(turnUntil([&] {
+                int x = 0;
+                int y = 0;
+                SDL_GetGlobalMouseState(&x, &y);
+                return x == toX && y == toY;
+            }));
+        }
+        SDL_DelEventWatch(countPointer, &pointerEvents);
+        EXPECT_EQ(0, pointerEvents);
     });
 }

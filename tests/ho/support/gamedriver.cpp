@@ -32,7 +32,10 @@
 #include "gl/glheaders.h"
 #include "ho/support/commanderwait.h"
 #include "mainmenu/mainmenu.h"
+#include "sdl/eventpump.h"
 #include "sdl/letterbox.h"
+#include "sdl/movieinput.h"
+#include "sdl/moviewindowprocess.h"
 #include "sdl/platformdata.h"
 #include "sdl/quazelexec.h"
 #include "sdl/sdldisplay.h"
@@ -81,6 +84,56 @@ private:
     TGameDriver* mDriver;
     TGameDriver::TBody const* mOnIdle;
 };
+
+// The game in a real X display shares it with whatever else runs there (other tests' windows,
+// the movie window of another game): their windows take the input focus from the game's as they
+// map, and the game, which takes a focus loss for its player switching away, would pause and
+// idle at its background pace; the display's pointer, wherever it rests, enters the game's window
+// as it maps and moves the game's pointer away from where the test put it. The driver's game gets
+// its input from the test, not from the window system: the window system's focus changes are not
+// passed on (a test that wants the game in the background posts the activation events itself),
+// nor its pointer unless the test asks for it. Headless nothing sends them.
+bool InRealDisplay() {
+    char const* const video = SDL_GetCurrentVideoDriver();
+    return video && std::strcmp(video, "offscreen") != 0;
+}
+
+bool IsDisplayFocusChange(SDL_Event const& event) {
+    return event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                             event.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
+bool IsDisplayPointer(SDL_Event const& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            return true;
+        case SDL_WINDOWEVENT:
+            return event.window.event == SDL_WINDOWEVENT_ENTER || event.window.event == SDL_WINDOWEVENT_LEAVE;
+        default:
+            return false;
+    }
+}
+
+// userData: whether the display's pointer reaches the game.
+int KeepDisplayInputOut(void* userData, SDL_Event* event) {
+    bool const pointerIn = *static_cast<bool const*>(userData);
+    bool const drop = IsDisplayFocusChange(*event) || (!pointerIn && IsDisplayPointer(*event));
+    return drop && InRealDisplay() ? 0 : 1;
+}
+
+// The movie window passes on its own focus as the game's while it stands over the game: that
+// focus, too, is the shared display's.
+void KeepActivationThroughMovies(TPlatformData* data) {
+    data->GetEventPump()->SetMovieInputFunction([data](std::vector<TRawEvent>* out) {
+        if (!data->mMovieWindow) return;
+        size_t const before = out->size();
+        data->mMovieWindow->TakeInput(out);
+        if (InRealDisplay()) TMovieInput::DropFocusRecords(out, before);
+    });
+}
 
 }  // namespace
 
@@ -162,9 +215,14 @@ void TGameDriver::Run(EMode mode, TBody const& body) {
     gPostDrawFunc = &CountDriverFrame;
     // As the program's own main does, before every start.
     VelmoraInit();
+    SDL_EventFilter previousFilter = nullptr;
+    void* previousFilterData = nullptr;
+    if (!SDL_GetEventFilter(&previousFilter, &previousFilterData)) previousFilter = nullptr;
+    SDL_SetEventFilter(&KeepDisplayInputOut, &mDisplayPointer);
     char name[] = "velmora";
     char* argv[] = {name, nullptr};
     mExitStatus = QuazelExec(1, argv, &TGameDriver::Entry, false);
+    SDL_SetEventFilter(previousFilter, previousFilterData);
     gPostDrawFunc = previousPostDraw;
     gRunningDriver = nullptr;
     mBody = nullptr;
@@ -176,6 +234,7 @@ void TGameDriver::Entry(TPlatform* platform, char const* commandLine) {
 
 void TGameDriver::Enter(TPlatform* platform, char const* commandLine) {
     mPlatform = platform;
+    if (TPlatformData* data = TPlatformData::Of(platform)) KeepActivationThroughMovies(data);
     for (auto const& [key, value] : mConfig) TPlatform::SetConfig(key.c_str(), value.c_str());
     switch (mMode) {
         case EMode::kEngine:
@@ -568,6 +627,10 @@ std::string TGameDriver::FramingFault() const {
                  " on a display of " + std::to_string(bounds.w) + "x" + std::to_string(bounds.h);
     }
     return fault;
+}
+
+void TGameDriver::UseDisplayPointer(bool use) {
+    mDisplayPointer = use;
 }
 
 void TGameDriver::ToggleDisplay() {

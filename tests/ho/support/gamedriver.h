@@ -161,6 +161,12 @@ public:
     // display. Headless there is nothing to compare: "".
     std::string FramingFault() const;
 
+    // In a real X display the game takes the test's input only: the window system's focus
+    // changes never reach it, and its pointer (moves, clicks, the wheel, entering and leaving the
+    // window) only while a test uses it, as one that moves and clicks the display's own pointer
+    // does. Headless there is no such input.
+    void UseDisplayPointer(bool use);
+
     // The next switch between full screen and a window is refused as the system would.
     void FailNextDisplaySwitch();
     // Option-Return as the player presses it: the platform switches between full screen and
@@ -204,5 +210,6 @@ private:
     std::unique_ptr<TGameLoop> mLoop;
     bool mEnded = false;
     bool mHoldFrames = false;
+    bool mDisplayPointer = false;
     int mExitStatus = 0;
 };

@@ -595,6 +595,10 @@ TEST(SampleComicsPlayTest, TheSampleDialogPlaysTheStripAndAClickClosesIt) {
 // black bar, so the fader shows nowhere as a black band across the page (right of the revealed
 // words the first line's band looks as the strip above it does).
 TEST(SampleComicsPlayTest, TheGuidesCaptionIsRevealedOnTheBlackBar) {
+    // The black stand-in for the opening movie, also on a display where the movie window could
+    // play it (in real time, far longer than the turns the test gives the way to the cut-scene).
+    TSampleComicsMovieWindow noMovieWindow;
+    noMovieWindow.failure = "the test shows the black stand-in";
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         ASSERT_TRUE(g.StartFromMainMenu());
@@ -619,6 +623,10 @@ TEST(SampleComicsPlayTest, TheGuidesCaptionIsRevealedOnTheBlackBar) {
 // the black bar and reads against it, and so does the Skip button's label: a layer the
 // lightning draws in its adding blend leaves nothing behind it in that blend.
 TEST(SampleComicsPlayTest, EveryCaptionAndTheSkipLabelReadOnTheirBar) {
+    // The black stand-in for the opening movie, also on a display where the movie window could
+    // play it (in real time, far longer than the turns the test gives the way to the cut-scene).
+    TSampleComicsMovieWindow noMovieWindow;
+    noMovieWindow.failure = "the test shows the black stand-in";
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
         ASSERT_TRUE(g.StartFromMainMenu());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/movie/flashhost.h"
+#include "core/movie/flashhostdata.h"
 #include "core/movie/moviepage.h"
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
@@ -16,6 +17,7 @@
 #include "core/window/windowscript.h"
 #include "frontend/splashwindow.h"
 #include "ho/support/gamedriver.h"
+#include "support/recordingmoviewindow.h"
 
 namespace {
 
@@ -38,6 +40,14 @@ int SplashTurnsUntilTop(TGameDriver& g, std::string const& name, int limit) {
 }
 
 TEST(SplashStartUpPlayTest, TheStudioPictureAndTheLogoComeBeforeTheMenu) {
+    // The title movie as the black stand-in plays it, on the game's clock, also on a display
+    // where the movie window could play it (in real time, which the turns do not follow).
+    TRecordingMovieWindow noMovieWindow;
+    noMovieWindow.failure = "the test times the title on the game's clock";
+    TFlashHostData::SetMovieWindow(&noMovieWindow);
+    struct TRestore {
+        ~TRestore() { TFlashHostData::SetMovieWindow(nullptr); }
+    } restore;
     TGameDriver game;
     game.Configure("splash", "1");
     game.RunGame([](TGameDriver& g) {

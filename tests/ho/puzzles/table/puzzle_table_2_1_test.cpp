@@ -22,6 +22,7 @@
 #include "core/platform/platform.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
+#include "frontend/settings.h"
 #include "gamewindow/gamewindow.h"
 #include "gamewindow/taskmanager.h"
 #include "ho/puzzles/table/slidingsolver.h"
@@ -166,6 +167,11 @@ protected:
                 puzzles.Chapter()->SetGlobalState(PieceState(n).c_str(),
                                                   std::to_string(pieces[n - 1]).c_str());
             if (progress) puzzles.Chapter()->SetGlobalState("bg3.t_puzzle_progress.state", progress);
+            if (inWindow) {
+                if (TSettings::IsFullScreen()) g.ToggleDisplay();
+                g.Turns(2);
+                ASSERT_FALSE(TSettings::IsFullScreen());
+            }
             if (beforeOpening) beforeOpening();
             LoadTableGroup();
             auto* table = puzzles.Open<TPuzzle_table_2_1>("table_2_1");
@@ -180,11 +186,15 @@ protected:
         return pieces;
     }
     TGameDriver game;
+    // Played in a window, where the frame read back is the picture pixel for pixel: in full
+    // screen on a real display of another size the picture is scaled, which softens its edges.
+    bool inWindow = false;
 };
 
 }  // namespace
 
 TEST_F(TablePuzzlePlayTest, TheWholePuzzleFromTheTableToTheDisk) {
+    inWindow = true;  // the drawn board is compared with its snapshot pixel by pixel
     Run(TenOnTheTable(), nullptr, [&](TPuzzleDriver& puzzles, TPuzzle_table_2_1& table) {
         EXPECT_EQ("picture_collect", Stage(table));
         EXPECT_EQ(1, puzzles.CountScripts(kFirstEnter));

@@ -200,8 +200,12 @@ bool ApplyGuideChanges(TAssetOverlay& overlay, std::vector<TGuideChange> const& 
 bool RunGuideDrawing(TAssetOverlay& overlay, std::string const& section, std::string const& script,
                      std::vector<std::string> const& pictures) {
     std::vector<std::string> const code = GuideCodeBlocks(section, "python");
-    std::vector<std::string> const commands = GuideCodeBlocks(section, "sh");
-    if (code.empty() || commands.empty() || section.find(script) == std::string::npos) {
+    // The page's command that runs the script.
+    std::vector<std::string> commands = GuideCodeBlocks(section, "sh");
+    commands.erase(std::remove_if(commands.begin(), commands.end(),
+                                  [&](std::string const& c) { return c.find(script) == std::string::npos; }),
+                   commands.end());
+    if (code.empty() || commands.empty()) {
         ADD_FAILURE() << "the page has no drawing step for " << script;
         return false;
     }

@@ -31,9 +31,9 @@ bool ApplyGuideChanges(TAssetOverlay& overlay, std::vector<TGuideChange> const& 
 
 // The page's drawing step run as the page says: the section's python block written as the script
 // (relative to the repository's root) in the overlay's root, beside its assets/, and the
-// section's first sh block run there, so the script draws the pictures (below assets/) into the
-// overlay. False, with the reason in the test's failure, when the script fails or leaves a
-// picture undrawn.
+// section's first sh block that names the script run there, so the script draws the pictures
+// (below assets/) into the overlay. False, with the reason in the test's failure, when the script
+// fails or leaves a picture undrawn.
 bool RunGuideDrawing(TAssetOverlay& overlay, std::string const& section, std::string const& script,
                      std::vector<std::string> const& pictures);
 

@@ -372,8 +372,12 @@ TEST(GameStartTest, AProfileMadeInTheDialogIsWrittenWithItsChoiceInOneSave) {
         bool asked = false;
         std::string greeting;
         StartAndMeetTheMenu(game, &asked, &greeting);
-        if (i == 0) EXPECT_TRUE(asked);
-        if (i + 1 == states.size()) EXPECT_FALSE(asked);
+        if (i == 0) {
+            EXPECT_TRUE(asked);
+        }
+        if (i + 1 == states.size()) {
+            EXPECT_FALSE(asked);
+        }
         EXPECT_EQ(asked ? "" : "Welcome, Ann!", greeting);
         EXPECT_EQ(std::string::npos, game.Log().find("does not match its checksum record"));
     }

@@ -59,8 +59,8 @@ local function CreateTyped()
     if name == "" or IsNameInUse(name) or gProfileCount >= 6 then
         return false
     end
+    -- Made current in the same write that makes it.
     CreateNewUser(name)
-    SetCurrentUser(GetNumUsers() - 1)
     SetEditText("nameedit", "")
     SetPlayerChoices()
     return true

@@ -68,6 +68,14 @@ TSettings::TSettings() {
     if (mPrefs->WasDamaged()) __bPrefsDatCorrupted = true;
     mHiscores = std::make_unique<TQzHiscores>(true);
     SetCurrentGameMode(0);
+    // A stored choice that names no profile (one a crash left half made, or deleted) is no
+    // choice: it is stored as -1, so that every reader of "curuser" sees nobody chosen and the
+    // start asks who plays.
+    int const stored = mPrefs->GetInt("curuser", -1, kGlobalSlot);
+    if (stored != GetCurrentUser()) {
+        WriteDbg("Settings: the stored current profile %d names none of the %d profiles; nobody is chosen",
+                 stored, GetNumUsers());
+    }
     // Stored at once: this write also makes the record accept the file as the game now has it.
     SetCurrentUser(GetCurrentUser());
 }
@@ -84,7 +92,8 @@ bool TSettings::SavePrefs() {
 }
 
 int TSettings::GetCurrentUser() {
-    return mPrefs->GetInt("curuser", -1, kGlobalSlot);
+    int const user = mPrefs->GetInt("curuser", -1, kGlobalSlot);
+    return user >= 0 && user < GetNumUsers() ? user : -1;
 }
 
 str TSettings::GetCurrentUserName() {
@@ -100,17 +109,20 @@ int TSettings::GetNumUsers() {
 }
 
 void TSettings::CreateNewUser(str name) {
+    // The profile's values are kept in memory and written with its choice as the current one,
+    // in one replacement of the file: a crash leaves the file before the profile or after it,
+    // never a profile that nobody has chosen.
+    int const from = GetCurrentUser();
     int const user = GetNumUsers();
-    mPrefs->SetStr("name", name, user, true);
+    mPrefs->SetStr("name", name, user, false);
     // The new profile starts with the levels in force: the current profile's, or the global
     // slot's when nobody is chosen.
-    int const from = GetCurrentUser();
     for (char const* key : {"soundlevel", "musiclevel", "ambientlevel"}) {
-        mPrefs->SetInt(key, mPrefs->GetInt(key, kDefaultLevel, from), user, true);
+        mPrefs->SetInt(key, mPrefs->GetInt(key, kDefaultLevel, from), user, false);
     }
-    mPrefs->SetInt("soundoff", mPrefs->GetInt("soundoff", 0, from), user, true);
-    mPrefs->SetStr("isgamefinished", "no", user, true);
-    mPrefs->SetStr("punished", "no", user, true);
+    mPrefs->SetInt("soundoff", mPrefs->GetInt("soundoff", 0, from), user, false);
+    mPrefs->SetStr("isgamefinished", "no", user, false);
+    mPrefs->SetStr("punished", "no", user, false);
     SetCurrentUser(user);
 }
 

@@ -56,10 +56,12 @@ public:
     TSettings& operator=(TSettings const&) = delete;
 
     // Profiles. User -1 is the global slot of the preferences; "curuser" -1 means no profile.
+    // The current profile: "curuser", or -1 when it names none of the profiles.
     int GetCurrentUser() override;
     str GetCurrentUserName();
     str GetUserName(int index);
     int GetNumUsers();
+    // Appends a profile and makes it current, in one write of the preferences.
     void CreateNewUser(str name);
     void SetCurrentUser(int index);
     void ChangeCurrentUserName(str name);

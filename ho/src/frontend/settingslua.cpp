@@ -15,6 +15,8 @@ void TSettings::RegisterLuaFunctions(lua_State* L) {
     bind.Method("ToggleSystemCursor", this, &TSettings::ToggleSystemCursor);
     bind.Method("SetCurrentGameMode", this, &TSettings::SetCurrentGameMode);
     bind.Method("GetNumUsers", this, &TSettings::GetNumUsers);
+    // The start asks who plays when it is -1 (scripts/check_user.lua).
+    bind.Method("GetCurrentUser", this, &TSettings::GetCurrentUser);
     bind.Method("CreateNewUser", this, &TSettings::CreateNewUser);
     bind.Method("SetCurrentUser", this, &TSettings::SetCurrentUser);
     bind.Method("ChangeCurrentUserName", this, &TSettings::ChangeCurrentUserName);

@@ -446,8 +446,9 @@ void TMainMenu::Init_CycleManager() {
 void TMainMenu::SetWelcomeName() {
     TSettings* settings = TSettings::GetInstance();
     if (!settings) return;
-    // With the last profile deleted nobody is greeted.
-    if (settings->GetNumUsers() == 0) {
+    // Nobody is greeted while no profile is current (none made, the last one deleted, or the
+    // stored choice naming none): never an empty "Welcome, !".
+    if (settings->GetCurrentUser() < 0) {
         mWelcomeText->SetText(str());
         return;
     }

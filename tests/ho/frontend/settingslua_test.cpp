@@ -34,7 +34,7 @@ TEST(SettingsLuaTest, EveryFunctionIsBoundInTheWindowScriptState) {
         TWindowManager* windows = TWindowManager::GetInstance();
         TSettings* settings = TSettings::CreateSettings();
         std::vector<str> const& names = settings->GetLuaGlobals().GetNames();
-        EXPECT_EQ(20u, names.size());
+        EXPECT_EQ(21u, names.size());
         for (str const& name : names) {
             EXPECT_EQ("function", g.EvalLua(std::string("type(") + name.c_str() + ")")) << name.c_str();
         }
@@ -42,8 +42,8 @@ TEST(SettingsLuaTest, EveryFunctionIsBoundInTheWindowScriptState) {
 
         g.RunLua(script);
         EXPECT_EQ(
-            "users=0|users=2|in use=true|in use lower=false|renamed=true|users=1|earned=2|to submit=2|"
-            "medal=velmora_medal1|kind=0|kind=1|mode=velmora_gamemode2|data=12345|"
+            "users=0|users=2|current=1|in use=true|in use lower=false|renamed=true|users=1|earned=2|"
+            "to submit=2|medal=velmora_medal1|kind=0|kind=1|mode=velmora_gamemode2|data=12345|"
             "mode name=velmora_gamemode1|medal name=velmora_medal2|done=true",
             g.EvalLua("table.concat(results, '|')"));
 

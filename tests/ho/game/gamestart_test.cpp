@@ -1,6 +1,6 @@
 // The game started through its own start-up on a private data folder: the settings it makes,
-// what a second start finds, the preferences checksum record between starts, and the
-// full-screen notice dialog.
+// what a second start finds, the preferences checksum record between starts, the full-screen
+// notice dialog, and whether a start asks who plays or greets the stored player.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,18 +8,24 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "core/prefs/fillingdisk.h"
 #include "core/prefs/prefs.h"
 #include "core/prefs/safesave.h"
 #include "core/sound/soundmanager.h"
+#include "core/text/textgraphic.h"
+#include "core/text/textsprite.h"
 #include "core/widgets/text.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "frontend/settings.h"
+#include "ho/support/frontenddialog.h"
 #include "ho/support/gamedriver.h"
+#include "mainmenu/mainmenu.h"
 
 namespace {
 
@@ -53,6 +59,65 @@ TGameDriver::TBody LookAtStart(StartSeen* seen) {
         seen->current = gSettings->GetCurrentUser();
         seen->name = gSettings->GetCurrentUserName().c_str();
     };
+}
+
+// The main menu's greeting, read in the menu's level whatever stands above it.
+std::string Greeting() {
+    for (TModalWindow* level : TWindowManager::GetInstance()->GetModalStack()) {
+        if (level->GetName() != str(TGameDriver::kMainMenuLevel)) continue;
+        TMainMenu* menu = TWindow::GetCast<TMainMenu>(level->GetChildWindow("mainmenu", -1));
+        if (!menu || !menu->mWelcomeText || !menu->mWelcomeText->mTextGraphic) return "(no greeting)";
+        return menu->mWelcomeText->mTextGraphic->mText.c_str();
+    }
+    return "(no menu)";
+}
+
+// A start as a player meets it, the profile question on: either the profile dialog asks who
+// plays over a menu that greets nobody, and Escape leaves it with nobody chosen; or the menu
+// comes without a question and greets the current player. What the menu greets at the end is
+// returned in *greeting.
+void StartAndMeetTheMenu(TGameDriver& game, bool* asked, std::string* greeting) {
+    game.RunGame([&](TGameDriver& g) {
+        bool const dialog = g.TurnUntil([] {
+            std::string const top = TGameDriver::TopName();
+            return top == "scripts/profiles.lua" || top == TGameDriver::kMainMenuLevel;
+        });
+        ASSERT_TRUE(dialog);
+        // The question comes on the menu's first frame, over a menu that has greeted already.
+        g.Turns(5);
+        *asked = TGameDriver::TopName() == "scripts/profiles.lua";
+        if (*asked) {
+            EXPECT_EQ("", Greeting()) << "behind the dialog";
+            g.Turns(50);
+            g.PressControlKey(TEvent::kEscape);
+            ASSERT_TRUE(g.TurnUntilTop(TGameDriver::kMainMenuLevel, 200));
+            EXPECT_EQ(-1, gSettings->GetCurrentUser());
+        }
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        *greeting = Greeting();
+    });
+}
+
+// The preferences file and its checksum record at each replacement of the file: the content
+// before, the content after and the record in force meanwhile (it accepts both).
+struct PrefsReplacement {
+    std::vector<unsigned char> before;
+    std::vector<unsigned char> after;
+    std::vector<unsigned char> record;
+};
+std::vector<PrefsReplacement> gPrefsReplacements;
+
+int RecordPrefsReplacement(char const* from, char const* to) {
+    std::string const target(to);
+    std::string const name = "prefs.dat";
+    bool const prefs =
+        target.size() >= name.size() && target.compare(target.size() - name.size(), name.size(), name) == 0;
+    if (prefs) {
+        std::string const folder = target.substr(0, target.size() - name.size());
+        gPrefsReplacements.push_back(
+            {FileBytes(target), FileBytes(from), FileBytes(folder + "ternwickgames.dat")});
+    }
+    return std::rename(from, to);
 }
 
 }  // namespace
@@ -220,4 +285,100 @@ TEST(GameStartTest, FullScreenNoticeShowsItsTextsAndClosesWithOk) {
         g.Turns(10);
         EXPECT_EQ(under, windows->GetTopModalWindow());
     });
+}
+
+// The stored states a crash can leave around the making or deleting of a profile, and the sound
+// ones, each started: a choice that names no profile is no choice, so the profile dialog asks as
+// on a first start (the profiles kept); a choice that names one greets that player; the menu
+// never greets an empty name.
+TEST(GameStartTest, AStartWhoseStoredChoiceNamesNoProfileAsksWhoPlays) {
+    struct Case {
+        char const* what;
+        std::vector<char const*> profiles;
+        int curuser;
+        bool asks;
+        char const* greeting;
+    } const cases[] = {
+        {"a first start", {}, -1, true, ""},
+        {"a profile made, its choice not yet stored", {"Ann"}, -1, true, ""},
+        {"the choice names a deleted profile", {"Ann", "Bob"}, 2, true, ""},
+        {"the choice names a profile far past the last", {"Ann"}, 7, true, ""},
+        {"a choice without any profile", {}, 0, true, ""},
+        {"a choice below -1", {"Ann"}, -3, true, ""},
+        {"the first profile chosen", {"Ann"}, 0, false, "Welcome, Ann!"},
+        {"the second profile chosen", {"Ann", "Bob"}, 1, false, "Welcome, Bob!"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGameDriver game;
+        // The state stored by a start of the game itself, so that its checksum record holds.
+        game.RunGame([&c](TGameDriver&) {
+            TPrefs& prefs = *gSettings->mPrefs;
+            for (size_t i = 0; i < c.profiles.size(); ++i)
+                prefs.SetStr("name", c.profiles[i], static_cast<int>(i), false);
+            prefs.SetInt("curuser", c.curuser, -1, true);
+        });
+        game.Configure("askprofile", "1");
+        bool asked = false;
+        std::string greeting;
+        StartAndMeetTheMenu(game, &asked, &greeting);
+        EXPECT_EQ(c.asks, asked);
+        EXPECT_EQ(c.greeting, greeting);
+        EXPECT_EQ(std::string::npos, game.Log().find("does not match its checksum record"));
+
+        // The profiles stay; the choice is stored as the start read it.
+        game.RunGame([&c](TGameDriver&) {
+            EXPECT_EQ(static_cast<int>(c.profiles.size()), gSettings->GetNumUsers());
+            int const chosen = c.asks ? -1 : c.curuser;
+            EXPECT_EQ(chosen, gSettings->mPrefs->GetInt("curuser", -9, -1));
+        });
+    }
+}
+
+// A profile made in the Players dialog is made current in the same replacement of the
+// preferences file; every state a kill during it can leave (the file before or after the
+// replacement, with the record in force then), started, asks who plays or greets the new player.
+TEST(GameStartTest, AProfileMadeInTheDialogIsWrittenWithItsChoiceInOneSave) {
+    TGameDriver game;
+    game.Configure("askprofile", "1");
+    gPrefsReplacements.clear();
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilTop("scripts/profiles.lua"));
+        g.Turns(50);
+        frontendtest::TypeText(g, "Ann");
+        g.Turns(3);
+        TSafeSave::SetRenameFunc(&RecordPrefsReplacement);
+        g.PressControlKey(TEvent::kEnter);
+        bool const back = g.TurnUntilTop(TGameDriver::kMainMenuLevel, 200);
+        TSafeSave::SetRenameFunc(nullptr);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(0, gSettings->GetCurrentUser());
+    });
+    EXPECT_EQ(1u, gPrefsReplacements.size());
+    ASSERT_FALSE(gPrefsReplacements.empty());
+
+    // The file before the first replacement, then after each, as a kill on either side of a
+    // rename leaves it: the first state has no profile, the last has Ann chosen, and none
+    // between (there should be none) may greet nobody.
+    std::vector<std::pair<std::vector<unsigned char>, std::vector<unsigned char>>> states;
+    states.emplace_back(gPrefsReplacements.front().before, gPrefsReplacements.front().record);
+    for (PrefsReplacement const& replacement : gPrefsReplacements)
+        states.emplace_back(replacement.after, replacement.record);
+    for (size_t i = 0; i < states.size(); ++i) {
+        SCOPED_TRACE("state " + std::to_string(i));
+        WriteFileBytes(game.UserPath("prefs.dat"), states[i].first);
+        WriteFileBytes(game.UserPath("ternwickgames.dat"), states[i].second);
+        game.ClearLog();
+        bool asked = false;
+        std::string greeting;
+        StartAndMeetTheMenu(game, &asked, &greeting);
+        if (i == 0) {
+            EXPECT_TRUE(asked);
+        }
+        if (i + 1 == states.size()) {
+            EXPECT_FALSE(asked);
+        }
+        EXPECT_EQ(asked ? "" : "Welcome, Ann!", greeting);
+        EXPECT_EQ(std::string::npos, game.Log().find("does not match its checksum record"));
+    }
 }

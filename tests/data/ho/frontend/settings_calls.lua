@@ -1,4 +1,4 @@
--- Calls each of the settings' 19 Lua functions and keeps what they return, in order, as
+-- Calls each of the settings' 20 Lua functions and keeps what they return, in order, as
 -- "what=value" texts in the global table `results`.
 results = {}
 local function keep(what, value)
@@ -9,6 +9,7 @@ keep("users", GetNumUsers())
 CreateNewUser("O'Brien <b>")
 CreateNewUser("Zoë")
 keep("users", GetNumUsers())
+keep("current", GetCurrentUser())
 keep("in use", IsNameInUse("O'Brien <b>"))
 keep("in use lower", IsNameInUse("o'brien <b>"))
 

@@ -16,13 +16,21 @@
 
 namespace {
 
+// Why no window opened: on which driver and display, and SDL's error.
+std::string NoWindowReason() {
+    char const* driver = SDL_getenv("SDL_VIDEODRIVER");
+    char const* display = SDL_getenv("DISPLAY");
+    return std::string("no window (SDL_VIDEODRIVER=") + (driver ? driver : "unset") +
+           ", DISPLAY=" + (display ? display : "unset") + "): " + SDL_GetError();
+}
+
 // The real display on whatever video driver runs the tests (offscreen in the test runs).
 class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mData.SetDisplay(1024, 768, false);
-        ASSERT_NE(nullptr, mData.mWindow) << SDL_GetError();
-        ASSERT_NE(nullptr, mData.mContext);
+        ASSERT_NE(nullptr, mData.mWindow) << NoWindowReason();
+        ASSERT_NE(nullptr, mData.mContext) << NoWindowReason();
         // Forget what the window's creation queued: the tests push their own events.
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -100,6 +108,12 @@ TEST_F(DisplayTest, OpensAtTheDisplaySizeWithTheFirstFrameBlackAndThePointerCent
 }
 
 TEST_F(DisplayTest, FrameDrawnThroughTheRendererReachesTheWindow) {
+    // The front buffer holds the presented frame on the offscreen driver (the test runs'), not on
+    // X11: Mesa's software GLX reads it back black while the window shows the frame, and what an
+    // X window shows may be another window over it when tests share one display.
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0) {
+        GTEST_SKIP() << "the front buffer's readback holds the presented frame on the offscreen driver only";
+    }
     TRenderer* renderer = TRenderer::GetInstance();
     ASSERT_TRUE(renderer->BeginDraw(false));
     ASSERT_TRUE(renderer->Begin2d());
@@ -130,7 +144,7 @@ TEST(DisplayTitleTest, TitleSetBeforeTheFirstDisplayTitlesTheWindow) {
     TPlatformData data(0, nullptr, false);
     data.SetWindowTitle("Early title");
     data.SetDisplay(640, 480, false);
-    ASSERT_NE(nullptr, data.mWindow);
+    ASSERT_NE(nullptr, data.mWindow) << NoWindowReason();
     EXPECT_STREQ("Early title", SDL_GetWindowTitle(data.mWindow));
 }
 

@@ -13,6 +13,7 @@
 #include "sdl/letterbox.h"
 #include "sdl/platformdata.h"
 #include "sdl/sdldisplay.h"
+#include "support/presentedframe.h"
 
 namespace {
 
@@ -88,9 +89,9 @@ TEST_F(DisplayTest, OpensAtTheDisplaySizeWithTheFirstFrameBlackAndThePointerCent
     EXPECT_EQ(768u, dh);
     EXPECT_FALSE(full);
 
-    // The first frame was presented; the window's front buffer holds it.
+    // The first frame was presented; the window's buffer holds it.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(PresentedFrameBuffer());
     std::vector<unsigned char> pixels(1024 * 768 * 4, 0xAB);
     glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
@@ -108,12 +109,6 @@ TEST_F(DisplayTest, OpensAtTheDisplaySizeWithTheFirstFrameBlackAndThePointerCent
 }
 
 TEST_F(DisplayTest, FrameDrawnThroughTheRendererReachesTheWindow) {
-    // The front buffer holds the presented frame on the offscreen driver (the test runs'), not on
-    // X11: Mesa's software GLX reads it back black while the window shows the frame, and what an
-    // X window shows may be another window over it when tests share one display.
-    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0) {
-        GTEST_SKIP() << "the front buffer's readback holds the presented frame on the offscreen driver only";
-    }
     TRenderer* renderer = TRenderer::GetInstance();
     ASSERT_TRUE(renderer->BeginDraw(false));
     ASSERT_TRUE(renderer->Begin2d());
@@ -122,9 +117,9 @@ TEST_F(DisplayTest, FrameDrawnThroughTheRendererReachesTheWindow) {
     renderer->End2d();
     renderer->EndDraw(true);
 
-    // Presented: the window's front buffer holds the frame, rows counted from the bottom.
+    // Presented: the window's buffer holds the frame, rows counted from the bottom.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(PresentedFrameBuffer());
     auto pixelAt = [](int x, int y) {
         unsigned char p[4] = {9, 9, 9, 9};
         glReadPixels(x, 767 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);

@@ -8,7 +8,7 @@
 // The menu animates its landscape on a 13 ms step, so the pump wakes for each step and each
 // frame is drawn; the menu's own cost per frame is bench/main_menu's. Without a display the offscreen video
 // driver is used, whose event wait polls every millisecond inside SDL: run under a real or virtual X display
-// (xvfb-run -a build/bench/bench_idle) for the figure a player sees.
+// (tools/run-on-xvfb 1024x768 build/bench/bench_idle) for the figure a player sees.
 #include <sys/resource.h>
 
 #include <cstdio>

@@ -2,8 +2,8 @@
 // screen, with the movie window warmed up at the game's start (the player's code compiled while
 // the game shows its first pictures) and cold; and the cost of the warm-up to the game's start
 // (opening the game's window with and without it). Needs a display:
-//   xvfb-run -a -s '-screen 0 1280x800x24' env SDL_VIDEODRIVER=x11 build/bench/bench_movie [runs]
-//       [wait] [--warm-only]
+//   tools/run-on-xvfb 1280x800 env SDL_VIDEODRIVER=x11 build/bench/bench_movie [runs] [wait]
+//       [--warm-only]
 // Goal: the first picture within 1.5 s of Start with the warm-up. --warm-only leaves out the cold
 // start (the smoke run). The exit status is 1 when a movie showed no picture.
 #include <SDL2/SDL.h>
@@ -98,8 +98,9 @@ int main(int argc, char** argv) {
     double warmWait = numbers.size() > 1 ? std::atof(numbers[1]) : 10.0;
     Display* x11 = XOpenDisplay(nullptr);
     if (!x11) {
-        std::fprintf(stderr,
-                     "bench_movie needs a display (run it under xvfb-run with SDL_VIDEODRIVER=x11)\n");
+        std::fprintf(
+            stderr,
+            "bench_movie needs a display (run it under tools/run-on-xvfb with SDL_VIDEODRIVER=x11)\n");
         return 1;
     }
     std::vector<double> warmOpen, coldOpen, warmFirst, coldFirst;

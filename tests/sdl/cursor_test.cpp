@@ -13,6 +13,7 @@
 #include "gl/glheaders.h"
 #include "sdl/platformdata.h"
 #include "sdl/sdldisplay.h"
+#include "support/presentedframe.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
     // The presented pixel at content (x, y) as 0xRRGGBB.
     static uint32_t ScreenPixel(int x, int y) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glReadBuffer(GL_FRONT);
+        glReadBuffer(PresentedFrameBuffer());
         unsigned char p[4] = {0, 0, 0, 0};
         glReadPixels(x, 767 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
         return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];

@@ -13,16 +13,25 @@
 #include "sdl/letterbox.h"
 #include "sdl/platformdata.h"
 #include "sdl/sdldisplay.h"
+#include "support/presentedframe.h"
 
 namespace {
+
+// Why no window opened: on which driver and display, and SDL's error.
+std::string NoWindowReason() {
+    char const* driver = SDL_getenv("SDL_VIDEODRIVER");
+    char const* display = SDL_getenv("DISPLAY");
+    return std::string("no window (SDL_VIDEODRIVER=") + (driver ? driver : "unset") +
+           ", DISPLAY=" + (display ? display : "unset") + "): " + SDL_GetError();
+}
 
 // The real display on whatever video driver runs the tests (offscreen in the test runs).
 class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mData.SetDisplay(1024, 768, false);
-        ASSERT_NE(nullptr, mData.mWindow) << SDL_GetError();
-        ASSERT_NE(nullptr, mData.mContext);
+        ASSERT_NE(nullptr, mData.mWindow) << NoWindowReason();
+        ASSERT_NE(nullptr, mData.mContext) << NoWindowReason();
         // Forget what the window's creation queued: the tests push their own events.
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -80,9 +89,9 @@ TEST_F(DisplayTest, OpensAtTheDisplaySizeWithTheFirstFrameBlackAndThePointerCent
     EXPECT_EQ(768u, dh);
     EXPECT_FALSE(full);
 
-    // The first frame was presented; the window's front buffer holds it.
+    // The first frame was presented; the window's buffer holds it.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(PresentedFrameBuffer());
     std::vector<unsigned char> pixels(1024 * 768 * 4, 0xAB);
     glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
@@ -108,9 +117,9 @@ TEST_F(DisplayTest, FrameDrawnThroughTheRendererReachesTheWindow) {
     renderer->End2d();
     renderer->EndDraw(true);
 
-    // Presented: the window's front buffer holds the frame, rows counted from the bottom.
+    // Presented: the window's buffer holds the frame, rows counted from the bottom.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(PresentedFrameBuffer());
     auto pixelAt = [](int x, int y) {
         unsigned char p[4] = {9, 9, 9, 9};
         glReadPixels(x, 767 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
@@ -130,7 +139,7 @@ TEST(DisplayTitleTest, TitleSetBeforeTheFirstDisplayTitlesTheWindow) {
     TPlatformData data(0, nullptr, false);
     data.SetWindowTitle("Early title");
     data.SetDisplay(640, 480, false);
-    ASSERT_NE(nullptr, data.mWindow);
+    ASSERT_NE(nullptr, data.mWindow) << NoWindowReason();
     EXPECT_STREQ("Early title", SDL_GetWindowTitle(data.mWindow));
 }
 

@@ -17,6 +17,7 @@
 #include "sdl/platformdata.h"
 #include "sdl/quazelexec.h"
 #include "sdl/sdldisplay.h"
+#include "support/presentedframe.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void FrameReadPixel(int x, int y, unsigned char out[4]) {
 // Pixels of the presented square that are not black, and those that are plainly red.
 void FrameCountPixels(int left, int top, int w, int h, int* nonBlack, int* red) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(PresentedFrameBuffer());
     *nonBlack = 0;
     if (red) *red = 0;
     for (int y = top; y < top + h; ++y) {

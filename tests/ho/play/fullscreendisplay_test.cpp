@@ -73,7 +73,7 @@ bool HasXDisplay() {
 TEST(FullScreenDisplayTest, ThePictureFillsTheDisplayAndAClickLandsOnWhatItShows) {
     if (!HasXDisplay()) GTEST_SKIP() << "needs an X display (CTest's ho_tests.fullscreen_1280x800 gives one)";
     TXScreen screen;
-    ASSERT_TRUE(screen.IsOpen());
+    ASSERT_TRUE(screen.IsOpen()) << screen.OpenFault();
     TGameDriver game;
     game.UseDisplayPointer(true);
     game.RunGame([&screen](TGameDriver& g) {
@@ -127,7 +127,7 @@ TEST(FullScreenDisplayTest, ThePictureFillsTheDisplayAndAClickLandsOnWhatItShows
 TEST(FullScreenDisplayTest, TheDisplaysFocusAndPointerLeaveTheTestsGameAsTheTestDrivesIt) {
     if (!HasXDisplay()) GTEST_SKIP() << "needs an X display (CTest's ho_tests.fullscreen_1280x800 gives one)";
     TXScreen screen;
-    ASSERT_TRUE(screen.IsOpen());
+    ASSERT_TRUE(screen.IsOpen()) << screen.OpenFault();
     TGameDriver game;
     game.RunGame([&screen](TGameDriver& g) {
         ASSERT_TRUE(g.TurnUntilMainMenu());

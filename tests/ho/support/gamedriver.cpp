@@ -41,6 +41,7 @@
 #include "sdl/sdldisplay.h"
 #include "sdl/x11window.h"
 #include "soundsystem/soundsystem.h"
+#include "support/presentedframe.h"
 
 namespace {
 
@@ -524,18 +525,6 @@ void TGameDriver::BindCommanderWaits() {
         if (platform) platform->AdoptTask(wait);
     });
 }
-
-namespace {
-
-// The window buffer that holds the presented frame. Offscreen it is the front buffer. In a real
-// window the front buffer is the window on the screen, which the software drivers read back as
-// black; their swap copies the back buffer out and keeps it, so the frame is read from there.
-GLenum PresentedFrameBuffer() {
-    char const* const video = SDL_GetCurrentVideoDriver();
-    return video && std::strcmp(video, "offscreen") == 0 ? GL_FRONT : GL_BACK;
-}
-
-}  // namespace
 
 uint32_t TGameDriver::Pixel(int x, int y) const {
     TPlatformData const* data = TPlatformData::Of(mPlatform);

@@ -4,6 +4,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 Display* AsDisplay(void* display) {
@@ -13,8 +17,18 @@ Display* AsDisplay(void* display) {
 }  // namespace
 
 TXScreen::TXScreen() {
+    errno = 0;
     Display* display = XOpenDisplay(nullptr);
-    if (!display) return;
+    if (!display) {
+        // Xlib returns no reason; the connection's last system error is the closest (a server
+        // resetting between its clients gives "Resource temporarily unavailable" or "Connection
+        // reset by peer"; the text of a server's refusal goes to the standard error).
+        int const error = errno;
+        char const* name = std::getenv("DISPLAY");
+        mOpenFault = std::string("cannot open the X display (DISPLAY=") + (name ? name : "unset") +
+                     "): " + (error ? std::strerror(error) : "no system error");
+        return;
+    }
     mDisplay = display;
     mRoot = DefaultRootWindow(display);
     mWidth = DisplayWidth(display, DefaultScreen(display));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TXScreen {
 public:
@@ -14,6 +15,9 @@ public:
     TXScreen& operator=(TXScreen const&) = delete;
 
     bool IsOpen() const { return mDisplay != nullptr; }
+    // Why the display is not open (which display, and what the connection met); empty when
+    // open.
+    std::string const& OpenFault() const { return mOpenFault; }
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
 
@@ -29,4 +33,5 @@ private:
     unsigned long mRoot = 0;
     int mWidth = 0;
     int mHeight = 0;
+    std::string mOpenFault;
 };

@@ -253,10 +253,13 @@ function RoomCutScene(file)
     end
 end
 
--- The hall's first visit: a welcome message on the sliding board, then a tutorial pop-up whose
--- arrow points at the candle; each waits until the player has seen it. A player who has left
--- the hall while the message showed gets no arrow pointing at a candle that is not there. Run
--- from the hall's trigger on its own coroutine, so it may wait (never inside pcall).
+-- The hall's first visit: a welcome message on the sliding board, then a tutorial pop-up; each
+-- waits until the player has seen it. A find counts only once its clue card has been taken, so
+-- the tutorial's arrow points at the card lying on the floor and says to pick it up first; a
+-- player who took the card while the message showed is shown a candle to click instead. A
+-- player who has left the hall while the message showed gets no arrow pointing at a card or a
+-- candle that is not there. Run from the hall's trigger on its own coroutine, so it may wait
+-- (never inside pcall).
 function HallTutorial()
     if GetGlobalState("tutorial.hall", "") == "done" then
         return
@@ -267,7 +270,11 @@ function HallTutorial()
         SetGlobalState("tutorial.hall", "done")
         return
     end
-    PopUpTutorial("tut_hall_candle", 320, 435, true)
+    if IsCardOpen("card1") then
+        PopUpTutorial("tut_hall_candle", 320, 435, true)
+    else
+        PopUpTutorial("tut_hall_card", 242, 599, true)
+    end
     coroutine.yield()
     SetGlobalState("tutorial.hall", "done")
 end

@@ -5,6 +5,7 @@
 #include "base/resourcemanager.h"
 #include "core/base/debug.h"
 #include "core/widgets/image.h"
+#include "cursor/overlaycursor.h"
 #include "gamewindow/gamescreen.h"
 #include "gamewindow/gamewindow.h"
 #include "gamewindow/taskmanager.h"
@@ -80,6 +81,10 @@ void gamewindow::CreatePuzzleWindow(str name) {
     mGui->SetActive_HintSystem(false);
     underlay->AdoptChild(puzzle, false);
     mPuzzleBackdrop = TWindowRef(underlay);
+    // The puzzle covers the room, which hears of no move until it closes: the zone under the
+    // pointer (the plaque just clicked), its hover text and its cursor go as the puzzle opens,
+    // as they do for the pause and the dialogs.
+    if (OverlayCursor* cursor = OverlayCursor::overlayCursor) cursor->FlushZones();
     CloseTutorialBoards(mTaskManager.get());
     if (creator.start) creator.start(puzzle, inputs);
 }

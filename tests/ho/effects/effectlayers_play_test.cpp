@@ -14,6 +14,7 @@
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
 #include "ho/support/gamedriver.h"
+#include "ho/support/halltutorial.h"
 #include "scene/chapter.h"
 #include "scene/scene.h"
 
@@ -55,6 +56,8 @@ TEST(EffectLayersPlayTest, ASparkleShowsAtItsRoomPointAndIsGoneWhenItEnds) {
     game.RunGame([](TGameDriver& g) {
         gamewindow* window = StartSampleChapter(g);
         ASSERT_NE(nullptr, window);
+        // The hall's first tip would come over the sparkle's point while it runs.
+        ASSERT_TRUE(DismissHallTutorial(g, window));
         int const x = 520;
         int const y = 320;
         g.DrawFrame();

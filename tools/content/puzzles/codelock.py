@@ -5,8 +5,9 @@ sounds (deterministic: the same files on every run).
   images/puzzles/frame/window_brdr.png     the frame of the 714 x 552 puzzles: a 640 x 480 hole at
                                            (34, 29), transparent
   images/puzzles/frame/window_brdr2.png    the larger frame (874 x 674), its hole at (34, 29)
-  images/puzzles/codelock/back.png         the lock's panel (640 x 480): keypad plate, display
-                                           window behind the digits at (340, 90), lamp socket
+  images/puzzles/codelock/back.png         the lock's panel (640 x 480), the mayor's safe's too:
+                                           keypad plate, display window behind the lock's digits
+                                           at (340, 90) and the safe's at (338, 84), lamp socket
                                            behind the lights at (216, 98)
   images/puzzles/codelock/help.png         the help picture over the play field (640 x 480)
   images/puzzles/codelock/num0..num9.png   the display's digits (18 x 28, seven segments)
@@ -98,13 +99,14 @@ def panel():
     draw = ImageDraw.Draw(image)
     for y in range(0, 480, 4):
         draw.line((0, y, 639, y), fill=(62, 66, 72, 255))
-    draw.rounded_rectangle((170, 66, 466, 366), radius=16, fill=(88, 92, 98, 255), outline=(30, 32, 36, 255),
+    draw.rounded_rectangle((154, 66, 482, 366), radius=16, fill=(88, 92, 98, 255), outline=(30, 32, 36, 255),
                            width=3)
-    # The display window behind the four digit places (340..418, 90..118).
-    draw.rectangle((332, 84, 426, 124), fill=(16, 30, 18, 255), outline=(20, 20, 20, 255), width=2)
+    # The display window behind the lock's four digit places (340..418, 90..118) and the mayor's
+    # safe's three (338..454, 84..112): both puzzles show this panel.
+    draw.rectangle((332, 79, 460, 124), fill=(16, 30, 18, 255), outline=(20, 20, 20, 255), width=2)
     # The lamp socket behind the lights at (216, 98).
     draw.ellipse((212, 94, 246, 128), fill=(30, 30, 30, 255))
-    for x, y in ((182, 78), (454, 78), (182, 354), (454, 354)):
+    for x, y in ((166, 78), (470, 78), (166, 354), (470, 354)):
         draw.ellipse((x - 5, y - 5, x + 5, y + 5), fill=(140, 144, 150, 255))
     return image
 

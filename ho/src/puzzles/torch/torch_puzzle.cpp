@@ -45,9 +45,13 @@ char const* const kTorchSolvedReport = "SetGlobalState('hide_out_puzzle_solved',
 
 }  // namespace
 
-// Its right edge on the screen's: the frame's skip button lies at its right end.
+// The room shows right of the HUD's column (from x 184), 840 pixels wide: less than the large
+// frame, whose help button (at 19) and skip button (to 872) lie 853 apart. Like every other
+// puzzle window the frame keeps its buttons off the column: the help button starts at its edge,
+// and the skip button's plain right end runs 13 pixels past the screen's, its label and charge
+// on the screen.
 TTorch_Puzzle::TTorch_Puzzle(str holeStates, chapter* room)
-    : TPuzzleWindow("torch_puzzle", TPoint(1024 - 874, 41 - 35), TPoint(874, 674), TVec2(34.0f, 35.0f)) {
+    : TPuzzleWindow("torch_puzzle", TPoint(184 - 19, 41 - 35), TPoint(874, 674), TVec2(34.0f, 35.0f)) {
     UsePlayStates(kTorchSolvedReport, 0.5f);
     mSlowPointer = true;
     mTorchInHand = InHandItemCheck();

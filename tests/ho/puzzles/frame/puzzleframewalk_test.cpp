@@ -57,6 +57,10 @@ struct TPlaque {
     char const* object;  // the plaque's room object
     TPoint at;
     std::function<TPuzzle_Gui*(TWindow*)> frame;  // null for the cube, which has none
+    // How far the skip button's plain right end may run past the screen's right edge: the torch's
+    // large frame is wider than the room right of the HUD's column, and keeps its help button off
+    // the column.
+    int skipOverhang = 0;
 };
 
 std::vector<TPlaque> const& Plaques() {
@@ -75,7 +79,7 @@ std::vector<TPlaque> const& Plaques() {
         {"picklock", "plaque_picklock", TPoint(795, 320), FrameOf<TPicklock>},
         {"horn_puzzle", "plaque_horn_puzzle", TPoint(270, 430), FrameOf<THornPuzzle>},
         {"morze", "plaque_morze", TPoint(445, 430), FrameOf<TPuzzle_morze>},
-        {"torch_puzzle", "plaque_torch_puzzle", TPoint(620, 430), FrameOf<TTorch_Puzzle>},
+        {"torch_puzzle", "plaque_torch_puzzle", TPoint(620, 430), FrameOf<TTorch_Puzzle>, 13},
         {"Telescope", "plaque_Telescope", TPoint(795, 430), FrameOf<TTelescopePuzzle>},
     };
     return plaques;
@@ -201,9 +205,13 @@ TEST(PuzzleFrameWalk, EveryPlaqueOpensItsPuzzleWithItsButtonsOnTheScreenAndItsCl
                                                    TNamedButton{"skip", frame->GetSkipButton()},
                                                    TNamedButton{"help", frame->GetHelpButton()}}) {
                     TRect const onScreen = Moved(ButtonRect(*button.button), origin);
-                    EXPECT_TRUE(Inside(onScreen, visible))
+                    TRect allowed = visible;
+                    if (button.button == frame->GetSkipButton()) allowed.right += plaque.skipOverhang;
+                    EXPECT_TRUE(Inside(onScreen, allowed))
                         << button.name << " at " << Shown(onScreen) << ", window " << Shown(window);
-                    EXPECT_TRUE(ReachedAtEveryCorner(puzzles, *button.button, onScreen))
+                    TRect const shown(onScreen.left, onScreen.top, std::min(onScreen.right, kScreen.right),
+                                      onScreen.bottom);
+                    EXPECT_TRUE(ReachedAtEveryCorner(puzzles, *button.button, shown))
                         << button.name << " at " << Shown(onScreen);
                 }
                 TRect const close = Moved(ButtonRect(*frame->GetCloseButton()), origin);

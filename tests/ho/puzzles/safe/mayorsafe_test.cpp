@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -193,6 +194,43 @@ TEST_F(MayorSafePlayTest, KeysTenAndElevenAreInertAndAWrongEntryStaysUntilTheNex
         EXPECT_EQ((std::vector<int>{-1, -1, 4}), Display(safe));
         EXPECT_EQ(safe.GetDigitPicture(10)->mTexture, safe.GetDisplaySprite(1)->mTexture);
         EXPECT_TRUE(safe.GetDigitPicture(10)->mTexture);
+    });
+}
+
+// Each digit shows inside the display window of the safe's panel: every place holds its lit
+// segments, and the window's dark glass lies round the third digit too (right of it and above
+// it), where the panel's grey plate would show were the digit outside. Read back from a drawn
+// frame.
+TEST_F(MayorSafePlayTest, EveryDigitShowsInsideTheDisplayWindow) {
+    Run("729", true, [&](TPuzzleDriver& puzzles, TMayorSafe& safe) {
+        Type(puzzles, safe, {8, 8, 8});
+        ASSERT_EQ((std::vector<int>{8, 8, 8}), Display(safe));
+        TGameDriver& g = puzzles.Game();
+        g.DrawFrame();
+        auto const near = [](uint32_t p, uint32_t q) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) >
+                    12)
+                    return false;
+            return true;
+        };
+        uint32_t const lit = 0x78FF82u;
+        uint32_t const glass = 0x101E12u;
+        for (int k = 0; k < 3; ++k) {
+            int const left = 288 + 338 + 49 * k;
+            int const top = 144 + 84;
+            int litPixels = 0;
+            for (int y = top; y < top + 28; ++y)
+                for (int x = left; x < left + 18; ++x)
+                    if (near(lit, g.Pixel(x, y))) ++litPixels;
+            EXPECT_GT(litPixels, 60) << "place " << k + 1;
+        }
+        int const third = 288 + 436;
+        for (TPoint const p : {TPoint(third + 18 + 2, 144 + 98), TPoint(third + 9, 144 + 84 - 2),
+                               TPoint(third + 9, 144 + 84 + 28 + 2)}) {
+            EXPECT_TRUE(near(glass, g.Pixel(p.x, p.y)))
+                << p.x << ", " << p.y << ": " << std::hex << g.Pixel(p.x, p.y);
+        }
     });
 }
 

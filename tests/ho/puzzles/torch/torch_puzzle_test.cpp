@@ -34,6 +34,7 @@
 #include "puzzles/holder/duck_holder.h"
 #include "scene/chapter.h"
 #include "soundsystem/soundsystem.h"
+#include "ui/puzzle_button.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ char const* const kClueRemark =
 char const* const kBlankPuzzle = "Action/Chapter/SetGlobalState(Blank_puzzle,yes,)";
 char const* const kActivateGameScreen = "Action/GameWindow/ActivateGameScreen(,,)";
 // The play field's origin on the screen, and the large frame's buttons.
-int const kOriginX = 1024 - 874 + 34;
+int const kOriginX = 184 - 19 + 34;
 int const kOriginY = 41;
 TPoint const kCloseOnScreen(kOriginX - 34 + 796 + 14, kOriginY - 35 + 9 + 14);
 TPoint const kSkipOnScreen(kOriginX - 34 + 796 + 20, kOriginY - 35 + 591 + 24);
@@ -291,6 +292,48 @@ TEST_F(TorchPlayTest, TheFrameZoomsInAndOutWithTheWall) {
                          60));
         expectFrameOnWall("closing");
         WaitUntilClosed(puzzles);
+    });
+}
+
+// The wall as the player sees it: the room shows right of the HUD's column (from x 184), and
+// the frame's left border, its help button and the whole wall lie right of it; the skip button
+// runs past the screen's right edge by its plain end only, its label and charge on the screen.
+// Read back from a drawn frame.
+TEST_F(TorchPlayTest, TheFramesLeftBorderAndHelpButtonShowRightOfTheHudColumn) {
+    Run([&](TPuzzleDriver& puzzles) {
+        TTorch_Puzzle* wall = OpenWall(puzzles, "");
+        ASSERT_NE(nullptr, wall);
+        TGameDriver& g = puzzles.Game();
+        auto const warm = [](uint32_t p) {
+            int const r = static_cast<int>((p >> 16) & 0xFF), b = static_cast<int>(p & 0xFF);
+            return r > b + 30;
+        };
+        g.DrawFrame();
+        // The frame's brown fill two pixels right of the column, all down the wall's left side;
+        // the HUD's panel is a cold dark violet.
+        for (int y : {120, 250, 400, 550, 640}) {
+            uint32_t const p = g.Pixel(186, y);
+            EXPECT_TRUE(warm(p)) << "y " << y << ": " << std::hex << p;
+        }
+        // The wall from its first column on, between the frame's left border and its right one.
+        EXPECT_FALSE(warm(g.Pixel(kOriginX + 2, 300))) << std::hex << g.Pixel(kOriginX + 2, 300);
+        EXPECT_LE(kOriginX + 800, 1024);
+        // The help button's whole disc (46 wide in its 48, its brass warm) from the column's edge
+        // on, and the pointer there reaches it.
+        TPuzzle_Gui* frame = wall->GetFrame();
+        ASSERT_NE(nullptr, frame);
+        int const helpY = kOriginY - 35 + 595 + 24;
+        for (int x = 184; x < 184 + 47; ++x)
+            EXPECT_TRUE(warm(g.Pixel(x, helpY))) << x << ": " << std::hex << g.Pixel(x, helpY);
+        puzzles.Move(186, helpY);
+        EXPECT_TRUE(frame->GetHelpButton()->mHover || frame->GetHelpButton()->mState != 'n');
+        // The skip button's label end and its right end on the screen reach it too.
+        for (int x : {kOriginX - 34 + 796 + 4, 1021}) {
+            puzzles.Move(600, 300);
+            puzzles.Move(x, kSkipOnScreen.y);
+            EXPECT_TRUE(frame->GetSkipButton()->mHover || frame->GetSkipButton()->mState != 'n') << x;
+        }
+        EXPECT_LE(kOriginX - 34 + 796 + 48, 1024) << "the skip's label and charge are on the screen";
     });
 }
 

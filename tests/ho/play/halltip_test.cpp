@@ -1,0 +1,115 @@
+// The hall's first tip, played headless from the main menu: a find counts only once its clue card
+// has been taken, so the tip's arrow points at the card lying on the floor and its text says to
+// pick the card up first; done so, the candle is found. A player who took the card while the
+// welcome message showed is shown the candle instead. The arrow is read back from drawn frames.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/sprite/sprite.h"
+#include "core/texture/texture.h"
+#include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
+#include "ho/support/chaptersteps.h"
+#include "ho/support/gamedriver.h"
+#include "tasks/okbutton2.h"
+#include "tasks/popuptutorial.h"
+
+namespace {
+
+// The hall's tip once it shows; null when it does not come.
+TPopUpTutorial* HallTipShowing(TGameDriver& g) {
+    gamewindow* window = TChapterSteps::Window();
+    TTaskManager* tasks = window ? window->GetTaskManager() : nullptr;
+    if (!tasks) return nullptr;
+    TPopUpTutorial* tip = nullptr;
+    g.TurnUntil(
+        [&] {
+            std::vector<TIDTask*> const found = tasks->FindTasks("PopUpTutorial");
+            tip = found.empty() ? nullptr : dynamic_cast<TPopUpTutorial*>(found.front());
+            return tip && tip->GetState() == TPopUpTutorial::kShowing;
+        },
+        700);
+    return tip && tip->GetState() == TPopUpTutorial::kShowing ? tip : nullptr;
+}
+
+// The point the tip's arrow points at (it stands 52 left of it, its bottom 30 above it).
+TPoint HallTipTarget(TPopUpTutorial const& tip) {
+    TVec2 const arrow = tip.GetArrowPosition();
+    float const height =
+        static_cast<float>(tip.GetArrow()->mTexture ? tip.GetArrow()->mTexture->GetHeight() : 0);
+    return TPoint(static_cast<int>(arrow.x + 52.0f), static_cast<int>(arrow.y + 30.0f + height));
+}
+
+// The arrow's golden pixels in the strip above the point.
+int HallTipArrowAbove(TGameDriver& g, TPoint const& target) {
+    g.DrawFrame();
+    int gold = 0;
+    for (int y = target.y - 100; y < target.y - 30; ++y)
+        for (int x = target.x - 6; x <= target.x + 6; ++x) {
+            uint32_t const p = g.Pixel(x, y);
+            int const r = static_cast<int>((p >> 16) & 0xFF), gr = static_cast<int>((p >> 8) & 0xFF),
+                      b = static_cast<int>(p & 0xFF);
+            if (r > 220 && gr > 180 && gr < 215 && b < 120) ++gold;
+        }
+    return gold;
+}
+
+void HallTipOk(TGameDriver& g, TPopUpTutorial const& tip) {
+    TOkButton2 const* ok = tip.GetOkButton();
+    g.Click(ok->mX + 58, ok->mY + 15);
+    g.Turns(60);
+}
+
+}  // namespace
+
+TEST(HallTipPlayTest, TheFirstTipPointsAtTheCardAndTheCandleIsFoundOnceTheCardIsTaken) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(g.TurnUntilTop("ch1", TGameDriver::kLoadTurns));
+        TChapterSteps steps(g);
+        TPopUpTutorial* tip = HallTipShowing(g);
+        ASSERT_NE(nullptr, tip);
+        TPoint const card = TChapterSteps::Middle("card1");
+        TPoint const target = HallTipTarget(*tip);
+        EXPECT_EQ(242, target.x);
+        EXPECT_EQ(599, target.y);
+        EXPECT_LT(std::abs(target.x - card.x), 20) << card.x;
+        EXPECT_LT(std::abs(target.y - card.y), 30) << card.y;
+        EXPECT_GT(HallTipArrowAbove(g, target), 100) << "no arrow over the card";
+        EXPECT_EQ(
+            "Pick up this clue card first: it lists the objects hidden in the room. Then click each one "
+            "when you find it.",
+            g.EvalCommander("GetThisString('tut_hall_card')"));
+
+        // As the tip says: the card, then the candle.
+        HallTipOk(g, *tip);
+        EXPECT_EQ("done", g.EvalCommander("GetGlobalState('tutorial.hall', '')"));
+        ASSERT_TRUE(steps.PickCard("card1"));
+        EXPECT_TRUE(steps.FindObject("candle"));
+    });
+}
+
+TEST(HallTipPlayTest, ACardTakenWhileTheWelcomeShowsLeavesTheTipPointingAtTheCandle) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(g.TurnUntilTop("ch1", TGameDriver::kLoadTurns));
+        g.Turns(150);  // the HUD's fade-in is over; the welcome message shows
+        ASSERT_EQ("", g.EvalCommander("GetGlobalState('tutorial.hall', '')"));
+        TChapterSteps steps(g);
+        ASSERT_TRUE(steps.PickCard("card1"));
+        TPopUpTutorial* tip = HallTipShowing(g);
+        ASSERT_NE(nullptr, tip);
+        TPoint const target = HallTipTarget(*tip);
+        EXPECT_EQ(320, target.x);
+        EXPECT_EQ(435, target.y);
+        EXPECT_GT(HallTipArrowAbove(g, target), 100) << "no arrow over the candle";
+        HallTipOk(g, *tip);
+        EXPECT_TRUE(steps.FindObject("candle"));
+    });
+}

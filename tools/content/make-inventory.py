@@ -7,12 +7,12 @@ on every run):
   assets/ui/inventory/begin.png             the strip's left end, 5 x 84
   assets/ui/inventory/cell.png              one cell of the strip, 68 x 84 (an item every 68 px)
   assets/ui/inventory/end.png               the strip's right end, 5 x 84
+  assets/ui/pickupwindow/menu_2.png         the pick-up window's panel, 508 x 342, with a
+                                            transparent border so presses there count as outside
 
 The strip unrolls from x 128 (the bag at 93 plus 35): with its two ends 5 pixels wide, thirteen
 cells end 2 pixels before the picture's right edge (128 + 5 + 13 x 68 + 5 = 1022), so a bag of
 thirteen items shows whole, the end's rim and all.
-  assets/ui/pickupwindow/menu_2.png         the pick-up window's panel, 508 x 342, with a
-                                            transparent border so presses there count as outside
 
 Run from the repository root: tools/content/make-inventory.py
 """

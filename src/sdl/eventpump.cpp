@@ -32,8 +32,7 @@ TEventPump::TEventPump(TPlatformData* data) : mData(data) {
         mReader.Read(event, box ? *box : kNoWindow, mData->GetWindowId(), out);
         // The game hid its own window for the movie, and the focus went to the movie window
         // standing in for it: its focus (passed on as the movie window's input) is the game's.
-        if (mData->mMovieWindow && mData->mMovieWindow->IsOverGame())
-            TMovieInput::DropFocusRecords(out, before);
+        if (MovieWindowOverGame()) TMovieInput::DropFocusRecords(out, before);
         return kGotEvent;
     };
     mMovieInput = [this](std::vector<TRawEvent>* out) {
@@ -83,7 +82,13 @@ void TEventPump::GetEvent(TEvent* out) {
     // The movie window's keys and clicks come first, handled as those of the game's own window.
     mRecords.clear();
     if (mMovieInput) mMovieInput(&mRecords);
-    EWaitResult result = !mRecords.empty() ? kGotEvent : mWait ? mWait(NextWaitMs(), &mRecords) : kFailed;
+    EWaitResult result = kGotEvent;
+    if (!mRecords.empty()) {
+        mHeldKeys.FromMovieWindow(&mRecords);
+    } else {
+        result = mWait ? mWait(NextWaitMs(), &mRecords) : kFailed;
+        if (result == kGotEvent) mHeldKeys.FromGameWindow(mRecords, MovieWindowOverGame());
+    }
     if (result == kGotEvent) {
         Translate(mRecords);
         if (queue.empty()) {
@@ -119,12 +124,18 @@ void TEventPump::Translate(std::vector<TRawEvent> const& records) {
     // keeping the order of its own events.
     std::vector<TEvent>& queue = mData->mEventQueue;
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        // A movie is skipped by a key pressed while it shows, not by one held down.
+        if (context.flashPlaying && record->kind == TRawEvent::kKeyRepeat) continue;
         context.fullscreen = mData->mFullscreen;
         mScratch.clear();
         uint32_t actions = mTranslator.Translate(*record, context, &mScratch);
         queue.insert(queue.end(), mScratch.begin(), mScratch.end());
         Apply(actions);
     }
+}
+
+bool TEventPump::MovieWindowOverGame() const {
+    return mData->mMovieWindow && mData->mMovieWindow->IsOverGame();
 }
 
 void TEventPump::Apply(uint32_t actions) {

@@ -1,7 +1,9 @@
 // The event pump behind TPlatform::GetEvent: quit and close requests first, then queued events
 // newest first, then the keys and clicks the movie window passed on, then one wait of 1 ms for
 // a platform event; idle turns run the platform task list and, in the background, sleep in
-// growing steps.
+// growing steps. While a Flash movie plays a held key's repeats give no key events: only a key
+// pressed while it shows skips it (a key held from before the movie window appeared reaches that
+// window as a press, which THeldKeys tells apart).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 
 #include "core/platform/event.h"
 #include "sdl/eventtranslator.h"
+#include "sdl/heldkeys.h"
 #include "sdl/rawevent.h"
 #include "sdl/sdleventreader.h"
 
@@ -61,6 +64,8 @@ public:
 
 private:
     void Translate(std::vector<TRawEvent> const& records);
+    // The movie window shows in place of the game's own window.
+    bool MovieWindowOverGame() const;
     void Apply(uint32_t actions);
     void IdleTurn();
     TEvent Simple(int32_t type) const;
@@ -68,6 +73,7 @@ private:
     TPlatformData* mData;
     TEventTranslator mTranslator;
     TSdlEventReader mReader;
+    THeldKeys mHeldKeys;
     TWaitFunction mWait;
     TSleepFunction mSleep;
     TModifierFunction mModifiers;

@@ -5,6 +5,8 @@
 #include <deque>
 #include <vector>
 
+#include "sdl/keymap.h"
+#include "sdl/movieinput.h"
 #include "sdl/platformdata.h"
 
 namespace {
@@ -183,6 +185,76 @@ TEST_F(EventPumpTest, SeveralRecordsOfOneEventArriveInOrder) {
     EXPECT_EQ('i', Next().code);
     EXPECT_EQ(1u, mWaits.size());
     EXPECT_EQ(0, mTaskRuns);  // events are not idle turns
+}
+
+namespace {
+bool gMoviePlaying = false;
+bool MoviePlaying() {
+    return gMoviePlaying;
+}
+}  // namespace
+
+// While a movie plays only a key pressed while it shows gives a key down: a key held from before
+// repeats through the game's own window, and reaches the movie window as a first press there;
+// neither gives one. Escape, Enter and Space alike.
+TEST_F(EventPumpTest, WhileAMovieShowsOnlyAKeyPressedThenGivesAKeyDown) {
+    mData.mHooks.flashPlaying = &MoviePlaying;
+    std::vector<TRawEvent> passedOn;
+    mPump->SetMovieInputFunction([&passedOn](std::vector<TRawEvent>* out) {
+        out->insert(out->end(), passedOn.begin(), passedOn.end());
+        passedOn.clear();
+    });
+    struct TKey {
+        SDL_Keycode key;
+        char const* name;
+        int32_t code;
+    } const keys[] = {{SDLK_ESCAPE, "escape", TEvent::kEscape},
+                      {SDLK_RETURN, "enter", TEvent::kEnter},
+                      {SDLK_SPACE, "space", ' '}};
+    for (TKey const& k : keys) {
+        SCOPED_TRACE(k.name);
+        auto own = [&](TRawEvent::EKind kind) {
+            TRawEvent raw;
+            DescribeKey(k.key, &raw);
+            raw.kind = kind;
+            mScript.push_back({raw});
+        };
+        auto movie = [&](char const* action) {
+            ASSERT_TRUE(
+                TMovieInput::ToRawEvents({"event", "key", action, k.name, ""}, TLetterbox(), &passedOn));
+        };
+        // The key downs of the key among the events up to the pump's next idle turns.
+        auto keyDowns = [&] {
+            int n = 0;
+            for (int i = 0; i < 8; ++i) {
+                TEvent const e = Next();
+                if (e.type == TEvent::kKeyDown && e.code == k.code) ++n;
+            }
+            return n;
+        };
+
+        gMoviePlaying = false;
+        own(TRawEvent::kKeyDown);  // pressed before the movie, in the game's own window
+        own(TRawEvent::kKeyRepeat);
+        EXPECT_EQ(2, keyDowns());
+        gMoviePlaying = true;
+        own(TRawEvent::kKeyRepeat);  // held on as the movie starts
+        EXPECT_EQ(0, keyDowns());
+        movie("down");  // the movie window's first events of the key held from before
+        movie("repeat");
+        EXPECT_EQ(0, keyDowns());
+        movie("up");  // let go and pressed again while the movie shows: that skips it
+        movie("down");
+        EXPECT_EQ(1, keyDowns());
+        movie("repeat");
+        movie("up");
+        EXPECT_EQ(0, keyDowns());
+        own(TRawEvent::kKeyDown);  // a press in the game's own window while the movie shows
+        own(TRawEvent::kKeyRepeat);
+        own(TRawEvent::kKeyUp);
+        EXPECT_EQ(1, keyDowns());
+    }
+    gMoviePlaying = false;
 }
 
 TEST_F(EventPumpTest, FailedWaitIsIdleNotThePreviousEvent) {

@@ -4,11 +4,15 @@ on every run):
 
   assets/anims/inventory/bag.png, bag.xml   the bag, 64 x 56 per frame, three frames; its script
                                             has "DoAnim" (the flap opens) and "DoBackAnim"
-  assets/ui/inventory/begin.png             the strip's left end, 12 x 84
+  assets/ui/inventory/begin.png             the strip's left end, 5 x 84
   assets/ui/inventory/cell.png              one cell of the strip, 68 x 84 (an item every 68 px)
-  assets/ui/inventory/end.png               the strip's right end, 12 x 84
+  assets/ui/inventory/end.png               the strip's right end, 5 x 84
   assets/ui/pickupwindow/menu_2.png         the pick-up window's panel, 508 x 342, with a
                                             transparent border so presses there count as outside
+
+The strip unrolls from x 128 (the bag at 93 plus 35): with its two ends 5 pixels wide, thirteen
+cells end 2 pixels before the picture's right edge (128 + 5 + 13 x 68 + 5 = 1022), so a bag of
+thirteen items shows whole, the end's rim and all.
 
 Run from the repository root: tools/content/make-inventory.py
 """
@@ -23,6 +27,7 @@ STRIP = (58, 46, 38, 255)
 STRIP_RIM = (150, 120, 84, 255)
 FRAME = (64, 56)
 STRIP_HEIGHT = 84
+END_WIDTH = 5
 
 
 def save(image, *parts):
@@ -98,9 +103,9 @@ def panel():
 
 def main():
     bag()
-    save(strip_piece(12, True, False), "ui", "inventory", "begin.png")
+    save(strip_piece(END_WIDTH, True, False), "ui", "inventory", "begin.png")
     save(cell(), "ui", "inventory", "cell.png")
-    save(strip_piece(12, False, True), "ui", "inventory", "end.png")
+    save(strip_piece(END_WIDTH, False, True), "ui", "inventory", "end.png")
     save(panel(), "ui", "pickupwindow", "menu_2.png")
 
 

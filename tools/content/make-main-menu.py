@@ -197,9 +197,11 @@ def lantern_light():
     return soft_disc((120, 120), (255, 206, 110, 200), 1.8)
 
 
-# The entries' words, each centred on its hot rectangle: (name, text, placed at, hot rectangle,
-# font size). A word is no wider than its hot rectangle: the slab reaches 10 pixels past it and
-# its rim takes 4 of them, so a wider word runs over the rim.
+# The entries' words, each centred on its slab: (name, text, placed at, hot rectangle, font size).
+# A word is no wider than its hot rectangle: the slab reaches 10 pixels past it and its rim takes
+# 4 of them, so a wider word runs over the rim. Near the picture's right edge the slab stops
+# EDGE_GAP pixels short of it (the help entry's hot rectangle ends 7 pixels before the edge), so
+# it shows whole, rim and all; nothing an entry draws, its glow included, crosses the edge.
 ENTRIES = [
     ("b_play", "Play", (783, 519), (822, 562, 909, 637), 34),
     ("b_exit", "Exit", (856, 627), (881, 672, 1005, 748), 28),
@@ -210,13 +212,20 @@ ENTRIES = [
 CONTINUE = ("b_continue", "Continue", (783, 519), (822, 562, 909, 637), 17)
 SLAB = (92, 98, 112, 255)
 SLAB_EDGE = (52, 56, 66, 255)
+PICTURE_WIDTH = 1024
+EDGE_GAP = 4
+
+
+def slab_rect(rect):
+    """The slab around a hot rectangle, in screen pixels (the right and bottom ones included)."""
+    l, t, r, b = rect
+    return l - 10, t - 8, min(r + 10, PICTURE_WIDTH - 1 - EDGE_GAP), b + 8
 
 
 def slab(draw, rect, offset):
-    l, t, r, b = rect
+    l, t, r, b = slab_rect(rect)
     ox, oy = offset
-    draw.rounded_rectangle([l - 10 - ox, t - 8 - oy, r + 10 - ox, b + 8 - oy], radius=14, fill=SLAB,
-                           outline=SLAB_EDGE, width=4)
+    draw.rounded_rectangle([l - ox, t - oy, r - ox, b - oy], radius=14, fill=SLAB, outline=SLAB_EDGE, width=4)
 
 
 def stones_bottom():
@@ -376,11 +385,16 @@ def main():
     save(roots((580, 524), rng, 6), ART + "/roots_bttm")
     save(roots((220, 200), rng, 3), ART + "/roots_top")
     for name, text, at, rect, font_size in ENTRIES + [CONTINUE]:
-        size = (rect[2] - at[0] + 20, rect[3] - at[1] + 20)
-        centre = ((rect[0] + rect[2]) / 2 - at[0], (rect[1] + rect[3]) / 2 - at[1])
+        size = (min(rect[2] + 20, PICTURE_WIDTH) - at[0], rect[3] - at[1] + 20)
+        l, t, r, b = slab_rect(rect)
+        centre = ((l + r) / 2 - at[0], (t + b) / 2 - at[1])
         width = rect[2] - rect[0]
-        save(entry(text, size, centre, False, font_size, width), ART + "/" + name + "_0")
-        save(entry(text, size, centre, True, font_size, width), ART + "/" + name + "_1")
+        for glow in (False, True):
+            picture = entry(text, size, centre, glow, font_size, width)
+            # What shows of it (the glow's faint fringe aside) ends before the picture's edge.
+            right = picture.getchannel("A").point(lambda a: 255 if a >= 8 else 0).getbbox()[2]
+            assert at[0] + right < PICTURE_WIDTH, name
+            save(picture, ART + "/" + name + ("_1" if glow else "_0"))
     save(profiles_glow(), ART + "/b_profiles_1")
     save(red(), ART + "/intro1/red")
     for band, size, blobs in ((1, (600, 60), 7), (2, (700, 90), 8), (3, (600, 70), 7)):

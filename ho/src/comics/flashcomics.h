@@ -1,10 +1,11 @@
 // The movie element: plays a Flash movie of the game map on a modal level of its own (window
 // name "flash") through the engine's movie host, polling the host every 13 ms. When the movie
 // has ended, or cannot start at all, Finish records the element as the player's saved level,
-// leaves the modal level and lets the game flow load the next element. A click or Escape skips
-// the movie the same way, only a click whose press came while the movie played: the release of
-// the click that started the movie is not a skip. A close request finishes the movie so before
-// the program quits.
+// leaves the modal level and lets the game flow load the next element. A click, Escape, Enter or
+// Space skips the movie the same way, only one pressed while the movie played: the release of the
+// click that started the movie is not a skip, and a key held down from before gives no key down
+// while the movie plays (the platform drops its repeats). A close request finishes the movie so
+// before the program quits.
 #pragma once
 
 #include <functional>

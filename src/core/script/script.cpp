@@ -1,6 +1,8 @@
 #include "core/script/script.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "core/base/debug.h"
@@ -45,6 +47,26 @@ bool IsRunning(lua_State* thread) {
 // what it calls may wait inside that coroutine) that calls the function with the kept
 // arguments and their count n (so any number survives, nils included).
 char const kKeepArguments[] = "local f, args = ...\nreturn function() return f(unpack(args, 1, args.n)) end";
+
+// The error the stop hook raises once the program is closing.
+char const kClosingStop[] = "script stopped: the program is closing";
+
+// After a failed resume of thread (its stack is kept): when the error on top is the stop of a
+// closing program, logs which script it ended, as information, and returns true; a quit is no
+// fault. Any other error is the caller's to report.
+bool ReportClosingStop(lua_State* thread) {
+    char const* text = lua_tostring(thread, -1);
+    if (!text || std::strcmp(text, kClosingStop) != 0) return false;
+    lua_Debug ar;
+    std::string where = "a script";
+    for (int level = 0; lua_getstack(thread, level, &ar); ++level) {
+        if (!lua_getinfo(thread, "Sl", &ar) || ar.currentline <= 0) continue;
+        where = std::string(ar.short_src) + ":" + std::to_string(ar.currentline);
+        break;
+    }
+    WriteDbg("%s (%s)", kClosingStop, where.c_str());
+    return true;
+}
 
 // Replaces the function and its nargs arguments on top of L by a closure without arguments.
 void MakeClosure(lua_State* L, int nargs) {
@@ -187,8 +209,10 @@ int TScript::Resume(int nargs) {
         if (!mOwner) lua_settop(thread, 0);
         return 0;
     }
-    char const* text = lua_tostring(thread, -1);
-    WriteDbg("lua_resume ERROR: %s", text ? text : "(error object is not a string)");
+    if (!ReportClosingStop(thread)) {
+        char const* text = lua_tostring(thread, -1);
+        WriteDbg("lua_resume ERROR: %s", text ? text : "(error object is not a string)");
+    }
     lua_pop(thread, 1);
     return result;
 }
@@ -276,8 +300,10 @@ void TScript::StartCoroutine(lua_State* L) {
     lua_xmove(L, thread, 1);
     int result = TLuaBudget::Resume(thread, 0);
     if (result != 0 && result != LUA_YIELD) {
-        char const* text = lua_tostring(thread, -1);
-        WriteDbg("lua_resume error: %s", text ? text : "(error object is not a string)");
+        if (!ReportClosingStop(thread)) {
+            char const* text = lua_tostring(thread, -1);
+            WriteDbg("lua_resume error: %s", text ? text : "(error object is not a string)");
+        }
         lua_pop(thread, 1);
     } else if (!mOwner) {
         lua_settop(thread, 0);
@@ -296,7 +322,7 @@ void TScript::InstallStopHook(lua_State* L) {
 void TScript::StopHook(lua_State* L, lua_Debug* ar) {
     if (mStopCheck && mStopCheck()) {
         // No position prefix: the text says why the script ended, wherever it was.
-        lua_pushstring(L, "script stopped: the program is closing");
+        lua_pushstring(L, kClosingStop);
         lua_error(L);
     }
     TLuaBudget::Check(L, ar);

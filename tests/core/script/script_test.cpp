@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "core/script/luabind.h"
 #include "core/script/luamainstate.h"
@@ -328,6 +330,57 @@ TEST_F(ScriptTest, ResumeErrorsAreLoggedAndPauseTheTask) {
     mLog.clear();
     script.DoLuaString("return function() error('early', 0) end");
     EXPECT_EQ((Lines{"lua_resume error: early"}), mLog);
+}
+
+namespace {
+bool gProgramClosing = false;
+bool ProgramClosing() {
+    return gProgramClosing;
+}
+}  // namespace
+
+// A quit stops the scripts still running: no fault, so the log says which one stopped, as
+// information; a script's own error is an error still, quit or not.
+TEST_F(ScriptTest, AQuitStopsCoroutinesWithoutAnErrorWhileTheirOwnErrorsStayErrors) {
+    gProgramClosing = false;
+    TScript::SetStopCheck(&ProgramClosing);
+    struct TRestore {
+        ~TRestore() {
+            TScript::SetStopCheck(nullptr);
+            gProgramClosing = false;
+        }
+    } restore;
+    TScript script(TLuaBudget::kGameScript);
+    auto const errors = [this] {
+        return std::count_if(mLog.begin(), mLog.end(),
+                             [](std::string const& line) { return line.find("rror") != std::string::npos; });
+    };
+    std::string const stopped = "script stopped: the program is closing ([string \"";
+
+    // Stopped on a later turn (the task's resume), and while it starts (its first run).
+    script.DoLuaString("return function() coroutine.yield()\nwhile true do end end");
+    ASSERT_TRUE(script.CoroutineActive(0));
+    gProgramClosing = true;
+    EXPECT_TRUE(script.Animate());
+    EXPECT_TRUE(script.IsPaused());
+    EXPECT_FALSE(script.CoroutineActive(0));
+    ASSERT_EQ(1u, mLog.size());
+    EXPECT_EQ(0, mLog[0].rfind(stopped, 0)) << mLog[0];
+    EXPECT_NE(std::string::npos, mLog[0].find("]:2)")) << mLog[0];
+    mLog.clear();
+    script.DoLuaString("return function() while true do end end");
+    ASSERT_EQ(1u, mLog.size());
+    EXPECT_EQ(0, mLog[0].rfind(stopped, 0)) << mLog[0];
+    EXPECT_EQ(0, errors());
+
+    // The program closing, a script's own error, on a resume and as it starts.
+    mLog.clear();
+    gProgramClosing = false;
+    script.DoLuaString("return function() coroutine.yield(); error('broken', 0) end");
+    gProgramClosing = true;
+    script.Animate();
+    script.DoLuaString("return function() error('at once', 0) end");
+    EXPECT_EQ((Lines{"lua_resume ERROR: broken", "lua_resume error: at once"}), mLog);
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // the left (the clue cards' fan of the hall and of the study, the hint bar, the room photos, the
 // location's tab) stays on its panel's column, clear of the room; the "Hint" caption stands out on the
 // charged bar; the name of a hovered room photo does not cover the location label under the row;
-// and the row's last photo, at full size, stays clear of the column's rim.
+// the row's last photo, at full size, stays clear of the column's rim; and the open bag's strip of
+// thirteen items shows whole before the picture's right edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 
 #include "base/resourcemanager.h"
 #include "core/math/color32.h"
+#include "core/math/rect.h"
+#include "core/render/drawspec.h"
 #include "core/sprite/sprite.h"
 #include "core/texture/texture.h"
 #include "cursor/overlaycursor.h"
@@ -24,6 +27,7 @@
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
 #include "hud/gui.h"
+#include "hud/inventory.h"
 #include "hud/photo.h"
 #include "hud/photoalbum.h"
 #include "hud/roomlist.h"
@@ -229,5 +233,80 @@ TEST(HudLayoutPlayTest, TheLastPhotoAtFullSizeStaysClearOfTheColumnsRim) {
         if (over > 0) g.WriteFramePng(::testing::TempDir() + "hud-last-photo.png");
         EXPECT_EQ(0, over) << "the photo of \"" << last.mName.c_str()
                            << "\" over the column's rim, from x = " << panel.rimLeft << ":" << where;
+    });
+}
+
+// Thirteen items in the open bag: the strip, from its begin cap to its end cap, shows whole. Along
+// the strip's rows what it draws (the frame with it less the frame without it) ends before the
+// picture's last column, with the end cap's bright rim, and the thirteenth item's picture shows on
+// its cell.
+TEST(HudLayoutPlayTest, ThirteenItemsInTheOpenBagShowWholeBeforeThePicturesRightEdge) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        if (TSettings::IsFullScreen()) g.ToggleDisplay();
+        ASSERT_FALSE(TSettings::IsFullScreen());
+        ASSERT_TRUE(g.PlayFromMainMenu());
+        ASSERT_TRUE(g.TurnUntilTop("ch1"));
+        ASSERT_TRUE(DismissHallTutorial(g, TChapterSteps::Window()));
+        TGui* gui = TChapterSteps::Gui();
+        ASSERT_NE(nullptr, gui);
+        TInventory* bag = gui->GetInventory();
+        ASSERT_NE(nullptr, bag);
+        for (char const* item : {"key", "lantern", "matches", "puzzle1", "puzzle2", "puzzle3", "powder_box",
+                                 "Bullets", "handle", "Game Handle", "Game Coin", "Horn", "Torch"})
+            g.RunCommander(std::string("AddItemToInventory('") + item + "')");
+        g.Turns(5);
+        ASSERT_EQ(13u, bag->GetCells().size());
+        g.Click(93, 686);
+        ASSERT_TRUE(g.TurnUntil([&] { return bag->GetOpenFraction() == 1.0f; }, 100));
+        g.MoveMouse(600, 300);  // the pointer off the strip and the bag
+        g.Turns(5);
+
+        TFrame const with = Read(g);
+        bag->GetStripRoot()->SetVisible(false);
+        TFrame const without = Read(g);
+        bag->GetStripRoot()->SetVisible(true);
+        ASSERT_EQ(1024, with.width);
+        ASSERT_EQ(with.pixels.size(), without.pixels.size());
+        int const top = static_cast<int>(bag->GetStripOrigin().y);
+        int const height = static_cast<int>(bag->GetCells().front()->mTexture->GetHeight());
+        int const middle = top + height / 2;
+        int stripRight = -1;
+        int lastColumn = 0;
+        for (int y = top; y < top + height; ++y) {
+            for (int x = 0; x < with.width; ++x) {
+                if (with.At(x, y) == without.At(x, y)) continue;
+                if (y == middle) stripRight = std::max(stripRight, x);
+                if (x == with.width - 1) ++lastColumn;
+            }
+        }
+        if (lastColumn > 0 || stripRight < 0)
+            g.WriteFramePng(::testing::TempDir() + "hud-thirteen-items.png");
+        EXPECT_EQ(0, lastColumn) << "the strip is cut at the picture's right edge";
+        ASSERT_GT(stripRight, 900);
+        // The strip ends with the end cap's last column: its rim.
+        boost::shared_ptr<TTexture> const end = bag->GetEndCap()->mTexture;
+        ASSERT_TRUE(end);
+        TColor32* pixels = nullptr;
+        unsigned int pitch = 0;
+        ASSERT_TRUE(end->Lock(&pixels, &pitch));
+        uint32_t const rim =
+            pixels[static_cast<size_t>(height / 2) * pitch + end->GetWidth() - 1].argb & 0xFFFFFFu;
+        end->Unlock();
+        EXPECT_EQ(rim, with.At(stripRight, middle)) << std::hex << "the strip's right end, at x " << std::dec
+                                                    << stripRight << ", is not its end cap's rim";
+        // The thirteenth item's picture shows on its cell, left of the end cap.
+        boost::shared_ptr<TSprite> const& last = bag->GetShownItems().back();
+        TDrawSpec const holder = bag->GetItemHolder()->mDrawSpec.GetRelative(bag->GetStripRoot()->mDrawSpec);
+        TRect const drawn = last->GetRect(holder, 0);
+        EXPECT_LT(drawn.right, stripRight - static_cast<int>(end->GetWidth()));
+        last->SetVisible(false);
+        TFrame const bare = Read(g);
+        last->SetVisible(true);
+        int pictured = 0;
+        for (int y = drawn.top; y < drawn.bottom; ++y)
+            for (int x = drawn.left; x < drawn.right; ++x) pictured += with.At(x, y) != bare.At(x, y);
+        EXPECT_GT(pictured, 100) << "no picture of the thirteenth item";
     });
 }

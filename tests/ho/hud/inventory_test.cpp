@@ -22,10 +22,14 @@
 
 namespace {
 
-// Pictures of the items sit at (174 + 68 k, 703) on screen: the strip starts at the bag plus
-// (35, -25), after the 12-pixel begin cap. Presses are tested 15 pixels to their left.
+// Pictures of the items sit at (128 + begin + 34 + 68 k, 703) on screen: the strip starts at the
+// bag plus (35, -25), with its begin cap, begin pixels wide. Presses are tested 15 pixels to their
+// left.
 TPoint ItemPress(int k) {
-    return TPoint(174 + 68 * k + 15, 703);
+    boost::shared_ptr<TTexture> const begin =
+        TResourceManager::GetInstance()->GetTexture("gui_inventory_begin");
+    int const beginWidth = begin ? static_cast<int>(begin->GetWidth()) : 0;
+    return TPoint(128 + beginWidth + 34 + 68 * k + 15, 703);
 }
 TPoint const kBag(93, 686);
 

@@ -1,7 +1,8 @@
 // The main menu through the running game: the game starts on it, it opens its levels, its five
 // hot rectangles, Escape, the play entry with and without a save (and its words, which stay on
-// their slab), its Lua functions and what it leaves behind. Most cases make a menu of their own
-// over the game's, as a later menu of the run.
+// their slab), the help entry's slab whole by the picture's right edge, its Lua functions and
+// what it leaves behind. Most cases make a menu of their own over the game's, as a later menu of
+// the run.
 #include "mainmenu/mainmenu.h"
 
 #include <gtest/gtest.h>
@@ -506,5 +507,67 @@ TEST(MainMenuPlayTest, TheContinueWordsStayInsideThePlayEntrysSlab) {
             g.WriteFramePng(::testing::TempDir() + "continue-on-its-slab.png");
         EXPECT_GE(wordLeft, insideLeft) << "the word's left end over the slab's rim";
         EXPECT_LT(wordRight, insideRight) << "the word's right end over the slab's rim";
+    });
+}
+
+namespace {
+
+// The relative brightness of a 0xRRGGBB colour (0 to 255).
+int MainMenuBrightness(uint32_t rgb) {
+    return static_cast<int>((299 * ((rgb >> 16) & 0xFF) + 587 * ((rgb >> 8) & 0xFF) + 114 * (rgb & 0xFF)) /
+                            1000);
+}
+
+}  // namespace
+
+// The help entry's slab, the one nearest the picture's right edge, shows whole: along its rows
+// the stones' picture (the frame with it less the frame without it) ends before the picture's
+// last column, and its dark rim closes it on the right.
+TEST(MainMenuPlayTest, TheHelpSlabShowsWholeBeforeThePicturesRightEdge) {
+    TGameDriver game;
+    game.RunGame([](TGameDriver& g) {
+        // In a window, where the frame read back is the picture pixel for pixel.
+        ASSERT_TRUE(g.TurnUntilMainMenu());
+        if (TSettings::IsFullScreen()) g.ToggleDisplay();
+        ASSERT_FALSE(TSettings::IsFullScreen());
+        TMainMenu* menu = FindMenu(TGameDriver::kMainMenuLevel);
+        ASSERT_NE(nullptr, menu);
+        g.MoveMouse(300, 300);  // no entry hovered
+        g.Turns(60);
+        auto read = [&g] {
+            g.DrawWithoutTurn();
+            int width = 0;
+            int height = 0;
+            std::vector<uint32_t> frame = g.ReadFrame(&width, &height);
+            EXPECT_EQ(1024, width);
+            EXPECT_EQ(768, height);
+            return frame;
+        };
+        std::vector<uint32_t> const with = read();
+        menu->mLowerStones->SetVisible(false);
+        std::vector<uint32_t> const without = read();
+        menu->mLowerStones->SetVisible(true);
+        ASSERT_EQ(with.size(), without.size());
+        ASSERT_EQ(1024u * 768u, with.size());
+        auto at = [](std::vector<uint32_t> const& frame, int x, int y) { return frame[y * 1024 + x]; };
+
+        TRect const& hot = menu->GetEntry(TMainMenu::kHelp).mRect;
+        int const middle = (hot.top + hot.bottom) / 2;
+        int slabRight = -1;
+        int lastColumn = 0;
+        for (int y = hot.top - 8; y <= hot.bottom + 8; ++y) {
+            for (int x = hot.left; x < 1024; ++x) {
+                if (at(with, x, y) == at(without, x, y)) continue;
+                if (y == middle) slabRight = std::max(slabRight, x);
+                if (x == 1023) ++lastColumn;
+            }
+        }
+        if (lastColumn > 0 || slabRight < 0) g.WriteFramePng(::testing::TempDir() + "help-slab.png");
+        EXPECT_EQ(0, lastColumn) << "the slab is cut at the picture's right edge";
+        ASSERT_GT(slabRight, hot.right - 10) << "no slab right of the word";
+        // The slab's fill right of the word, against its rightmost pixel.
+        int const fill = MainMenuBrightness(at(with, slabRight - 8, middle));
+        int const rim = MainMenuBrightness(at(with, slabRight, middle));
+        EXPECT_LT(rim + 20, fill) << "the slab's right end at x " << slabRight << " is not its rim";
     });
 }

@@ -9,6 +9,7 @@
 
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
+#include "core/sprite/sprite.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "cursor/overlaycursor.h"
@@ -74,22 +75,25 @@ TEST(SampleInventoryTest, KeyPickedUpIntoTheBagTakenIntoTheHandAndUsedOnTheDoor)
         EXPECT_TRUE(gui.IsItemInInventory("key"));
         EXPECT_NE(std::string::npos, g.Log().find("NotifyItemPicked(\"key\")")) << g.Log();
 
-        // The bag opens; the key's picture lies on the first cell.
+        // The bag opens; the key's picture lies on the first cell, its middle right of the strip's
+        // start by the begin cap and half a cell.
         g.Click(93, 686);
         g.Turns(60);
         EXPECT_EQ(str("open"), played.GetGlobalState("player.gui_bag_action", ""));
         g.DrawFrame();
-        EXPECT_EQ(kKeyGold, g.Pixel(174, 703));
+        int const keyX =
+            static_cast<int>(bag->GetStripOrigin().x + bag->GetItemHolder()->mDrawSpec.mMatrix[2].x) + 34;
+        EXPECT_EQ(kKeyGold, g.Pixel(keyX, 703));
 
         // Pressed and released in place: the key is in the hand and follows the pointer.
-        g.Click(189, 703);
+        g.Click(keyX + 15, 703);
         g.Turns(3);
         EXPECT_STREQ("key", cursor->GetItemInHand().c_str());
         EXPECT_EQ(str("simple"), played.GetGlobalState("player.tutorial_picked_up_item", ""));
         g.MoveMouse(600, 300);
         g.Turns(5);
         g.DrawFrame();
-        EXPECT_NE(kKeyGold, g.Pixel(174, 703)) << "the strip shows no picture of the key in hand";
+        EXPECT_NE(kKeyGold, g.Pixel(keyX, 703)) << "the strip shows no picture of the key in hand";
         int goldNearPointer = 0;
         for (int y = 300; y < 360; y += 4)
             for (int x = 600; x < 700; x += 4) goldNearPointer += g.Pixel(x, y) == kKeyGold;
@@ -105,7 +109,7 @@ TEST(SampleInventoryTest, KeyPickedUpIntoTheBagTakenIntoTheHandAndUsedOnTheDoor)
         g.Turns(3);
         EXPECT_STREQ("", cursor->GetItemInHand().c_str());
         g.DrawFrame();
-        EXPECT_EQ(kKeyGold, g.Pixel(174, 703));
+        EXPECT_EQ(kKeyGold, g.Pixel(keyX, 703));
 
         // In the study the key, taken again, opens the door and leaves the bag (the study's
         // story told before, so that the room and the bag take clicks at once).
@@ -113,7 +117,7 @@ TEST(SampleInventoryTest, KeyPickedUpIntoTheBagTakenIntoTheHandAndUsedOnTheDoor)
         g.RunCommander("FadeAndSetScene('study')");
         ASSERT_TRUE(g.TurnUntil([&] { return played.GetCurrentScene()->GetName() == str("study"); }, 200));
         g.Turns(60);  // the study fades in
-        g.Click(189, 703);
+        g.Click(keyX + 15, 703);
         g.Turns(3);
         ASSERT_STREQ("key", cursor->GetItemInHand().c_str());
         TPoint const door = SampleInventoryMiddle(played, "door");

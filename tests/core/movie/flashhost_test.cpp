@@ -80,10 +80,13 @@ protected:
         TFile::AddMemoryFile(name, const_cast<char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
     }
     bool Suspended() const { return manager->IsDrawingSuspended(); }
+
+    // The movie window of the tests that play in one. A member, so that it outlives the test's
+    // body and TearDown: a movie that a failed assertion leaves playing ends against it there.
+    TRecordingMovieWindow window;
 };
 
 TEST_F(FlashHostTest, AMovieInTheMovieWindowPlaysUntilTheLoaderGoesToTheEndPage) {
-    TRecordingMovieWindow window;
     TFlashHostData::SetMovieWindow(&window);
     std::string const movie = VELMORA_TEST_DATA "/movies/square.swf";
     auto* host = new TFlashHost(("::" + movie).c_str());
@@ -137,7 +140,6 @@ TEST_F(FlashHostTest, AMovieInTheMovieWindowPlaysUntilTheLoaderGoesToTheEndPage)
 }
 
 TEST_F(FlashHostTest, APageThatNeverStartsTheMovieEndsItAsAMovieThatCannotPlay) {
-    TRecordingMovieWindow window;
     window.pagesStart = false;
     TFlashHostData::SetMovieWindow(&window);
     std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
@@ -174,7 +176,6 @@ TEST_F(FlashHostTest, APageThatNeverStartsTheMovieEndsItAsAMovieThatCannotPlay) 
 }
 
 TEST_F(FlashHostTest, TemporaryFilesThatCannotBeCreatedAreLoggedAndTheMovieCannotPlay) {
-    TRecordingMovieWindow window;
     TFlashHostData::SetMovieWindow(&window);
     TFlashHostData::SetTemporaryFolder("/nonexistent-velmora-folder");
     std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
@@ -201,7 +202,6 @@ TEST_F(FlashHostTest, TemporaryFilesThatCannotBeCreatedAreLoggedAndTheMovieCanno
 }
 
 TEST_F(FlashHostTest, AMovieThatCannotBeShownTouchesNeitherTheWindowNorAnyFile) {
-    TRecordingMovieWindow window;
     TFlashHostData::SetMovieWindow(&window);
     for (char const* file :
          {"movies/none.swf", "movies/broken.swf", "", "movies/cut.swf", "movies/lying.swf"}) {
@@ -219,7 +219,6 @@ TEST_F(FlashHostTest, AMovieThatCannotBeShownTouchesNeitherTheWindowNorAnyFile) 
 }
 
 TEST_F(FlashHostTest, WithoutAMovieWindowOneLineSaysWhyAndTheBlackScreenStandsIn) {
-    TRecordingMovieWindow window;
     window.failure = "no display (SDL's \"offscreen\" video driver)";
     TFlashHostData::SetMovieWindow(&window);
     dbg.clear();

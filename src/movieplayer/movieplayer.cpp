@@ -129,6 +129,7 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     // VELMORA_MOVIE_DEBUG=1: the page's console and the player's messages go to the log.
     char const* debugSetting = std::getenv("VELMORA_MOVIE_DEBUG");
     bool const debug = debugSetting && *debugSetting == '1';
+    mDebug = debug;
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     WebKitUserScript* script =
         webkit_user_script_new(PlayerScript(debug).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -479,9 +480,11 @@ gboolean TMoviePlayer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
         return FALSE;
     }
     std::string path = TMovieScheme::DecodePath(uri + prefix.size() - 1);
+    char const* frame = webkit_navigation_action_get_frame_name(action);
+    player->Note("navigation to " + path + (frame ? std::string(" in frame ") + frame : std::string()));
     if (player->mResting && player->mScheme.IsFile(path)) {
         // The loader goes to the end page: the location changes, the loaded player stays.
-        player->Note("navigation to " + path + " turned into a rest");
+        player->Note("the navigation is turned into a rest");
         webkit_policy_decision_ignore(decision);
         player->Rest(uri);
         return TRUE;
@@ -602,6 +605,11 @@ void TMoviePlayer::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessT
     ++player->mMovieRestarts;
     g_printerr("velmora-movie: the web view's process ended (%s); the movie starts again\n", why);
     webkit_web_view_load_html(view, player->mMoviePage.c_str(), TMovieScheme::UrlOf(kRestPath).c_str());
+}
+
+void TMoviePlayer::Note(std::string text) {
+    if (mDebug) g_printerr("velmora-movie: %s %s\n", mRecord.Now().c_str(), text.c_str());
+    mRecord.Note(std::move(text));
 }
 
 std::string TMoviePlayer::DescribePage() const {

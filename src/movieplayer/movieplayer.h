@@ -85,7 +85,8 @@ private:
     void Rest(std::string const& url);
     // The page's states now and the record of what it went through lately, as one line.
     std::string DescribePage() const;
-    void Note(std::string text) { mRecord.Note(std::move(text)); }
+    // Notes it in the record (and in the log under VELMORA_MOVIE_DEBUG=1).
+    void Note(std::string text);
 
     int mInFd;
     int mOutFd;
@@ -119,6 +120,7 @@ private:
     // How often the web view's process has ended.
     int mWebProcessEnds = 0;
     TPageRecord mRecord;
+    bool mDebug = false;
     // The view's last load event, with its address and time.
     std::string mLastLoadEvent;
 };

@@ -48,8 +48,11 @@ namespace {
 using TWallClock = std::chrono::steady_clock;
 
 // The movies' start limit in these tests, and how long a test waits on a movie: longer, so that a
-// page that never starts is ended by the limit, with its line, before the test gives up.
+// page that never starts is ended by the limit, with its line, before the test gives up. A page
+// is loaded afresh only after half the limit: a slow first start of the player on a busy machine
+// is not cut short, and a line saying so in a test's log is a page that stuck.
 constexpr int kStartLimitSeconds = 120;
+constexpr int kReloadAfterSeconds = kStartLimitSeconds / 2;
 constexpr int kMovieWaitSeconds = kStartLimitSeconds + 60;
 
 // The colour of a pixel of the screen, as 0xRRGGBB.
@@ -190,6 +193,7 @@ protected:
         // The movies' pages have the tests' own limit to start: the player's first start takes
         // long on a busy machine.
         TFlashHostData::SetStartLimit(kStartLimitSeconds * 1000);
+        TFlashHostData::SetReloadAfter(kReloadAfterSeconds * 1000);
         // The game's lines, for a test's failure: the movie lines, and why the display failed.
         SetDbgSink([this](char const* line) { said.push_back(line); });
         if (!std::getenv("DISPLAY"))

@@ -197,6 +197,12 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
         [this](std::string const& path, bool served) { Note((served ? "served " : "not served ") + path); });
     mScheme.OnTextServed([this](std::string const& path) {
         if (path != kWarmUpPath) return;
+        // Asked for by the page that a load is replacing (its player may start seconds after the
+        // load was asked for, on a busy machine): that player goes with it.
+        if (mReplacing) {
+            Note("the warm-up of the page being replaced is dropped");
+            return;
+        }
         mPlayerStarted = true;
         Note("player started");
         // A movie's page waiting for the resting page's player goes in now.
@@ -315,15 +321,16 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         mMoviePage.clear();
         mPagePending = false;
         CancelProbe();
+        // A resting page that is loading already goes on loading.
         if (mResting)
             Rest(TMovieScheme::UrlOf(kRestPath));
-        else
+        else if (!mRestLoading)
             LoadRestingPage();
         Reply({"reply", std::to_string(x), std::to_string(y), std::to_string(width), std::to_string(height)});
     } else if (op == "reload") {
         ReloadMoviePage();
     } else if (op == "warmup") {
-        if (!mResting) LoadRestingPage();
+        if (!mResting && !mRestLoading) LoadRestingPage();
     } else if (op == "ping") {
         Reply({"reply", "ok"});
     } else if (op == "record") {
@@ -340,11 +347,12 @@ void TMoviePlayer::LoadPage(std::string const& html) {
     Reply({"reply", "ok"});
     mMoviePage = html;
     mMovieRestarts = 0;
-    // The resting page still loading (its web process may still be starting): the movie's page
-    // follows once it has loaded and its player has started, rather than cutting its load short.
-    if (mRestLoading) {
+    // The resting page still loading (its web process may still be starting), or loaded with its
+    // player still starting (it compiles its code for seconds on a busy machine): the movie's page
+    // follows once the player has started, rather than cutting its start short.
+    if (mRestLoading || (mResting && !mPlayerStarted)) {
         mPagePending = true;
-        Note("movie page waits for the resting page");
+        Note("movie page waits for the resting page's player");
         return;
     }
     ShowMoviePage();
@@ -364,18 +372,26 @@ void TMoviePlayer::ShowMoviePage() {
         Note("movie page into the resting page");
         return;
     }
-    // Not warmed up: the page itself, at the resting page's address (the player loads with it).
+    // No resting page: the page itself, at the resting page's address (the player loads with it).
     Note("movie page loaded itself");
-    mResting = false;
-    mPlayerStarted = false;
-    webkit_web_view_load_html(mView, html.c_str(), TMovieScheme::UrlOf(kRestPath).c_str());
+    LoadMoviePage();
 }
 
 void TMoviePlayer::LoadRestingPage() {
     mPlayerStarted = false;
     mRestLoading = true;
+    mReplacing = true;
     Note("resting page loads");
     webkit_web_view_load_uri(mView, TMovieScheme::UrlOf(kRestPath).c_str());
+}
+
+void TMoviePlayer::LoadMoviePage() {
+    mResting = false;
+    mPlayerStarted = false;
+    mRestLoading = false;
+    mPagePending = false;
+    mReplacing = true;
+    webkit_web_view_load_html(mView, mMoviePage.c_str(), TMovieScheme::UrlOf(kRestPath).c_str());
 }
 
 void TMoviePlayer::ReloadMoviePage() {
@@ -419,12 +435,8 @@ void TMoviePlayer::CancelProbe() {
 
 void TMoviePlayer::LoadMoviePageAfresh() {
     if (mMoviePage.empty()) return;
-    mPagePending = false;
-    mRestLoading = false;
-    mResting = false;
-    mPlayerStarted = false;
     Note("movie page loaded afresh");
-    webkit_web_view_load_html(mView, mMoviePage.c_str(), TMovieScheme::UrlOf(kRestPath).c_str());
+    LoadMoviePage();
 }
 
 void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer self) {
@@ -442,10 +454,7 @@ void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer s
     player->Note(std::string("movie page not put in place: ") + (error ? error->message : "?"));
     if (error) g_error_free(error);
     if (player->mMoviePage.empty()) return;
-    player->mResting = false;
-    player->mPlayerStarted = false;
-    webkit_web_view_load_html(player->mView, player->mMoviePage.c_str(),
-                              TMovieScheme::UrlOf(kRestPath).c_str());
+    player->LoadMoviePage();
 }
 
 void TMoviePlayer::Rest(std::string const& url) {
@@ -501,7 +510,14 @@ void TMoviePlayer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
                                                          : "finished";
     player->mLastLoadEvent = std::string(name) + " " + (uri ? uri : "?") + " at " + player->mRecord.Now();
     player->Note(std::string("load ") + name + " " + (uri ? uri : "?"));
-    if (event == WEBKIT_LOAD_COMMITTED) {
+    if (event == WEBKIT_LOAD_STARTED) {
+        player->mLoadFailed = false;
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
+        player->mResting = false;
+        player->mReplacing = false;
+    } else if (event == WEBKIT_LOAD_FINISHED && player->mLoadFailed) {
+        // The end of a load that failed: the view's address may already be the next load's (the
+        // resting page's, which the movie's page has too), and the failure has been handled.
         player->mResting = false;
     } else if (event == WEBKIT_LOAD_FINISHED) {
         player->mResting = uri && TMovieScheme::UrlOf(kRestPath) == uri;
@@ -520,6 +536,11 @@ gboolean TMoviePlayer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
                              (error ? error->message : "?") + ") at " + player->mRecord.Now();
     player->Note(std::string("load failed ") + (uri ? uri : "?") + " (" + (error ? error->message : "?") +
                  ")");
+    player->mLoadFailed = true;
+    // Cut short by the next load, which is ours and sets the page's states itself; a page that
+    // failed is no longer being replaced, and a movie's page waiting for it loads itself.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
+    player->mReplacing = false;
     player->RestingPageDone();
     return FALSE;
 }
@@ -585,7 +606,7 @@ gboolean TMoviePlayer::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self) 
     return FALSE;
 }
 
-void TMoviePlayer::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+void TMoviePlayer::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                           gpointer self) {
     auto* player = static_cast<TMoviePlayer*>(self);
     char const* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
@@ -596,6 +617,7 @@ void TMoviePlayer::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessT
     player->mPlayerStarted = false;
     player->mRestLoading = false;
     player->mPagePending = false;
+    player->mReplacing = false;
     ++player->mWebProcessEnds;
     player->Note(std::string("web process ended: ") + why);
     if (player->mMoviePage.empty() || player->mMovieRestarts >= kMaxMovieRestarts) {
@@ -604,7 +626,7 @@ void TMoviePlayer::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessT
     }
     ++player->mMovieRestarts;
     g_printerr("velmora-movie: the web view's process ended (%s); the movie starts again\n", why);
-    webkit_web_view_load_html(view, player->mMoviePage.c_str(), TMovieScheme::UrlOf(kRestPath).c_str());
+    player->LoadMoviePage();
 }
 
 void TMoviePlayer::Note(std::string text) {

@@ -74,6 +74,8 @@ private:
     void RestingPageDone();
     // Loads the resting page afresh: the player loads and starts with it.
     void LoadRestingPage();
+    // Loads the movie's page itself, at the resting page's address (the player loads with it).
+    void LoadMoviePage();
     // Loads the movie's page afresh, by itself, once its web process has answered (or in a new
     // web process when it does not): whatever state the page was stuck in is left behind.
     void ReloadMoviePage();
@@ -108,6 +110,11 @@ private:
     // its player.
     bool mRestLoading = false;
     bool mPagePending = false;
+    // A load was asked for and has not committed: the page on view is going (what its player
+    // asks for says nothing of the page to come).
+    bool mReplacing = false;
+    // The view's current load failed (or was cut short by the next one).
+    bool mLoadFailed = false;
     // The page of the movie playing (empty between movies), loaded again when the web view's
     // process dies, a limited number of times.
     std::string mMoviePage;

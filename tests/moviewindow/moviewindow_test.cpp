@@ -170,9 +170,9 @@ bool IsHidden(SDL_Window* window) {
 // takes one again).
 std::string WhyNoDisplay(std::vector<std::string> const& said) {
     std::string const name = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    std::string why = "DISPLAY=" + name + "; the game said: ";
-    for (std::string const& line : said) why += "\"" + line + "\" ";
-    if (said.empty()) why += "nothing ";
+    std::string why = "DISPLAY=" + name + "; the game said:";
+    for (std::string const& line : said) why += " \"" + line + "\"";
+    if (said.empty()) why += " nothing";
     size_t const colon = name.find(':');
     if (colon != std::string::npos) {
         std::string const socket =

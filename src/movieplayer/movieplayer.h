@@ -14,7 +14,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <utility>
 
 #include "movieplayer/moviemessage.h"
 #include "movieplayer/moviescheme.h"

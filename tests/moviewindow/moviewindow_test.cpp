@@ -50,7 +50,8 @@ using TWallClock = std::chrono::steady_clock;
 // The movies' start limit in these tests, and how long a test waits on a movie: longer, so that a
 // page that never starts is ended by the limit, with its line, before the test gives up. A page
 // is loaded afresh only after half the limit: a slow first start of the player on a busy machine
-// is not cut short, and a line saying so in a test's log is a page that stuck.
+// is not cut short, and a line saying so in a test's log (with the page's record) is a page that
+// stuck or a player that took a minute to start.
 constexpr int kStartLimitSeconds = 120;
 constexpr int kReloadAfterSeconds = kStartLimitSeconds / 2;
 constexpr int kMovieWaitSeconds = kStartLimitSeconds + 60;

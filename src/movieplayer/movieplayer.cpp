@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -129,6 +130,7 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     // VELMORA_MOVIE_DEBUG=1: the page's console and the player's messages go to the log.
     char const* debugSetting = std::getenv("VELMORA_MOVIE_DEBUG");
     bool const debug = debugSetting && *debugSetting == '1';
+    mDebug = debug;
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     WebKitUserScript* script =
         webkit_user_script_new(PlayerScript(debug).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -192,9 +194,18 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     g_signal_connect(mView, "decide-policy", G_CALLBACK(&TMoviePlayer::OnDecidePolicy), this);
 
     mScheme.ServeText(kWarmUpPath, WarmUpMovie(), "application/x-shockwave-flash");
+    mScheme.OnAnswered(
+        [this](std::string const& path, bool served) { Note((served ? "served " : "not served ") + path); });
     mScheme.OnTextServed([this](std::string const& path) {
         if (path != kWarmUpPath) return;
+        // Asked for by the page that a load is replacing (its player may start seconds after the
+        // load was asked for, on a busy machine): that player goes with it.
+        if (mReplacing) {
+            Note("the warm-up of the page being replaced is dropped");
+            return;
+        }
         mPlayerStarted = true;
+        Note("player started");
         // A movie's page waiting for the resting page's player goes in now.
         if (mPagePending && !mRestLoading) ShowMoviePage();
     });
@@ -210,6 +221,7 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
 }
 
 TMoviePlayer::~TMoviePlayer() {
+    CancelProbe();
     if (mWindow) gtk_widget_destroy(mWindow);
     g_object_unref(mContext);
     g_main_loop_unref(mLoop);
@@ -264,6 +276,9 @@ void TMoviePlayer::Place(TMovieMessage const& message, size_t first) {
 void TMoviePlayer::Handle(TMovieMessage const& message) {
     if (message.empty()) return;
     std::string const& op = message[0];
+    // The game's operations, but for those it repeats on every poll of a movie.
+    if (op != "eval" && op != "refresh" && op != "record")
+        Note("op " + op + (message.size() == 2 && op != "load" ? " " + message[1] : std::string()));
     if (op == "serve" && message.size() == 2) {
         mScheme.Serve(message[1]);
     } else if (op == "forget" && message.size() == 2) {
@@ -306,15 +321,21 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         mKeysDown.clear();
         mMoviePage.clear();
         mPagePending = false;
+        CancelProbe();
+        // A resting page that is loading already goes on loading.
         if (mResting)
             Rest(TMovieScheme::UrlOf(kRestPath));
-        else
+        else if (!mRestLoading)
             LoadRestingPage();
         Reply({"reply", std::to_string(x), std::to_string(y), std::to_string(width), std::to_string(height)});
+    } else if (op == "reload") {
+        ReloadMoviePage();
     } else if (op == "warmup") {
-        if (!mResting) LoadRestingPage();
+        if (!mResting && !mRestLoading) LoadRestingPage();
     } else if (op == "ping") {
         Reply({"reply", "ok"});
+    } else if (op == "record") {
+        Reply({"reply", "ok", DescribePage()});
     } else if (op == "quit") {
         g_main_loop_quit(mLoop);
     } else {
@@ -327,10 +348,12 @@ void TMoviePlayer::LoadPage(std::string const& html) {
     Reply({"reply", "ok"});
     mMoviePage = html;
     mMovieRestarts = 0;
-    // The resting page still loading (its web process may still be starting): the movie's page
-    // follows once it has loaded and its player has started, rather than cutting its load short.
-    if (mRestLoading) {
+    // The resting page still loading (its web process may still be starting), or loaded with its
+    // player still starting (it compiles its code for seconds on a busy machine): the movie's page
+    // follows once the player has started, rather than cutting its start short.
+    if (mRestLoading || (mResting && !mPlayerStarted)) {
         mPagePending = true;
+        Note("movie page waits for the resting page's player");
         return;
     }
     ShowMoviePage();
@@ -347,18 +370,74 @@ void TMoviePlayer::ShowMoviePage() {
                              "); document.body.innerHTML = " + Quoted(body) + "; 'ok'";
         webkit_web_view_evaluate_javascript(mView, script.c_str(), -1, nullptr, nullptr, nullptr,
                                             &TMoviePlayer::OnPageSwapped, this);
+        Note("movie page into the resting page");
         return;
     }
-    // Not warmed up: the page itself, at the resting page's address (the player loads with it).
-    mResting = false;
-    mPlayerStarted = false;
-    webkit_web_view_load_html(mView, html.c_str(), TMovieScheme::UrlOf(kRestPath).c_str());
+    // No resting page: the page itself, at the resting page's address (the player loads with it).
+    Note("movie page loaded itself");
+    LoadMoviePage();
 }
 
 void TMoviePlayer::LoadRestingPage() {
     mPlayerStarted = false;
     mRestLoading = true;
+    mReplacing = true;
+    Note("resting page loads");
     webkit_web_view_load_uri(mView, TMovieScheme::UrlOf(kRestPath).c_str());
+}
+
+void TMoviePlayer::LoadMoviePage() {
+    mResting = false;
+    mPlayerStarted = false;
+    mRestLoading = false;
+    mPagePending = false;
+    mReplacing = true;
+    webkit_web_view_load_html(mView, mMoviePage.c_str(), TMovieScheme::UrlOf(kRestPath).c_str());
+}
+
+void TMoviePlayer::ReloadMoviePage() {
+    if (mMoviePage.empty() || mProbeTimer != 0) return;
+    // A trivial script first: a web process that does not answer it cannot load a page either.
+    mProbeTimer = g_timeout_add(kProbeTimeoutMs, &TMoviePlayer::OnProbeTimeout, this);
+    webkit_web_view_evaluate_javascript(mView, "'alive'", -1, nullptr, nullptr, nullptr,
+                                        &TMoviePlayer::OnProbeAnswered, this);
+}
+
+void TMoviePlayer::OnProbeAnswered(GObject* view, GAsyncResult* result, gpointer self) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value) g_object_unref(value);
+    if (error) g_error_free(error);
+    auto* player = static_cast<TMoviePlayer*>(self);
+    // Too late (the process was ended meanwhile) or no longer wanted (the movie went).
+    if (player->mProbeTimer == 0) return;
+    player->CancelProbe();
+    player->Note("the web process answered");
+    player->LoadMoviePageAfresh();
+}
+
+gboolean TMoviePlayer::OnProbeTimeout(gpointer self) {
+    auto* player = static_cast<TMoviePlayer*>(self);
+    player->mProbeTimer = 0;
+    player->Note("the web process did not answer; it is ended");
+    // The web view says that it has ended its process, and the handler loads the movie's page in
+    // a new one; where it had none to end, the page is loaded afresh all the same.
+    int const ends = player->mWebProcessEnds;
+    webkit_web_view_terminate_web_process(player->mView);
+    if (player->mWebProcessEnds == ends) player->LoadMoviePageAfresh();
+    return G_SOURCE_REMOVE;
+}
+
+void TMoviePlayer::CancelProbe() {
+    if (mProbeTimer == 0) return;
+    g_source_remove(mProbeTimer);
+    mProbeTimer = 0;
+}
+
+void TMoviePlayer::LoadMoviePageAfresh() {
+    if (mMoviePage.empty()) return;
+    Note("movie page loaded afresh");
+    LoadMoviePage();
 }
 
 void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer self) {
@@ -367,22 +446,22 @@ void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer s
     auto* player = static_cast<TMoviePlayer*>(self);
     if (value) {
         g_object_unref(value);
+        player->Note("movie page in place");
         return;
     }
     // The resting page is gone or broken: the movie's page is loaded afresh.
     g_printerr("velmora-movie: the page could not be put in place (%s); it is loaded afresh\n",
                error ? error->message : "?");
+    player->Note(std::string("movie page not put in place: ") + (error ? error->message : "?"));
     if (error) g_error_free(error);
     if (player->mMoviePage.empty()) return;
-    player->mResting = false;
-    player->mPlayerStarted = false;
-    webkit_web_view_load_html(player->mView, player->mMoviePage.c_str(),
-                              TMovieScheme::UrlOf(kRestPath).c_str());
+    player->LoadMoviePage();
 }
 
 void TMoviePlayer::Rest(std::string const& url) {
     // The player's code stays loaded; it plays the warm-up movie again, which says when it is ready.
     mPlayerStarted = false;
+    Note("rest at " + url);
     std::string script = "history.replaceState(null, '', " + Quoted(url) +
                          "); document.body.innerHTML = " + Quoted(WarmUpBody()) + "; 'ok'";
     webkit_web_view_evaluate_javascript(mView, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
@@ -411,8 +490,11 @@ gboolean TMoviePlayer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
         return FALSE;
     }
     std::string path = TMovieScheme::DecodePath(uri + prefix.size() - 1);
+    char const* frame = webkit_navigation_action_get_frame_name(action);
+    player->Note("navigation to " + path + (frame ? std::string(" in frame ") + frame : std::string()));
     if (player->mResting && player->mScheme.IsFile(path)) {
         // The loader goes to the end page: the location changes, the loaded player stays.
+        player->Note("the navigation is turned into a rest");
         webkit_policy_decision_ignore(decision);
         player->Rest(uri);
         return TRUE;
@@ -422,21 +504,45 @@ gboolean TMoviePlayer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
 
 void TMoviePlayer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     auto* player = static_cast<TMoviePlayer*>(self);
-    if (event == WEBKIT_LOAD_COMMITTED) {
+    char const* uri = webkit_web_view_get_uri(view);
+    char const* name = event == WEBKIT_LOAD_STARTED      ? "started"
+                       : event == WEBKIT_LOAD_REDIRECTED ? "redirected"
+                       : event == WEBKIT_LOAD_COMMITTED  ? "committed"
+                                                         : "finished";
+    player->mLastLoadEvent = std::string(name) + " " + (uri ? uri : "?") + " at " + player->mRecord.Now();
+    player->Note(std::string("load ") + name + " " + (uri ? uri : "?"));
+    if (event == WEBKIT_LOAD_STARTED) {
+        player->mLoadFailed = false;
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
+        player->mResting = false;
+        player->mReplacing = false;
+    } else if (event == WEBKIT_LOAD_FINISHED && player->mLoadFailed) {
+        // The end of a load that failed: the view's address may already be the next load's (the
+        // resting page's, which the movie's page has too), and the failure has been handled.
         player->mResting = false;
     } else if (event == WEBKIT_LOAD_FINISHED) {
-        char const* uri = webkit_web_view_get_uri(view);
         player->mResting = uri && TMovieScheme::UrlOf(kRestPath) == uri;
         player->RestingPageDone();
     }
 }
 
-gboolean TMoviePlayer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) {
+gboolean TMoviePlayer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                                    gpointer self) {
+    auto* player = static_cast<TMoviePlayer*>(self);
     // A load cut short by the next one says nothing; a page that fails shows no movie, which the
     // game ends in time.
     if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         g_printerr("velmora-movie: a page failed to load: %s\n", error ? error->message : "?");
-    static_cast<TMoviePlayer*>(self)->RestingPageDone();
+    player->mLastLoadEvent = std::string("failed ") + (uri ? uri : "?") + " (" +
+                             (error ? error->message : "?") + ") at " + player->mRecord.Now();
+    player->Note(std::string("load failed ") + (uri ? uri : "?") + " (" + (error ? error->message : "?") +
+                 ")");
+    player->mLoadFailed = true;
+    // Cut short by the next load, which is ours and sets the page's states itself; a page that
+    // failed is no longer being replaced, and a movie's page waiting for it loads itself.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
+    player->mReplacing = false;
+    player->RestingPageDone();
     return FALSE;
 }
 
@@ -501,7 +607,7 @@ gboolean TMoviePlayer::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self) 
     return FALSE;
 }
 
-void TMoviePlayer::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+void TMoviePlayer::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                           gpointer self) {
     auto* player = static_cast<TMoviePlayer*>(self);
     char const* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
@@ -512,13 +618,30 @@ void TMoviePlayer::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessT
     player->mPlayerStarted = false;
     player->mRestLoading = false;
     player->mPagePending = false;
+    player->mReplacing = false;
+    ++player->mWebProcessEnds;
+    player->Note(std::string("web process ended: ") + why);
     if (player->mMoviePage.empty() || player->mMovieRestarts >= kMaxMovieRestarts) {
         g_printerr("velmora-movie: the web view's process ended (%s)\n", why);
         return;
     }
     ++player->mMovieRestarts;
     g_printerr("velmora-movie: the web view's process ended (%s); the movie starts again\n", why);
-    webkit_web_view_load_html(view, player->mMoviePage.c_str(), TMovieScheme::UrlOf(kRestPath).c_str());
+    player->LoadMoviePage();
+}
+
+void TMoviePlayer::Note(std::string text) {
+    if (mDebug) g_printerr("velmora-movie: %s %s\n", mRecord.Now().c_str(), text.c_str());
+    mRecord.Note(std::move(text));
+}
+
+std::string TMoviePlayer::DescribePage() const {
+    auto yesNo = [](bool on) { return on ? std::string("yes") : std::string("no"); };
+    return "resting page loading " + yesNo(mRestLoading) + ", movie page pending " + yesNo(mPagePending) +
+           ", player started " + yesNo(mPlayerStarted) + ", resting " + yesNo(mResting) + ", movie page " +
+           (mMoviePage.empty() ? "none" : "set") + ", restarts " + std::to_string(mMovieRestarts) +
+           ", last load event " + (mLastLoadEvent.empty() ? "none" : mLastLoadEvent) + "; now " +
+           mRecord.Now() + "; lately: " + mRecord.Notes();
 }
 
 gboolean TMoviePlayer::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,

@@ -1,7 +1,9 @@
 // The movie window: a borderless GTK window holding a web view with the Flash player, driven by
 // the game over its standard input and answering on its standard output (see moviemessage.h).
 // Operations: "serve"/"forget" a file, "show" over the game window, "load" a page, "eval" a
-// script, "refresh", "hide" and "warmup"; its own close is sent back as the event "close", and
+// script, "refresh", "hide", "warmup", "reload" (the movie's page afresh, for one that has not
+// started its movie in time) and "record" (answered with the record of the page's states, for the
+// game's log); its own close is sent back as the event "close", and
 // each read of a served file by the page as the event "read" with the file's path (the movie's
 // file read: its page has started the movie).
 #pragma once
@@ -15,6 +17,7 @@
 
 #include "movieplayer/moviemessage.h"
 #include "movieplayer/moviescheme.h"
+#include "movieplayer/pagerecord.h"
 
 class TMoviePlayer {
 public:
@@ -25,6 +28,9 @@ public:
     static constexpr char const* kWarmUpPath = "/velmora-warmup.swf";
     // How often one movie's page is loaded again after the web view's process died.
     static constexpr int kMaxMovieRestarts = 2;
+    // How long the web view's process has to answer before a page is loaded afresh; one that
+    // does not is ended, and the page loads in a new one.
+    static constexpr unsigned kProbeTimeoutMs = 5000;
 
     // Messages come in on inFd and go out on outFd; the player's files are in playerFolder.
     TMoviePlayer(int inFd, int outFd, std::string const& playerFolder);
@@ -49,6 +55,8 @@ private:
     static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
     static void OnEvaluated(GObject* view, GAsyncResult* result, gpointer self);
     static void OnPageSwapped(GObject* view, GAsyncResult* result, gpointer self);
+    static void OnProbeAnswered(GObject* view, GAsyncResult* result, gpointer self);
+    static gboolean OnProbeTimeout(gpointer self);
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
 
@@ -65,9 +73,21 @@ private:
     void RestingPageDone();
     // Loads the resting page afresh: the player loads and starts with it.
     void LoadRestingPage();
+    // Loads the movie's page itself, at the resting page's address (the player loads with it).
+    void LoadMoviePage();
+    // Loads the movie's page afresh, by itself, once its web process has answered (or in a new
+    // web process when it does not): whatever state the page was stuck in is left behind.
+    void ReloadMoviePage();
+    void LoadMoviePageAfresh();
+    // Drops a question to the web process that has not been answered yet.
+    void CancelProbe();
     // Puts the resting page's body back (the movie goes; the player's code stays) and gives the
     // page the location of url.
     void Rest(std::string const& url);
+    // The page's states now and the record of what it went through lately, as one line.
+    std::string DescribePage() const;
+    // Notes it in the record (and in the log under VELMORA_MOVIE_DEBUG=1).
+    void Note(std::string text);
 
     int mInFd;
     int mOutFd;
@@ -89,10 +109,24 @@ private:
     // its player.
     bool mRestLoading = false;
     bool mPagePending = false;
+    // A load was asked for and has not committed: the page on view is going (what its player
+    // asks for says nothing of the page to come).
+    bool mReplacing = false;
+    // The view's current load failed (or was cut short by the next one).
+    bool mLoadFailed = false;
     // The page of the movie playing (empty between movies), loaded again when the web view's
     // process dies, a limited number of times.
     std::string mMoviePage;
     int mMovieRestarts = 0;
     // Minimised because the game went to the back (a hidden window could not be brought back).
     bool mIconified = false;
+    // The timer of the question to the web process before a page is loaded afresh; 0 when none
+    // is waiting.
+    guint mProbeTimer = 0;
+    // How often the web view's process has ended.
+    int mWebProcessEnds = 0;
+    TPageRecord mRecord;
+    bool mDebug = false;
+    // The view's last load event, with its address and time.
+    std::string mLastLoadEvent;
 };

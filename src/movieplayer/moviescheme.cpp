@@ -110,6 +110,7 @@ void TMovieScheme::Answer(WebKitURISchemeRequest* request) {
         GBytes* bytes = g_bytes_new(text->second.bytes.data(), text->second.bytes.size());
         FinishWith(request, bytes, text->second.mimeType.c_str());
         g_bytes_unref(bytes);
+        if (mAnswered) mAnswered(path, true);
         if (mTextServed) mTextServed(path);
         return;
     }
@@ -121,10 +122,12 @@ void TMovieScheme::Answer(WebKitURISchemeRequest* request) {
         GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not served: %s", path.c_str());
         webkit_uri_scheme_request_finish_error(request, error);
         g_error_free(error);
+        if (mAnswered) mAnswered(path, false);
         return;
     }
     GBytes* bytes = g_bytes_new_take(contents, length);
     FinishWith(request, bytes, MimeTypeOf(path));
     g_bytes_unref(bytes);
+    if (mAnswered) mAnswered(path, true);
     if (mFileServed && IsFile(path)) mFileServed(path);
 }

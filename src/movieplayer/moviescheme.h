@@ -34,6 +34,10 @@ public:
     void OnTextServed(std::function<void(std::string const&)> listener) { mTextServed = std::move(listener); }
     // Called with the path of each registered file served (the game's, not the player's own).
     void OnFileServed(std::function<void(std::string const&)> listener) { mFileServed = std::move(listener); }
+    // Called with the path of every request answered, and whether its file or text was served.
+    void OnAnswered(std::function<void(std::string const&, bool)> listener) {
+        mAnswered = std::move(listener);
+    }
 
     // The scheme's URL of a path.
     static std::string UrlOf(std::string const& path);
@@ -56,4 +60,5 @@ private:
     std::map<std::string, TText> mTexts;
     std::function<void(std::string const&)> mTextServed;
     std::function<void(std::string const&)> mFileServed;
+    std::function<void(std::string const&, bool)> mAnswered;
 };

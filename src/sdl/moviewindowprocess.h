@@ -43,10 +43,12 @@ public:
     bool HasRead(str const& path) override;
     void ShowOverGameWindow() override;
     bool LoadHtml(str const& html) override;
+    void ReloadPage() override;
     str EvalScript(str const& script) override;
     void Refresh() override;
     void Hide() override;
     bool IsAlive() const override { return mChild > 0; }
+    str GetPageRecord() override;
 
     // Whether the player closed the movie window since the last call.
     bool TakeCloseRequest();

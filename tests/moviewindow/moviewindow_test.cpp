@@ -4,16 +4,18 @@
 // the movie, a right click opens no menu, a left click and Escape reach the game, a stop ends a movie at
 // once, and the temporary files go with the host; a movie of another stage size fills the picture,
 // nothing white shows before the movie's first picture, and closing the movie window is the game's
-// close request. Waits poll with generous bounds: the player compiles its code for seconds on a busy
-// machine. Without a display or the player the tests skip themselves, except where the test
-// command installed the player (tools/run-tests sets VELMORA_REQUIRE_MOVIE_WINDOW=1, as CI runs
-// it): there a movie window test that cannot run fails.
+// close request. The movies have a generous start limit (the player compiles its code for seconds
+// on a busy machine) and the tests wait longer than it: a page that never starts its movie ends as
+// a failure that carries the game's line with what the page went through. Without a display or the player the
+// tests skip themselves, except where the test command installed the player (tools/run-tests sets
+// VELMORA_REQUIRE_MOVIE_WINDOW=1, as CI runs it): there a movie window test that cannot run fails.
 #include "core/movie/moviewindow.h"
 
 #include <SDL2/SDL.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +46,15 @@
 namespace {
 
 using TWallClock = std::chrono::steady_clock;
+
+// The movies' start limit in these tests, and how long a test waits on a movie: longer, so that a
+// page that never starts is ended by the limit, with its line, before the test gives up. A page
+// is loaded afresh only after half the limit: a slow first start of the player on a busy machine
+// is not cut short, and a line saying so in a test's log (with the page's record) is a page that
+// stuck or a player that took a minute to start.
+constexpr int kStartLimitSeconds = 120;
+constexpr int kReloadAfterSeconds = kStartLimitSeconds / 2;
+constexpr int kMovieWaitSeconds = kStartLimitSeconds + 60;
 
 // The colour of a pixel of the screen, as 0xRRGGBB.
 unsigned long ScreenPixel(Display* display, int x, int y) {
@@ -155,24 +166,50 @@ bool IsHidden(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0;
 }
 
+// Why the game's window could not be had on the test's display: which display, what the game
+// said, and what a look at the display now finds (a server that refused a connection for a moment
+// takes one again).
+std::string WhyNoDisplay(std::vector<std::string> const& said) {
+    std::string const name = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string why = "DISPLAY=" + name + "; the game said:";
+    for (std::string const& line : said) why += " \"" + line + "\"";
+    if (said.empty()) why += " nothing";
+    size_t const colon = name.find(':');
+    if (colon != std::string::npos) {
+        std::string const socket =
+            "/tmp/.X11-unix/X" + name.substr(colon + 1, name.find('.', colon) - colon - 1);
+        struct stat info;
+        why += "; its server's socket " + socket +
+               (stat(socket.c_str(), &info) == 0 ? " is there" : " is missing");
+    }
+    Display* again = XOpenDisplay(nullptr);
+    why += std::string("; opening the display again now ") + (again ? "succeeds" : "fails");
+    if (again) XCloseDisplay(again);
+    return why;
+}
+
 class MovieWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The movies' pages have the tests' own wait to start: the player's first start takes
+        // The movies' pages have the tests' own limit to start: the player's first start takes
         // long on a busy machine.
-        TFlashHostData::SetStartLimit(120 * 1000);
+        TFlashHostData::SetStartLimit(kStartLimitSeconds * 1000);
+        TFlashHostData::SetReloadAfter(kReloadAfterSeconds * 1000);
+        // The game's lines, for a test's failure: the movie lines, and why the display failed.
+        SetDbgSink([this](char const* line) { said.push_back(line); });
         if (!std::getenv("DISPLAY"))
             return SkipWithoutMovieWindow("no X display (the test's CTest entry runs it under xvfb-run)");
         platform = new TPlatform(new TPlatformData(0, nullptr, false));
         data = static_cast<TPlatformData*>(platform->GetData());
         data->SetDisplay(1024, 768, false);
-        ASSERT_NE(nullptr, data->mWindow) << SDL_GetError();
+        ASSERT_NE(nullptr, data->mWindow) << "the game's window did not open: " << WhyNoDisplay(said);
         char const* driver = SDL_GetCurrentVideoDriver();
         if (!driver || std::string(driver) != "x11")
             return SkipWithoutMovieWindow(std::string("SDL's video driver is ") + (driver ? driver : "none") +
                                           ", not x11");
         x11 = XOpenDisplay(nullptr);
-        ASSERT_NE(nullptr, x11);
+        ASSERT_NE(nullptr, x11) << "the test's own connection to the display did not open: "
+                                << WhyNoDisplay(said);
         str reason;
         TMovieWindow* window = platform->GetMovieWindow();
         if (!window || !window->Initialise(&reason))
@@ -182,12 +219,26 @@ protected:
     void TearDown() override {
         if (x11) XCloseDisplay(x11);
         delete platform;
+        SetDbgSink(nullptr);
         TFlashHostData::SetStartLimit(TFlashHostData::kStartLimit);
+        TFlashHostData::SetReloadAfter(TFlashHostData::kReloadAfter);
+        // A page that never started its movie: the failure shows what the page went through.
+        if (!mPageMayNeverStart)
+            for (std::string const& line : MovieLines())
+                if (line.find(" cannot play: ") != std::string::npos) ADD_FAILURE() << line;
+    }
+
+    // The game's lines about movies ("Flash movie ..."), in order.
+    std::vector<std::string> MovieLines() const {
+        std::vector<std::string> lines;
+        for (std::string const& line : said)
+            if (line.rfind("Flash movie ", 0) == 0) lines.push_back(line);
+        return lines;
     }
 
     // Polls the movie (as the game's loop does) until the condition holds or the time is up.
     template <typename F>
-    bool PollUntil(TFlashHost* host, F condition, int seconds = 120) {
+    bool PollUntil(TFlashHost* host, F condition, int seconds = kMovieWaitSeconds) {
         auto const end = TWallClock::now() + std::chrono::seconds(seconds);
         while (TWallClock::now() < end) {
             bool playing = host->IsPlaying();
@@ -234,6 +285,9 @@ protected:
     TPlatform* platform = nullptr;
     TPlatformData* data = nullptr;
     Display* x11 = nullptr;
+    std::vector<std::string> said;
+    // The test plays a page that never starts: its line is what the test checks.
+    bool mPageMayNeverStart = false;
 };
 
 TEST_F(MovieWindowTest, AMoviePlaysOverTheGameUntilItsEndPageAndTheGameComesBack) {
@@ -338,8 +392,8 @@ TEST_F(MovieWindowTest, ABitmapMovieShowsItsPictureWhileTheGameHandlesItsEvents)
 }
 
 // The web view's process of the movie window, once it runs: a child of the movie window's
-// program, itself a child of this test.
-pid_t WebProcess() {
+// program, itself a child of this test; one other than the process `other`.
+pid_t WebProcess(pid_t other = 0) {
     pid_t const self = getpid();
     auto parentOf = [](pid_t pid, std::string* name) {
         std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -362,7 +416,8 @@ pid_t WebProcess() {
         std::string name;
         if (pid <= 0) continue;
         pid_t const parent = parentOf(pid, &name);
-        if (name.rfind("WebKitWebProc", 0) == 0 && parent > 0 && parentOf(parent, nullptr) == self)
+        if (name.rfind("WebKitWebProc", 0) == 0 && parent > 0 && parentOf(parent, nullptr) == self &&
+            pid != other)
             found = pid;
     }
     closedir(proc);
@@ -398,6 +453,37 @@ TEST_F(MovieWindowTest, AMovieWhoseWebProcessDiesStartsAgainAndEnds) {
     EXPECT_NE(0, killed);
     EXPECT_TRUE(shownAgain) << "the movie's picture did not show again in a new web process";
     EXPECT_TRUE(ended) << "the movie did not end";
+    delete host;
+}
+
+// A web process that has stopped answering when the movie's page comes (stopped here): the page,
+// not started in time, is loaded afresh in a new web process, and the movie plays to its end.
+TEST_F(MovieWindowTest, AMovieWhoseWebProcessStopsAnsweringIsLoadedAfreshInANewOneAndPlays) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    int const cx = left + 512, cy = top + 384;
+    // The web process the warm-up starts.
+    pid_t stopped = 0;
+    auto const end = TWallClock::now() + std::chrono::seconds(kMovieWaitSeconds);
+    while (!(stopped = WebProcess()) && TWallClock::now() < end) RunTheGame(std::chrono::milliseconds(100));
+    ASSERT_GT(stopped, 0) << "no web process started";
+    // Stopped; it dies with the movie window's program at the latest (its process group is killed).
+    ASSERT_EQ(0, kill(stopped, SIGSTOP));
+    TFlashHostData::SetReloadAfter(2000);
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+    ASSERT_TRUE(host->IsInMovieWindow());
+    ASSERT_TRUE(host->Start(false, false, false));
+    pid_t shownBy = 0;
+    bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
+        if (playing && !shownBy && IsRed(ScreenPixel(x11, cx, cy))) shownBy = WebProcess(stopped);
+        return !playing;
+    });
+    EXPECT_NE(0, shownBy) << "the movie's picture never showed, or not in a new web process";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    std::vector<std::string> const lines = MovieLines();
+    ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
+    EXPECT_NE(std::string::npos, lines[0].find("; it is loaded afresh; the movie window's page: "))
+        << lines[0];
     delete host;
 }
 
@@ -579,8 +665,10 @@ protected:
         if (given) savedPlayer = given;
         hadPlayer = given != nullptr;
         setenv("VELMORA_RUFFLE_DIR", deadPlayer.c_str(), 1);
+        mPageMayNeverStart = true;
         MovieWindowTest::SetUp();
         TFlashHostData::SetStartLimit(kLimitMs);
+        TFlashHostData::SetReloadAfter(kReloadAfterMs);
     }
     void TearDown() override {
         MovieWindowTest::TearDown();
@@ -592,15 +680,14 @@ protected:
         rmdir(deadPlayer.c_str());
     }
 
-    static constexpr int kLimitMs = 5000;
+    static constexpr int kLimitMs = 8000;
+    static constexpr int kReloadAfterMs = 3000;
     std::string deadPlayer;
     std::string savedPlayer;
     bool hadPlayer = false;
 };
 
-TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsEndsAfterTheStartLimit) {
-    std::vector<std::string> lines;
-    SetDbgSink([&lines](char const* line) { lines.push_back(line); });
+TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsLoadedAfreshOnceAndEndsAfterTheStartLimit) {
     std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
     auto* host = new TFlashHost(movie.c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
@@ -608,16 +695,24 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsEndsAfterTheStart
     ASSERT_TRUE(host->Start(false, false, false));
     bool const ended = PollWhileTheGameRuns(host, [](bool playing) { return !playing; });
     auto const waited = std::chrono::duration_cast<std::chrono::milliseconds>(TWallClock::now() - started);
-    SetDbgSink(nullptr);
     EXPECT_TRUE(ended) << "the movie did not end";
     EXPECT_GE(waited.count(), kLimitMs);
     EXPECT_FALSE(gbFlashPlaying);
-    std::vector<std::string> said;
-    for (std::string const& line : lines)
-        if (line.rfind("Flash movie ", 0) == 0) said.push_back(line);
-    EXPECT_EQ((std::vector<std::string>{"Flash movie " + movie +
-                                        " cannot play: its page did not start it within 5 s"}),
-              said);
+    // One line as the page is loaded afresh, one as the limit ends the movie; each carries what
+    // the window's page went through.
+    std::vector<std::string> const lines = MovieLines();
+    ASSERT_EQ(2u, lines.size()) << ::testing::PrintToString(lines);
+    std::string const page = "; the movie window's page: ";
+    EXPECT_EQ(0u, lines[0].find("Flash movie " + movie + ": its page has not started it in ")) << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find(" ms; it is loaded afresh" + page)) << lines[0];
+    std::string const end =
+        "Flash movie " + movie + " cannot play: its page did not start it within 8 s" + page;
+    EXPECT_EQ(0u, lines[1].find(end)) << lines[1];
+    // Whatever the web process did meanwhile (on a busy machine it may not have loaded a page yet):
+    // the game's load and reload came, and the player never started.
+    std::string const record = lines[1].substr(std::min(lines[1].size(), end.size()));
+    for (char const* part : {"player started no", "op load", "op reload"})
+        EXPECT_NE(std::string::npos, record.find(part)) << part << " in " << record;
     delete host;
     EXPECT_FALSE(IsHidden(data->mWindow));
 }

@@ -35,6 +35,7 @@ public:
         page = html.c_str();
         return true;
     }
+    void ReloadPage() override { calls.push_back("reload"); }
     str EvalScript(str const& script) override {
         calls.push_back(std::string("eval ") + script.c_str());
         return str(location.c_str());
@@ -42,6 +43,7 @@ public:
     void Refresh() override { calls.push_back("refresh"); }
     void Hide() override { calls.push_back("hide"); }
     bool IsAlive() const override { return true; }
+    str GetPageRecord() override { return str(record.c_str()); }
 
     // The paths served whose name ends with the suffix, in order.
     std::vector<std::string> Served(std::string const& suffix) const {
@@ -59,5 +61,7 @@ public:
     std::set<std::string> served;
     std::string location = "velmora://game/velmora-page.html";
     std::string page;
+    // What the window says its page went through.
+    std::string record;
     std::vector<std::string> calls;
 };

@@ -111,11 +111,22 @@ bool TFlashHost::IsPlaying() {
     if (!ended && !mData->movieStarted) {
         // Until the page has started the movie its location says nothing, and asking for it
         // would wait on a page that may never start: the page has a bounded time to start.
+        // Once, a while before the limit, a page that has not started is loaded afresh. Each line
+        // carries what the window's page went through, which says where it stuck.
         uint32_t const limit = TFlashHostData::GetStartLimit();
-        if (TPlatform::Timer() - mData->startTime >= limit) {
-            WriteDbg("Flash movie %s cannot play: its page did not start it within %u s", mFile.c_str(),
-                     limit / 1000u);
+        uint32_t const waited = TPlatform::Timer() - mData->startTime;
+        if (waited >= limit) {
+            str const record = window->GetPageRecord();
+            WriteDbg("Flash movie %s cannot play: its page did not start it within %u s%s%s", mFile.c_str(),
+                     limit / 1000u, record.empty() ? "" : "; the movie window's page: ", record.c_str());
             ended = true;
+        } else if (!mData->reloaded && waited >= TFlashHostData::GetReloadAfter()) {
+            mData->reloaded = true;
+            str const record = window->GetPageRecord();
+            WriteDbg("Flash movie %s: its page has not started it in %u ms; it is loaded afresh%s%s",
+                     mFile.c_str(), waited,
+                     record.empty() ? "" : "; the movie window's page: ", record.c_str());
+            window->ReloadPage();
         }
     } else if (!ended) {
         str location = window->EvalScript("location.href");

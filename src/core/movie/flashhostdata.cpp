@@ -60,6 +60,11 @@ uint32_t& TFlashHostData::StartLimit() {
     return limit;
 }
 
+uint32_t& TFlashHostData::ReloadAfter() {
+    static uint32_t after = kReloadAfter;
+    return after;
+}
+
 TFlashHostData::TFlashHostData(char const* file) {
     str name(file ? file : "");
     if (name.empty() || !TFile::Exists(name)) {

@@ -26,6 +26,9 @@ public:
     virtual void ShowOverGameWindow() = 0;
     // Loads an HTML text into the web view; false when the window did not take it.
     virtual bool LoadHtml(str const& html) = 0;
+    // Loads the last page afresh, by itself (in a new web process when the old one does not
+    // answer): for a page that has not started its movie in time. The game does not wait for it.
+    virtual void ReloadPage() = 0;
     // The value of a JavaScript expression in the page, as text (empty on an error).
     virtual str EvalScript(str const& script) = 0;
     // Redraws the window; shows it while the game is in front and hides it otherwise.
@@ -35,4 +38,7 @@ public:
     virtual void Hide() = 0;
     // False once the window has failed (its program ended or stopped answering).
     virtual bool IsAlive() const = 0;
+    // What the window's page has gone through lately (its states, loads and the files it read),
+    // for the log when a page does not start its movie; empty when the window keeps no record.
+    virtual str GetPageRecord() = 0;
 };

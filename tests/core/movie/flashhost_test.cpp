@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -80,10 +81,13 @@ protected:
         TFile::AddMemoryFile(name, const_cast<char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
     }
     bool Suspended() const { return manager->IsDrawingSuspended(); }
+
+    // The movie window of the tests that play in one. A member, so that it outlives the test's
+    // body and TearDown: a movie that a failed assertion leaves playing ends against it there.
+    TRecordingMovieWindow window;
 };
 
 TEST_F(FlashHostTest, AMovieInTheMovieWindowPlaysUntilTheLoaderGoesToTheEndPage) {
-    TRecordingMovieWindow window;
     TFlashHostData::SetMovieWindow(&window);
     std::string const movie = VELMORA_TEST_DATA "/movies/square.swf";
     auto* host = new TFlashHost(("::" + movie).c_str());
@@ -136,34 +140,66 @@ TEST_F(FlashHostTest, AMovieInTheMovieWindowPlaysUntilTheLoaderGoesToTheEndPage)
     EXPECT_TRUE(manager->IsScreenInvalid());
 }
 
-TEST_F(FlashHostTest, APageThatNeverStartsTheMovieEndsItAsAMovieThatCannotPlay) {
-    TRecordingMovieWindow window;
+TEST_F(FlashHostTest, APageThatNeverStartsTheMovieIsLoadedAfreshOnceThenEndsItAsAMovieThatCannotPlay) {
     window.pagesStart = false;
+    window.record = "resting page loading yes, movie page pending yes; lately: 0.100 op warmup";
     TFlashHostData::SetMovieWindow(&window);
     std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
+    std::string const page = "; the movie window's page: " + window.record;
+    auto reloads = [this] { return std::count(window.calls.begin(), window.calls.end(), "reload"); };
     dbg.clear();
     Run(("a = tostring(StartMovie('" + movie + "', false, false)); b = tostring(IsMoviePlaying())").c_str());
     EXPECT_EQ("true", Global("a"));
     EXPECT_EQ("true", Global("b"));
     // Polled until the limit: refreshed, its location never asked (that would wait on the page).
-    wintest::gNow += TFlashHostData::kStartLimit - 1;
+    // On the way its page is loaded afresh, once, with a line that says what the page went through.
+    wintest::gNow += TFlashHostData::kReloadAfter - 1;
+    Run("b = tostring(IsMoviePlaying())");
+    EXPECT_EQ(0, reloads());
+    EXPECT_TRUE(dbg.empty());
+    wintest::gNow += 1;
+    Run("b = tostring(IsMoviePlaying())");
+    Run("b = tostring(IsMoviePlaying())");
+    EXPECT_EQ(1, reloads());
+    EXPECT_EQ(
+        (std::vector<std::string>{"Flash movie " + movie +
+                                  ": its page has not started it in 10000 ms; it is loaded afresh" + page}),
+        dbg);
+    dbg.clear();
+    wintest::gNow += TFlashHostData::kStartLimit - TFlashHostData::kReloadAfter - 1;
     Run("b = tostring(IsMoviePlaying())");
     EXPECT_EQ("true", Global("b"));
     EXPECT_TRUE(gbFlashPlaying);
     for (std::string const& call : window.calls) EXPECT_EQ(std::string::npos, call.find("eval")) << call;
     EXPECT_TRUE(dbg.empty());
-    // Then it has ended, as a movie that cannot play, with one line.
+    // Then it has ended, as a movie that cannot play, with one line that says where the page stuck.
     wintest::gNow += 1;
     Run("b = tostring(IsMoviePlaying())");
     EXPECT_EQ("false", Global("b"));
     EXPECT_FALSE(gbFlashPlaying);
-    ASSERT_EQ(1u, dbg.size());
-    EXPECT_EQ("Flash movie " + movie + " cannot play: its page did not start it within 30 s", dbg[0]);
+    EXPECT_EQ(1, reloads());
+    EXPECT_EQ((std::vector<std::string>{"Flash movie " + movie +
+                                        " cannot play: its page did not start it within 30 s" + page}),
+              dbg);
     EXPECT_EQ(30000u, TFlashHostData::kStartLimit);
     Run("StopMovie()");
 
-    // A page that starts the movie in time plays it to its end page.
+    // A window that keeps no record: the lines end with what the host knows.
+    window.record.clear();
+    dbg.clear();
+    {
+        TFlashHost host(movie.c_str());
+        ASSERT_TRUE(host.Start(false, false, false));
+        wintest::gNow += TFlashHostData::kStartLimit;
+        EXPECT_FALSE(host.IsPlaying());
+    }
+    EXPECT_EQ((std::vector<std::string>{"Flash movie " + movie +
+                                        " cannot play: its page did not start it within 30 s"}),
+              dbg);
+
+    // A page that starts the movie in time plays it to its end page, and is never loaded afresh.
     window.pagesStart = true;
+    window.calls.clear();
     auto* host = new TFlashHost(movie.c_str());
     ASSERT_TRUE(host->Start(false, false, false));
     wintest::gNow += TFlashHostData::kStartLimit + 1000;
@@ -171,10 +207,10 @@ TEST_F(FlashHostTest, APageThatNeverStartsTheMovieEndsItAsAMovieThatCannotPlay) 
     window.location = std::string("velmora://game") + host->GetTemporaryPath(2).c_str();
     EXPECT_FALSE(host->IsPlaying());
     delete host;
+    EXPECT_EQ(0, reloads());
 }
 
 TEST_F(FlashHostTest, TemporaryFilesThatCannotBeCreatedAreLoggedAndTheMovieCannotPlay) {
-    TRecordingMovieWindow window;
     TFlashHostData::SetMovieWindow(&window);
     TFlashHostData::SetTemporaryFolder("/nonexistent-velmora-folder");
     std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
@@ -201,7 +237,6 @@ TEST_F(FlashHostTest, TemporaryFilesThatCannotBeCreatedAreLoggedAndTheMovieCanno
 }
 
 TEST_F(FlashHostTest, AMovieThatCannotBeShownTouchesNeitherTheWindowNorAnyFile) {
-    TRecordingMovieWindow window;
     TFlashHostData::SetMovieWindow(&window);
     for (char const* file :
          {"movies/none.swf", "movies/broken.swf", "", "movies/cut.swf", "movies/lying.swf"}) {
@@ -219,7 +254,6 @@ TEST_F(FlashHostTest, AMovieThatCannotBeShownTouchesNeitherTheWindowNorAnyFile) 
 }
 
 TEST_F(FlashHostTest, WithoutAMovieWindowOneLineSaysWhyAndTheBlackScreenStandsIn) {
-    TRecordingMovieWindow window;
     window.failure = "no display (SDL's \"offscreen\" video driver)";
     TFlashHostData::SetMovieWindow(&window);
     dbg.clear();

@@ -48,13 +48,20 @@ protected:
         return condition();
     }
 
-    // Whether the video driver reports which window has the pointer (the offscreen one does
-    // not; X11 under Xvfb does).
-    bool DriverTracksPointerFocus() {
+    // Whether the video driver reports which window has the pointer: the headless ones do not
+    // (CTest runs the tests that need it on an X display of its own, sdl_tests.display_1280x800).
+    static bool DriverTracksPointerFocus() {
+        char const* driver = SDL_GetCurrentVideoDriver();
+        return driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
+    }
+
+    // Puts the pointer over the window; true once the driver reports it there (on X the warp
+    // waits for the server, so the first pump finds the crossing).
+    bool PointerOverTheWindow() {
         SDL_WarpMouseInWindow(mData.mWindow, 200, 200);
-        bool tracks = WaitFor([this] { return SDL_GetMouseFocus() == mData.mWindow; });
+        bool over = WaitFor([this] { return SDL_GetMouseFocus() == mData.mWindow; });
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        return tracks;
+        return over;
     }
 
     // The next event that is not an idle turn, within a bounded number of turns.
@@ -188,25 +195,22 @@ TEST_F(DisplayTest, RefusedSwitchReportsFailureAndKeepsTheModeInForce) {
     SetDbgSink(nullptr);
 }
 
-// In full screen the picture keeps its shape: scaled to fit, centred, black bars beside it.
+// In full screen the picture keeps its shape: scaled to fit, centred, black bars beside it. The
+// offscreen driver's desktop is the picture's own size (no bars); on a real X display of another
+// size (CTest's sdl_tests.display_1280x800) there are bars.
 TEST_F(DisplayTest, FullScreenPictureIsLetterBoxed) {
-    // On X11 a window manager gives the full-screen window its size; a bare X server has none.
-    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0) {
-        GTEST_SKIP() << "full-screen size depends on the desktop's window manager";
-    }
     SDL_DisplayMode desktop;
     ASSERT_EQ(0, SDL_GetDesktopDisplayMode(0, &desktop));
     ASSERT_TRUE(mData.SetFullscreen(true));
+    // SDL learns the window's new size from the events the switch queued.
     int pw = 0;
     int ph = 0;
     WaitFor([&] {
         SDL_GL_GetDrawableSize(mData.mWindow, &pw, &ph);
         return pw == desktop.w && ph == desktop.h;
     });
-    // The GL buffers follow a new window size from the next presented frame on.
-    ASSERT_TRUE(mData.BeginDraw(false));
-    mData.EndDraw(true);
-    ASSERT_TRUE(mData.BeginDraw(false));
+    ASSERT_EQ(desktop.w, pw);
+    ASSERT_EQ(desktop.h, ph);
     TLetterbox const* box = mData.GetLetterbox();
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(pw, box->PixelWidth());
@@ -214,21 +218,46 @@ TEST_F(DisplayTest, FullScreenPictureIsLetterBoxed) {
     EXPECT_TRUE(box->ViewportWidth() == pw || box->ViewportHeight() == ph);
     EXPECT_NEAR(4.0 / 3.0, static_cast<double>(box->ViewportWidth()) / box->ViewportHeight(), 0.01);
 
-    // Paint the picture white: the drawable outside it stays black.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(box->ViewportX(), box->ViewportY(), box->ViewportWidth(), box->ViewportHeight());
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    std::vector<unsigned char> pixels(static_cast<size_t>(pw) * ph * 4);
-    glReadBuffer(GL_BACK);
+    // A white picture drawn as the game draws its frames, through the renderer (the display's
+    // own BeginDraw and EndDraw are the renderer's halves of a frame, not a frame): a letter-boxed
+    // frame is drawn at the picture's size and copied into the window at present. A GL driver
+    // may give the window's buffers a new window size only at the next swap, so the second frame
+    // is the one read back. The engine's cursor, drawn where the pointer is, stays out of it.
+    mData.ShowCursor(false);
+    TRenderer* renderer = TRenderer::GetInstance();
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(renderer->BeginDraw(false));
+        ASSERT_TRUE(renderer->Begin2d());
+        renderer->FillRect(TURect(0, 0, 1024, 768), TColor(1, 1, 1, 1), {});
+        renderer->End2d();
+        renderer->EndDraw(true);
+    }
+
+    // The window shows the picture white over the letterbox's rectangle and black beside it.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(PresentedFrameBuffer());
+    std::vector<unsigned char> pixels(static_cast<size_t>(pw) * ph * 4, 0x80);
     glReadPixels(0, 0, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    ASSERT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
     size_t white = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        if (pixels[i] == 255) ++white;
+    size_t whiteOutside = 0;
+    size_t other = 0;
+    for (int y = 0; y < ph; ++y) {
+        for (int x = 0; x < pw; ++x) {
+            unsigned char const* p = &pixels[(static_cast<size_t>(y) * pw + x) * 4];
+            bool const inside = x >= box->ViewportX() && x < box->ViewportX() + box->ViewportWidth() &&
+                                y >= box->ViewportY() && y < box->ViewportY() + box->ViewportHeight();
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255) {
+                ++white;
+                if (!inside) ++whiteOutside;
+            } else if (p[0] != 0 || p[1] != 0 || p[2] != 0) {
+                ++other;
+            }
+        }
     }
     EXPECT_EQ(static_cast<size_t>(box->ViewportWidth()) * box->ViewportHeight(), white);
-    mData.EndDraw(true);
+    EXPECT_EQ(0u, whiteOutside);
+    EXPECT_EQ(0u, other);
 
     // The centre of the screen is the centre of the picture.
     int cx = 0;
@@ -329,7 +358,10 @@ namespace {
 
 // The system cursor is hidden only over the content, while the engine draws a cursor there.
 TEST_F(DisplayTest, SystemCursorHidesOnlyOverTheContent) {
-    if (!DriverTracksPointerFocus()) GTEST_SKIP() << "this video driver tracks no pointer focus";
+    if (!DriverTracksPointerFocus()) {
+        GTEST_SKIP() << "no pointer focus on this video driver (sdl_tests.display_1280x800 has it)";
+    }
+    ASSERT_TRUE(PointerOverTheWindow()) << "the video driver never reported the pointer over the window";
     mData.mEngineCursorSet = true;
     SDL_ShowCursor(SDL_ENABLE);
     SDL_WarpMouseInWindow(mData.mWindow, -20, -20);
@@ -352,7 +384,10 @@ TEST_F(DisplayTest, SystemCursorHidesOnlyOverTheContent) {
 }
 
 TEST_F(DisplayTest, WithoutAnEngineCursorTheSystemCursorStays) {
-    if (!DriverTracksPointerFocus()) GTEST_SKIP() << "this video driver tracks no pointer focus";
+    if (!DriverTracksPointerFocus()) {
+        GTEST_SKIP() << "no pointer focus on this video driver (sdl_tests.display_1280x800 has it)";
+    }
+    ASSERT_TRUE(PointerOverTheWindow()) << "the video driver never reported the pointer over the window";
     mData.mEngineCursorSet = false;
     SDL_ShowCursor(SDL_ENABLE);
     SDL_WarpMouseInWindow(mData.mWindow, 300, 300);

@@ -105,15 +105,19 @@ TShelfBagFrame ShelfBagRead(TGameDriver& g) {
     return frame;
 }
 
-// The bag opened (when closed), read back and closed. The strip's cells and caps (the frame with
-// them less the frame without the strip) leave the picture's last column alone and end with the
-// end cap's rim; every item in the bag has its picture on the strip, inside the picture, and the
+// The bag opened (when closed), read back in a window, where the frame is the 1024 x 768 picture
+// pixel for pixel (a full screen is left for it and taken again after), and closed. The strip's cells and
+// caps (the frame with them less the frame without the strip) leave the picture's last column alone and end
+// with the end cap's rim; every item in the bag has its picture on the strip, inside the picture, and the
 // last one shows on its cell. (An item's picture is centred on its cell and may be wider: the lit
 // lantern's halo reaches past its cell.)
 void ShelfBagExpectStripWhole(TGameDriver& g, char const* when) {
     SCOPED_TRACE(when);
     TInventory* bag = TChapterSteps::Gui()->GetInventory();
     ASSERT_NE(nullptr, bag);
+    bool const fullScreen = TSettings::IsFullScreen();
+    if (fullScreen) g.ToggleDisplay();
+    ASSERT_FALSE(TSettings::IsFullScreen());
     if (!bag->IsOpen()) g.Click(kShelfBagBag.x, kShelfBagBag.y);
     ASSERT_TRUE(g.TurnUntil([&] { return bag->IsOpen() && bag->GetOpenFraction() == 1.0f; }, 100));
     g.MoveMouse(600, 300);  // the pointer off the strip and the bag
@@ -173,6 +177,7 @@ void ShelfBagExpectStripWhole(TGameDriver& g, char const* when) {
     }
     g.Click(kShelfBagBag.x, kShelfBagBag.y);
     ASSERT_TRUE(g.TurnUntil([&] { return bag->GetOpenFraction() == 0.0f; }, 100));
+    if (fullScreen) g.ToggleDisplay();
 }
 
 }  // namespace
@@ -183,10 +188,6 @@ void ShelfBagExpectStripWhole(TGameDriver& g, char const* when) {
 TEST(ShelfBagPlayTest, TakingEverythingBeforeUsingAnythingFillsTheBagNoFurtherThanTheStripShowsWhole) {
     TGameDriver game;
     game.RunGame([](TGameDriver& g) {
-        // In a window: the frame read back is the 1024 x 768 picture.
-        ASSERT_TRUE(g.TurnUntilMainMenu());
-        if (TSettings::IsFullScreen()) g.ToggleDisplay();
-        ASSERT_FALSE(TSettings::IsFullScreen());
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
         TChapterSteps steps(g);

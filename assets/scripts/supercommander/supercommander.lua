@@ -388,7 +388,8 @@ end
 
 -- The supply shelf tells what it gave: ShelfBegin before it hands things out, ShelfEnd after;
 -- a message on the board names the new item (or says there was nothing more, or, for several
--- items, that they are in the bag; the first visit, which gives them all, names them all).
+-- items, that they are in the bag; the first visit, which gives them all when the bag has room
+-- for them, names them all; a visit that kept some back says so).
 -- Nothing waits for it, so the shelf takes the next click at once; a new message replaces the
 -- one on show. Each item with the label of its message.
 local shelfItems = {
@@ -400,11 +401,72 @@ local shelfItems = {
 }
 local shelfHad = {}
 
+-- The bag's strip does not page: it shows thirteen items whole (its cells end at x 1022 of the
+-- 1024-pixel picture), and an item past them could be neither seen nor clicked. So the shelf
+-- hands out only as many items as leave room for every item that can still come into the bag
+-- from finds and prizes, in the order its script gives them, and keeps the rest for a later
+-- visit, once something has been used.
+local kBagShowsWhole = 13
+
+-- The lantern and the matches become the lit lantern, one item for two.
+local function LanternLit()
+    return IsItemInInventory("lit_lantern") or GlobalStateIs("cellar.light", "on")
+end
+-- A table piece of the puzzle room's floor that is not on the table yet (its place's state).
+local function TablePieceOffTheTable(place)
+    local state = GetGlobalState("bg3.puzzle.piece." .. place .. ".state", "")
+    return state == "" or state == "0"
+end
+-- The chapter's other items, each with whether it can still come into the bag while it is not
+-- in it: a find not made yet, or made and on its way (its pick-up window showing), or a prize
+-- not won yet. The gallery's handle only adds one once the gallery is armed: arming it takes
+-- the bullets out of the bag. Whoever adds an item to the chapter adds it here too.
+local otherItems = {
+    { "key", function() return not GlobalStateIs("door.open", "yes") end },
+    { "lantern", function() return not LanternLit() end },
+    { "matches", function() return not LanternLit() end },
+    { "lit_lantern", function() return false end },
+    { "puzzle1", function() return TablePieceOffTheTable(3) end },
+    { "puzzle2", function() return TablePieceOffTheTable(8) end },
+    { "puzzle3", function() return TablePieceOffTheTable(13) end },
+    { "handle", function()
+        return GlobalStateIs("tir_armed", "yes") and not GlobalStateIs("handle_taken", "yes")
+    end },
+}
+
+-- The room the shelf may fill on this visit, and whether it kept something back.
+local shelfRoom, shelfKept = 0, false
+
 function ShelfBegin()
     shelfHad = {}
+    local taken = 0
     for _, item in ipairs(shelfItems) do
         shelfHad[item[1]] = IsItemInInventory(item[1])
+        if shelfHad[item[1]] then
+            taken = taken + 1
+        end
     end
+    for _, item in ipairs(otherItems) do
+        if IsItemInInventory(item[1]) or item[2]() then
+            taken = taken + 1
+        end
+    end
+    shelfRoom = kBagShowsWhole - taken
+    shelfKept = false
+end
+
+-- One of the shelf's items into the bag if there is room for it; true when it is in the bag.
+function ShelfGives(item)
+    if IsItemInInventory(item) then
+        return true
+    end
+    if shelfRoom <= 0 then
+        shelfKept = true
+        return false
+    end
+    shelfRoom = shelfRoom - 1
+    AddItemToInventory(item)
+    return true
 end
 
 function ShelfEnd()
@@ -415,7 +477,9 @@ function ShelfEnd()
         end
     end
     local report = "shelf_nothing"
-    if #given == #shelfItems then
+    if shelfKept then
+        report = "shelf_kept_rest"
+    elseif #given == #shelfItems then
         report = "shelf_gave_all"
     elseif #given == 1 then
         report = given[1]
@@ -427,9 +491,9 @@ end
 
 -- The puzzle room's supply shelf, for the two tables of pieces: it lays out on each table the
 -- pieces the scripts make available that are not there yet (one already laid out or placed
--- keeps its state), and puts into the bag the dream table's three loose pieces that are neither
--- in the bag nor on that table. The table's own three loose pieces lie on the puzzle room's
--- floor, under other names, so neither table can take the other's.
+-- keeps its state), and gives the dream table's three loose pieces that are neither in the bag
+-- nor on that table (while the bag has room for them). The table's own three loose pieces lie on
+-- the puzzle room's floor, under other names, so neither table can take the other's.
 local function LayOutPieces(prefix, pieces)
     for _, piece in ipairs(pieces) do
         local state = prefix .. piece .. ".state"
@@ -446,8 +510,8 @@ function ShelfLaysOutPieces()
                     { item = "dream_puzzle3", piece = 9 } }
     for _, entry in ipairs(loose) do
         local onTable = GetGlobalState("bg2.puzzle.piece." .. entry.piece .. ".state", "")
-        if (onTable == "" or onTable == "0") and not IsItemInInventory(entry.item) then
-            AddItemToInventory(entry.item)
+        if onTable == "" or onTable == "0" then
+            ShelfGives(entry.item)
         end
     end
 end

@@ -505,15 +505,16 @@ void PlayThrough(TGameDriver& game) {
             checkpoints.Check("the keeper's note", played->GetGlobalState("zoom.note", "") == str("open")));
         ASSERT_TRUE(checkpoints.Step("close the note", steps.CloseZoom("note")));
 
-        // The puzzle room: the shelf tells what it gave, the code lock typed with the painting's
-        // year, the chest turned to the note's code; each leaves its "Solved" plate.
+        // The puzzle room: the shelf tells what it gave (all but its last item: the bag keeps
+        // room for the floor's three table pieces, still to be found), the code lock typed with
+        // the painting's year, the chest turned to the note's code; each leaves its "Solved" plate.
         ASSERT_TRUE(checkpoints.Step("up to the hall", steps.GoTo("hall", 220, 620)));
         ASSERT_TRUE(checkpoints.Step("into the puzzle room", steps.GoTo("puzzles", 945, 115)));
         g.Turns(60);
         ASSERT_TRUE(checkpoints.Check("puzzle room", steps.Room() == "puzzles" && PlaythroughRoomShows(g)));
         g.Click(950, 300);  // the supply shelf
         ASSERT_TRUE(checkpoints.Check(
-            "the shelf's report", g.TurnUntil([] { return PlaythroughBoardSays("shelf_gave_all"); }, 60)));
+            "the shelf's report", g.TurnUntil([] { return PlaythroughBoardSays("shelf_kept_rest"); }, 60)));
         g.Click(270, 320);  // the code lock's plaque
         ASSERT_TRUE(g.TurnUntil([] { return TChapterSteps::Puzzle() != nullptr; }, 30));
         auto* lock = TWindow::GetCast<TWarehouse_code>(TChapterSteps::Puzzle());

@@ -1,8 +1,10 @@
 // The sample's puzzle room played headless: the hall's door leads there, the room list offers
 // it, and the code-lock plaque opens the lock over the room with the code "1867" (the year on the
 // hall's painting); solved, the plaque shows its "Solved" plate. The supply shelf tells on the
-// message board what it gave: all of its items on the first press, nothing more on the next, one
-// item or several once the puzzles have used them; the board and its text lie inside the picture.
+// message board what it gave: all of its items on the first press when the bag has room for them
+// beside what can still be found, nothing more on the next, one item or several once the puzzles
+// have used them, and that it keeps the rest when the bag has no room; the board and its text lie
+// inside the picture.
 //
 // A screenshot of a real window: run this test under Xvfb with SDL_VIDEODRIVER=x11 and
 // VELMORA_SCREENSHOT naming a picture file; ImageMagick's "import" then takes the X screen with
@@ -127,8 +129,42 @@ TEST(PuzzleRoomPlayTest, TheShelfTellsWhatItGaveOnTheMessageBoardInsideThePictur
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
         TGui* gui = puzzles.Window()->GetGui();
+        // The key used on the study's door, the lantern hung in the cellar and the floor's three
+        // table pieces on the table: nothing more can come from finds, so the bag has room for
+        // everything the shelf holds.
+        for (char const* state :
+             {"bg3.puzzle.piece.3.state", "bg3.puzzle.piece.8.state", "bg3.puzzle.piece.13.state"})
+            puzzles.Chapter()->SetGlobalState(state, "1");
+        puzzles.Chapter()->SetGlobalState("door.open", "yes");
+        puzzles.Chapter()->SetGlobalState("cellar.light", "on");
         TPuzzleRoomSteps room(puzzles);
         ASSERT_TRUE(room.EnterAndPressShelf());
+
+        // Drawn: the white text on the newest board, clear of the board's rounded ends, and no
+        // caption of the room's effect layer beside the HUD.
+        auto const expectTextOnTheBoard = [&](TMessageTask* board) {
+            ASSERT_LT(0, puzzles.StepUntil([&] { return board->GetState() == TMessageTask::kShowing; }, 100));
+            g.DrawFrame();
+            int width = 0;
+            int height = 0;
+            std::vector<uint32_t> const frame = g.ReadFrame(&width, &height);
+            ASSERT_EQ(1024, width);
+            int const boardLeft = static_cast<int>(TMessageTask::kBoardLeft);
+            int textLeft = width;
+            int textRight = -1;
+            for (int y = 0; y < static_cast<int>(TMessageTask::kBoardHeight); ++y)
+                for (int x = boardLeft; x < width; ++x) {
+                    uint32_t const p = frame[static_cast<size_t>(y) * width + x];
+                    if ((p >> 16) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && (p & 0xFF) > 0xE0) {
+                        textLeft = std::min(textLeft, x);
+                        textRight = std::max(textRight, x);
+                    }
+                }
+            ASSERT_LE(textLeft, textRight);
+            EXPECT_GE(textLeft, boardLeft + 12);
+            EXPECT_LE(textRight, width - 12);
+            EXPECT_FALSE(puzzles.Window()->GetSceneEffects()->GetSprite("shelf_caption"));
+        };
 
         // The first press gives all eleven items and names them all.
         TMessageTask* board = PuzzleRoomNewestBoard(puzzles);
@@ -138,29 +174,7 @@ TEST(PuzzleRoomPlayTest, TheShelfTellsWhatItGaveOnTheMessageBoardInsideThePictur
         for (char const* item : {"Fingerprint powder", "Bullets", "Handle of the claw machine", "Horn",
                                  "Torch", "Outer ring", "Piece of the garden path"})
             EXPECT_NE(std::string::npos, std::string(all.c_str()).find(item)) << item;
-        ASSERT_LT(0, puzzles.StepUntil([&] { return board->GetState() == TMessageTask::kShowing; }, 100));
-        // Drawn: the white text on the board, clear of the board's rounded ends, and no caption
-        // of the room's effect layer beside the HUD.
-        g.DrawFrame();
-        int width = 0;
-        int height = 0;
-        std::vector<uint32_t> const frame = g.ReadFrame(&width, &height);
-        ASSERT_EQ(1024, width);
-        int const boardLeft = static_cast<int>(TMessageTask::kBoardLeft);
-        int textLeft = width;
-        int textRight = -1;
-        for (int y = 0; y < static_cast<int>(TMessageTask::kBoardHeight); ++y)
-            for (int x = boardLeft; x < width; ++x) {
-                uint32_t const p = frame[static_cast<size_t>(y) * width + x];
-                if ((p >> 16) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && (p & 0xFF) > 0xE0) {
-                    textLeft = std::min(textLeft, x);
-                    textRight = std::max(textRight, x);
-                }
-            }
-        ASSERT_LE(textLeft, textRight);
-        EXPECT_GE(textLeft, boardLeft + 12);
-        EXPECT_LE(textRight, width - 12);
-        EXPECT_FALSE(puzzles.Window()->GetSceneEffects()->GetSprite("shelf_caption"));
+        expectTextOnTheBoard(board);
 
         // Each further press tells what it gave since: nothing; the one item a puzzle used; that
         // several came back.
@@ -186,5 +200,19 @@ TEST(PuzzleRoomPlayTest, TheShelfTellsWhatItGaveOnTheMessageBoardInsideThePictur
         }
         EXPECT_EQ("From the shelf: Fingerprint powder.",
                   std::string(TMessageTask::LabelText("shelf_gave_powder_box").c_str()));
+
+        // The floor's pieces off the table again, so three finds can still come: the powder, used
+        // once more, stays on the shelf, which says it keeps it.
+        for (char const* state :
+             {"bg3.puzzle.piece.3.state", "bg3.puzzle.piece.8.state", "bg3.puzzle.piece.13.state"})
+            puzzles.Chapter()->SetGlobalState(state, "");
+        gui->RemoveObjectFromInventory("powder_box");
+        g.Click(950, 300);
+        g.Turns(3);
+        board = PuzzleRoomNewestBoard(puzzles);
+        ASSERT_NE(nullptr, board);
+        EXPECT_EQ(TMessageTask::LabelText("shelf_kept_rest"), board->GetText());
+        EXPECT_FALSE(gui->IsItemInInventory("powder_box"));
+        expectTextOnTheBoard(board);
     });
 }

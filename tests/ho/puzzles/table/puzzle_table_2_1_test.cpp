@@ -599,12 +599,16 @@ TEST_F(TablePuzzlePlayTest, ThePuzzleRoomsPiecesComeFromTheShelfAndTheFloorToThe
 
 // The floor's three pieces tried on the dream table first: it has loose pieces of its own (the
 // shelf gives them) and takes none of the table's, so the table still gets all thirteen and
-// finishes its picture; the shelf pressed again keeps every placed piece where it is.
+// finishes its picture; the shelf pressed again keeps every placed piece where it is. The key is
+// used and the lantern hung already: the bag keeps room only for the floor's three pieces, so
+// the shelf gives the dream table's pieces with the first press.
 TEST_F(TablePuzzlePlayTest, PiecesTriedOnTheDreamTableFirstStillFinishTheTable) {
     game.RunGame([](TGameDriver& g) {
         TPuzzleDriver puzzles(g);
         ASSERT_TRUE(puzzles.EnterChapter());
         TChapterSteps steps(g);
+        puzzles.Chapter()->SetGlobalState("door.open", "yes");
+        puzzles.Chapter()->SetGlobalState("cellar.light", "on");
         ASSERT_TRUE(steps.GoTo("puzzles", 945, 115));  // the hall's door
         g.Turns(100);
         g.Click(950, 300);  // the supply shelf

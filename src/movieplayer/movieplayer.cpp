@@ -107,6 +107,15 @@ char const* SkipKeyName(guint keyval) {
     }
 }
 
+// Whether the path is of the player's compiled code (its WebAssembly file): the page's player
+// compiles it once it has it, which is the long part of its start.
+bool IsPlayerCode(std::string const& path) {
+    std::string const folder = TMovieScheme::kPlayerPath;
+    std::string const suffix = ".wasm";
+    return path.compare(0, folder.size(), folder) == 0 && path.size() > folder.size() + suffix.size() &&
+           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 int ToInt(std::string const& text) {
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
@@ -194,8 +203,16 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     g_signal_connect(mView, "decide-policy", G_CALLBACK(&TMoviePlayer::OnDecidePolicy), this);
 
     mScheme.ServeText(kWarmUpPath, WarmUpMovie(), "application/x-shockwave-flash");
-    mScheme.OnAnswered(
-        [this](std::string const& path, bool served) { Note((served ? "served " : "not served ") + path); });
+    mScheme.OnAnswered([this](std::string const& path, bool served) {
+        Note((served ? "served " : "not served ") + path);
+        // The page on view has its player's code: its player compiles it now, which takes seconds
+        // (20 to 40 on a busy machine). Its start is going on.
+        if (served && !mReplacing && IsPlayerCode(path)) {
+            mPlayerCompiling = true;
+            mPlayerCodeServedAt = mRecord.Now();
+            ++mStartSteps;
+        }
+    });
     mScheme.OnTextServed([this](std::string const& path) {
         if (path != kWarmUpPath) return;
         // Asked for by the page that a load is replacing (its player may start seconds after the
@@ -205,11 +222,19 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
             return;
         }
         mPlayerStarted = true;
+        mPlayerCompiling = false;
+        ++mStartSteps;
         Note("player started");
         // A movie's page waiting for the resting page's player goes in now.
         if (mPagePending && !mRestLoading) ShowMoviePage();
     });
-    mScheme.OnFileServed([this](std::string const& path) { Reply({"event", "read", path}); });
+    mScheme.OnFileServed([this](std::string const& path) {
+        Reply({"event", "read", path});
+        // A player reading the game's files has started.
+        if (mReplacing) return;
+        mPlayerCompiling = false;
+        ++mStartSteps;
+    });
     mScheme.ServeText(
         kRestPath, "<html><body style=\"margin: 0px\" bgcolor='#000000'>" + WarmUpBody() + "</body></html>",
         "text/html");
@@ -380,6 +405,7 @@ void TMoviePlayer::ShowMoviePage() {
 
 void TMoviePlayer::LoadRestingPage() {
     mPlayerStarted = false;
+    mPlayerCompiling = false;
     mRestLoading = true;
     mReplacing = true;
     Note("resting page loads");
@@ -389,6 +415,7 @@ void TMoviePlayer::LoadRestingPage() {
 void TMoviePlayer::LoadMoviePage() {
     mResting = false;
     mPlayerStarted = false;
+    mPlayerCompiling = false;
     mRestLoading = false;
     mPagePending = false;
     mReplacing = true;
@@ -397,6 +424,7 @@ void TMoviePlayer::LoadMoviePage() {
 
 void TMoviePlayer::ReloadMoviePage() {
     if (mMoviePage.empty() || mProbeTimer != 0) return;
+    mStartStepsAtReload = mStartSteps;
     // A trivial script first: a web process that does not answer it cannot load a page either.
     mProbeTimer = g_timeout_add(kProbeTimeoutMs, &TMoviePlayer::OnProbeTimeout, this);
     webkit_web_view_evaluate_javascript(mView, "'alive'", -1, nullptr, nullptr, nullptr,
@@ -413,6 +441,17 @@ void TMoviePlayer::OnProbeAnswered(GObject* view, GAsyncResult* result, gpointer
     if (player->mProbeTimer == 0) return;
     player->CancelProbe();
     player->Note("the web process answered");
+    // A start that is only slow is not cut short: loaded afresh, the page would start all over
+    // (its player compiling its code again), and the game's start limit would end the movie.
+    if (player->mPlayerCompiling) {
+        player->Note("the page's player compiles its code (served at " + player->mPlayerCodeServedAt +
+                     "): the page waits on");
+        return;
+    }
+    if (player->mStartSteps != player->mStartStepsAtReload) {
+        player->Note("the page's start moved on since the reload was asked for: the page waits on");
+        return;
+    }
     player->LoadMoviePageAfresh();
 }
 
@@ -446,6 +485,7 @@ void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer s
     auto* player = static_cast<TMoviePlayer*>(self);
     if (value) {
         g_object_unref(value);
+        ++player->mStartSteps;
         player->Note("movie page in place");
         return;
     }
@@ -461,6 +501,7 @@ void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer s
 void TMoviePlayer::Rest(std::string const& url) {
     // The player's code stays loaded; it plays the warm-up movie again, which says when it is ready.
     mPlayerStarted = false;
+    mPlayerCompiling = false;
     Note("rest at " + url);
     std::string script = "history.replaceState(null, '', " + Quoted(url) +
                          "); document.body.innerHTML = " + Quoted(WarmUpBody()) + "; 'ok'";
@@ -616,6 +657,7 @@ void TMoviePlayer::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTermin
     // The player's code went with the process: the next page loads it again.
     player->mResting = false;
     player->mPlayerStarted = false;
+    player->mPlayerCompiling = false;
     player->mRestLoading = false;
     player->mPagePending = false;
     player->mReplacing = false;
@@ -638,10 +680,11 @@ void TMoviePlayer::Note(std::string text) {
 std::string TMoviePlayer::DescribePage() const {
     auto yesNo = [](bool on) { return on ? std::string("yes") : std::string("no"); };
     return "resting page loading " + yesNo(mRestLoading) + ", movie page pending " + yesNo(mPagePending) +
-           ", player started " + yesNo(mPlayerStarted) + ", resting " + yesNo(mResting) + ", movie page " +
-           (mMoviePage.empty() ? "none" : "set") + ", restarts " + std::to_string(mMovieRestarts) +
-           ", last load event " + (mLastLoadEvent.empty() ? "none" : mLastLoadEvent) + "; now " +
-           mRecord.Now() + "; lately: " + mRecord.Notes();
+           ", player started " + yesNo(mPlayerStarted) + ", player compiling " + yesNo(mPlayerCompiling) +
+           ", resting " + yesNo(mResting) + ", movie page " + (mMoviePage.empty() ? "none" : "set") +
+           ", restarts " + std::to_string(mMovieRestarts) + ", last load event " +
+           (mLastLoadEvent.empty() ? "none" : mLastLoadEvent) + "; now " + mRecord.Now() +
+           "; lately: " + mRecord.Notes();
 }
 
 gboolean TMoviePlayer::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,

@@ -4,11 +4,12 @@
 // the movie, a right click opens no menu, a left click and Escape reach the game, a stop ends a movie at
 // once, and the temporary files go with the host; a movie of another stage size fills the picture,
 // nothing white shows before the movie's first picture, and closing the movie window is the game's
-// close request. The movies have a generous start limit (the player compiles its code for seconds
-// on a busy machine) and the tests wait longer than it: a page that never starts its movie ends as
-// a failure that carries the game's line with what the page went through. Without a display or the player the
-// tests skip themselves, except where the test command installed the player (tools/run-tests sets
-// VELMORA_REQUIRE_MOVIE_WINDOW=1, as CI runs it): there a movie window test that cannot run fails.
+// close request; a page whose player is slow to start is not loaded afresh. The movies have a generous start
+// limit (the player compiles its code for seconds on a busy machine) and the tests wait longer than it: a
+// page that never starts its movie ends as a failure that carries the game's line with what the page went
+// through. Without a display or the player the tests skip themselves, except where the test command installed
+// the player (tools/run-tests sets VELMORA_REQUIRE_MOVIE_WINDOW=1, as CI runs it): there a movie window test
+// that cannot run fails.
 #include "core/movie/moviewindow.h"
 
 #include <SDL2/SDL.h>
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,6 +35,7 @@
 #include "core/movie/flashhostdata.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
+#include "sdl/moviewindowprocess.h"
 #include "sdl/platformdata.h"
 #include "testpaths.h"
 
@@ -482,7 +485,9 @@ TEST_F(MovieWindowTest, AMovieWhoseWebProcessStopsAnsweringIsLoadedAfreshInANewO
     EXPECT_TRUE(ended) << "the movie did not end";
     std::vector<std::string> const lines = MovieLines();
     ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
-    EXPECT_NE(std::string::npos, lines[0].find("; it is loaded afresh; the movie window's page: "))
+    EXPECT_NE(
+        std::string::npos,
+        lines[0].find("; it is loaded afresh unless its player is still starting; the movie window's page: "))
         << lines[0];
     delete host;
 }
@@ -651,20 +656,56 @@ TEST_F(MovieWindowTest, TheOpeningMoviesTextBandShowsItsTranslatedTitle) {
     delete host;
 }
 
+// A player folder of the test's own, given to the movie window as VELMORA_RUFFLE_DIR from its
+// making; at its end the variable is as before and the folder is gone.
+class TTestPlayerFolder {
+public:
+    TTestPlayerFolder() {
+        char folder[] = "/tmp/velmora-testplayer-XXXXXX";
+        if (mkdtemp(folder)) mPath = folder;
+        char const* given = std::getenv("VELMORA_RUFFLE_DIR");
+        if (given) mSaved = given;
+        mHadOne = given != nullptr;
+        setenv("VELMORA_RUFFLE_DIR", mPath.c_str(), 1);
+    }
+    ~TTestPlayerFolder() {
+        if (mHadOne)
+            setenv("VELMORA_RUFFLE_DIR", mSaved.c_str(), 1);
+        else
+            unsetenv("VELMORA_RUFFLE_DIR");
+        for (std::string const& name : mNames) std::remove((mPath + "/" + name).c_str());
+        if (!mPath.empty()) rmdir(mPath.c_str());
+    }
+    TTestPlayerFolder(TTestPlayerFolder const&) = delete;
+    TTestPlayerFolder& operator=(TTestPlayerFolder const&) = delete;
+
+    bool IsMade() const { return !mPath.empty(); }
+    void Write(std::string const& name, std::string const& text) {
+        mNames.push_back(name);
+        std::ofstream(mPath + "/" + name) << text;
+    }
+    // The file of another folder, under the name here.
+    bool Link(std::string const& file, std::string const& name) {
+        mNames.push_back(name);
+        return symlink(file.c_str(), (mPath + "/" + name).c_str()) == 0;
+    }
+
+private:
+    std::string mPath;
+    std::string mSaved;
+    bool mHadOne = false;
+    std::vector<std::string> mNames;
+};
+
 // A page whose player never starts (here a player folder whose ruffle.js does nothing): the movie
 // shows no picture, and once the start limit has passed it ends as a movie that cannot play, with
 // one line; the game is shown again.
 class MovieWindowWithoutPlayerTest : public MovieWindowTest {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/velmora-deadplayer-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(folder));
-        deadPlayer = folder;
-        std::ofstream(deadPlayer + "/ruffle.js") << "/* a player that never starts */\n";
-        char const* given = std::getenv("VELMORA_RUFFLE_DIR");
-        if (given) savedPlayer = given;
-        hadPlayer = given != nullptr;
-        setenv("VELMORA_RUFFLE_DIR", deadPlayer.c_str(), 1);
+        deadPlayer = std::make_unique<TTestPlayerFolder>();
+        ASSERT_TRUE(deadPlayer->IsMade());
+        deadPlayer->Write("ruffle.js", "/* a player that never starts */\n");
         mPageMayNeverStart = true;
         MovieWindowTest::SetUp();
         TFlashHostData::SetStartLimit(kLimitMs);
@@ -672,19 +713,12 @@ protected:
     }
     void TearDown() override {
         MovieWindowTest::TearDown();
-        if (hadPlayer)
-            setenv("VELMORA_RUFFLE_DIR", savedPlayer.c_str(), 1);
-        else
-            unsetenv("VELMORA_RUFFLE_DIR");
-        std::remove((deadPlayer + "/ruffle.js").c_str());
-        rmdir(deadPlayer.c_str());
+        deadPlayer.reset();
     }
 
     static constexpr int kLimitMs = 8000;
     static constexpr int kReloadAfterMs = 3000;
-    std::string deadPlayer;
-    std::string savedPlayer;
-    bool hadPlayer = false;
+    std::unique_ptr<TTestPlayerFolder> deadPlayer;
 };
 
 TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsLoadedAfreshOnceAndEndsAfterTheStartLimit) {
@@ -704,7 +738,9 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsLoadedAfreshOnc
     ASSERT_EQ(2u, lines.size()) << ::testing::PrintToString(lines);
     std::string const page = "; the movie window's page: ";
     EXPECT_EQ(0u, lines[0].find("Flash movie " + movie + ": its page has not started it in ")) << lines[0];
-    EXPECT_NE(std::string::npos, lines[0].find(" ms; it is loaded afresh" + page)) << lines[0];
+    EXPECT_NE(std::string::npos,
+              lines[0].find(" ms; it is loaded afresh unless its player is still starting" + page))
+        << lines[0];
     std::string const end =
         "Flash movie " + movie + " cannot play: its page did not start it within 8 s" + page;
     EXPECT_EQ(0u, lines[1].find(end)) << lines[1];
@@ -715,6 +751,99 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsLoadedAfreshOnc
         EXPECT_NE(std::string::npos, record.find(part)) << part << " in " << record;
     delete host;
     EXPECT_FALSE(IsHidden(data->mWindow));
+}
+
+// A player that is slow to start, held back by the test: its folder holds the real player's files,
+// but its ruffle.js first has the player's code served (as the real one has, before it compiles
+// it for seconds), then waits for the test to let it go on (the page's `velmoraGo`), and only
+// then runs the real player.
+class MovieWindowSlowPlayerTest : public MovieWindowTest {
+protected:
+    void SetUp() override {
+        std::string const real = TMovieWindowProcess::FindPlayer();
+        if (real.empty()) return SkipWithoutMovieWindow("no Flash player (Ruffle) here");
+        slowPlayer = std::make_unique<TTestPlayerFolder>();
+        ASSERT_TRUE(slowPlayer->IsMade());
+        std::string code;
+        DIR* folder = opendir(real.c_str());
+        ASSERT_NE(nullptr, folder) << real;
+        while (dirent* entry = readdir(folder)) {
+            std::string const name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".wasm") == 0) code = name;
+            EXPECT_TRUE(slowPlayer->Link(real + "/" + name, name == "ruffle.js" ? "player.js" : name))
+                << name;
+        }
+        closedir(folder);
+        ASSERT_FALSE(code.empty()) << "no player code (.wasm) in " << real;
+        slowPlayer->Write("ruffle.js",
+                          "(function () {\n"
+                          "  var base = document.currentScript.src.replace(/ruffle\\.js$/, '');\n"
+                          "  fetch(base + '" +
+                              code +
+                              "').then(function () {\n"
+                              "    var wait = setInterval(function () {\n"
+                              "      if (!window.velmoraGo) return;\n"
+                              "      clearInterval(wait);\n"
+                              "      var player = document.createElement('script');\n"
+                              "      player.src = base + 'player.js';\n"
+                              "      document.head.appendChild(player);\n"
+                              "    }, 50);\n"
+                              "  });\n"
+                              "})();\n");
+        MovieWindowTest::SetUp();
+    }
+    void TearDown() override {
+        MovieWindowTest::TearDown();
+        slowPlayer.reset();
+    }
+
+    std::unique_ptr<TTestPlayerFolder> slowPlayer;
+};
+
+// The game asks for the page to be loaded afresh while the resting page's player, which the
+// movie's page waits for, has its code and is still starting: the page waits on rather than start
+// all over, and once the player has started the movie plays to its end, in the same web process.
+TEST_F(MovieWindowSlowPlayerTest, AMovieWhosePlayerIsSlowToStartIsNotLoadedAfreshAndPlays) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    int const cx = left + 512, cy = top + 384;
+    TMovieWindow* window = platform->GetMovieWindow();
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+    ASSERT_TRUE(host->IsInMovieWindow());
+    ASSERT_TRUE(host->Start(false, false, false));
+    // The page's state, as the movie window's record gives it, until it holds the text.
+    std::string record;
+    auto recordSays = [&](char const* text) {
+        PollWhileTheGameRuns(host, [&](bool playing) {
+            record = window->GetPageRecord().c_str();
+            return !playing || record.find(text) != std::string::npos;
+        });
+        return record.find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(recordSays("player compiling yes")) << record;
+    EXPECT_NE(std::string::npos, record.find("movie page pending yes")) << record;
+    pid_t const web = WebProcess();
+    ASSERT_GT(web, 0) << "no web process";
+    // The game's reload, now, while the player is held back; then the web process's answer.
+    TFlashHostData::SetReloadAfter(0);
+    ASSERT_TRUE(recordSays("the web process answered")) << record;
+    EXPECT_NE(std::string::npos, record.find("the page's player compiles its code")) << record;
+    EXPECT_NE(std::string::npos, record.find("movie page pending yes")) << record;
+    EXPECT_EQ(std::string::npos, record.find("movie page loaded afresh")) << record;
+    // The player goes on.
+    EXPECT_EQ("go", std::string(window->EvalScript("window.velmoraGo = true; 'go'").c_str()));
+    pid_t shownBy = 0;
+    bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
+        if (playing && !shownBy && IsRed(ScreenPixel(x11, cx, cy))) shownBy = WebProcess();
+        return !playing;
+    });
+    EXPECT_EQ(web, shownBy) << "the movie's picture never showed, or not in the first web process";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    std::vector<std::string> const lines = MovieLines();
+    ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
+    EXPECT_NE(std::string::npos, lines[0].find(": its page has not started it in ")) << lines[0];
+    delete host;
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <utility>
 
+// Last: Xlib's macros (None, Bool, Status ...) would break the headers above.
+#include <gdk/gdkx.h>
+
 namespace {
 
 // Starts the web player on pages that hold a movie; the player reads its settings from
@@ -195,6 +198,7 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     // application is this window's focus then.
     g_signal_connect(mWindow, "focus-in-event", G_CALLBACK(&TMoviePlayer::OnFocus), this);
     g_signal_connect(mWindow, "focus-out-event", G_CALLBACK(&TMoviePlayer::OnFocus), this);
+    g_signal_connect(mWindow, "map-event", G_CALLBACK(&TMoviePlayer::OnMapped), this);
     g_signal_connect(mView, "web-process-terminated", G_CALLBACK(&TMoviePlayer::OnWebProcessTerminated),
                      this);
     g_signal_connect(mView, "context-menu", G_CALLBACK(&TMoviePlayer::OnContextMenu), this);
@@ -312,8 +316,12 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         // show, title, full screen, x, y, width, height
         gtk_window_set_title(GTK_WINDOW(mWindow), message[1].c_str());
         Place(message, 2);
+        bool const mapped = gtk_widget_get_mapped(mWindow);
         gtk_widget_show(mWindow);
         gtk_window_present(GTK_WINDOW(mWindow));
+        // The keyboard, where no window manager gives it: once the window is on view.
+        mTakeKeyboard = true;
+        if (mapped) TakeKeyboardWithoutWindowManager();
         Reply({"reply", "ok"});
     } else if (op == "load" && message.size() == 2) {
         LoadPage(message[1]);
@@ -343,6 +351,7 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         gtk_widget_hide(mWindow);
         if (mIconified) gtk_window_deiconify(GTK_WINDOW(mWindow));
         mIconified = false;
+        mTakeKeyboard = false;
         mKeysDown.clear();
         mMoviePage.clear();
         mPagePending = false;
@@ -634,8 +643,18 @@ gboolean TMoviePlayer::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
     char const* name = SkipKeyName(event->keyval);
     if (!name) return FALSE;
     auto* player = static_cast<TMoviePlayer*>(self);
+    bool const press = event->type == GDK_KEY_PRESS;
+    // The web view hands a key it does not use back to the window once its page has said so: the
+    // same event again, often after the key's release. Passed on twice, one press would reach the
+    // game as two (a press and its release, then a press), and a key held over the movie would
+    // press again once let go. The display's times of one key's events only grow: an event no
+    // later than one already passed on is such a second delivery.
+    std::map<guint16, guint32>& passed = press ? player->mPressesPassed : player->mReleasesPassed;
+    auto const last = passed.find(event->hardware_keycode);
+    if (last != passed.end() && static_cast<gint32>(event->time - last->second) <= 0) return FALSE;
+    passed[event->hardware_keycode] = event->time;
     char const* action = "up";
-    if (event->type == GDK_KEY_PRESS)
+    if (press)
         action = player->mKeysDown.insert(name).second ? "down" : "repeat";
     else
         player->mKeysDown.erase(name);
@@ -646,6 +665,27 @@ gboolean TMoviePlayer::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
 gboolean TMoviePlayer::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self) {
     static_cast<TMoviePlayer*>(self)->Reply({"event", "focus", event->in ? "1" : "0"});
     return FALSE;
+}
+
+gboolean TMoviePlayer::OnMapped(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* player = static_cast<TMoviePlayer*>(self);
+    if (player->mTakeKeyboard) player->TakeKeyboardWithoutWindowManager();
+    return FALSE;
+}
+
+void TMoviePlayer::TakeKeyboardWithoutWindowManager() {
+    mTakeKeyboard = false;
+    GdkWindow* window = gtk_widget_get_window(mWindow);
+    if (!window || !GDK_IS_X11_WINDOW(window)) return;
+    // A window manager gives the window the keyboard as the window is presented, or decides not to.
+    if (gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(window),
+                                            gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW")))
+        return;
+    // Without one, the present asked the display for the keyboard itself, with the time of the
+    // last key or click the window had: older than the game's window taking the keyboard back
+    // after the last movie, so the display refused it (and the game, its window hidden, got no
+    // key at all). Asked for now, with the display's own time, it is given.
+    gdk_window_focus(window, GDK_CURRENT_TIME);
 }
 
 void TMoviePlayer::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,

@@ -11,6 +11,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,6 +48,7 @@ private:
     static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
+    static gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer self);
     static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                        gpointer self);
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
@@ -83,6 +85,9 @@ private:
     void LoadMoviePageAfresh();
     // Drops a question to the web process that has not been answered yet.
     void CancelProbe();
+    // Gives the window the keyboard where no window manager does (on a bare X display); the
+    // window is on view.
+    void TakeKeyboardWithoutWindowManager();
     // Puts the resting page's body back (the movie goes; the player's code stays) and gives the
     // page the location of url.
     void Rest(std::string const& url);
@@ -102,6 +107,9 @@ private:
     bool mFullscreen = false;
     // The keys passed on that are down: a second press is the key repeating.
     std::set<std::string> mKeysDown;
+    // The display's time of the last press and release passed on, by key code.
+    std::map<guint16, guint32> mPressesPassed;
+    std::map<guint16, guint32> mReleasesPassed;
     // The view shows the resting page (or a movie page put into it), loaded.
     bool mResting = false;
     // The player of the resting page has started: it asked for the warm-up movie. Until then a
@@ -122,6 +130,8 @@ private:
     int mMovieRestarts = 0;
     // Minimised because the game went to the back (a hidden window could not be brought back).
     bool mIconified = false;
+    // Shown over the game's window and not on view yet: it takes the keyboard once it is.
+    bool mTakeKeyboard = false;
     // The timer of the question to the web process before a page is loaded afresh; 0 when none
     // is waiting.
     guint mProbeTimer = 0;

@@ -1,15 +1,17 @@
 // A movie played through the movie host in the real movie window, on a virtual X display (the
 // test's CTest entry runs it under xvfb-run): the picture shows where the game's window was while
 // the movie plays, the game's window is hidden meanwhile and shown afterwards, the end page ends
-// the movie, a right click opens no menu, a left click and Escape reach the game, a stop ends a movie at
-// once, and the temporary files go with the host; a movie of another stage size fills the picture,
-// nothing white shows before the movie's first picture, and closing the movie window is the game's
-// close request; a page whose player is slow to start is not loaded afresh. The movies have a generous start
-// limit (the player compiles its code for seconds on a busy machine) and the tests wait longer than it: a
-// page that never starts its movie ends as a failure that carries the game's line with what the page went
-// through. Without a display or the player the tests skip themselves, except where the test command installed
-// the player (tools/run-tests sets VELMORA_REQUIRE_MOVIE_WINDOW=1, as CI runs it): there a movie window test
-// that cannot run fails.
+// the movie, a right click opens no menu, a left click and Escape reach the game, a stop ends a
+// movie at once, and the temporary files go with the host; a movie of another stage size fills
+// the picture, nothing white shows before the movie's first picture, and closing the movie window
+// is the game's close request; without a window manager the movie window has the keyboard, and a
+// key pressed on it (not one held from before) skips the movie; a page whose player is slow to
+// start is not loaded afresh. The movies have a generous start limit (the player compiles its code
+// for seconds on a busy machine) and the tests wait longer than it: a page that never starts its
+// movie ends as a failure that carries the game's line with what the page went through. Without a
+// display or the player the tests skip themselves, except where the test command installed the
+// player (tools/run-tests sets VELMORA_REQUIRE_MOVIE_WINDOW=1, as CI runs it): there a movie
+// window test that cannot run fails.
 #include "core/movie/moviewindow.h"
 
 #include <SDL2/SDL.h>
@@ -41,6 +43,7 @@
 
 // Last: Xlib's macros (None, Bool, DestroyAll ...) would break the headers above.
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -636,6 +639,121 @@ TEST_F(MovieWindowTest, ClosingTheMovieWindowIsTheGamesCloseRequest) {
     EXPECT_TRUE(host->IsPlaying());
     host->Stop();
     delete host;
+}
+
+// Whether the keyboard's focus is the window, or a window inside it.
+bool HasKeyboard(Display* display, Window window) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    while (focus != None && focus != PointerRoot) {
+        if (focus == window) return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, focus, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        if (parent == root) return false;
+        focus = parent;
+    }
+    return false;
+}
+
+// Whether a window manager runs on the display (one that says so, as they all do today).
+bool HasWindowManager(Display* display) {
+    Atom const check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* value = nullptr;
+    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                       &items, &left, &value);
+    if (value) XFree(value);
+    return items == 1;
+}
+
+// On a display without a window manager nothing gives the movie window the keyboard as it shows
+// over the game's window but the movie window itself. Each movie has it, the second too (after a
+// key on the first, and the game's window taking the keyboard back in between); a key pressed
+// while it shows reaches the game (which skips the movie on it), a key held from before it showed
+// does not; and after it the game's window has the keyboard again.
+TEST_F(MovieWindowTest, WithoutAWindowManagerEachMovieHasTheKeyboardAndOnlyAKeyPressedOnItSkipsIt) {
+    ASSERT_FALSE(HasWindowManager(x11)) << "the test's display has a window manager";
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    int const cx = left + 512, cy = top + 384;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_TRUE, SDL_GetWindowWMInfo(data->mWindow, &info));
+    Window const gameWindow = info.info.x11.window;
+    KeyCode const enter = XKeysymToKeycode(x11, XK_Return);
+    // Never left held for the tests after this one, should this one stop half-way.
+    struct TLetGo {
+        Display* display;
+        KeyCode key;
+        ~TLetGo() {
+            XTestFakeKeyEvent(display, key, False, 0);
+            XSync(display, False);
+        }
+    } const letGo{x11, enter};
+    // The game's key downs while its loop runs for the time given, or until one of the key.
+    auto keyDowns = [this](std::chrono::milliseconds duration, int32_t until) {
+        std::vector<int32_t> codes;
+        auto const end = TWallClock::now() + duration;
+        while (TWallClock::now() < end) {
+            TEvent event;
+            platform->GetEvent(&event);
+            if (event.type != TEvent::kKeyDown) continue;
+            codes.push_back(event.code);
+            if (event.code == until) break;
+        }
+        return codes;
+    };
+    struct Case {
+        char const* what;
+        KeySym skip;
+        int32_t code;
+        // Enter is held down from before the movie shows, for a while after.
+        bool enterHeld;
+    };
+    for (Case const& c : {Case{"the first movie, skipped by Escape", XK_Escape, TEvent::kEscape, false},
+                          Case{"the second, skipped by Space", XK_space, ' ', true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.enterHeld) {
+            XTestFakeKeyEvent(x11, enter, True, 0);
+            XSync(x11, False);
+            EXPECT_EQ(std::vector<int32_t>{TEvent::kEnter},
+                      keyDowns(std::chrono::seconds(10), TEvent::kEnter))
+                << "the held key did not reach the game's window";
+        }
+        auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+        ASSERT_TRUE(host->IsInMovieWindow());
+        ASSERT_TRUE(host->Start(false, false, false));
+        bool const pictured = PollWhileTheGameRuns(
+            host, [&](bool playing) { return !playing || IsRed(ScreenPixel(x11, cx, cy)); });
+        EXPECT_TRUE(pictured) << "the movie's picture never showed";
+        Window const movie = MovieWindowOnShow(x11, data->mWindow);
+        ASSERT_NE(0u, movie) << "no movie window on show";
+        EXPECT_TRUE(HasKeyboard(x11, movie)) << "the movie window does not have the keyboard";
+        if (c.enterHeld) {
+            // Held on over the movie (the display repeats it): it skips nothing.
+            EXPECT_EQ(std::vector<int32_t>{}, keyDowns(std::chrono::milliseconds(1500), 0));
+            XTestFakeKeyEvent(x11, enter, False, 0);
+            XSync(x11, False);
+        }
+        KeyCode const skip = XKeysymToKeycode(x11, c.skip);
+        XTestFakeKeyEvent(x11, skip, True, 0);
+        XTestFakeKeyEvent(x11, skip, False, 0);
+        XSync(x11, False);
+        EXPECT_EQ(std::vector<int32_t>{c.code}, keyDowns(std::chrono::seconds(10), c.code))
+            << "the key did not reach the game";
+        // The game skips the movie on that key. (The test movie is short: it may have ended by now,
+        // which the host learns when it is polled next; its window shows until the host goes.)
+        host->Stop();
+        delete host;
+        EXPECT_FALSE(IsHidden(data->mWindow));
+        EXPECT_TRUE(HasKeyboard(x11, gameWindow)) << "the game's window did not get the keyboard back";
+    }
 }
 
 TEST_F(MovieWindowTest, TheOpeningMoviesTextBandShowsItsTranslatedTitle) {

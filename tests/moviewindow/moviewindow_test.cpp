@@ -658,6 +658,17 @@ bool HasKeyboard(Display* display, Window window) {
     return false;
 }
 
+// Whether the window has the keyboard, or comes to have it within ten seconds (the programs'
+// requests reach the display in their own order).
+bool ComesToHaveKeyboard(Display* display, Window window) {
+    auto const end = TWallClock::now() + std::chrono::seconds(10);
+    while (!HasKeyboard(display, window)) {
+        if (TWallClock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 // Whether a window manager runs on the display (one that says so, as they all do today).
 bool HasWindowManager(Display* display) {
     Atom const check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
@@ -734,7 +745,7 @@ TEST_F(MovieWindowTest, WithoutAWindowManagerEachMovieHasTheKeyboardAndOnlyAKeyP
         EXPECT_TRUE(pictured) << "the movie's picture never showed";
         Window const movie = MovieWindowOnShow(x11, data->mWindow);
         ASSERT_NE(0u, movie) << "no movie window on show";
-        EXPECT_TRUE(HasKeyboard(x11, movie)) << "the movie window does not have the keyboard";
+        EXPECT_TRUE(ComesToHaveKeyboard(x11, movie)) << "the movie window does not have the keyboard";
         if (c.enterHeld) {
             // Held on over the movie (the display repeats it): it skips nothing.
             EXPECT_EQ(std::vector<int32_t>{}, keyDowns(std::chrono::milliseconds(1500), 0));
@@ -752,7 +763,8 @@ TEST_F(MovieWindowTest, WithoutAWindowManagerEachMovieHasTheKeyboardAndOnlyAKeyP
         host->Stop();
         delete host;
         EXPECT_FALSE(IsHidden(data->mWindow));
-        EXPECT_TRUE(HasKeyboard(x11, gameWindow)) << "the game's window did not get the keyboard back";
+        EXPECT_TRUE(ComesToHaveKeyboard(x11, gameWindow))
+            << "the game's window did not get the keyboard back";
     }
 }
 

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <utility>
 
+// Last: Xlib's macros (None, Bool, Status ...) would break the headers above.
+#include <gdk/gdkx.h>
+
 namespace {
 
 // Starts the web player on pages that hold a movie; the player reads its settings from
@@ -107,6 +110,15 @@ char const* SkipKeyName(guint keyval) {
     }
 }
 
+// Whether the path is of the player's compiled code (its WebAssembly file): the page's player
+// compiles it once it has it, which is the long part of its start.
+bool IsPlayerCode(std::string const& path) {
+    std::string const folder = TMovieScheme::kPlayerPath;
+    std::string const suffix = ".wasm";
+    return path.compare(0, folder.size(), folder) == 0 && path.size() > folder.size() + suffix.size() &&
+           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 int ToInt(std::string const& text) {
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
@@ -186,6 +198,7 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     // application is this window's focus then.
     g_signal_connect(mWindow, "focus-in-event", G_CALLBACK(&TMoviePlayer::OnFocus), this);
     g_signal_connect(mWindow, "focus-out-event", G_CALLBACK(&TMoviePlayer::OnFocus), this);
+    g_signal_connect(mWindow, "map-event", G_CALLBACK(&TMoviePlayer::OnMapped), this);
     g_signal_connect(mView, "web-process-terminated", G_CALLBACK(&TMoviePlayer::OnWebProcessTerminated),
                      this);
     g_signal_connect(mView, "context-menu", G_CALLBACK(&TMoviePlayer::OnContextMenu), this);
@@ -194,8 +207,16 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     g_signal_connect(mView, "decide-policy", G_CALLBACK(&TMoviePlayer::OnDecidePolicy), this);
 
     mScheme.ServeText(kWarmUpPath, WarmUpMovie(), "application/x-shockwave-flash");
-    mScheme.OnAnswered(
-        [this](std::string const& path, bool served) { Note((served ? "served " : "not served ") + path); });
+    mScheme.OnAnswered([this](std::string const& path, bool served) {
+        Note((served ? "served " : "not served ") + path);
+        // The page on view has its player's code: its player compiles it now, which takes seconds
+        // (20 to 40 on a busy machine). Its start is going on.
+        if (served && !mReplacing && IsPlayerCode(path)) {
+            mPlayerCompiling = true;
+            mPlayerCodeServedAt = mRecord.Now();
+            ++mStartSteps;
+        }
+    });
     mScheme.OnTextServed([this](std::string const& path) {
         if (path != kWarmUpPath) return;
         // Asked for by the page that a load is replacing (its player may start seconds after the
@@ -205,11 +226,19 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
             return;
         }
         mPlayerStarted = true;
+        mPlayerCompiling = false;
+        ++mStartSteps;
         Note("player started");
         // A movie's page waiting for the resting page's player goes in now.
         if (mPagePending && !mRestLoading) ShowMoviePage();
     });
-    mScheme.OnFileServed([this](std::string const& path) { Reply({"event", "read", path}); });
+    mScheme.OnFileServed([this](std::string const& path) {
+        Reply({"event", "read", path});
+        // A player reading the game's files has started.
+        if (mReplacing) return;
+        mPlayerCompiling = false;
+        ++mStartSteps;
+    });
     mScheme.ServeText(
         kRestPath, "<html><body style=\"margin: 0px\" bgcolor='#000000'>" + WarmUpBody() + "</body></html>",
         "text/html");
@@ -287,8 +316,12 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         // show, title, full screen, x, y, width, height
         gtk_window_set_title(GTK_WINDOW(mWindow), message[1].c_str());
         Place(message, 2);
+        bool const mapped = gtk_widget_get_mapped(mWindow);
         gtk_widget_show(mWindow);
         gtk_window_present(GTK_WINDOW(mWindow));
+        // The keyboard, where no window manager gives it: once the window is on view.
+        mTakeKeyboard = true;
+        if (mapped) TakeKeyboardWithoutWindowManager();
         Reply({"reply", "ok"});
     } else if (op == "load" && message.size() == 2) {
         LoadPage(message[1]);
@@ -318,6 +351,7 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         gtk_widget_hide(mWindow);
         if (mIconified) gtk_window_deiconify(GTK_WINDOW(mWindow));
         mIconified = false;
+        mTakeKeyboard = false;
         mKeysDown.clear();
         mMoviePage.clear();
         mPagePending = false;
@@ -380,6 +414,7 @@ void TMoviePlayer::ShowMoviePage() {
 
 void TMoviePlayer::LoadRestingPage() {
     mPlayerStarted = false;
+    mPlayerCompiling = false;
     mRestLoading = true;
     mReplacing = true;
     Note("resting page loads");
@@ -389,6 +424,7 @@ void TMoviePlayer::LoadRestingPage() {
 void TMoviePlayer::LoadMoviePage() {
     mResting = false;
     mPlayerStarted = false;
+    mPlayerCompiling = false;
     mRestLoading = false;
     mPagePending = false;
     mReplacing = true;
@@ -397,6 +433,7 @@ void TMoviePlayer::LoadMoviePage() {
 
 void TMoviePlayer::ReloadMoviePage() {
     if (mMoviePage.empty() || mProbeTimer != 0) return;
+    mStartStepsAtReload = mStartSteps;
     // A trivial script first: a web process that does not answer it cannot load a page either.
     mProbeTimer = g_timeout_add(kProbeTimeoutMs, &TMoviePlayer::OnProbeTimeout, this);
     webkit_web_view_evaluate_javascript(mView, "'alive'", -1, nullptr, nullptr, nullptr,
@@ -413,6 +450,17 @@ void TMoviePlayer::OnProbeAnswered(GObject* view, GAsyncResult* result, gpointer
     if (player->mProbeTimer == 0) return;
     player->CancelProbe();
     player->Note("the web process answered");
+    // A start that is only slow is not cut short: loaded afresh, the page would start all over
+    // (its player compiling its code again), and the game's start limit would end the movie.
+    if (player->mPlayerCompiling) {
+        player->Note("the page's player compiles its code (served at " + player->mPlayerCodeServedAt +
+                     "): the page waits on");
+        return;
+    }
+    if (player->mStartSteps != player->mStartStepsAtReload) {
+        player->Note("the page's start moved on since the reload was asked for: the page waits on");
+        return;
+    }
     player->LoadMoviePageAfresh();
 }
 
@@ -446,6 +494,7 @@ void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer s
     auto* player = static_cast<TMoviePlayer*>(self);
     if (value) {
         g_object_unref(value);
+        ++player->mStartSteps;
         player->Note("movie page in place");
         return;
     }
@@ -461,6 +510,7 @@ void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer s
 void TMoviePlayer::Rest(std::string const& url) {
     // The player's code stays loaded; it plays the warm-up movie again, which says when it is ready.
     mPlayerStarted = false;
+    mPlayerCompiling = false;
     Note("rest at " + url);
     std::string script = "history.replaceState(null, '', " + Quoted(url) +
                          "); document.body.innerHTML = " + Quoted(WarmUpBody()) + "; 'ok'";
@@ -593,8 +643,18 @@ gboolean TMoviePlayer::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
     char const* name = SkipKeyName(event->keyval);
     if (!name) return FALSE;
     auto* player = static_cast<TMoviePlayer*>(self);
+    bool const press = event->type == GDK_KEY_PRESS;
+    // The web view hands a key it does not use back to the window once its page has said so: the
+    // same event again, often after the key's release. Passed on twice, one press would reach the
+    // game as two (a press and its release, then a press), and a key held over the movie would
+    // press again once let go. The display's times of one key's events only grow: an event no
+    // later than one already passed on is such a second delivery.
+    std::map<guint16, guint32>& passed = press ? player->mPressesPassed : player->mReleasesPassed;
+    auto const last = passed.find(event->hardware_keycode);
+    if (last != passed.end() && static_cast<gint32>(event->time - last->second) <= 0) return FALSE;
+    passed[event->hardware_keycode] = event->time;
     char const* action = "up";
-    if (event->type == GDK_KEY_PRESS)
+    if (press)
         action = player->mKeysDown.insert(name).second ? "down" : "repeat";
     else
         player->mKeysDown.erase(name);
@@ -607,6 +667,27 @@ gboolean TMoviePlayer::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self) 
     return FALSE;
 }
 
+gboolean TMoviePlayer::OnMapped(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* player = static_cast<TMoviePlayer*>(self);
+    if (player->mTakeKeyboard) player->TakeKeyboardWithoutWindowManager();
+    return FALSE;
+}
+
+void TMoviePlayer::TakeKeyboardWithoutWindowManager() {
+    mTakeKeyboard = false;
+    GdkWindow* window = gtk_widget_get_window(mWindow);
+    if (!window || !GDK_IS_X11_WINDOW(window)) return;
+    // A window manager gives the window the keyboard as the window is presented, or decides not to.
+    if (gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(window),
+                                            gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW")))
+        return;
+    // Without one, the present asked the display for the keyboard itself, with the time of the
+    // last key or click the window had: older than the game's window taking the keyboard back
+    // after the last movie, so the display refused it (and the game, its window hidden, got no
+    // key at all). Asked for now, with the display's own time, it is given.
+    gdk_window_focus(window, GDK_CURRENT_TIME);
+}
+
 void TMoviePlayer::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                           gpointer self) {
     auto* player = static_cast<TMoviePlayer*>(self);
@@ -616,6 +697,7 @@ void TMoviePlayer::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTermin
     // The player's code went with the process: the next page loads it again.
     player->mResting = false;
     player->mPlayerStarted = false;
+    player->mPlayerCompiling = false;
     player->mRestLoading = false;
     player->mPagePending = false;
     player->mReplacing = false;
@@ -638,10 +720,11 @@ void TMoviePlayer::Note(std::string text) {
 std::string TMoviePlayer::DescribePage() const {
     auto yesNo = [](bool on) { return on ? std::string("yes") : std::string("no"); };
     return "resting page loading " + yesNo(mRestLoading) + ", movie page pending " + yesNo(mPagePending) +
-           ", player started " + yesNo(mPlayerStarted) + ", resting " + yesNo(mResting) + ", movie page " +
-           (mMoviePage.empty() ? "none" : "set") + ", restarts " + std::to_string(mMovieRestarts) +
-           ", last load event " + (mLastLoadEvent.empty() ? "none" : mLastLoadEvent) + "; now " +
-           mRecord.Now() + "; lately: " + mRecord.Notes();
+           ", player started " + yesNo(mPlayerStarted) + ", player compiling " + yesNo(mPlayerCompiling) +
+           ", resting " + yesNo(mResting) + ", movie page " + (mMoviePage.empty() ? "none" : "set") +
+           ", restarts " + std::to_string(mMovieRestarts) + ", last load event " +
+           (mLastLoadEvent.empty() ? "none" : mLastLoadEvent) + "; now " + mRecord.Now() +
+           "; lately: " + mRecord.Notes();
 }
 
 gboolean TMoviePlayer::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,

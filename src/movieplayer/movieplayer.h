@@ -2,8 +2,8 @@
 // the game over its standard input and answering on its standard output (see moviemessage.h).
 // Operations: "serve"/"forget" a file, "show" over the game window, "load" a page, "eval" a
 // script, "refresh", "hide", "warmup", "reload" (the movie's page afresh, for one that has not
-// started its movie in time) and "record" (answered with the record of the page's states, for the
-// game's log); its own close is sent back as the event "close", and
+// started its movie in time, unless its start is going on) and "record" (answered with the record
+// of the page's states, for the game's log); its own close is sent back as the event "close", and
 // each read of a served file by the page as the event "read" with the file's path (the movie's
 // file read: its page has started the movie).
 #pragma once
@@ -11,6 +11,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,6 +48,7 @@ private:
     static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
+    static gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer self);
     static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                        gpointer self);
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
@@ -76,11 +78,16 @@ private:
     // Loads the movie's page itself, at the resting page's address (the player loads with it).
     void LoadMoviePage();
     // Loads the movie's page afresh, by itself, once its web process has answered (or in a new
-    // web process when it does not): whatever state the page was stuck in is left behind.
+    // web process when it does not): whatever state the page was stuck in is left behind. A page
+    // whose start is going on (its player compiling its code, or a step of the start made since
+    // the reload was asked for) waits on instead, in a web process that answers.
     void ReloadMoviePage();
     void LoadMoviePageAfresh();
     // Drops a question to the web process that has not been answered yet.
     void CancelProbe();
+    // Gives the window the keyboard where no window manager does (on a bare X display); the
+    // window is on view.
+    void TakeKeyboardWithoutWindowManager();
     // Puts the resting page's body back (the movie goes; the player's code stays) and gives the
     // page the location of url.
     void Rest(std::string const& url);
@@ -100,6 +107,9 @@ private:
     bool mFullscreen = false;
     // The keys passed on that are down: a second press is the key repeating.
     std::set<std::string> mKeysDown;
+    // The display's time of the last press and release passed on, by key code.
+    std::map<guint16, guint32> mPressesPassed;
+    std::map<guint16, guint32> mReleasesPassed;
     // The view shows the resting page (or a movie page put into it), loaded.
     bool mResting = false;
     // The player of the resting page has started: it asked for the warm-up movie. Until then a
@@ -120,9 +130,20 @@ private:
     int mMovieRestarts = 0;
     // Minimised because the game went to the back (a hidden window could not be brought back).
     bool mIconified = false;
+    // Shown over the game's window and not on view yet: it takes the keyboard once it is.
+    bool mTakeKeyboard = false;
     // The timer of the question to the web process before a page is loaded afresh; 0 when none
     // is waiting.
     guint mProbeTimer = 0;
+    // The page on view has been served its player's code and the player has not started since:
+    // it compiles the code (since the time noted).
+    bool mPlayerCompiling = false;
+    std::string mPlayerCodeServedAt;
+    // The steps of a movie's start made (the player's code served, the player started, the
+    // movie's page put in place, a file of the game's read), and their count when the last
+    // reload was asked for.
+    int mStartSteps = 0;
+    int mStartStepsAtReload = 0;
     // How often the web view's process has ended.
     int mWebProcessEnds = 0;
     TPageRecord mRecord;

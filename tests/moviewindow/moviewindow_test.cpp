@@ -1,14 +1,17 @@
 // A movie played through the movie host in the real movie window, on a virtual X display (the
 // test's CTest entry runs it under xvfb-run): the picture shows where the game's window was while
 // the movie plays, the game's window is hidden meanwhile and shown afterwards, the end page ends
-// the movie, a right click opens no menu, a left click and Escape reach the game, a stop ends a movie at
-// once, and the temporary files go with the host; a movie of another stage size fills the picture,
-// nothing white shows before the movie's first picture, and closing the movie window is the game's
-// close request. The movies have a generous start limit (the player compiles its code for seconds
-// on a busy machine) and the tests wait longer than it: a page that never starts its movie ends as
-// a failure that carries the game's line with what the page went through. Without a display or the player the
-// tests skip themselves, except where the test command installed the player (tools/run-tests sets
-// VELMORA_REQUIRE_MOVIE_WINDOW=1, as CI runs it): there a movie window test that cannot run fails.
+// the movie, a right click opens no menu, a left click and Escape reach the game, a stop ends a
+// movie at once, and the temporary files go with the host; a movie of another stage size fills
+// the picture, nothing white shows before the movie's first picture, and closing the movie window
+// is the game's close request; without a window manager the movie window has the keyboard, and a
+// key pressed on it (not one held from before) skips the movie; a page whose player is slow to
+// start is not loaded afresh. The movies have a generous start limit (the player compiles its code
+// for seconds on a busy machine) and the tests wait longer than it: a page that never starts its
+// movie ends as a failure that carries the game's line with what the page went through. Without a
+// display or the player the tests skip themselves, except where the test command installed the
+// player (tools/run-tests sets VELMORA_REQUIRE_MOVIE_WINDOW=1, as CI runs it): there a movie
+// window test that cannot run fails.
 #include "core/movie/moviewindow.h"
 
 #include <SDL2/SDL.h>
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,11 +37,13 @@
 #include "core/movie/flashhostdata.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
+#include "sdl/moviewindowprocess.h"
 #include "sdl/platformdata.h"
 #include "testpaths.h"
 
 // Last: Xlib's macros (None, Bool, DestroyAll ...) would break the headers above.
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -482,7 +488,9 @@ TEST_F(MovieWindowTest, AMovieWhoseWebProcessStopsAnsweringIsLoadedAfreshInANewO
     EXPECT_TRUE(ended) << "the movie did not end";
     std::vector<std::string> const lines = MovieLines();
     ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
-    EXPECT_NE(std::string::npos, lines[0].find("; it is loaded afresh; the movie window's page: "))
+    EXPECT_NE(
+        std::string::npos,
+        lines[0].find("; it is loaded afresh unless its player is still starting; the movie window's page: "))
         << lines[0];
     delete host;
 }
@@ -633,6 +641,133 @@ TEST_F(MovieWindowTest, ClosingTheMovieWindowIsTheGamesCloseRequest) {
     delete host;
 }
 
+// Whether the keyboard's focus is the window, or a window inside it.
+bool HasKeyboard(Display* display, Window window) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    while (focus != None && focus != PointerRoot) {
+        if (focus == window) return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, focus, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        if (parent == root) return false;
+        focus = parent;
+    }
+    return false;
+}
+
+// Whether the window has the keyboard, or comes to have it within ten seconds (the programs'
+// requests reach the display in their own order).
+bool ComesToHaveKeyboard(Display* display, Window window) {
+    auto const end = TWallClock::now() + std::chrono::seconds(10);
+    while (!HasKeyboard(display, window)) {
+        if (TWallClock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Whether a window manager runs on the display (one that says so, as they all do today).
+bool HasWindowManager(Display* display) {
+    Atom const check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* value = nullptr;
+    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                       &items, &left, &value);
+    if (value) XFree(value);
+    return items == 1;
+}
+
+// On a display without a window manager nothing gives the movie window the keyboard as it shows
+// over the game's window but the movie window itself. Each movie has it, the second too (after a
+// key on the first, and the game's window taking the keyboard back in between); a key pressed
+// while it shows reaches the game (which skips the movie on it), a key held from before it showed
+// does not; and after it the game's window has the keyboard again.
+TEST_F(MovieWindowTest, WithoutAWindowManagerEachMovieHasTheKeyboardAndOnlyAKeyPressedOnItSkipsIt) {
+    ASSERT_FALSE(HasWindowManager(x11)) << "the test's display has a window manager";
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    int const cx = left + 512, cy = top + 384;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_TRUE, SDL_GetWindowWMInfo(data->mWindow, &info));
+    Window const gameWindow = info.info.x11.window;
+    KeyCode const enter = XKeysymToKeycode(x11, XK_Return);
+    // Never left held for the tests after this one, should this one stop half-way.
+    struct TLetGo {
+        Display* display;
+        KeyCode key;
+        ~TLetGo() {
+            XTestFakeKeyEvent(display, key, False, 0);
+            XSync(display, False);
+        }
+    } const letGo{x11, enter};
+    // The game's key downs while its loop runs for the time given, or until one of the key.
+    auto keyDowns = [this](std::chrono::milliseconds duration, int32_t until) {
+        std::vector<int32_t> codes;
+        auto const end = TWallClock::now() + duration;
+        while (TWallClock::now() < end) {
+            TEvent event;
+            platform->GetEvent(&event);
+            if (event.type != TEvent::kKeyDown) continue;
+            codes.push_back(event.code);
+            if (event.code == until) break;
+        }
+        return codes;
+    };
+    struct Case {
+        char const* what;
+        KeySym skip;
+        int32_t code;
+        // Enter is held down from before the movie shows, for a while after.
+        bool enterHeld;
+    };
+    for (Case const& c : {Case{"the first movie, skipped by Escape", XK_Escape, TEvent::kEscape, false},
+                          Case{"the second, skipped by Space", XK_space, ' ', true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.enterHeld) {
+            XTestFakeKeyEvent(x11, enter, True, 0);
+            XSync(x11, False);
+            EXPECT_EQ(std::vector<int32_t>{TEvent::kEnter},
+                      keyDowns(std::chrono::seconds(10), TEvent::kEnter))
+                << "the held key did not reach the game's window";
+        }
+        auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+        ASSERT_TRUE(host->IsInMovieWindow());
+        ASSERT_TRUE(host->Start(false, false, false));
+        bool const pictured = PollWhileTheGameRuns(
+            host, [&](bool playing) { return !playing || IsRed(ScreenPixel(x11, cx, cy)); });
+        EXPECT_TRUE(pictured) << "the movie's picture never showed";
+        Window const movie = MovieWindowOnShow(x11, data->mWindow);
+        ASSERT_NE(0u, movie) << "no movie window on show";
+        EXPECT_TRUE(ComesToHaveKeyboard(x11, movie)) << "the movie window does not have the keyboard";
+        if (c.enterHeld) {
+            // Held on over the movie (the display repeats it): it skips nothing.
+            EXPECT_EQ(std::vector<int32_t>{}, keyDowns(std::chrono::milliseconds(1500), 0));
+            XTestFakeKeyEvent(x11, enter, False, 0);
+            XSync(x11, False);
+        }
+        KeyCode const skip = XKeysymToKeycode(x11, c.skip);
+        XTestFakeKeyEvent(x11, skip, True, 0);
+        XTestFakeKeyEvent(x11, skip, False, 0);
+        XSync(x11, False);
+        EXPECT_EQ(std::vector<int32_t>{c.code}, keyDowns(std::chrono::seconds(10), c.code))
+            << "the key did not reach the game";
+        // The game skips the movie on that key. (The test movie is short: it may have ended by now,
+        // which the host learns when it is polled next; its window shows until the host goes.)
+        host->Stop();
+        delete host;
+        EXPECT_FALSE(IsHidden(data->mWindow));
+        EXPECT_TRUE(ComesToHaveKeyboard(x11, gameWindow))
+            << "the game's window did not get the keyboard back";
+    }
+}
+
 TEST_F(MovieWindowTest, TheOpeningMoviesTextBandShowsItsTranslatedTitle) {
     int left = 0, top = 0;
     SDL_GetWindowPosition(data->mWindow, &left, &top);
@@ -651,20 +786,56 @@ TEST_F(MovieWindowTest, TheOpeningMoviesTextBandShowsItsTranslatedTitle) {
     delete host;
 }
 
+// A player folder of the test's own, given to the movie window as VELMORA_RUFFLE_DIR from its
+// making; at its end the variable is as before and the folder is gone.
+class TTestPlayerFolder {
+public:
+    TTestPlayerFolder() {
+        char folder[] = "/tmp/velmora-testplayer-XXXXXX";
+        if (mkdtemp(folder)) mPath = folder;
+        char const* given = std::getenv("VELMORA_RUFFLE_DIR");
+        if (given) mSaved = given;
+        mHadOne = given != nullptr;
+        setenv("VELMORA_RUFFLE_DIR", mPath.c_str(), 1);
+    }
+    ~TTestPlayerFolder() {
+        if (mHadOne)
+            setenv("VELMORA_RUFFLE_DIR", mSaved.c_str(), 1);
+        else
+            unsetenv("VELMORA_RUFFLE_DIR");
+        for (std::string const& name : mNames) std::remove((mPath + "/" + name).c_str());
+        if (!mPath.empty()) rmdir(mPath.c_str());
+    }
+    TTestPlayerFolder(TTestPlayerFolder const&) = delete;
+    TTestPlayerFolder& operator=(TTestPlayerFolder const&) = delete;
+
+    bool IsMade() const { return !mPath.empty(); }
+    void Write(std::string const& name, std::string const& text) {
+        mNames.push_back(name);
+        std::ofstream(mPath + "/" + name) << text;
+    }
+    // The file of another folder, under the name here.
+    bool Link(std::string const& file, std::string const& name) {
+        mNames.push_back(name);
+        return symlink(file.c_str(), (mPath + "/" + name).c_str()) == 0;
+    }
+
+private:
+    std::string mPath;
+    std::string mSaved;
+    bool mHadOne = false;
+    std::vector<std::string> mNames;
+};
+
 // A page whose player never starts (here a player folder whose ruffle.js does nothing): the movie
 // shows no picture, and once the start limit has passed it ends as a movie that cannot play, with
 // one line; the game is shown again.
 class MovieWindowWithoutPlayerTest : public MovieWindowTest {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/velmora-deadplayer-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(folder));
-        deadPlayer = folder;
-        std::ofstream(deadPlayer + "/ruffle.js") << "/* a player that never starts */\n";
-        char const* given = std::getenv("VELMORA_RUFFLE_DIR");
-        if (given) savedPlayer = given;
-        hadPlayer = given != nullptr;
-        setenv("VELMORA_RUFFLE_DIR", deadPlayer.c_str(), 1);
+        deadPlayer = std::make_unique<TTestPlayerFolder>();
+        ASSERT_TRUE(deadPlayer->IsMade());
+        deadPlayer->Write("ruffle.js", "/* a player that never starts */\n");
         mPageMayNeverStart = true;
         MovieWindowTest::SetUp();
         TFlashHostData::SetStartLimit(kLimitMs);
@@ -672,19 +843,12 @@ protected:
     }
     void TearDown() override {
         MovieWindowTest::TearDown();
-        if (hadPlayer)
-            setenv("VELMORA_RUFFLE_DIR", savedPlayer.c_str(), 1);
-        else
-            unsetenv("VELMORA_RUFFLE_DIR");
-        std::remove((deadPlayer + "/ruffle.js").c_str());
-        rmdir(deadPlayer.c_str());
+        deadPlayer.reset();
     }
 
     static constexpr int kLimitMs = 8000;
     static constexpr int kReloadAfterMs = 3000;
-    std::string deadPlayer;
-    std::string savedPlayer;
-    bool hadPlayer = false;
+    std::unique_ptr<TTestPlayerFolder> deadPlayer;
 };
 
 TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsLoadedAfreshOnceAndEndsAfterTheStartLimit) {
@@ -704,7 +868,9 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsLoadedAfreshOnc
     ASSERT_EQ(2u, lines.size()) << ::testing::PrintToString(lines);
     std::string const page = "; the movie window's page: ";
     EXPECT_EQ(0u, lines[0].find("Flash movie " + movie + ": its page has not started it in ")) << lines[0];
-    EXPECT_NE(std::string::npos, lines[0].find(" ms; it is loaded afresh" + page)) << lines[0];
+    EXPECT_NE(std::string::npos,
+              lines[0].find(" ms; it is loaded afresh unless its player is still starting" + page))
+        << lines[0];
     std::string const end =
         "Flash movie " + movie + " cannot play: its page did not start it within 8 s" + page;
     EXPECT_EQ(0u, lines[1].find(end)) << lines[1];
@@ -715,6 +881,99 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsLoadedAfreshOnc
         EXPECT_NE(std::string::npos, record.find(part)) << part << " in " << record;
     delete host;
     EXPECT_FALSE(IsHidden(data->mWindow));
+}
+
+// A player that is slow to start, held back by the test: its folder holds the real player's files,
+// but its ruffle.js first has the player's code served (as the real one has, before it compiles
+// it for seconds), then waits for the test to let it go on (the page's `velmoraGo`), and only
+// then runs the real player.
+class MovieWindowSlowPlayerTest : public MovieWindowTest {
+protected:
+    void SetUp() override {
+        std::string const real = TMovieWindowProcess::FindPlayer();
+        if (real.empty()) return SkipWithoutMovieWindow("no Flash player (Ruffle) here");
+        slowPlayer = std::make_unique<TTestPlayerFolder>();
+        ASSERT_TRUE(slowPlayer->IsMade());
+        std::string code;
+        DIR* folder = opendir(real.c_str());
+        ASSERT_NE(nullptr, folder) << real;
+        while (dirent* entry = readdir(folder)) {
+            std::string const name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".wasm") == 0) code = name;
+            EXPECT_TRUE(slowPlayer->Link(real + "/" + name, name == "ruffle.js" ? "player.js" : name))
+                << name;
+        }
+        closedir(folder);
+        ASSERT_FALSE(code.empty()) << "no player code (.wasm) in " << real;
+        slowPlayer->Write("ruffle.js",
+                          "(function () {\n"
+                          "  var base = document.currentScript.src.replace(/ruffle\\.js$/, '');\n"
+                          "  fetch(base + '" +
+                              code +
+                              "').then(function () {\n"
+                              "    var wait = setInterval(function () {\n"
+                              "      if (!window.velmoraGo) return;\n"
+                              "      clearInterval(wait);\n"
+                              "      var player = document.createElement('script');\n"
+                              "      player.src = base + 'player.js';\n"
+                              "      document.head.appendChild(player);\n"
+                              "    }, 50);\n"
+                              "  });\n"
+                              "})();\n");
+        MovieWindowTest::SetUp();
+    }
+    void TearDown() override {
+        MovieWindowTest::TearDown();
+        slowPlayer.reset();
+    }
+
+    std::unique_ptr<TTestPlayerFolder> slowPlayer;
+};
+
+// The game asks for the page to be loaded afresh while the resting page's player, which the
+// movie's page waits for, has its code and is still starting: the page waits on rather than start
+// all over, and once the player has started the movie plays to its end, in the same web process.
+TEST_F(MovieWindowSlowPlayerTest, AMovieWhosePlayerIsSlowToStartIsNotLoadedAfreshAndPlays) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    int const cx = left + 512, cy = top + 384;
+    TMovieWindow* window = platform->GetMovieWindow();
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+    ASSERT_TRUE(host->IsInMovieWindow());
+    ASSERT_TRUE(host->Start(false, false, false));
+    // The page's state, as the movie window's record gives it, until it holds the text.
+    std::string record;
+    auto recordSays = [&](char const* text) {
+        PollWhileTheGameRuns(host, [&](bool playing) {
+            record = window->GetPageRecord().c_str();
+            return !playing || record.find(text) != std::string::npos;
+        });
+        return record.find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(recordSays("player compiling yes")) << record;
+    EXPECT_NE(std::string::npos, record.find("movie page pending yes")) << record;
+    pid_t const web = WebProcess();
+    ASSERT_GT(web, 0) << "no web process";
+    // The game's reload, now, while the player is held back; then the web process's answer.
+    TFlashHostData::SetReloadAfter(0);
+    ASSERT_TRUE(recordSays("the web process answered")) << record;
+    EXPECT_NE(std::string::npos, record.find("the page's player compiles its code")) << record;
+    EXPECT_NE(std::string::npos, record.find("movie page pending yes")) << record;
+    EXPECT_EQ(std::string::npos, record.find("movie page loaded afresh")) << record;
+    // The player goes on.
+    EXPECT_EQ("go", std::string(window->EvalScript("window.velmoraGo = true; 'go'").c_str()));
+    pid_t shownBy = 0;
+    bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
+        if (playing && !shownBy && IsRed(ScreenPixel(x11, cx, cy))) shownBy = WebProcess();
+        return !playing;
+    });
+    EXPECT_EQ(web, shownBy) << "the movie's picture never showed, or not in the first web process";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    std::vector<std::string> const lines = MovieLines();
+    ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
+    EXPECT_NE(std::string::npos, lines[0].find(": its page has not started it in ")) << lines[0];
+    delete host;
 }
 
 }  // namespace

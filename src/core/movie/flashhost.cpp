@@ -111,7 +111,8 @@ bool TFlashHost::IsPlaying() {
     if (!ended && !mData->movieStarted) {
         // Until the page has started the movie its location says nothing, and asking for it
         // would wait on a page that may never start: the page has a bounded time to start.
-        // Once, a while before the limit, a page that has not started is loaded afresh. Each line
+        // Once, a while before the limit, a page that has not started is loaded afresh (unless
+        // the window finds its player still starting: a slow start is not cut short). Each line
         // carries what the window's page went through, which says where it stuck.
         uint32_t const limit = TFlashHostData::GetStartLimit();
         uint32_t const waited = TPlatform::Timer() - mData->startTime;
@@ -123,9 +124,10 @@ bool TFlashHost::IsPlaying() {
         } else if (!mData->reloaded && waited >= TFlashHostData::GetReloadAfter()) {
             mData->reloaded = true;
             str const record = window->GetPageRecord();
-            WriteDbg("Flash movie %s: its page has not started it in %u ms; it is loaded afresh%s%s",
-                     mFile.c_str(), waited,
-                     record.empty() ? "" : "; the movie window's page: ", record.c_str());
+            WriteDbg(
+                "Flash movie %s: its page has not started it in %u ms; it is loaded afresh unless its "
+                "player is still starting%s%s",
+                mFile.c_str(), waited, record.empty() ? "" : "; the movie window's page: ", record.c_str());
             window->ReloadPage();
         }
     } else if (!ended) {

@@ -30,7 +30,7 @@ public:
     static constexpr uint32_t kStartLimit = 30u * 1000u;
     // A page that has not started the movie this long after the start is loaded afresh, once,
     // before the start limit ends the movie (a warmed-up page starts it within a second; a page
-    // still waiting then is most likely stuck).
+    // still waiting then is most likely stuck), unless its player is still starting.
     static constexpr uint32_t kReloadAfter = 10u * 1000u;
 
     // Reads the movie's header and shows the movie window (or the stand-in); invalid (nothing

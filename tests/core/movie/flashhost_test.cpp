@@ -161,10 +161,11 @@ TEST_F(FlashHostTest, APageThatNeverStartsTheMovieIsLoadedAfreshOnceThenEndsItAs
     Run("b = tostring(IsMoviePlaying())");
     Run("b = tostring(IsMoviePlaying())");
     EXPECT_EQ(1, reloads());
-    EXPECT_EQ(
-        (std::vector<std::string>{"Flash movie " + movie +
-                                  ": its page has not started it in 10000 ms; it is loaded afresh" + page}),
-        dbg);
+    EXPECT_EQ((std::vector<std::string>{"Flash movie " + movie +
+                                        ": its page has not started it in 10000 ms; it is loaded afresh "
+                                        "unless its player is still starting" +
+                                        page}),
+              dbg);
     dbg.clear();
     wintest::gNow += TFlashHostData::kStartLimit - TFlashHostData::kReloadAfter - 1;
     Run("b = tostring(IsMoviePlaying())");

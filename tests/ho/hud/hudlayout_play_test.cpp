@@ -23,6 +23,7 @@
 #include "gamewindow/gamewindow.h"
 #include "hints/butterflyindicator.h"
 #include "hints/hintsystem.h"
+#include "ho/support/bagstrip.h"
 #include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
@@ -77,20 +78,6 @@ double Luminance(uint32_t rgb) {
            0.0722 * linear(rgb & 0xFF);
 }
 
-struct TFrame {
-    std::vector<uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-TFrame Read(TGameDriver& g) {
-    g.DrawFrame();
-    TFrame frame;
-    frame.pixels = g.ReadFrame(&frame.width, &frame.height);
-    return frame;
-}
-
 void ShowRoom(TScene& room, bool shown) {
     room.GetBackdrop()->SetVisible(shown);
     room.GetRoot()->SetVisible(shown);
@@ -99,13 +86,14 @@ void ShowRoom(TScene& room, bool shown) {
 
 // The current room hidden: right of the panel's column, above the bottom band, nothing of the
 // HUD shows. The frame is given back with the room still hidden.
-TFrame ExpectNothingBesideTheColumn(TGameDriver& g, TPanelColumn const& panel, char const* room) {
+TGameDriver::TFrame ExpectNothingBesideTheColumn(TGameDriver& g, TPanelColumn const& panel,
+                                                 char const* room) {
     SCOPED_TRACE(room);
     TScene* scene = TChapterSteps::Chapter()->GetCurrentScene();
     EXPECT_NE(nullptr, scene);
-    if (!scene) return TFrame();
+    if (!scene) return TGameDriver::TFrame();
     ShowRoom(*scene, false);
-    TFrame const bare = Read(g);
+    TGameDriver::TFrame const bare = g.DrawAndReadFrame();
     EXPECT_EQ(1024, bare.width);
     int beside = 0;
     std::string where;
@@ -150,7 +138,7 @@ TEST(HudLayoutPlayTest, TheHudStaysOnItsColumnAndItsTextsReadClearly) {
         ASSERT_GT(panel.bandTop, 600);
         TScene* room = TChapterSteps::Chapter()->GetCurrentScene();
         ASSERT_NE(nullptr, room);
-        TFrame const bare = ExpectNothingBesideTheColumn(g, panel, "hall");
+        TGameDriver::TFrame const bare = ExpectNothingBesideTheColumn(g, panel, "hall");
         ASSERT_EQ(1024, bare.width);
 
         // The caption on the full bar: its brightest pixels against the bar's own colour.
@@ -171,12 +159,12 @@ TEST(HudLayoutPlayTest, TheHudStaysOnItsColumnAndItsTextsReadClearly) {
 
         // A room photo hovered: its name shows, and the location label under the row is as it was.
         ShowRoom(*room, true);
-        TFrame const before = Read(g);
+        TGameDriver::TFrame const before = g.DrawAndReadFrame();
         g.MoveMouse(36, 510);
         g.Turns(100);  // the name waits half a second, then fades in
         ASSERT_TRUE(OverlayCursor::overlayCursor->IsTextShown());
         ASSERT_FALSE(OverlayCursor::overlayCursor->IsTextFadingIn());
-        TFrame const hovered = Read(g);
+        TGameDriver::TFrame const hovered = g.DrawAndReadFrame();
         int changed = 0;
         for (int y = 545; y < 572; ++y)
             for (int x = 5; x < 182; ++x)
@@ -217,9 +205,9 @@ TEST(HudLayoutPlayTest, TheLastPhotoAtFullSizeStaysClearOfTheColumnsRim) {
         TScene* room = TChapterSteps::Chapter()->GetCurrentScene();
         ASSERT_NE(nullptr, room);
         ShowRoom(*room, false);
-        TFrame const shown = Read(g);
+        TGameDriver::TFrame const shown = g.DrawAndReadFrame();
         rooms->ShowAllRooms(false);
-        TFrame const hidden = Read(g);
+        TGameDriver::TFrame const hidden = g.DrawAndReadFrame();
         rooms->ShowAllRooms(true);
         ASSERT_EQ(1024, shown.width);
         int over = 0;
@@ -263,46 +251,28 @@ TEST(HudLayoutPlayTest, ThirteenItemsInTheOpenBagShowWholeBeforeThePicturesRight
         g.MoveMouse(600, 300);  // the pointer off the strip and the bag
         g.Turns(5);
 
-        TFrame const with = Read(g);
+        TGameDriver::TFrame const with = g.DrawAndReadFrame();
         bag->GetStripRoot()->SetVisible(false);
-        TFrame const without = Read(g);
+        TGameDriver::TFrame const without = g.DrawAndReadFrame();
         bag->GetStripRoot()->SetVisible(true);
         ASSERT_EQ(1024, with.width);
         ASSERT_EQ(with.pixels.size(), without.pixels.size());
-        int const top = static_cast<int>(bag->GetStripOrigin().y);
-        int const height = static_cast<int>(bag->GetCells().front()->mTexture->GetHeight());
-        int const middle = top + height / 2;
-        int stripRight = -1;
-        int lastColumn = 0;
-        for (int y = top; y < top + height; ++y) {
-            for (int x = 0; x < with.width; ++x) {
-                if (with.At(x, y) == without.At(x, y)) continue;
-                if (y == middle) stripRight = std::max(stripRight, x);
-                if (x == with.width - 1) ++lastColumn;
-            }
-        }
-        if (lastColumn > 0 || stripRight < 0)
+        TBagStripEnd const strip = MeasureBagStripEnd(*bag, with, without);
+        if (strip.onLastColumn > 0 || strip.right < 0)
             g.WriteFramePng(::testing::TempDir() + "hud-thirteen-items.png");
-        EXPECT_EQ(0, lastColumn) << "the strip is cut at the picture's right edge";
-        ASSERT_GT(stripRight, 900);
+        EXPECT_EQ(0, strip.onLastColumn) << "the strip is cut at the picture's right edge";
+        ASSERT_GT(strip.right, 900);
         // The strip ends with the end cap's last column: its rim.
-        boost::shared_ptr<TTexture> const end = bag->GetEndCap()->mTexture;
-        ASSERT_TRUE(end);
-        TColor32* pixels = nullptr;
-        unsigned int pitch = 0;
-        ASSERT_TRUE(end->Lock(&pixels, &pitch));
-        uint32_t const rim =
-            pixels[static_cast<size_t>(height / 2) * pitch + end->GetWidth() - 1].argb & 0xFFFFFFu;
-        end->Unlock();
-        EXPECT_EQ(rim, with.At(stripRight, middle)) << std::hex << "the strip's right end, at x " << std::dec
-                                                    << stripRight << ", is not its end cap's rim";
+        EXPECT_EQ(strip.rim, with.At(strip.right, strip.middle))
+            << std::hex << "the strip's right end, at x " << std::dec << strip.right
+            << ", is not its end cap's rim";
         // The thirteenth item's picture shows on its cell, left of the end cap.
         boost::shared_ptr<TSprite> const& last = bag->GetShownItems().back();
         TDrawSpec const holder = bag->GetItemHolder()->mDrawSpec.GetRelative(bag->GetStripRoot()->mDrawSpec);
         TRect const drawn = last->GetRect(holder, 0);
-        EXPECT_LT(drawn.right, stripRight - static_cast<int>(end->GetWidth()));
+        EXPECT_LT(drawn.right, strip.right - static_cast<int>(bag->GetEndCap()->mTexture->GetWidth()));
         last->SetVisible(false);
-        TFrame const bare = Read(g);
+        TGameDriver::TFrame const bare = g.DrawAndReadFrame();
         last->SetVisible(true);
         int pictured = 0;
         for (int y = drawn.top; y < drawn.bottom; ++y)

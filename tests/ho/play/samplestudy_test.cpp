@@ -197,24 +197,9 @@ TEST(SampleStudyTest, TheJournalsHoverTextGoesOverItsStripWindow) {
 
 namespace {
 
-// The presented frame, drawn afresh, row by row.
-struct TSampleStudyFrame {
-    std::vector<uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-TSampleStudyFrame SampleStudyFrame(TGameDriver& g) {
-    g.DrawFrame();
-    TSampleStudyFrame frame;
-    frame.pixels = g.ReadFrame(&frame.width, &frame.height);
-    return frame;
-}
-
 // White pixels (the hover text's; the journal's paper is yellower) right of and around the pointer
 // at (x, y), the cursor's own picture left out.
-int SampleStudyWhiteBesidePointer(TSampleStudyFrame const& frame, int x, int y) {
+int SampleStudyWhiteBesidePointer(TGameDriver::TFrame const& frame, int x, int y) {
     int white = 0;
     for (int py = y - 40; py < y + 60; ++py)
         for (int px = x - 60; px < frame.width; ++px) {
@@ -251,13 +236,13 @@ TEST(SampleStudyTest, TheJournalOpensWithoutItsLabelAndItsSpineClearsTheHeading)
         ASSERT_TRUE(g.TurnUntil(
             [&] { return cursor->GetText() == str("Journal") && cursor->GetTextAlpha() >= 1.0f; }, 200))
             << cursor->GetText().c_str();
-        TSampleStudyFrame const labelled = SampleStudyFrame(g);
+        TGameDriver::TFrame const labelled = g.DrawAndReadFrame();
         ASSERT_EQ(1024, labelled.width);
         ASSERT_GT(SampleStudyWhiteBesidePointer(labelled, 790, 374), 10) << "no label beside the pointer";
         g.Click(790, 374);
         ASSERT_TRUE(g.TurnUntilTop("scripts/strip.lua", 60));
         g.Turns(40);  // longer than the label's fade
-        TSampleStudyFrame const open = SampleStudyFrame(g);
+        TGameDriver::TFrame const open = g.DrawAndReadFrame();
         ASSERT_EQ(1024, open.width);
         EXPECT_EQ(0, SampleStudyWhiteBesidePointer(open, 790, 374)) << "the label stays over the journal";
 

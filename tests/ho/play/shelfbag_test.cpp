@@ -21,6 +21,7 @@
 #include "frontend/settings.h"
 #include "gamewindow/gamewindow.h"
 #include "gamewindow/taskmanager.h"
+#include "ho/support/bagstrip.h"
 #include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/puzzledriver.h"
@@ -91,20 +92,6 @@ void ShelfBagPressShelf(TGameDriver& g) {
     g.Turns(3);
 }
 
-struct TShelfBagFrame {
-    std::vector<uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-TShelfBagFrame ShelfBagRead(TGameDriver& g) {
-    g.DrawFrame();
-    TShelfBagFrame frame;
-    frame.pixels = g.ReadFrame(&frame.width, &frame.height);
-    return frame;
-}
-
 // The bag opened (when closed), read back in a window, where the frame is the 1024 x 768 picture
 // pixel for pixel (a full screen is left for it and taken again after), and closed. The strip's cells and
 // caps (the frame with them less the frame without the strip) leave the picture's last column alone and end
@@ -125,39 +112,21 @@ void ShelfBagExpectStripWhole(TGameDriver& g, char const* when) {
     auto const showItems = [&](bool shown) {
         for (boost::shared_ptr<TSprite> const& item : bag->GetShownItems()) item->SetVisible(shown);
     };
-    TShelfBagFrame const with = ShelfBagRead(g);
+    TGameDriver::TFrame const with = g.DrawAndReadFrame();
     showItems(false);
-    TShelfBagFrame const cells = ShelfBagRead(g);
+    TGameDriver::TFrame const cells = g.DrawAndReadFrame();
     bag->GetStripRoot()->SetVisible(false);
-    TShelfBagFrame const without = ShelfBagRead(g);
+    TGameDriver::TFrame const without = g.DrawAndReadFrame();
     bag->GetStripRoot()->SetVisible(true);
     showItems(true);
     ASSERT_EQ(1024, with.width);
     ASSERT_EQ(with.pixels.size(), cells.pixels.size());
     ASSERT_EQ(with.pixels.size(), without.pixels.size());
-    int const top = static_cast<int>(bag->GetStripOrigin().y);
-    int const height = static_cast<int>(bag->GetCells().front()->mTexture->GetHeight());
-    int const middle = top + height / 2;
-    int stripRight = -1;
-    int lastColumn = 0;
-    for (int y = top; y < top + height; ++y) {
-        for (int x = 0; x < with.width; ++x) {
-            if (cells.At(x, y) == without.At(x, y)) continue;
-            if (y == middle) stripRight = std::max(stripRight, x);
-            if (x == with.width - 1) ++lastColumn;
-        }
-    }
-    EXPECT_EQ(0, lastColumn) << "the strip is cut at the picture's right edge";
-    boost::shared_ptr<TTexture> const end = bag->GetEndCap()->mTexture;
-    ASSERT_TRUE(end);
-    TColor32* pixels = nullptr;
-    unsigned int pitch = 0;
-    ASSERT_TRUE(end->Lock(&pixels, &pitch));
-    uint32_t const rim =
-        pixels[static_cast<size_t>(height / 2) * pitch + end->GetWidth() - 1].argb & 0xFFFFFFu;
-    end->Unlock();
-    EXPECT_EQ(rim, cells.At(stripRight, middle))
-        << "the strip's right end, at x " << stripRight << ", is not its end cap's rim";
+    TBagStripEnd const strip = MeasureBagStripEnd(*bag, cells, without);
+    EXPECT_EQ(0, strip.onLastColumn) << "the strip is cut at the picture's right edge";
+    ASSERT_GE(strip.right, 0) << "no strip along its middle row";
+    EXPECT_EQ(strip.rim, cells.At(strip.right, strip.middle))
+        << "the strip's right end, at x " << strip.right << ", is not its end cap's rim";
     std::vector<std::string> const items = ShelfBagItems();
     ASSERT_EQ(items.size(), bag->GetShownItems().size()) << ShelfBagDescribe(items);
     TDrawSpec const holder = bag->GetItemHolder()->mDrawSpec.GetRelative(bag->GetStripRoot()->mDrawSpec);

@@ -585,6 +585,13 @@ std::vector<uint32_t> TGameDriver::ReadFrame(int* width, int* height) const {
     return frame;
 }
 
+TGameDriver::TFrame TGameDriver::DrawAndReadFrame() {
+    DrawFrame();
+    TFrame frame;
+    frame.pixels = ReadFrame(&frame.width, &frame.height);
+    return frame;
+}
+
 bool TGameDriver::WriteFramePng(std::string const& path) const {
     int width = 0;
     int height = 0;

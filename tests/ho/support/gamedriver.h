@@ -153,6 +153,15 @@ public:
     // The whole presented frame the same way, row by row from the top left, in the screen's
     // width and height (empty without a display).
     std::vector<uint32_t> ReadFrame(int* width, int* height) const;
+    // A frame read back whole, 0xRRGGBB row by row from the top left.
+    struct TFrame {
+        std::vector<uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    };
+    // A frame drawn afresh and read back (empty without a display).
+    TFrame DrawAndReadFrame();
     // The presented frame written as a PNG file; false when there is none or it cannot be written.
     bool WriteFramePng(std::string const& path) const;
     // In a real X window: what is wrong with the framing of the presented picture, "" when

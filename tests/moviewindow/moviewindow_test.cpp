@@ -1,16 +1,15 @@
 // A movie played through the movie host in the real movie window, on a virtual X display (the
-// test's CTest entry runs it under xvfb-run): the picture shows where the game's window was while
-// the movie plays, the game's window is hidden meanwhile and shown afterwards, the end page ends
-// the movie, a right click opens no menu, a left click and Escape reach the game, a stop ends a
-// movie at once, and the temporary files go with the host; a movie of another stage size fills
-// the picture, nothing white shows before the movie's first picture, and closing the movie window
-// is the game's close request; without a window manager the movie window has the keyboard, and a
-// key pressed on it (not one held from before) skips the movie; a page whose player is slow to
-// start is not loaded afresh. The movies have a generous start limit (the player compiles its code
-// for seconds on a busy machine) and the tests wait longer than it: a page that never starts its
-// movie ends as a failure that carries the game's line with what the page went through. Without a
-// display or the player the tests skip themselves, except where the test command installed the
-// player (tools/run-tests sets VELMORA_REQUIRE_MOVIE_WINDOW=1, as CI runs it): there a movie
+// test's CTest entry starts one of its own, tools/run-on-xvfb): the picture shows where the game's
+// window was while the movie plays, the game's window is hidden meanwhile and shown afterwards, the end page
+// ends the movie, a right click opens no menu, a left click and Escape reach the game, a stop ends a movie at
+// once, and the temporary files go with the host; a movie of another stage size fills the picture, nothing
+// white shows before the movie's first picture, and closing the movie window is the game's close request;
+// without a window manager the movie window has the keyboard, and a key pressed on it (not one held from
+// before) skips the movie; a page whose player is slow to start is not loaded afresh. The movies have a
+// generous start limit (the player compiles its code for seconds on a busy machine) and the tests wait longer
+// than it: a page that never starts its movie ends as a failure that carries the game's line with what the
+// page went through. Without a display or the player the tests skip themselves, except where the test command
+// installed the player (tools/run-tests sets VELMORA_REQUIRE_MOVIE_WINDOW=1, as CI runs it): there a movie
 // window test that cannot run fails.
 #include "core/movie/moviewindow.h"
 
@@ -204,7 +203,8 @@ protected:
         // The game's lines, for a test's failure: the movie lines, and why the display failed.
         SetDbgSink([this](char const* line) { said.push_back(line); });
         if (!std::getenv("DISPLAY"))
-            return SkipWithoutMovieWindow("no X display (the test's CTest entry runs it under xvfb-run)");
+            return SkipWithoutMovieWindow(
+                "no X display (the test's CTest entry starts one, tools/run-on-xvfb)");
         platform = new TPlatform(new TPlatformData(0, nullptr, false));
         data = static_cast<TPlatformData*>(platform->GetData());
         data->SetDisplay(1024, 768, false);

@@ -35,6 +35,27 @@ std::string PlayerScript(bool verbose) {
            "}\n";
 }
 
+// Tells the program of the page's errors and of what its player reports as errors, for the record
+// (a player that fails to start says why there only).
+constexpr char const* kErrorScript =
+    "(function () {\n"
+    "  var handlers = window.webkit && window.webkit.messageHandlers;\n"
+    "  var handler = handlers && handlers.velmora;\n"
+    "  if (!handler) return;\n"
+    "  var post = function (text) { try { handler.postMessage(String(text).slice(0, 300)); } catch (e) {} "
+    "};\n"
+    "  window.addEventListener('error', function (event) { post('error: ' + event.message); });\n"
+    "  window.addEventListener('unhandledrejection', function (event) {\n"
+    "    var reason = event.reason;\n"
+    "    post('unhandled rejection: ' + (reason && reason.message ? reason.message : reason));\n"
+    "  });\n"
+    "  var error = console.error;\n"
+    "  console.error = function () {\n"
+    "    post('console: ' + Array.prototype.join.call(arguments, ' '));\n"
+    "    return error.apply(console, arguments);\n"
+    "  };\n"
+    "})();\n";
+
 // A movie of one empty frame: loading it makes the player compile its code.
 std::string WarmUpMovie() {
     // "FWS", version 6, length 17, an empty stage (a rectangle of 0-bit fields), 1 fps, one
@@ -143,7 +164,17 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     char const* debugSetting = std::getenv("VELMORA_MOVIE_DEBUG");
     bool const debug = debugSetting && *debugSetting == '1';
     mDebug = debug;
+    char const* compileLimit = std::getenv("VELMORA_MOVIE_COMPILE_LIMIT_MS");
+    if (compileLimit && ToInt(compileLimit) > 0) mCompileLimitMs = static_cast<unsigned>(ToInt(compileLimit));
     WebKitUserContentManager* content = webkit_user_content_manager_new();
+    g_signal_connect(content, "script-message-received::velmora", G_CALLBACK(&TMoviePlayer::OnPageMessage),
+                     this);
+    webkit_user_content_manager_register_script_message_handler(content, "velmora");
+    WebKitUserScript* errors =
+        webkit_user_script_new(kErrorScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, errors);
+    webkit_user_script_unref(errors);
     WebKitUserScript* script =
         webkit_user_script_new(PlayerScript(debug).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
@@ -212,8 +243,7 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
         // The page on view has its player's code: its player compiles it now, which takes seconds
         // (20 to 40 on a busy machine). Its start is going on.
         if (served && !mReplacing && IsPlayerCode(path)) {
-            mPlayerCompiling = true;
-            mPlayerCodeServedAt = mRecord.Now();
+            PlayerCompiles(true);
             ++mStartSteps;
         }
     });
@@ -226,7 +256,7 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
             return;
         }
         mPlayerStarted = true;
-        mPlayerCompiling = false;
+        PlayerCompiles(false);
         ++mStartSteps;
         Note("player started");
         // A movie's page waiting for the resting page's player goes in now.
@@ -236,7 +266,7 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
         Reply({"event", "read", path});
         // A player reading the game's files has started.
         if (mReplacing) return;
-        mPlayerCompiling = false;
+        PlayerCompiles(false);
         ++mStartSteps;
     });
     mScheme.ServeText(
@@ -251,6 +281,7 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
 
 TMoviePlayer::~TMoviePlayer() {
     CancelProbe();
+    PlayerCompiles(false);
     if (mWindow) gtk_widget_destroy(mWindow);
     g_object_unref(mContext);
     g_main_loop_unref(mLoop);
@@ -414,7 +445,7 @@ void TMoviePlayer::ShowMoviePage() {
 
 void TMoviePlayer::LoadRestingPage() {
     mPlayerStarted = false;
-    mPlayerCompiling = false;
+    PlayerCompiles(false);
     mRestLoading = true;
     mReplacing = true;
     Note("resting page loads");
@@ -424,7 +455,7 @@ void TMoviePlayer::LoadRestingPage() {
 void TMoviePlayer::LoadMoviePage() {
     mResting = false;
     mPlayerStarted = false;
-    mPlayerCompiling = false;
+    PlayerCompiles(false);
     mRestLoading = false;
     mPagePending = false;
     mReplacing = true;
@@ -476,6 +507,57 @@ gboolean TMoviePlayer::OnProbeTimeout(gpointer self) {
     return G_SOURCE_REMOVE;
 }
 
+void TMoviePlayer::PlayerCompiles(bool compiling) {
+    mPlayerCompiling = compiling;
+    if (mCompileTimer != 0) g_source_remove(mCompileTimer);
+    mCompileTimer = 0;
+    if (!compiling) return;
+    mPlayerCodeServedAt = mRecord.Now();
+    mCompileTimer = g_timeout_add(mCompileLimitMs, &TMoviePlayer::OnCompileTimeout, this);
+}
+
+gboolean TMoviePlayer::OnCompileTimeout(gpointer self) {
+    auto* player = static_cast<TMoviePlayer*>(self);
+    player->mCompileTimer = 0;
+    // The movie's page has been loaded again as often as it may: the game's start limit ends it.
+    if (!player->mMoviePage.empty() && player->mMovieRestarts >= kMaxMovieRestarts) {
+        player->Note("the page's player is stuck compiling its code; the movie has no restart left");
+        return G_SOURCE_REMOVE;
+    }
+    g_printerr(
+        "velmora-movie: the page's player has not started in %u s since its code came (at %s); its web "
+        "process is ended\n",
+        player->mCompileLimitMs / 1000u, player->mPlayerCodeServedAt.c_str());
+    player->Note("the page's player is stuck compiling its code (served at " + player->mPlayerCodeServedAt +
+                 "); the web process is ended");
+    // The web view says that it has ended its process, and the handler loads a movie's page in a
+    // new one (a movie that comes later loads its page itself); where it had none to end, the
+    // movie's page is loaded afresh all the same.
+    int const ends = player->mWebProcessEnds;
+    webkit_web_view_terminate_web_process(player->mView);
+    if (player->mWebProcessEnds == ends) {
+        player->PlayerCompiles(false);
+        player->mResting = false;
+        player->mPagePending = false;
+        player->LoadMoviePageAfresh();
+    }
+    return G_SOURCE_REMOVE;
+}
+
+void TMoviePlayer::OnPageMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self) {
+    auto* player = static_cast<TMoviePlayer*>(self);
+    int const count = ++player->mPageMessages;
+    if (count > kMaxPageMessages) return;
+    if (count == kMaxPageMessages) {
+        player->Note("the page: more errors, not noted");
+        return;
+    }
+    JSCValue* value = webkit_javascript_result_get_js_value(message);
+    gchar* text = value ? jsc_value_to_string(value) : nullptr;
+    player->Note(std::string("the page: ") + (text ? text : "?"));
+    g_free(text);
+}
+
 void TMoviePlayer::CancelProbe() {
     if (mProbeTimer == 0) return;
     g_source_remove(mProbeTimer);
@@ -510,7 +592,7 @@ void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer s
 void TMoviePlayer::Rest(std::string const& url) {
     // The player's code stays loaded; it plays the warm-up movie again, which says when it is ready.
     mPlayerStarted = false;
-    mPlayerCompiling = false;
+    PlayerCompiles(false);
     Note("rest at " + url);
     std::string script = "history.replaceState(null, '', " + Quoted(url) +
                          "); document.body.innerHTML = " + Quoted(WarmUpBody()) + "; 'ok'";
@@ -563,6 +645,7 @@ void TMoviePlayer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
     player->Note(std::string("load ") + name + " " + (uri ? uri : "?"));
     if (event == WEBKIT_LOAD_STARTED) {
         player->mLoadFailed = false;
+        player->mPageMessages = 0;
     } else if (event == WEBKIT_LOAD_COMMITTED) {
         player->mResting = false;
         player->mReplacing = false;
@@ -697,7 +780,7 @@ void TMoviePlayer::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTermin
     // The player's code went with the process: the next page loads it again.
     player->mResting = false;
     player->mPlayerStarted = false;
-    player->mPlayerCompiling = false;
+    player->PlayerCompiles(false);
     player->mRestLoading = false;
     player->mPagePending = false;
     player->mReplacing = false;

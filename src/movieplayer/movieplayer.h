@@ -32,6 +32,13 @@ public:
     // How long the web view's process has to answer before a page is loaded afresh; one that
     // does not is ended, and the page loads in a new one.
     static constexpr unsigned kProbeTimeoutMs = 5000;
+    // The most of a page's errors that go in the record.
+    static constexpr int kMaxPageMessages = 6;
+    // How long a page's player may compile its code before it counts as stuck: a cold start
+    // takes seconds (20 to 40 on a busy machine); one seen stuck had its page idle and its web
+    // process answering, with no end in two minutes. A stuck player's web process is ended, and a
+    // movie's page loads in a new one. VELMORA_MOVIE_COMPILE_LIMIT_MS gives another (tests).
+    static constexpr unsigned kCompileLimitMs = 50000;
 
     // Messages come in on inFd and go out on outFd; the player's files are in playerFolder.
     TMoviePlayer(int inFd, int outFd, std::string const& playerFolder);
@@ -59,6 +66,8 @@ private:
     static void OnPageSwapped(GObject* view, GAsyncResult* result, gpointer self);
     static void OnProbeAnswered(GObject* view, GAsyncResult* result, gpointer self);
     static gboolean OnProbeTimeout(gpointer self);
+    static gboolean OnCompileTimeout(gpointer self);
+    static void OnPageMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self);
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
 
@@ -83,6 +92,9 @@ private:
     // the reload was asked for) waits on instead, in a web process that answers.
     void ReloadMoviePage();
     void LoadMoviePageAfresh();
+    // The page on view has been served its player's code, which its player compiles now
+    // (watched for kCompileLimitMs), or its player is no longer compiling it.
+    void PlayerCompiles(bool compiling);
     // Drops a question to the web process that has not been answered yet.
     void CancelProbe();
     // Gives the window the keyboard where no window manager does (on a bare X display); the
@@ -136,9 +148,14 @@ private:
     // is waiting.
     guint mProbeTimer = 0;
     // The page on view has been served its player's code and the player has not started since:
-    // it compiles the code (since the time noted).
+    // it compiles the code (since the time noted); the timer ends a compile that does not.
     bool mPlayerCompiling = false;
     std::string mPlayerCodeServedAt;
+    guint mCompileTimer = 0;
+    unsigned mCompileLimitMs = kCompileLimitMs;
+    // The page's errors noted since its load started: a few, so that a page erring on every
+    // frame does not push the rest out of the record.
+    int mPageMessages = 0;
     // The steps of a movie's start made (the player's code served, the player started, the
     // movie's page put in place, a file of the game's read), and their count when the last
     // reload was asked for.

@@ -814,6 +814,7 @@ public:
         mNames.push_back(name);
         std::ofstream(mPath + "/" + name) << text;
     }
+    void Remove(std::string const& name) { std::remove((mPath + "/" + name).c_str()); }
     // The file of another folder, under the name here.
     bool Link(std::string const& file, std::string const& name) {
         mNames.push_back(name);
@@ -885,8 +886,8 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsLoadedAfreshOnc
 
 // A player that is slow to start, held back by the test: its folder holds the real player's files,
 // but its ruffle.js first has the player's code served (as the real one has, before it compiles
-// it for seconds), then waits for the test to let it go on (the page's `velmoraGo`), and only
-// then runs the real player.
+// it for seconds), then, while the folder holds "hold.txt", waits for the test to let it go on
+// (the page's `velmoraGo`), and only then runs the real player.
 class MovieWindowSlowPlayerTest : public MovieWindowTest {
 protected:
     void SetUp() override {
@@ -906,21 +907,27 @@ protected:
         }
         closedir(folder);
         ASSERT_FALSE(code.empty()) << "no player code (.wasm) in " << real;
-        slowPlayer->Write("ruffle.js",
-                          "(function () {\n"
-                          "  var base = document.currentScript.src.replace(/ruffle\\.js$/, '');\n"
-                          "  fetch(base + '" +
-                              code +
-                              "').then(function () {\n"
-                              "    var wait = setInterval(function () {\n"
-                              "      if (!window.velmoraGo) return;\n"
-                              "      clearInterval(wait);\n"
-                              "      var player = document.createElement('script');\n"
-                              "      player.src = base + 'player.js';\n"
-                              "      document.head.appendChild(player);\n"
-                              "    }, 50);\n"
-                              "  });\n"
-                              "})();\n");
+        slowPlayer->Write(
+            "ruffle.js",
+            "(function () {\n"
+            "  var base = document.currentScript.src.replace(/ruffle\\.js$/, '');\n"
+            "  fetch(base + '" +
+                code +
+                "').then(function () {\n"
+                "    return fetch(base + 'hold.txt').then(function (answer) { return answer.ok; },\n"
+                "                                         function () { return false; });\n"
+                "  }).then(function (hold) {\n"
+                "    if (hold) console.error('the player is held back');\n"
+                "    var wait = setInterval(function () {\n"
+                "      if (hold && !window.velmoraGo) return;\n"
+                "      clearInterval(wait);\n"
+                "      var player = document.createElement('script');\n"
+                "      player.src = base + 'player.js';\n"
+                "      document.head.appendChild(player);\n"
+                "    }, 50);\n"
+                "  });\n"
+                "})();\n");
+        slowPlayer->Write("hold.txt", "held back\n");
         MovieWindowTest::SetUp();
     }
     void TearDown() override {
@@ -973,6 +980,56 @@ TEST_F(MovieWindowSlowPlayerTest, AMovieWhosePlayerIsSlowToStartIsNotLoadedAfres
     std::vector<std::string> const lines = MovieLines();
     ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
     EXPECT_NE(std::string::npos, lines[0].find(": its page has not started it in ")) << lines[0];
+    delete host;
+}
+
+// The same player held back for good in the first page (its code served, its page idle, its web
+// process answering, the page reporting an error): once the compile limit (short here) has passed,
+// the player counts as stuck, its web process is ended and the movie's page loads in a new one,
+// where it plays to its end.
+class MovieWindowStuckPlayerTest : public MovieWindowSlowPlayerTest {
+protected:
+    void SetUp() override {
+        setenv("VELMORA_MOVIE_COMPILE_LIMIT_MS", "4000", 1);
+        MovieWindowSlowPlayerTest::SetUp();
+    }
+    void TearDown() override {
+        MovieWindowSlowPlayerTest::TearDown();
+        unsetenv("VELMORA_MOVIE_COMPILE_LIMIT_MS");
+    }
+};
+
+TEST_F(MovieWindowStuckPlayerTest, AMovieWhosePlayerIsStuckCompilingPlaysInANewWebProcess) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    int const cx = left + 512, cy = top + 384;
+    TMovieWindow* window = platform->GetMovieWindow();
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+    ASSERT_TRUE(host->IsInMovieWindow());
+    ASSERT_TRUE(host->Start(false, false, false));
+    std::string record;
+    auto recordSays = [&](char const* text) {
+        PollWhileTheGameRuns(host, [&](bool playing) {
+            record = window->GetPageRecord().c_str();
+            return !playing || record.find(text) != std::string::npos;
+        });
+        return record.find(text) != std::string::npos;
+    };
+    // The first page has found it is to hold its player back; the pages after it will not.
+    ASSERT_TRUE(recordSays("served /velmora-player/hold.txt")) << record;
+    slowPlayer->Remove("hold.txt");
+    pid_t const stuck = WebProcess();
+    ASSERT_GT(stuck, 0) << "no web process";
+    ASSERT_TRUE(recordSays("is stuck compiling its code")) << record;
+    // What the page reported as an error is in the record.
+    EXPECT_TRUE(recordSays("the page: console: the player is held back")) << record;
+    pid_t shownBy = 0;
+    bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
+        if (playing && !shownBy && IsRed(ScreenPixel(x11, cx, cy))) shownBy = WebProcess(stuck);
+        return !playing;
+    });
+    EXPECT_NE(0, shownBy) << "the movie's picture never showed, or not in a new web process";
+    EXPECT_TRUE(ended) << "the movie did not end";
     delete host;
 }
 

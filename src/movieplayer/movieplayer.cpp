@@ -413,6 +413,7 @@ void TMoviePlayer::LoadPage(std::string const& html) {
     Reply({"reply", "ok"});
     mMoviePage = html;
     mMovieRestarts = 0;
+    mStuckEnded = false;
     // The resting page still loading (its web process may still be starting), or loaded with its
     // player still starting (it compiles its code for seconds on a busy machine): the movie's page
     // follows once the player has started, rather than cutting its start short.
@@ -519,11 +520,14 @@ void TMoviePlayer::PlayerCompiles(bool compiling) {
 gboolean TMoviePlayer::OnCompileTimeout(gpointer self) {
     auto* player = static_cast<TMoviePlayer*>(self);
     player->mCompileTimer = 0;
-    // The movie's page has been loaded again as often as it may: the game's start limit ends it.
-    if (!player->mMoviePage.empty() && player->mMovieRestarts >= kMaxMovieRestarts) {
-        player->Note("the page's player is stuck compiling its code; the movie has no restart left");
+    // Once for a movie, and while the movie's page may still be loaded again: else the page
+    // compiles on, and the game's start limit ends a movie that does not start.
+    if (player->mStuckEnded || (!player->mMoviePage.empty() && player->mMovieRestarts >= kMaxMovieRestarts)) {
+        player->Note("the page's player compiles its code still (served at " + player->mPlayerCodeServedAt +
+                     "): the page waits on");
         return G_SOURCE_REMOVE;
     }
+    player->mStuckEnded = true;
     g_printerr(
         "velmora-movie: the page's player has not started in %u s since its code came (at %s); its web "
         "process is ended\n",

@@ -36,8 +36,9 @@ public:
     static constexpr int kMaxPageMessages = 6;
     // How long a page's player may compile its code before it counts as stuck: a cold start
     // takes seconds (20 to 40 on a busy machine); one seen stuck had its page idle and its web
-    // process answering, with no end in two minutes. A stuck player's web process is ended, and a
-    // movie's page loads in a new one. VELMORA_MOVIE_COMPILE_LIMIT_MS gives another (tests).
+    // process answering, with no end in two minutes. A stuck player's web process is ended, once
+    // for a movie, and a movie's page loads in a new one. VELMORA_MOVIE_COMPILE_LIMIT_MS gives
+    // another limit (tests).
     static constexpr unsigned kCompileLimitMs = 50000;
 
     // Messages come in on inFd and go out on outFd; the player's files are in playerFolder.
@@ -153,6 +154,10 @@ private:
     std::string mPlayerCodeServedAt;
     guint mCompileTimer = 0;
     unsigned mCompileLimitMs = kCompileLimitMs;
+    // A stuck player's web process has been ended for this movie (or before any): the pages
+    // after it compile as long as they take, so that a machine too busy to compile within the
+    // limit still plays the movie.
+    bool mStuckEnded = false;
     // The page's errors noted since its load started: a few, so that a page erring on every
     // frame does not push the rest out of the record.
     int mPageMessages = 0;

@@ -500,12 +500,17 @@ gboolean TMoviePlayer::OnProbeTimeout(gpointer self) {
     auto* player = static_cast<TMoviePlayer*>(self);
     player->mProbeTimer = 0;
     player->Note("the web process did not answer; it is ended");
-    // The web view says that it has ended its process, and the handler loads the movie's page in
-    // a new one; where it had none to end, the page is loaded afresh all the same.
-    int const ends = player->mWebProcessEnds;
-    webkit_web_view_terminate_web_process(player->mView);
-    if (player->mWebProcessEnds == ends) player->LoadMoviePageAfresh();
+    player->EndWebProcess();
     return G_SOURCE_REMOVE;
+}
+
+void TMoviePlayer::EndWebProcess() {
+    // The web view says that it has ended its process, and the handler loads the movie's page in
+    // a new one (a movie that comes later loads its page itself); where it had none to end, the
+    // movie's page is loaded afresh all the same.
+    int const ends = mWebProcessEnds;
+    webkit_web_view_terminate_web_process(mView);
+    if (mWebProcessEnds == ends) LoadMoviePageAfresh();
 }
 
 void TMoviePlayer::PlayerCompiles(bool compiling) {
@@ -534,17 +539,7 @@ gboolean TMoviePlayer::OnCompileTimeout(gpointer self) {
         player->mCompileLimitMs / 1000u, player->mPlayerCodeServedAt.c_str());
     player->Note("the page's player is stuck compiling its code (served at " + player->mPlayerCodeServedAt +
                  "); the web process is ended");
-    // The web view says that it has ended its process, and the handler loads a movie's page in a
-    // new one (a movie that comes later loads its page itself); where it had none to end, the
-    // movie's page is loaded afresh all the same.
-    int const ends = player->mWebProcessEnds;
-    webkit_web_view_terminate_web_process(player->mView);
-    if (player->mWebProcessEnds == ends) {
-        player->PlayerCompiles(false);
-        player->mResting = false;
-        player->mPagePending = false;
-        player->LoadMoviePageAfresh();
-    }
+    player->EndWebProcess();
     return G_SOURCE_REMOVE;
 }
 

@@ -93,6 +93,8 @@ private:
     // the reload was asked for) waits on instead, in a web process that answers.
     void ReloadMoviePage();
     void LoadMoviePageAfresh();
+    // Ends the web view's process; a movie's page loads in a new one.
+    void EndWebProcess();
     // The page on view has been served its player's code, which its player compiles now
     // (watched for kCompileLimitMs), or its player is no longer compiling it.
     void PlayerCompiles(bool compiling);

@@ -935,7 +935,19 @@ protected:
         slowPlayer.reset();
     }
 
+    // Polls the movie until the movie window's record of its page (kept in `record`) holds the
+    // text.
+    bool RecordSays(TFlashHost* host, char const* text) {
+        TMovieWindow* window = platform->GetMovieWindow();
+        PollWhileTheGameRuns(host, [&](bool playing) {
+            record = window->GetPageRecord().c_str();
+            return !playing || record.find(text) != std::string::npos;
+        });
+        return record.find(text) != std::string::npos;
+    }
+
     std::unique_ptr<TTestPlayerFolder> slowPlayer;
+    std::string record;
 };
 
 // The game asks for the page to be loaded afresh while the resting page's player, which the
@@ -949,22 +961,13 @@ TEST_F(MovieWindowSlowPlayerTest, AMovieWhosePlayerIsSlowToStartIsNotLoadedAfres
     auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(false, false, false));
-    // The page's state, as the movie window's record gives it, until it holds the text.
-    std::string record;
-    auto recordSays = [&](char const* text) {
-        PollWhileTheGameRuns(host, [&](bool playing) {
-            record = window->GetPageRecord().c_str();
-            return !playing || record.find(text) != std::string::npos;
-        });
-        return record.find(text) != std::string::npos;
-    };
-    ASSERT_TRUE(recordSays("player compiling yes")) << record;
+    ASSERT_TRUE(RecordSays(host, "player compiling yes")) << record;
     EXPECT_NE(std::string::npos, record.find("movie page pending yes")) << record;
     pid_t const web = WebProcess();
     ASSERT_GT(web, 0) << "no web process";
     // The game's reload, now, while the player is held back; then the web process's answer.
     TFlashHostData::SetReloadAfter(0);
-    ASSERT_TRUE(recordSays("the web process answered")) << record;
+    ASSERT_TRUE(RecordSays(host, "the web process answered")) << record;
     EXPECT_NE(std::string::npos, record.find("the page's player compiles its code")) << record;
     EXPECT_NE(std::string::npos, record.find("movie page pending yes")) << record;
     EXPECT_EQ(std::string::npos, record.find("movie page loaded afresh")) << record;
@@ -1003,26 +1006,17 @@ TEST_F(MovieWindowStuckPlayerTest, AMovieWhosePlayerIsStuckCompilingPlaysInANewW
     int left = 0, top = 0;
     SDL_GetWindowPosition(data->mWindow, &left, &top);
     int const cx = left + 512, cy = top + 384;
-    TMovieWindow* window = platform->GetMovieWindow();
     auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(false, false, false));
-    std::string record;
-    auto recordSays = [&](char const* text) {
-        PollWhileTheGameRuns(host, [&](bool playing) {
-            record = window->GetPageRecord().c_str();
-            return !playing || record.find(text) != std::string::npos;
-        });
-        return record.find(text) != std::string::npos;
-    };
     // The first page has found it is to hold its player back; the pages after it will not.
-    ASSERT_TRUE(recordSays("served /velmora-player/hold.txt")) << record;
+    ASSERT_TRUE(RecordSays(host, "served /velmora-player/hold.txt")) << record;
     slowPlayer->Remove("hold.txt");
     pid_t const stuck = WebProcess();
     ASSERT_GT(stuck, 0) << "no web process";
-    ASSERT_TRUE(recordSays("is stuck compiling its code")) << record;
+    ASSERT_TRUE(RecordSays(host, "is stuck compiling its code")) << record;
     // What the page reported as an error is in the record.
-    EXPECT_TRUE(recordSays("the page: console: the player is held back")) << record;
+    EXPECT_TRUE(RecordSays(host, "the page: console: the player is held back")) << record;
     pid_t shownBy = 0;
     bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
         if (playing && !shownBy && IsRed(ScreenPixel(x11, cx, cy))) shownBy = WebProcess(stuck);

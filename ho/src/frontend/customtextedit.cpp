@@ -22,11 +22,21 @@ TCustomTextEdit::TCustomTextEdit() : mTypingSounds(std::make_unique<TAssetMap>()
 TCustomTextEdit::~TCustomTextEdit() = default;
 
 void TCustomTextEdit::Init(TWindowStyle& style) {
-    mCleared = !style.GetBool("clearinitial", false);
     mEnableWindow = style.GetString("enablewindow", str());
     mDisableWindow = style.GetString("disablewindow", str());
     mTakesFocus = style.GetBool("focus", false);
     TTextEdit::Init(style);
+    // After the label has been set as the text: that text is the prompt.
+    mCleared = !style.GetBool("clearinitial", false);
+}
+
+str TCustomTextEdit::GetText() {
+    return mCleared ? TTextEdit::GetText() : str();
+}
+
+void TCustomTextEdit::SetText(str text) {
+    mCleared = true;
+    TTextEdit::SetText(text);
 }
 
 void TCustomTextEdit::PostChildrenInit(TWindowStyle& style) {

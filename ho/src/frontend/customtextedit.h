@@ -1,10 +1,10 @@
 // "TextEdit" in the game (over the engine's type of that name): the name field of the profile
 // dialogs. A key click plays one of four typing sounds; Enter is refused with "typingenter";
 // the text given in the style can be a prompt ("clearinitial") that the first key or click
-// removes; and two windows of the dialog follow whether the field is empty: "enablewindow"
-// shows while it holds text, "disablewindow" while it is empty. With "focus" set the field is its
-// dialog's keyboard focus from the start (and again whenever the dialog is back on top), so the
-// player can type at once.
+// removes, and that is no text typed (the field reads "" while it shows); and two windows of the
+// dialog follow whether the field is empty: "enablewindow" shows while it holds text,
+// "disablewindow" while it is empty. With "focus" set the field is its dialog's keyboard focus
+// from the start (and again whenever the dialog is back on top), so the player can type at once.
 #pragma once
 
 #include <memory>
@@ -29,6 +29,10 @@ public:
     void PostChildrenInit(TWindowStyle& style) override;
     bool OnMouseUp(TPoint const& point) override;
     bool OnKeyDown(char key, unsigned modifiers) override;
+    // The text typed: "" while the prompt shows.
+    str GetText() override;
+    // A text set by the program takes the prompt's place.
+    void SetText(str text) override;
     // Every key the text edit takes passes here, characters of any alphabet included (the
     // text edit hands those on from KeyHitUTF8).
     bool KeyHit(TTextEdit::eKeyType type, char c) override;

@@ -202,7 +202,10 @@ TEST(CustomTextEditTest, ThePromptGoesAndTheTwoWindowsFollowTheText) {
         auto* edit = Find<TCustomTextEdit>("edit");
         ASSERT_NE(nullptr, edit);
         EXPECT_STREQ("TCustomTextEdit", edit->GetTypeName());
-        EXPECT_EQ(str("Your name"), edit->GetText());
+        // The prompt shows, and is no text typed.
+        EXPECT_NE(std::string::npos, std::string(edit->GetShownText().c_str()).find("Your name"));
+        EXPECT_EQ(str(""), edit->GetText());
+        EXPECT_EQ("", g.EvalLua("GetEditText('edit')"));
         EXPECT_FALSE(edit->mCleared);
 
         EXPECT_TRUE(edit->OnChar('x'));
@@ -240,18 +243,33 @@ TEST(CustomTextEditTest, ThePromptGoesAndTheTwoWindowsFollowTheText) {
     });
 }
 
-TEST(CustomTextEditTest, AClickRemovesThePromptOnce) {
-    TGameDriver game;
-    game.RunGame([](TGameDriver& g) {
-        ASSERT_NE(nullptr, OpenChooser(g));
-        auto* edit = Find<TCustomTextEdit>("edit");
-        ASSERT_NE(nullptr, edit);
-        EXPECT_TRUE(edit->OnMouseUp(TPoint(5, 5)));
-        EXPECT_EQ(str(""), edit->GetText());
-        EXPECT_TRUE(edit->mCleared);
-        edit->OnChar('a');
-        edit->OnChar('b');
-        edit->OnMouseUp(TPoint(5, 5));
-        EXPECT_EQ(str("ab"), edit->GetText());
-    });
+// The prompt goes once, at a click or when the dialog sets a text (which then reads back); a
+// later click leaves what was typed.
+TEST(CustomTextEditTest, AClickOrATextSetByTheDialogRemovesThePromptOnce) {
+    struct TCase {
+        char const* what;
+        std::function<void(TGameDriver&, TCustomTextEdit&)> remove;
+        std::string left;
+    } const cases[] = {
+        {"a click", [](TGameDriver&, TCustomTextEdit& edit) { EXPECT_TRUE(edit.OnMouseUp(TPoint(5, 5))); },
+         ""},
+        {"SetEditText", [](TGameDriver& g, TCustomTextEdit&) { g.RunLua("SetEditText('edit', 'Bo')"); },
+         "Bo"},
+    };
+    for (TCase const& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGameDriver game;
+        game.RunGame([&c](TGameDriver& g) {
+            ASSERT_NE(nullptr, OpenChooser(g));
+            auto* edit = Find<TCustomTextEdit>("edit");
+            ASSERT_NE(nullptr, edit);
+            c.remove(g, *edit);
+            EXPECT_EQ(c.left, g.EvalLua("GetEditText('edit')"));
+            EXPECT_TRUE(edit->mCleared);
+            edit->OnChar('a');
+            edit->OnChar('b');
+            edit->OnMouseUp(TPoint(5, 5));
+            EXPECT_EQ(str((c.left + "ab").c_str()), edit->GetText());
+        });
+    }
 }

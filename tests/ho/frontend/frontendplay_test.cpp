@@ -182,6 +182,49 @@ TEST(FrontEndPlayTest, TheFirstQuestionTakesANameAndEnter) {
     });
 }
 
+// The field's prompt ("Your name") is nothing typed: OK or Enter with the field untouched does
+// what it does with the field emptied, playing as the chosen profile, or, with none, waiting
+// for a name; no profile is ever made of the prompt.
+TEST(FrontEndPlayTest, OkWithTheNameFieldUntouchedMakesNoProfileOfThePrompt) {
+    struct TCase {
+        char const* what;
+        bool hasProfile;
+        std::function<void(TGameDriver&)> ok;
+    } const cases[] = {
+        {"no profile, OK clicked", false, [](TGameDriver& g) { ASSERT_TRUE(ClickOn(g, "choose")); }},
+        {"Ann chosen, OK clicked", true, [](TGameDriver& g) { ASSERT_TRUE(ClickOn(g, "choose")); }},
+        {"Ann chosen, Enter", true, [](TGameDriver& g) { g.PressControlKey(TEvent::kEnter); }},
+    };
+    for (TCase const& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGameDriver game;
+        // The first start asks for a name by itself.
+        if (!c.hasProfile) game.Configure("askprofile", "1");
+        game.RunGame([&c](TGameDriver& g) {
+            if (c.hasProfile) {
+                g.RunLua("CreateNewUser('Ann'); SetCurrentUser(0)");
+                ASSERT_TRUE(OpenProfilesFromMenu(g));
+            } else {
+                ASSERT_TRUE(TurnUntilTop(g, "scripts/profiles.lua"));
+                g.Turns(50);
+            }
+            EXPECT_EQ("", g.EvalLua("GetEditText('nameedit')"));
+            c.ok(g);
+            g.Turns(60);
+            EXPECT_EQ("false", g.EvalLua("IsNameInUse('Your name')"));
+            if (c.hasProfile) {
+                ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100));
+                g.Turns(2);
+                EXPECT_EQ("1", g.EvalLua("GetNumUsers()"));
+                EXPECT_EQ("Welcome, Ann!", Greeting());
+            } else {
+                EXPECT_EQ("scripts/profiles.lua", TopName());
+                EXPECT_EQ("0", g.EvalLua("GetNumUsers()"));
+            }
+        });
+    }
+}
+
 // The menu greets the current profile whichever button closed the profile dialog: a new
 // profile made and the dialog left by "Close", by Escape, or the current one deleted.
 TEST(FrontEndPlayTest, TheGreetingFollowsTheCurrentProfileAfterTheDialog) {

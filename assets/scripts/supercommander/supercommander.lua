@@ -151,6 +151,10 @@ function RedObjectPickUp(card, ...)
     SetActiveClue(card, true)
     SetActiveClueHint(card, true)
     SaveAll()
+    -- The hall's first visit goes on once its card is taken: a candle to click.
+    if card == "card1" then
+        HallCandleTip()
+    end
 end
 
 -- A sparkle on the room screen at (x, y); the effect ends by itself after about one and a half
@@ -253,28 +257,46 @@ function RoomCutScene(file)
     end
 end
 
--- The hall's first visit: a welcome message on the sliding board, then a tutorial pop-up; each
+-- The hall's first visit: a welcome message on the sliding board, then tutorial pop-ups; each
 -- waits until the player has seen it. A find counts only once its clue card has been taken, so
--- the tutorial's arrow points at the card lying on the floor and says to pick it up first; a
--- player who took the card while the message showed is shown a candle to click instead. A
--- player who has left the hall while the message showed gets no arrow pointing at a card or a
--- candle that is not there. Run from the hall's trigger on its own coroutine, so it may wait
--- (never inside pcall).
+-- the first tip's arrow points at the card lying on the floor and says to pick it up first; once
+-- the card is taken, whenever that is, a second tip shows a candle to click (a player who took
+-- the card while the message showed is shown the candle at once). A player who has left the
+-- hall while the message showed gets no arrow pointing at a card or a candle that is not there.
+-- "tutorial.hall" keeps the way through a save: "" before the welcome, "card" until the candle's
+-- tip comes, "candle" while it shows, "done" after. Run from the hall's trigger on its own
+-- coroutine, so it may wait (never inside pcall).
 function HallTutorial()
-    if GetGlobalState("tutorial.hall", "") == "done" then
-        return
+    if GetGlobalState("tutorial.hall", "") == "" then
+        Overlay_Message("msg_hall_welcome", 2000, true)
+        coroutine.yield()
+        if GetGlobalState("player.location", "") ~= "hall" then
+            SetGlobalState("tutorial.hall", "done")
+            return
+        end
+        -- From here the card's pick-up brings the candle's tip.
+        SetGlobalState("tutorial.hall", "card")
+        if not IsCardOpen("card1") then
+            PopUpTutorial("tut_hall_card", 242, 599, true)
+            coroutine.yield()
+        end
     end
-    Overlay_Message("msg_hall_welcome", 2000, true)
-    coroutine.yield()
-    if GetGlobalState("player.location", "") ~= "hall" then
-        SetGlobalState("tutorial.hall", "done")
-        return
-    end
+    -- The card was taken before the candle's tip could come: during the welcome, or before the
+    -- game was saved and left.
     if IsCardOpen("card1") then
-        PopUpTutorial("tut_hall_candle", 320, 435, true)
-    else
-        PopUpTutorial("tut_hall_card", 242, 599, true)
+        HallCandleTip()
     end
+end
+
+-- The hall's tip that points at a candle to click, once, when the card's tip has been shown and
+-- the card is taken (from the card's pick-up, or from HallTutorial). It waits until the player
+-- has seen it.
+function HallCandleTip()
+    if GetGlobalState("tutorial.hall", "") ~= "card" then
+        return
+    end
+    SetGlobalState("tutorial.hall", "candle")
+    PopUpTutorial("tut_hall_candle", 320, 435, true)
     coroutine.yield()
     SetGlobalState("tutorial.hall", "done")
 end

@@ -1,7 +1,8 @@
 // The hall's first tip, played headless from the main menu: a find counts only once its clue card
 // has been taken, so the tip's arrow points at the card lying on the floor and its text says to
-// pick the card up first; done so, the candle is found. A player who took the card while the
-// welcome message showed is shown the candle instead. The arrow is read back from drawn frames.
+// pick the card up first; done so, a second tip points at the candle, which is then found. A
+// player who took the card while the welcome message showed is shown the candle at once. The
+// arrows are read back from drawn frames.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -86,10 +87,19 @@ TEST(HallTipPlayTest, TheFirstTipPointsAtTheCardAndTheCandleIsFoundOnceTheCardIs
             "when you find it.",
             g.EvalCommander("GetThisString('tut_hall_card')"));
 
-        // As the tip says: the card, then the candle.
+        // As the tip says: the card, which brings the tip that points at the candle, then the
+        // candle.
+        HallTipOk(g, *tip);
+        EXPECT_EQ("card", g.EvalCommander("GetGlobalState('tutorial.hall', '')"));
+        ASSERT_TRUE(steps.PickCard("card1"));
+        tip = HallTipShowing(g);
+        ASSERT_NE(nullptr, tip) << "no tip once the card is taken";
+        TPoint const candle = HallTipTarget(*tip);
+        EXPECT_EQ(320, candle.x);
+        EXPECT_EQ(435, candle.y);
+        EXPECT_GT(HallTipArrowAbove(g, candle), 100) << "no arrow over the candle";
         HallTipOk(g, *tip);
         EXPECT_EQ("done", g.EvalCommander("GetGlobalState('tutorial.hall', '')"));
-        ASSERT_TRUE(steps.PickCard("card1"));
         EXPECT_TRUE(steps.FindObject("candle"));
     });
 }

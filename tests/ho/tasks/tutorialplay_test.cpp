@@ -1,7 +1,7 @@
 // The sample chapter's first visit to the hall, headless: the hall's entry trigger shows the
 // welcome message on the sliding board, waits for it to go, then shows the tutorial pop-up
-// whose arrow points at the candle; a click on its OK button closes it and the script marks
-// the tutorial done in a global state.
+// whose arrow points at the clue card; a click on its OK button closes it and the script keeps
+// in a global state that the candle's tip is next (it comes with the card).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -74,7 +74,6 @@ TEST(TutorialPlayTest, HallShowsItsMessageThenItsTutorialAndOkEndsIt) {
         int const boardY = static_cast<int>(tip->GetBoardPosition().y);
         EXPECT_TRUE(TutorialPlayNear(0x3E3046u, g.Pixel(boardX + 20, boardY + 120), 2))
             << std::hex << g.Pixel(boardX + 20, boardY + 120);
-        EXPECT_EQ("", g.EvalCommander("GetGlobalState('tutorial.hall', '')"));
 
         // OK closes it; the script goes on once it has faded.
         TOkButton2 const* ok = tip->GetOkButton();
@@ -82,7 +81,7 @@ TEST(TutorialPlayTest, HallShowsItsMessageThenItsTutorialAndOkEndsIt) {
         for (int i = 0; i < 100 && !tasks->FindTasks("PopUpTutorial").empty(); ++i) g.Turn();
         EXPECT_TRUE(tasks->FindTasks("PopUpTutorial").empty());
         g.Turns(2);
-        EXPECT_EQ("done", g.EvalCommander("GetGlobalState('tutorial.hall', '')"));
+        EXPECT_EQ("card", g.EvalCommander("GetGlobalState('tutorial.hall', '')"));  // the candle's tip waits
         g.DrawFrame();
         EXPECT_FALSE(TutorialPlayNear(0x3E3046u, g.Pixel(boardX + 20, boardY + 120), 2));
     });

@@ -6,6 +6,7 @@
 #include "core/hiscore/hiscores.h"
 #include "core/platform/platform.h"
 #include "core/prefs/prefs.h"
+#include "core/prefs/safesave.h"
 #include "core/sound/soundmanager.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
@@ -58,6 +59,8 @@ lua_State* TSettings::WindowScriptState() {
 
 TSettings::TSettings() {
     if (lua_State* L = WindowScriptState()) RegisterLuaFunctions(L);
+    // A save of the record that a kill cut short left its new content beside it, never used.
+    TSafeSave::RemoveStaleTemp(kRecordFileName);
     // Before the preferences are read: the record describes the file as the game last left it.
     __bPrefsDatCorrupted = !CheckPrefsDatCrc();
     // Every write of the preferences from here on, the rewrite of an older form while they are

@@ -35,6 +35,11 @@ bool SyncPath(char const* path, bool folder) {
     return ok;
 }
 
+// Where the new content of a file goes until it takes the file's place.
+str TempPathOf(str const& path) {
+    return path + ".tmp";
+}
+
 str FolderOf(str const& path) {
     unsigned int slash = path.find('/', str::kReverse);
     if (slash == str::npos) return str(".");
@@ -94,7 +99,7 @@ bool TSafeSave::WriteTempFile(str const& temp, void const* data, unsigned long s
 }
 
 bool TSafeSave::WriteDiskFile(str const& path, void const* data, unsigned long size) {
-    str const temp = path + ".tmp";
+    str const temp = TempPathOf(path);
     errno = 0;
     if (!WriteTempFile(temp, data, size)) {
         ReportFailure("writing", path, errno);
@@ -123,6 +128,20 @@ bool TSafeSave::ExistsOnDisk(str name) {
     str path = TFile::TranslateResource(name, false);
     struct stat info;
     return !path.empty() && stat(path.c_str(), &info) == 0;
+}
+
+void TSafeSave::RemoveStaleTemp(str name) {
+    str const path = TFile::TranslateResource(name, false);
+    if (path.empty()) return;
+    str const temp = TempPathOf(path);
+    struct stat info;
+    if (::lstat(temp.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (::unlink(temp.c_str()) != 0) {
+        WriteDbg("Save: %s, left by a save cut short, cannot be removed (%s)", temp.c_str(),
+                 std::strerror(errno));
+        return;
+    }
+    WriteDbg("Save: removed %s, left by a save cut short", temp.c_str());
 }
 
 bool TSafeSave::KeepBackup(str name) {

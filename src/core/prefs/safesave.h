@@ -18,6 +18,12 @@ public:
     // True when the logical file is present on the disk, readable or not.
     static bool ExistsOnDisk(str name);
 
+    // Removes the temporary file that a save of the logical file left behind when it was cut
+    // short between its write and its rename (the process killed): nothing else would ever
+    // remove it. For the start, before the file is saved again; anything but a file of that
+    // name is left alone.
+    static void RemoveStaleTemp(str name);
+
     // Every write refused so far in this process (a count that only grows), so that the game
     // can tell the player that progress could not be kept.
     static unsigned int FailureCount();

@@ -4,9 +4,12 @@
 #include "core/prefs/safesave.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -99,4 +102,34 @@ TEST_F(SafeSaveTest, AFolderThatRefusesTheFileIsCountedAndLogged) {
               mLog.find("Save: replacing " + UserPath("prefs.dat") + " failed (Permission denied)"))
         << mLog;
     EXPECT_EQ(failures + 2, TSafeSave::FailureCount());
+}
+
+// Only a file in the temporary file's place is taken for what a cut-short save left: a folder or
+// a link there, made by someone else, stays (and so does what the link points at).
+TEST_F(SafeSaveTest, OnlyAFileInTheTemporaryFilesPlaceIsRemovedAsStale) {
+    std::string const temp = UserPath("prefs.dat.tmp");
+    std::string const target = UserPath("elsewhere");
+    struct Case {
+        char const* name;
+        void (*make)(std::string const& temp, std::string const& target);
+        bool removed;
+    } const cases[] = {
+        {"a file", [](std::string const& t, std::string const&) { std::ofstream(t) << "half a save"; }, true},
+        {"a folder", [](std::string const& t, std::string const&) { mkdir(t.c_str(), 0755); }, false},
+        {"a link", [](std::string const& t, std::string const& to) { symlink(to.c_str(), t.c_str()); },
+         false},
+    };
+    std::ofstream(target) << "another file";
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(temp, target);
+        TSafeSave::RemoveStaleTemp("user:prefs.dat");
+        struct stat info;
+        EXPECT_EQ(c.removed, lstat(temp.c_str(), &info) != 0);
+        EXPECT_EQ(0, stat(target.c_str(), &info));
+        std::system(("rm -rf '" + temp + "'").c_str());
+    }
+    mLog.clear();
+    TSafeSave::RemoveStaleTemp("user:prefs.dat");  // nothing there: nothing to say
+    EXPECT_EQ("", mLog);
 }

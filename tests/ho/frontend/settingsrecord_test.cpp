@@ -1,9 +1,11 @@
 // The preferences checksum record: the CRC-32 of a whole file, the enciphered record beside
 // "user:prefs.dat", and its check.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,47 @@ TEST_F(PrefsRecordTest, ARefusedRecordLeavesThePreferencesAsTheyWere) {
     EXPECT_NE(before, ReadBytes(PrefsPath()));
     EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
     EXPECT_EQ("Bob", std::string(TPrefs(false).GetStr("name", "", 0).c_str()));
+}
+
+namespace {
+// The process killed as the record's new content is about to take the record's place.
+int KillAtTheRecordsRename(char const* from, char const* to) {
+    if (std::string(to).find("ternwickgames.dat") != std::string::npos) std::raise(SIGKILL);
+    return std::rename(from, to);
+}
+}  // namespace
+
+// A kill during a save of the preferences, as the record that accepts the new file is about to
+// replace the old record, leaves the new record beside it; nothing later would replace it (the
+// record then in force accepts the file kept), so the next start removes it.
+TEST_F(PrefsRecordTest, AStartRemovesTheNewRecordAKilledSaveLeftBehind) {
+    {
+        TPrefsRecordKeeper keeper;
+        TPrefs prefs(true, &keeper);
+        prefs.SetStr("name", "Ann", 0, false);
+        prefs.SetInt("curuser", 0, -1, true);  // the global slot: Ann plays
+    }
+    pid_t const child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TSafeSave::SetRenameFunc(&KillAtTheRecordsRename);
+        TPrefsRecordKeeper keeper;
+        TPrefs prefs(true, &keeper);
+        prefs.SetStr("name", "Bob", 0, true);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(Exists(RecordPath() + ".tmp"));
+
+    TSettings::CreateSettings();
+    EXPECT_EQ(str("Ann"), gSettings->GetUserName(0));
+    TSettings::DeleteSettings();
+    EXPECT_FALSE(Exists(RecordPath() + ".tmp"));
+    EXPECT_NE(std::string::npos, mLog.find("removed " + RecordPath() + ".tmp, left by a save cut short"))
+        << mLog;
+    EXPECT_TRUE(TSettings::CheckPrefsDatCrc());
 }
 
 // The older file form is rewritten as chunks while it is read; the record follows that write too.

@@ -60,10 +60,10 @@ TRun Run(Display* x11, bool warm, double warmWait) {
     int left = 0, top = 0;
     SDL_GetWindowPosition(static_cast<TPlatformData*>(platform->GetData())->mWindow, &left, &top);
     std::string movie = std::string("::") + VELMORA_SOURCE_DIR + "/tests/data/movies/square.swf";
-    // The movie has the benchmark's own wait to start (the game gives a page 30 s), and its page is
-    // not loaded afresh meanwhile (the game does that after 10 s): the figure is the player's start.
+    // The movie has the benchmark's own wait to start (the game gives a page 30 s), and is not
+    // reported as late meanwhile (the game does that after 10 s): the figure is the player's start.
     TFlashHostData::SetStartLimit(120 * 1000);
-    TFlashHostData::SetReloadAfter(120 * 1000);
+    TFlashHostData::SetReportAfter(120 * 1000);
     auto* host = new TFlashHost(movie.c_str());
     start = TClock::now();
     if (host->Start(true, false, false)) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "movieplayer/childactivity.h"
+
 // Last: Xlib's macros (None, Bool, Status ...) would break the headers above.
 #include <gdk/gdkx.h>
 
@@ -35,9 +37,12 @@ std::string PlayerScript(bool verbose) {
            "}\n";
 }
 
-// Tells the program of the page's errors and of what its player reports as errors, for the record
-// (a player that fails to start says why there only).
-constexpr char const* kErrorScript =
+// Tells the program what the page's players do: "loaded" once one has loaded its movie (its body
+// can go then: a player taken away in the midst of its start breaks the player's code that the
+// page's players share), after the event's own task, so that the player has finished the load
+// first; and, for the record, the page's uncaught errors and what its player reports as errors (a
+// player that fails to start says why there only).
+constexpr char const* kPageScript =
     "(function () {\n"
     "  var handlers = window.webkit && window.webkit.messageHandlers;\n"
     "  var handler = handlers && handlers.velmora;\n"
@@ -46,15 +51,20 @@ constexpr char const* kErrorScript =
     "};\n"
     "  window.addEventListener('error', function (event) { post('error: ' + event.message); });\n"
     "  window.addEventListener('unhandledrejection', function (event) {\n"
-    "    var reason = event.reason;\n"
-    "    post('unhandled rejection: ' + (reason && reason.message ? reason.message : reason));\n"
+    "    post('unhandled rejection: ' + event.reason);\n"
     "  });\n"
     "  var error = console.error;\n"
     "  console.error = function () {\n"
     "    post('console: ' + Array.prototype.join.call(arguments, ' '));\n"
     "    return error.apply(console, arguments);\n"
     "  };\n"
+    "  document.addEventListener('loadeddata', function () {\n"
+    "    setTimeout(function () { post('loaded'); }, 0);\n"
+    "  }, true);\n"
     "})();\n";
+
+// The page's message that a player has loaded its movie; the others are errors.
+constexpr char const* kLoadedMessage = "loaded";
 
 // A movie of one empty frame: loading it makes the player compile its code.
 std::string WarmUpMovie() {
@@ -131,13 +141,21 @@ char const* SkipKeyName(guint keyval) {
     }
 }
 
-// Whether the path is of the player's compiled code (its WebAssembly file): the page's player
-// compiles it once it has it, which is the long part of its start.
-bool IsPlayerCode(std::string const& path) {
-    std::string const folder = TMovieScheme::kPlayerPath;
-    std::string const suffix = ".wasm";
-    return path.compare(0, folder.size(), folder) == 0 && path.size() > folder.size() + suffix.size() &&
-           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+// The text of a script's value; empty, with the error in *error, when it has none.
+std::string ScriptValue(GObject* view, GAsyncResult* result, std::string* error) {
+    GError* failure = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &failure);
+    std::string text;
+    if (value) {
+        gchar* string = jsc_value_to_string(value);
+        text = string ? string : "";
+        g_free(string);
+        g_object_unref(value);
+    } else {
+        *error = failure ? failure->message : "no value";
+    }
+    if (failure) g_error_free(failure);
+    return text;
 }
 
 int ToInt(std::string const& text) {
@@ -164,14 +182,12 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     char const* debugSetting = std::getenv("VELMORA_MOVIE_DEBUG");
     bool const debug = debugSetting && *debugSetting == '1';
     mDebug = debug;
-    char const* compileLimit = std::getenv("VELMORA_MOVIE_COMPILE_LIMIT_MS");
-    if (compileLimit && ToInt(compileLimit) > 0) mCompileLimitMs = static_cast<unsigned>(ToInt(compileLimit));
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     g_signal_connect(content, "script-message-received::velmora", G_CALLBACK(&TMoviePlayer::OnPageMessage),
                      this);
     webkit_user_content_manager_register_script_message_handler(content, "velmora");
     WebKitUserScript* errors =
-        webkit_user_script_new(kErrorScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        webkit_user_script_new(kPageScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, errors);
     webkit_user_script_unref(errors);
@@ -238,40 +254,28 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
     g_signal_connect(mView, "decide-policy", G_CALLBACK(&TMoviePlayer::OnDecidePolicy), this);
 
     mScheme.ServeText(kWarmUpPath, WarmUpMovie(), "application/x-shockwave-flash");
+    mScheme.OnAsked([this](std::string const& path) { Doing("serving " + path); });
     mScheme.OnAnswered([this](std::string const& path, bool served) {
         Note((served ? "served " : "not served ") + path);
-        // The page on view has its player's code: its player compiles it now, which takes seconds
-        // (20 to 40 on a busy machine). Its start is going on.
-        if (served && !mReplacing && IsPlayerCode(path)) {
-            PlayerCompiles(true);
-            ++mStartSteps;
-        }
-    });
-    mScheme.OnTextServed([this](std::string const& path) {
-        if (path != kWarmUpPath) return;
-        // Asked for by the page that a load is replacing (its player may start seconds after the
-        // load was asked for, on a busy machine): that player goes with it.
-        if (mReplacing) {
-            Note("the warm-up of the page being replaced is dropped");
-            return;
-        }
-        mPlayerStarted = true;
-        PlayerCompiles(false);
-        ++mStartSteps;
-        Note("player started");
-        // A movie's page waiting for the resting page's player goes in now.
-        if (mPagePending && !mRestLoading) ShowMoviePage();
+        // Asked for by the page that a load is replacing: it says nothing of the page to come.
+        if (!mReplacing) Step();
     });
     mScheme.OnFileServed([this](std::string const& path) {
         Reply({"event", "read", path});
-        // A player reading the game's files has started.
-        if (mReplacing) return;
-        PlayerCompiles(false);
-        ++mStartSteps;
+        // A player reading the game's files has started its movie.
+        if (!mReplacing) MovieStarted();
     });
     mScheme.ServeText(
         kRestPath, "<html><body style=\"margin: 0px\" bgcolor='#000000'>" + WarmUpBody() + "</body></html>",
         "text/html");
+    mStartWatch = std::make_unique<TStartWatch>([this] { return mActivity.Take(); },
+                                                [this](std::string const& seen) {
+                                                    if (!IsStarted())
+                                                        RenewPage("has stopped in its start (" + seen + ")");
+                                                });
+    mLoopWatch = std::make_unique<TLoopWatch>([this](gint64 ms) {
+        Note("the program's loop stood still for " + std::to_string(ms) + " ms; what it did last: " + mDoing);
+    });
 
     GIOChannel* channel = g_io_channel_unix_new(mInFd);
     g_io_add_watch(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &TMoviePlayer::OnInput,
@@ -280,8 +284,9 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
 }
 
 TMoviePlayer::~TMoviePlayer() {
-    CancelProbe();
-    PlayerCompiles(false);
+    mStartWatch.reset();
+    mLoopWatch.reset();
+    if (mLoadSource != 0) g_source_remove(mLoadSource);
     if (mWindow) gtk_widget_destroy(mWindow);
     g_object_unref(mContext);
     g_main_loop_unref(mLoop);
@@ -336,6 +341,7 @@ void TMoviePlayer::Place(TMovieMessage const& message, size_t first) {
 void TMoviePlayer::Handle(TMovieMessage const& message) {
     if (message.empty()) return;
     std::string const& op = message[0];
+    Doing("op " + op);
     // The game's operations, but for those it repeats on every poll of a movie.
     if (op != "eval" && op != "refresh" && op != "record")
         Note("op " + op + (message.size() == 2 && op != "load" ? " " + message[1] : std::string()));
@@ -385,18 +391,22 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         mTakeKeyboard = false;
         mKeysDown.clear();
         mMoviePage.clear();
+        mMovieStarted = false;
         mPagePending = false;
-        CancelProbe();
-        // A resting page that is loading already goes on loading.
-        if (mResting)
-            Rest(TMovieScheme::UrlOf(kRestPath));
-        else if (!mRestLoading)
-            LoadRestingPage();
+        mRenewals = 0;
+        // A new web process loads the resting page; one that is loading goes on loading. Its
+        // start is watched: a page left stuck by the movie is renewed before the next one.
+        if (mLoadSource == 0) {
+            if (mResting)
+                Rest(TMovieScheme::UrlOf(kRestPath));
+            else if (!mRestLoading)
+                LoadRestingPage();
+        }
+        WatchStart();
         Reply({"reply", std::to_string(x), std::to_string(y), std::to_string(width), std::to_string(height)});
-    } else if (op == "reload") {
-        ReloadMoviePage();
     } else if (op == "warmup") {
-        if (!mResting && !mRestLoading) LoadRestingPage();
+        if (!mResting && !mRestLoading && mLoadSource == 0) LoadRestingPage();
+        WatchStart();
     } else if (op == "ping") {
         Reply({"reply", "ok"});
     } else if (op == "record") {
@@ -412,17 +422,38 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
 void TMoviePlayer::LoadPage(std::string const& html) {
     Reply({"reply", "ok"});
     mMoviePage = html;
-    mMovieRestarts = 0;
-    mStuckEnded = false;
-    // The resting page still loading (its web process may still be starting), or loaded with its
-    // player still starting (it compiles its code for seconds on a busy machine): the movie's page
-    // follows once the player has started, rather than cutting its start short.
-    if (mRestLoading || (mResting && !mPlayerStarted)) {
+    mMovieStarted = false;
+    mRenewals = 0;
+    WatchStart();
+    if (mLoadSource != 0) {
+        Note("movie page waits for the new web process");
+        return;
+    }
+    // The resting page still loading (its web process may still be starting): the movie's body
+    // goes into it once it has loaded.
+    if (mRestLoading) {
         mPagePending = true;
-        Note("movie page waits for the resting page's player");
+        Note("movie page waits for the resting page");
         return;
     }
     ShowMoviePage();
+}
+
+std::string TMoviePlayer::SwapScript(std::string const& url, std::string const& body) {
+    // A player's element reports its movie as loaded (2) once it is; until then the player is
+    // starting (compiling its code, building itself or reading its movie).
+    return "(function () {\n"
+           "  var players = document.querySelectorAll('ruffle-object, ruffle-embed');\n"
+           "  for (var i = 0; i < players.length; ++i)\n"
+           "    if (players[i].readyState !== 2) return 'busy';\n"
+           "  history.replaceState(null, '', " +
+           Quoted(url) +
+           ");\n"
+           "  document.body.innerHTML = " +
+           Quoted(body) +
+           ";\n"
+           "  return 'ok';\n"
+           "})()";
 }
 
 void TMoviePlayer::ShowMoviePage() {
@@ -430,12 +461,13 @@ void TMoviePlayer::ShowMoviePage() {
     std::string const& html = mMoviePage;
     if (html.empty()) return;
     std::string body;
-    if (mResting && mPlayerStarted && BodyOf(html, &body)) {
-        // The player is loaded already: the movie's body goes into the resting page.
-        std::string script = "history.replaceState(null, '', " + Quoted(TMovieScheme::UrlOf(kRestPath)) +
-                             "); document.body.innerHTML = " + Quoted(body) + "; 'ok'";
-        webkit_web_view_evaluate_javascript(mView, script.c_str(), -1, nullptr, nullptr, nullptr,
-                                            &TMoviePlayer::OnPageSwapped, this);
+    if (mResting && BodyOf(html, &body)) {
+        // The player's code is loaded already: the movie's body goes into the resting page (which
+        // answers "busy" while its player is still starting).
+        mPlayerLoaded = false;
+        webkit_web_view_evaluate_javascript(mView, SwapScript(TMovieScheme::UrlOf(kRestPath), body).c_str(),
+                                            -1, nullptr, nullptr, nullptr, &TMoviePlayer::OnMovieBodySwapped,
+                                            this);
         Note("movie page into the resting page");
         return;
     }
@@ -444,9 +476,31 @@ void TMoviePlayer::ShowMoviePage() {
     LoadMoviePage();
 }
 
+void TMoviePlayer::OnMovieBodySwapped(GObject* view, GAsyncResult* result, gpointer self) {
+    auto* player = static_cast<TMoviePlayer*>(self);
+    player->Doing("putting the movie's body in place");
+    std::string error;
+    std::string const answer = ScriptValue(view, result, &error);
+    if (player->mMoviePage.empty() || player->mEnding || player->mLoadSource != 0) return;
+    if (answer == "ok" && !player->mRestLoading) {
+        player->Step();
+        player->Note("movie page in place");
+        return;
+    }
+    if (answer == "ok" || answer == "busy") {
+        // Once the page's player has loaded its movie, or the resting page has loaded afresh (a
+        // rest that the page refused asked for it after the body was sent).
+        player->mPagePending = true;
+        player->Note(answer == "ok" ? "movie page waits for the resting page"
+                                    : "movie page waits for the page's player to load its movie");
+        return;
+    }
+    player->Note("movie page not put in place: " + error);
+    player->RenewPage("could not take the movie's body (" + error + ")");
+}
+
 void TMoviePlayer::LoadRestingPage() {
-    mPlayerStarted = false;
-    PlayerCompiles(false);
+    mPlayerLoaded = false;
     mRestLoading = true;
     mReplacing = true;
     Note("resting page loads");
@@ -454,154 +508,147 @@ void TMoviePlayer::LoadRestingPage() {
 }
 
 void TMoviePlayer::LoadMoviePage() {
+    mPlayerLoaded = false;
     mResting = false;
-    mPlayerStarted = false;
-    PlayerCompiles(false);
     mRestLoading = false;
     mPagePending = false;
     mReplacing = true;
     webkit_web_view_load_html(mView, mMoviePage.c_str(), TMovieScheme::UrlOf(kRestPath).c_str());
 }
 
-void TMoviePlayer::ReloadMoviePage() {
-    if (mMoviePage.empty() || mProbeTimer != 0) return;
-    mStartStepsAtReload = mStartSteps;
-    // A trivial script first: a web process that does not answer it cannot load a page either.
-    mProbeTimer = g_timeout_add(kProbeTimeoutMs, &TMoviePlayer::OnProbeTimeout, this);
-    webkit_web_view_evaluate_javascript(mView, "'alive'", -1, nullptr, nullptr, nullptr,
-                                        &TMoviePlayer::OnProbeAnswered, this);
-}
-
-void TMoviePlayer::OnProbeAnswered(GObject* view, GAsyncResult* result, gpointer self) {
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-    if (value) g_object_unref(value);
-    if (error) g_error_free(error);
-    auto* player = static_cast<TMoviePlayer*>(self);
-    // Too late (the process was ended meanwhile) or no longer wanted (the movie went).
-    if (player->mProbeTimer == 0) return;
-    player->CancelProbe();
-    player->Note("the web process answered");
-    // A start that is only slow is not cut short: loaded afresh, the page would start all over
-    // (its player compiling its code again), and the game's start limit would end the movie.
-    if (player->mPlayerCompiling) {
-        player->Note("the page's player compiles its code (served at " + player->mPlayerCodeServedAt +
-                     "): the page waits on");
+void TMoviePlayer::LoadCurrentPage() {
+    if (mMoviePage.empty()) {
+        LoadRestingPage();
         return;
     }
-    if (player->mStartSteps != player->mStartStepsAtReload) {
-        player->Note("the page's start moved on since the reload was asked for: the page waits on");
-        return;
-    }
-    player->LoadMoviePageAfresh();
+    Note("movie page loaded itself");
+    LoadMoviePage();
 }
 
-gboolean TMoviePlayer::OnProbeTimeout(gpointer self) {
+gboolean TMoviePlayer::OnLoadCurrentPage(gpointer self) {
     auto* player = static_cast<TMoviePlayer*>(self);
-    player->mProbeTimer = 0;
-    player->Note("the web process did not answer; it is ended");
-    player->EndWebProcess();
+    player->Doing("loading the page in a new web process");
+    player->mLoadSource = 0;
+    player->LoadCurrentPage();
     return G_SOURCE_REMOVE;
 }
 
-void TMoviePlayer::EndWebProcess() {
-    // The web view says that it has ended its process, and the handler loads the movie's page in
-    // a new one (a movie that comes later loads its page itself); where it had none to end, the
-    // movie's page is loaded afresh all the same.
+bool TMoviePlayer::TakeRenewal(std::string const& why) {
+    if (mRenewals >= kMaxRenewals) {
+        g_printerr("velmora-movie: the page %s; it has been renewed %d times and is left as it is\n",
+                   why.c_str(), mRenewals);
+        Note("the page " + why + "; renewed " + std::to_string(mRenewals) + " times, it is left as it is");
+        return false;
+    }
+    ++mRenewals;
+    g_printerr("velmora-movie: the page %s; it loads in a new web process\n", why.c_str());
+    Note("the page " + why + ": it loads in a new web process");
+    // The new page's start is watched in turn.
+    mStartWatch->Arm();
+    return true;
+}
+
+bool TMoviePlayer::RenewPage(std::string const& why) {
+    if (mLoadSource != 0 || mEnding) return true;
+    if (!TakeRenewal(why)) return false;
+    // The view says so as it ends its process, and the page loads in the new one from there.
     int const ends = mWebProcessEnds;
+    mEnding = true;
     webkit_web_view_terminate_web_process(mView);
-    if (mWebProcessEnds == ends) LoadMoviePageAfresh();
+    mEnding = false;
+    if (mWebProcessEnds == ends && mLoadSource == 0)
+        mLoadSource = g_idle_add(&TMoviePlayer::OnLoadCurrentPage, this);
+    return true;
 }
 
-void TMoviePlayer::PlayerCompiles(bool compiling) {
-    mPlayerCompiling = compiling;
-    if (mCompileTimer != 0) g_source_remove(mCompileTimer);
-    mCompileTimer = 0;
-    if (!compiling) return;
-    mPlayerCodeServedAt = mRecord.Now();
-    mCompileTimer = g_timeout_add(mCompileLimitMs, &TMoviePlayer::OnCompileTimeout, this);
+void TMoviePlayer::Step() {
+    mStartWatch->Step();
 }
 
-gboolean TMoviePlayer::OnCompileTimeout(gpointer self) {
-    auto* player = static_cast<TMoviePlayer*>(self);
-    player->mCompileTimer = 0;
-    // Once for a movie, and while the movie's page may still be loaded again: else the page
-    // compiles on, and the game's start limit ends a movie that does not start.
-    if (player->mStuckEnded || (!player->mMoviePage.empty() && player->mMovieRestarts >= kMaxMovieRestarts)) {
-        player->Note("the page's player compiles its code still (served at " + player->mPlayerCodeServedAt +
-                     "): the page waits on");
-        return G_SOURCE_REMOVE;
-    }
-    player->mStuckEnded = true;
-    g_printerr(
-        "velmora-movie: the page's player has not started in %u s since its code came (at %s); its web "
-        "process is ended\n",
-        player->mCompileLimitMs / 1000u, player->mPlayerCodeServedAt.c_str());
-    player->Note("the page's player is stuck compiling its code (served at " + player->mPlayerCodeServedAt +
-                 "); the web process is ended");
-    player->EndWebProcess();
-    return G_SOURCE_REMOVE;
+void TMoviePlayer::MovieStarted() {
+    Step();
+    if (mMoviePage.empty() || mMovieStarted) return;
+    mMovieStarted = true;
+    mStartWatch->Disarm();
+}
+
+bool TMoviePlayer::IsStarted() const {
+    return mMoviePage.empty() ? mPlayerLoaded : mMovieStarted;
+}
+
+void TMoviePlayer::WatchStart() {
+    if (!IsStarted()) mStartWatch->Arm();
 }
 
 void TMoviePlayer::OnPageMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self) {
     auto* player = static_cast<TMoviePlayer*>(self);
-    int const count = ++player->mPageMessages;
-    if (count > kMaxPageMessages) return;
-    if (count == kMaxPageMessages) {
-        player->Note("the page: more errors, not noted");
-        return;
-    }
+    player->Doing("reading the page's message");
     JSCValue* value = webkit_javascript_result_get_js_value(message);
-    gchar* text = value ? jsc_value_to_string(value) : nullptr;
-    player->Note(std::string("the page: ") + (text ? text : "?"));
-    g_free(text);
-}
-
-void TMoviePlayer::CancelProbe() {
-    if (mProbeTimer == 0) return;
-    g_source_remove(mProbeTimer);
-    mProbeTimer = 0;
-}
-
-void TMoviePlayer::LoadMoviePageAfresh() {
-    if (mMoviePage.empty()) return;
-    Note("movie page loaded afresh");
-    LoadMoviePage();
-}
-
-void TMoviePlayer::OnPageSwapped(GObject* view, GAsyncResult* result, gpointer self) {
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-    auto* player = static_cast<TMoviePlayer*>(self);
-    if (value) {
-        g_object_unref(value);
-        ++player->mStartSteps;
-        player->Note("movie page in place");
+    gchar* string = value ? jsc_value_to_string(value) : nullptr;
+    std::string const text = string ? string : "?";
+    g_free(string);
+    player->Step();
+    // What the page that a load replaces says is of no matter.
+    if (player->mReplacing) return;
+    if (text == kLoadedMessage) {
+        player->Note("player loaded");
+        player->mPlayerLoaded = true;
+        // The resting page is ready for the next movie; a movie's body waiting for the player
+        // goes in now.
+        if (player->IsStarted()) player->mStartWatch->Disarm();
+        if (player->mPagePending && player->mResting && !player->mRestLoading) player->ShowMoviePage();
         return;
     }
-    // The resting page is gone or broken: the movie's page is loaded afresh.
-    g_printerr("velmora-movie: the page could not be put in place (%s); it is loaded afresh\n",
-               error ? error->message : "?");
-    player->Note(std::string("movie page not put in place: ") + (error ? error->message : "?"));
-    if (error) g_error_free(error);
-    if (player->mMoviePage.empty()) return;
-    player->LoadMoviePage();
+    int const count = ++player->mPageMessages;
+    if (count < kMaxPageMessages)
+        player->Note("the page: " + text);
+    else if (count == kMaxPageMessages)
+        player->Note("the page: more errors, not noted");
+    player->PageError(text);
+}
+
+void TMoviePlayer::PageError(std::string const& text) {
+    // A trap of the player's code (a WebAssembly run-time error, uncaught) before the movie has
+    // started: the code, which the page's players share, can be left broken, and a page loaded
+    // afresh starts clean. (A player taken away leaves callbacks that throw plain errors as they
+    // come; they break nothing.)
+    bool const trap =
+        text.rfind("error: RuntimeError", 0) == 0 || text.rfind("unhandled rejection: RuntimeError", 0) == 0;
+    if (!trap || mMoviePage.empty() || mMovieStarted) return;
+    RenewPage("reported an error of its player's code before its movie started");
 }
 
 void TMoviePlayer::Rest(std::string const& url) {
-    // The player's code stays loaded; it plays the warm-up movie again, which says when it is ready.
-    mPlayerStarted = false;
-    PlayerCompiles(false);
+    // The player's code stays loaded; it plays the warm-up movie again.
     Note("rest at " + url);
-    std::string script = "history.replaceState(null, '', " + Quoted(url) +
-                         "); document.body.innerHTML = " + Quoted(WarmUpBody()) + "; 'ok'";
-    webkit_web_view_evaluate_javascript(mView, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr);
+    mRestUrl = url;
+    mPlayerLoaded = false;
+    webkit_web_view_evaluate_javascript(mView, SwapScript(url, WarmUpBody()).c_str(), -1, nullptr, nullptr,
+                                        nullptr, &TMoviePlayer::OnRested, this);
+}
+
+void TMoviePlayer::OnRested(GObject* view, GAsyncResult* result, gpointer self) {
+    auto* player = static_cast<TMoviePlayer*>(self);
+    player->Doing("resting");
+    std::string error;
+    std::string const answer = ScriptValue(view, result, &error);
+    if (answer == "ok" || player->mEnding || player->mLoadSource != 0 || !player->mResting) return;
+    // The movie's player is still starting (or the page is broken): the address loads itself, the
+    // resting page's or the end page's (at which the game sees the movie's end).
+    player->Note("the page did not rest (" + (answer.empty() ? error : answer) + "): its address loads");
+    if (player->mRestUrl == TMovieScheme::UrlOf(kRestPath)) {
+        player->LoadRestingPage();
+        return;
+    }
+    player->mResting = false;
+    player->mReplacing = true;
+    webkit_web_view_load_uri(player->mView, player->mRestUrl.c_str());
 }
 
 gboolean TMoviePlayer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                       WebKitPolicyDecisionType type, gpointer self) {
     auto* player = static_cast<TMoviePlayer*>(self);
+    player->Doing("a navigation");
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
@@ -640,8 +687,10 @@ void TMoviePlayer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
                        : event == WEBKIT_LOAD_REDIRECTED ? "redirected"
                        : event == WEBKIT_LOAD_COMMITTED  ? "committed"
                                                          : "finished";
+    player->Doing(std::string("the load event ") + name);
     player->mLastLoadEvent = std::string(name) + " " + (uri ? uri : "?") + " at " + player->mRecord.Now();
     player->Note(std::string("load ") + name + " " + (uri ? uri : "?"));
+    player->Step();
     if (event == WEBKIT_LOAD_STARTED) {
         player->mLoadFailed = false;
         player->mPageMessages = 0;
@@ -661,6 +710,8 @@ void TMoviePlayer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
 gboolean TMoviePlayer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
                                     gpointer self) {
     auto* player = static_cast<TMoviePlayer*>(self);
+    player->Doing("a failed load");
+    player->Step();
     // A load cut short by the next one says nothing; a page that fails shows no movie, which the
     // game ends in time.
     if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
@@ -681,15 +732,16 @@ gboolean TMoviePlayer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
 void TMoviePlayer::RestingPageDone() {
     if (!mRestLoading) return;
     mRestLoading = false;
-    // Loaded: the page waits on for the player to start (it asks for the warm-up movie); failed:
-    // the movie's page is loaded itself.
-    if (mPagePending && (mPlayerStarted || !mResting)) ShowMoviePage();
+    // Loaded: the movie's body goes in once the page's player has loaded its movie; failed: the
+    // movie's page is loaded itself.
+    if (mPagePending) ShowMoviePage();
 }
 
 void TMoviePlayer::OnEvaluated(GObject* view, GAsyncResult* result, gpointer self) {
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
     auto* player = static_cast<TMoviePlayer*>(self);
+    player->Doing("answering the game's script");
     if (!value) {
         player->Reply({"reply", "error", error ? error->message : "no value"});
         if (error) g_error_free(error);
@@ -725,6 +777,7 @@ gboolean TMoviePlayer::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
     char const* name = SkipKeyName(event->keyval);
     if (!name) return FALSE;
     auto* player = static_cast<TMoviePlayer*>(self);
+    player->Doing(std::string("the key ") + name);
     bool const press = event->type == GDK_KEY_PRESS;
     // The web view hands a key it does not use back to the window once its page has said so: the
     // same event again, often after the key's release. Passed on twice, one press would reach the
@@ -773,25 +826,21 @@ void TMoviePlayer::TakeKeyboardWithoutWindowManager() {
 void TMoviePlayer::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                           gpointer self) {
     auto* player = static_cast<TMoviePlayer*>(self);
+    player->Doing("the web process's end");
     char const* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
                       : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API   ? "it was ended"
                                                                          : "it crashed";
     // The player's code went with the process: the next page loads it again.
     player->mResting = false;
-    player->mPlayerStarted = false;
-    player->PlayerCompiles(false);
     player->mRestLoading = false;
     player->mPagePending = false;
     player->mReplacing = false;
+    player->mPlayerLoaded = false;
     ++player->mWebProcessEnds;
     player->Note(std::string("web process ended: ") + why);
-    if (player->mMoviePage.empty() || player->mMovieRestarts >= kMaxMovieRestarts) {
-        g_printerr("velmora-movie: the web view's process ended (%s)\n", why);
-        return;
-    }
-    ++player->mMovieRestarts;
-    g_printerr("velmora-movie: the web view's process ended (%s); the movie starts again\n", why);
-    player->LoadMoviePage();
+    if (!player->mEnding && !player->TakeRenewal(std::string("lost its web process (") + why + ")")) return;
+    // Once the view has reset itself: a page loads in the new process.
+    if (player->mLoadSource == 0) player->mLoadSource = g_idle_add(&TMoviePlayer::OnLoadCurrentPage, player);
 }
 
 void TMoviePlayer::Note(std::string text) {
@@ -799,12 +848,17 @@ void TMoviePlayer::Note(std::string text) {
     mRecord.Note(std::move(text));
 }
 
+void TMoviePlayer::Doing(std::string what) {
+    mDoing = std::move(what) + " at " + mRecord.Now();
+}
+
 std::string TMoviePlayer::DescribePage() const {
     auto yesNo = [](bool on) { return on ? std::string("yes") : std::string("no"); };
     return "resting page loading " + yesNo(mRestLoading) + ", movie page pending " + yesNo(mPagePending) +
-           ", player started " + yesNo(mPlayerStarted) + ", player compiling " + yesNo(mPlayerCompiling) +
            ", resting " + yesNo(mResting) + ", movie page " + (mMoviePage.empty() ? "none" : "set") +
-           ", restarts " + std::to_string(mMovieRestarts) + ", last load event " +
+           ", player has its movie " + yesNo(mPlayerLoaded) + ", movie started " + yesNo(mMovieStarted) +
+           ", start watched " + yesNo(mStartWatch->IsArmed()) + ", renewals " + std::to_string(mRenewals) +
+           ", web process ends " + std::to_string(mWebProcessEnds) + ", last load event " +
            (mLastLoadEvent.empty() ? "none" : mLastLoadEvent) + "; now " + mRecord.Now() +
            "; lately: " + mRecord.Notes();
 }

@@ -1,9 +1,8 @@
 // The movie window: a borderless GTK window holding a web view with the Flash player, driven by
 // the game over its standard input and answering on its standard output (see moviemessage.h).
 // Operations: "serve"/"forget" a file, "show" over the game window, "load" a page, "eval" a
-// script, "refresh", "hide", "warmup", "reload" (the movie's page afresh, for one that has not
-// started its movie in time, unless its start is going on) and "record" (answered with the record
-// of the page's states, for the game's log); its own close is sent back as the event "close", and
+// script, "refresh", "hide", "warmup" and "record" (answered with the record of the page's
+// states, for the game's log); its own close is sent back as the event "close", and
 // each read of a served file by the page as the event "read" with the file's path (the movie's
 // file read: its page has started the movie).
 #pragma once
@@ -16,9 +15,12 @@
 #include <set>
 #include <string>
 
+#include "movieplayer/childactivity.h"
+#include "movieplayer/loopwatch.h"
 #include "movieplayer/moviemessage.h"
 #include "movieplayer/moviescheme.h"
 #include "movieplayer/pagerecord.h"
+#include "movieplayer/startwatch.h"
 
 class TMoviePlayer {
 public:
@@ -27,19 +29,11 @@ public:
     static constexpr char const* kRestPath = "/velmora-page.html";
     // The empty movie the resting page plays, so that the player compiles its code ahead.
     static constexpr char const* kWarmUpPath = "/velmora-warmup.swf";
-    // How often one movie's page is loaded again after the web view's process died.
-    static constexpr int kMaxMovieRestarts = 2;
-    // How long the web view's process has to answer before a page is loaded afresh; one that
-    // does not is ended, and the page loads in a new one.
-    static constexpr unsigned kProbeTimeoutMs = 5000;
+    // How often a page is renewed (its web process ended and the page loaded in a new one) for
+    // one movie, or between two movies.
+    static constexpr int kMaxRenewals = 2;
     // The most of a page's errors that go in the record.
     static constexpr int kMaxPageMessages = 6;
-    // How long a page's player may compile its code before it counts as stuck: a cold start
-    // takes seconds (20 to 40 on a busy machine); one seen stuck had its page idle and its web
-    // process answering, with no end in two minutes. A stuck player's web process is ended, once
-    // for a movie, and a movie's page loads in a new one. VELMORA_MOVIE_COMPILE_LIMIT_MS gives
-    // another limit (tests).
-    static constexpr unsigned kCompileLimitMs = 50000;
 
     // Messages come in on inFd and go out on outFd; the player's files are in playerFolder.
     TMoviePlayer(int inFd, int outFd, std::string const& playerFolder);
@@ -64,10 +58,9 @@ private:
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
     static void OnEvaluated(GObject* view, GAsyncResult* result, gpointer self);
-    static void OnPageSwapped(GObject* view, GAsyncResult* result, gpointer self);
-    static void OnProbeAnswered(GObject* view, GAsyncResult* result, gpointer self);
-    static gboolean OnProbeTimeout(gpointer self);
-    static gboolean OnCompileTimeout(gpointer self);
+    static void OnMovieBodySwapped(GObject* view, GAsyncResult* result, gpointer self);
+    static void OnRested(GObject* view, GAsyncResult* result, gpointer self);
+    static gboolean OnLoadCurrentPage(gpointer self);
     static void OnPageMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self);
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
@@ -78,8 +71,10 @@ private:
     // Starts loading the page (answered at once: the page loads meanwhile, and the game learns
     // from the reads of its files that it has started).
     void LoadPage(std::string const& html);
-    // Puts the movie's page in the view: into the resting page when its player has started,
-    // else loaded itself.
+    // Puts the movie's page in the view: its body into the resting page, else the page itself.
+    // The body waits while the resting page loads, or while its player is still loading its
+    // movie (a player taken away in the midst of its start breaks the player's code that the
+    // page's players share).
     void ShowMoviePage();
     // The resting page's load has finished or failed: a movie's page waiting for it follows.
     void RestingPageDone();
@@ -87,29 +82,40 @@ private:
     void LoadRestingPage();
     // Loads the movie's page itself, at the resting page's address (the player loads with it).
     void LoadMoviePage();
-    // Loads the movie's page afresh, by itself, once its web process has answered (or in a new
-    // web process when it does not): whatever state the page was stuck in is left behind. A page
-    // whose start is going on (its player compiling its code, or a step of the start made since
-    // the reload was asked for) waits on instead, in a web process that answers.
-    void ReloadMoviePage();
-    void LoadMoviePageAfresh();
-    // Ends the web view's process; a movie's page loads in a new one.
-    void EndWebProcess();
-    // The page on view has been served its player's code, which its player compiles now
-    // (watched for kCompileLimitMs), or its player is no longer compiling it.
-    void PlayerCompiles(bool compiling);
-    // Drops a question to the web process that has not been answered yet.
-    void CancelProbe();
+    // Loads the page of the moment: the movie's, or the resting page between movies.
+    void LoadCurrentPage();
+    // Ends the web process (where there is one) and loads the page of the moment in a new one;
+    // at most kMaxRenewals times for a movie, or between two movies.
+    // False when the page has been renewed that often already.
+    bool RenewPage(std::string const& why);
+    // Counts a renewal, with a line; false (and a line) when there have been kMaxRenewals.
+    bool TakeRenewal(std::string const& why);
+    // The script that puts the body in the page and gives the page the location of url; the page
+    // answers "busy" instead while one of its players is still loading its movie.
+    static std::string SwapScript(std::string const& url, std::string const& body);
     // Gives the window the keyboard where no window manager does (on a bare X display); the
     // window is on view.
     void TakeKeyboardWithoutWindowManager();
     // Puts the resting page's body back (the movie goes; the player's code stays) and gives the
-    // page the location of url.
+    // page the location of url; a page whose player is still starting loads url itself instead.
     void Rest(std::string const& url);
+    // The page has moved on in its start: a load event, a file served, a word from the page.
+    void Step();
+    // The page has read a file of the game's: it has started its movie.
+    void MovieStarted();
+    // The page's start is over: the movie's page has started its movie, the resting page's player
+    // has loaded its movie (between movies).
+    bool IsStarted() const;
+    // A page's start begins (a page loads, a body goes in): it is watched until it is over.
+    void WatchStart();
+    // The page reported an error: before its movie has started, the page is renewed.
+    void PageError(std::string const& text);
     // The page's states now and the record of what it went through lately, as one line.
     std::string DescribePage() const;
     // Notes it in the record (and in the log under VELMORA_MOVIE_DEBUG=1).
     void Note(std::string text);
+    // What the program is doing, for the record of a loop that stood still.
+    void Doing(std::string what);
 
     int mInFd;
     int mOutFd;
@@ -127,51 +133,46 @@ private:
     std::map<guint16, guint32> mReleasesPassed;
     // The view shows the resting page (or a movie page put into it), loaded.
     bool mResting = false;
-    // The player of the resting page has started: it asked for the warm-up movie. Until then a
-    // movie's body is not put into the page (the player would drop it while it starts).
-    bool mPlayerStarted = false;
-    // The resting page is loading afresh; a movie's page that comes meanwhile waits for it and
-    // its player.
+    // The resting page is loading afresh; a movie's page that comes meanwhile waits for it.
     bool mRestLoading = false;
+    // The movie's body waits to go into the resting page.
     bool mPagePending = false;
-    // A load was asked for and has not committed: the page on view is going (what its player
+    // The page's player has loaded its movie (its body can go).
+    bool mPlayerLoaded = false;
+    // A load was asked for and has not committed: the page on view is going (what it says or
     // asks for says nothing of the page to come).
     bool mReplacing = false;
     // The view's current load failed (or was cut short by the next one).
     bool mLoadFailed = false;
-    // The page of the movie playing (empty between movies), loaded again when the web view's
-    // process dies, a limited number of times.
+    // The page of the movie playing (empty between movies), and whether its page has read a
+    // file of the game's.
     std::string mMoviePage;
-    int mMovieRestarts = 0;
+    bool mMovieStarted = false;
+    // The web process is being ended by the program; the page of the moment loads in a new one
+    // once it has (mLoadSource).
+    bool mEnding = false;
+    guint mLoadSource = 0;
+    // The address of the last rest asked for.
+    std::string mRestUrl;
+    // The renewals made for this movie, or since the last one.
+    int mRenewals = 0;
     // Minimised because the game went to the back (a hidden window could not be brought back).
     bool mIconified = false;
     // Shown over the game's window and not on view yet: it takes the keyboard once it is.
     bool mTakeKeyboard = false;
-    // The timer of the question to the web process before a page is loaded afresh; 0 when none
-    // is waiting.
-    guint mProbeTimer = 0;
-    // The page on view has been served its player's code and the player has not started since:
-    // it compiles the code (since the time noted); the timer ends a compile that does not.
-    bool mPlayerCompiling = false;
-    std::string mPlayerCodeServedAt;
-    guint mCompileTimer = 0;
-    unsigned mCompileLimitMs = kCompileLimitMs;
-    // A stuck player's web process has been ended for this movie (or before any): the pages
-    // after it compile as long as they take, so that a machine too busy to compile within the
-    // limit still plays the movie.
-    bool mStuckEnded = false;
     // The page's errors noted since its load started: a few, so that a page erring on every
     // frame does not push the rest out of the record.
     int mPageMessages = 0;
-    // The steps of a movie's start made (the player's code served, the player started, the
-    // movie's page put in place, a file of the game's read), and their count when the last
-    // reload was asked for.
-    int mStartSteps = 0;
-    int mStartStepsAtReload = 0;
     // How often the web view's process has ended.
     int mWebProcessEnds = 0;
     TPageRecord mRecord;
     bool mDebug = false;
     // The view's last load event, with its address and time.
     std::string mLastLoadEvent;
+    // What the program did last, with its time.
+    std::string mDoing;
+    // What the web view's processes do, and the start of the page on view.
+    TChildActivity mActivity;
+    std::unique_ptr<TStartWatch> mStartWatch;
+    std::unique_ptr<TLoopWatch> mLoopWatch;
 };

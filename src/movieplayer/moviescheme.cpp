@@ -105,6 +105,7 @@ void TMovieScheme::Answer(WebKitURISchemeRequest* request) {
         return setting && *setting == '1';
     }();
     if (debug) g_printerr("velmora-movie: asked for %s\n", webkit_uri_scheme_request_get_uri(request));
+    if (mAsked) mAsked(path);
     auto text = mTexts.find(path);
     if (!path.empty() && text != mTexts.end()) {
         GBytes* bytes = g_bytes_new(text->second.bytes.data(), text->second.bytes.size());

@@ -34,6 +34,8 @@ public:
     void OnTextServed(std::function<void(std::string const&)> listener) { mTextServed = std::move(listener); }
     // Called with the path of each registered file served (the game's, not the player's own).
     void OnFileServed(std::function<void(std::string const&)> listener) { mFileServed = std::move(listener); }
+    // Called with the path of every request as it comes, before it is answered.
+    void OnAsked(std::function<void(std::string const&)> listener) { mAsked = std::move(listener); }
     // Called with the path of every request answered, and whether its file or text was served.
     void OnAnswered(std::function<void(std::string const&, bool)> listener) {
         mAnswered = std::move(listener);
@@ -60,5 +62,6 @@ private:
     std::map<std::string, TText> mTexts;
     std::function<void(std::string const&)> mTextServed;
     std::function<void(std::string const&)> mFileServed;
+    std::function<void(std::string const&)> mAsked;
     std::function<void(std::string const&, bool)> mAnswered;
 };

@@ -362,10 +362,6 @@ bool TMovieWindowProcess::LoadHtml(str const& html) {
     return Request({"load", html.c_str()}, &reply) && reply.size() >= 2 && reply[1] == "ok";
 }
 
-void TMovieWindowProcess::ReloadPage() {
-    Send({"reload"});
-}
-
 str TMovieWindowProcess::EvalScript(str const& script) {
     TMovieMessage reply;
     if (!Request({"eval", script.c_str()}, &reply) || reply.size() < 3 || reply[1] != "ok") return str();

@@ -43,7 +43,6 @@ public:
     bool HasRead(str const& path) override;
     void ShowOverGameWindow() override;
     bool LoadHtml(str const& html) override;
-    void ReloadPage() override;
     str EvalScript(str const& script) override;
     void Refresh() override;
     void Hide() override;

@@ -35,7 +35,6 @@ public:
         page = html.c_str();
         return true;
     }
-    void ReloadPage() override { calls.push_back("reload"); }
     str EvalScript(str const& script) override {
         calls.push_back(std::string("eval ") + script.c_str());
         return str(location.c_str());

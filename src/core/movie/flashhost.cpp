@@ -110,10 +110,10 @@ bool TFlashHost::IsPlaying() {
     bool ended = !window->IsAlive();
     if (!ended && !mData->movieStarted) {
         // Until the page has started the movie its location says nothing, and asking for it
-        // would wait on a page that may never start: the page has a bounded time to start.
-        // Once, a while before the limit, a page that has not started is loaded afresh (unless
-        // the window finds its player still starting: a slow start is not cut short). Each line
-        // carries what the window's page went through, which says where it stuck.
+        // would wait on a page that may never start: the page has a bounded time to start (the
+        // window itself renews a page whose start has stopped). A page that is late is reported
+        // once, a while before the limit; each line carries what the window's page went through,
+        // which says where it stuck.
         uint32_t const limit = TFlashHostData::GetStartLimit();
         uint32_t const waited = TPlatform::Timer() - mData->startTime;
         if (waited >= limit) {
@@ -121,14 +121,11 @@ bool TFlashHost::IsPlaying() {
             WriteDbg("Flash movie %s cannot play: its page did not start it within %u s%s%s", mFile.c_str(),
                      limit / 1000u, record.empty() ? "" : "; the movie window's page: ", record.c_str());
             ended = true;
-        } else if (!mData->reloaded && waited >= TFlashHostData::GetReloadAfter()) {
-            mData->reloaded = true;
+        } else if (!mData->reported && waited >= TFlashHostData::GetReportAfter()) {
+            mData->reported = true;
             str const record = window->GetPageRecord();
-            WriteDbg(
-                "Flash movie %s: its page has not started it in %u ms; it is loaded afresh unless its "
-                "player is still starting%s%s",
-                mFile.c_str(), waited, record.empty() ? "" : "; the movie window's page: ", record.c_str());
-            window->ReloadPage();
+            WriteDbg("Flash movie %s: its page has not started it in %u ms%s%s", mFile.c_str(), waited,
+                     record.empty() ? "" : "; the movie window's page: ", record.c_str());
         }
     } else if (!ended) {
         str location = window->EvalScript("location.href");

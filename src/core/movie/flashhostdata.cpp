@@ -60,8 +60,8 @@ uint32_t& TFlashHostData::StartLimit() {
     return limit;
 }
 
-uint32_t& TFlashHostData::ReloadAfter() {
-    static uint32_t after = kReloadAfter;
+uint32_t& TFlashHostData::ReportAfter() {
+    static uint32_t after = kReportAfter;
     return after;
 }
 

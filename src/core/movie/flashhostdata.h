@@ -28,10 +28,10 @@ public:
     // would leave the game black for good. A cold start of the player on a busy machine takes
     // seconds; a page that has not started by then is not going to.
     static constexpr uint32_t kStartLimit = 30u * 1000u;
-    // A page that has not started the movie this long after the start is loaded afresh, once,
-    // before the start limit ends the movie (a warmed-up page starts it within a second; a page
-    // still waiting then is most likely stuck), unless its player is still starting.
-    static constexpr uint32_t kReloadAfter = 10u * 1000u;
+    // A page that has not started the movie this long after the start (a warmed-up page starts
+    // it within a second) is reported in the log, once, with what the window's page went
+    // through: a movie that then starts late says where its start stood.
+    static constexpr uint32_t kReportAfter = 10u * 1000u;
 
     // Reads the movie's header and shows the movie window (or the stand-in); invalid (nothing
     // shown) when the file is missing or is not a Flash movie.
@@ -60,9 +60,9 @@ public:
     // give it their own wait, tests of a page that never starts a short one).
     static void SetStartLimit(uint32_t ms) { StartLimit() = ms; }
     static uint32_t GetStartLimit() { return StartLimit(); }
-    // The same for the time after which a page that has not started the movie is loaded afresh.
-    static void SetReloadAfter(uint32_t ms) { ReloadAfter() = ms; }
-    static uint32_t GetReloadAfter() { return ReloadAfter(); }
+    // The same for the time after which a page that has not started the movie is reported.
+    static void SetReportAfter(uint32_t ms) { ReportAfter() = ms; }
+    static uint32_t GetReportAfter() { return ReportAfter(); }
 
     // Writes the loader, strings and end page files, in that order; a file that cannot be
     // written is logged and its path stays empty.
@@ -88,8 +88,8 @@ public:
     bool started = false;
     // The page has started the movie (its player read the movie's file).
     bool movieStarted = false;
-    // The page, not started in time, was loaded afresh.
-    bool reloaded = false;
+    // The page, not started in good time, was reported.
+    bool reported = false;
     bool ended = false;
     TSwfHeader header;
     int frameRate = kLoaderFrameRate;
@@ -101,7 +101,7 @@ private:
     static TMovieWindow* sMovieWindow;
     static std::string& TemporaryFolder();
     static uint32_t& StartLimit();
-    static uint32_t& ReloadAfter();
+    static uint32_t& ReportAfter();
     // A new file "/tmp/XXXXXX" + suffix holding the bytes; its path, or empty.
     static str WriteTemporaryFile(char const* suffix, std::string const& bytes);
 };

@@ -26,10 +26,6 @@ public:
     virtual void ShowOverGameWindow() = 0;
     // Loads an HTML text into the web view; false when the window did not take it.
     virtual bool LoadHtml(str const& html) = 0;
-    // Loads the last page afresh, by itself (in a new web process when the old one does not
-    // answer): for a page that has not started its movie in time. A page whose player is still
-    // starting, in a web process that answers, is left to start. The game does not wait for it.
-    virtual void ReloadPage() = 0;
     // The value of a JavaScript expression in the page, as text (empty on an error).
     virtual str EvalScript(str const& script) = 0;
     // Redraws the window; shows it while the game is in front and hides it otherwise.

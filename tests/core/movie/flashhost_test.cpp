@@ -140,34 +140,29 @@ TEST_F(FlashHostTest, AMovieInTheMovieWindowPlaysUntilTheLoaderGoesToTheEndPage)
     EXPECT_TRUE(manager->IsScreenInvalid());
 }
 
-TEST_F(FlashHostTest, APageThatNeverStartsTheMovieIsLoadedAfreshOnceThenEndsItAsAMovieThatCannotPlay) {
+TEST_F(FlashHostTest, APageThatNeverStartsTheMovieIsReportedOnceThenEndsAsAMovieThatCannotPlay) {
     window.pagesStart = false;
     window.record = "resting page loading yes, movie page pending yes; lately: 0.100 op warmup";
     TFlashHostData::SetMovieWindow(&window);
     std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
     std::string const page = "; the movie window's page: " + window.record;
-    auto reloads = [this] { return std::count(window.calls.begin(), window.calls.end(), "reload"); };
     dbg.clear();
     Run(("a = tostring(StartMovie('" + movie + "', false, false)); b = tostring(IsMoviePlaying())").c_str());
     EXPECT_EQ("true", Global("a"));
     EXPECT_EQ("true", Global("b"));
     // Polled until the limit: refreshed, its location never asked (that would wait on the page).
-    // On the way its page is loaded afresh, once, with a line that says what the page went through.
-    wintest::gNow += TFlashHostData::kReloadAfter - 1;
+    // On the way it is reported, once, with a line that says what the page went through.
+    wintest::gNow += TFlashHostData::kReportAfter - 1;
     Run("b = tostring(IsMoviePlaying())");
-    EXPECT_EQ(0, reloads());
     EXPECT_TRUE(dbg.empty());
     wintest::gNow += 1;
     Run("b = tostring(IsMoviePlaying())");
     Run("b = tostring(IsMoviePlaying())");
-    EXPECT_EQ(1, reloads());
-    EXPECT_EQ((std::vector<std::string>{"Flash movie " + movie +
-                                        ": its page has not started it in 10000 ms; it is loaded afresh "
-                                        "unless its player is still starting" +
+    EXPECT_EQ((std::vector<std::string>{"Flash movie " + movie + ": its page has not started it in 10000 ms" +
                                         page}),
               dbg);
     dbg.clear();
-    wintest::gNow += TFlashHostData::kStartLimit - TFlashHostData::kReloadAfter - 1;
+    wintest::gNow += TFlashHostData::kStartLimit - TFlashHostData::kReportAfter - 1;
     Run("b = tostring(IsMoviePlaying())");
     EXPECT_EQ("true", Global("b"));
     EXPECT_TRUE(gbFlashPlaying);
@@ -178,7 +173,6 @@ TEST_F(FlashHostTest, APageThatNeverStartsTheMovieIsLoadedAfreshOnceThenEndsItAs
     Run("b = tostring(IsMoviePlaying())");
     EXPECT_EQ("false", Global("b"));
     EXPECT_FALSE(gbFlashPlaying);
-    EXPECT_EQ(1, reloads());
     EXPECT_EQ((std::vector<std::string>{"Flash movie " + movie +
                                         " cannot play: its page did not start it within 30 s" + page}),
               dbg);
@@ -198,9 +192,10 @@ TEST_F(FlashHostTest, APageThatNeverStartsTheMovieIsLoadedAfreshOnceThenEndsItAs
                                         " cannot play: its page did not start it within 30 s"}),
               dbg);
 
-    // A page that starts the movie in time plays it to its end page, and is never loaded afresh.
+    // A page that starts the movie in time plays it to its end page, and is never reported.
     window.pagesStart = true;
     window.calls.clear();
+    dbg.clear();
     auto* host = new TFlashHost(movie.c_str());
     ASSERT_TRUE(host->Start(false, false, false));
     wintest::gNow += TFlashHostData::kStartLimit + 1000;
@@ -208,7 +203,7 @@ TEST_F(FlashHostTest, APageThatNeverStartsTheMovieIsLoadedAfreshOnceThenEndsItAs
     window.location = std::string("velmora://game") + host->GetTemporaryPath(2).c_str();
     EXPECT_FALSE(host->IsPlaying());
     delete host;
-    EXPECT_EQ(0, reloads());
+    EXPECT_TRUE(dbg.empty()) << ::testing::PrintToString(dbg);
 }
 
 TEST_F(FlashHostTest, TemporaryFilesThatCannotBeCreatedAreLoggedAndTheMovieCannotPlay) {

@@ -1,0 +1,108 @@
+#include "movieplayer/childactivity.h"
+
+#include <dirent.h>
+#include <glib.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::string FirstLine(std::string const& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+// The numeric entries of a /proc folder.
+std::vector<int> Ids(std::string const& folder) {
+    std::vector<int> ids;
+    DIR* entries = opendir(folder.c_str());
+    if (!entries) return ids;
+    while (dirent* entry = readdir(entries))
+        if (std::isdigit(static_cast<unsigned char>(entry->d_name[0])))
+            ids.push_back(std::atoi(entry->d_name));
+    closedir(entries);
+    return ids;
+}
+
+}  // namespace
+
+bool TChildActivity::ParseStat(std::string const& statLine, int* parent, char* state) {
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses, so the fields are
+    // counted from the last ')'.
+    size_t const close = statLine.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream fields(statLine.substr(close + 1));
+    std::string letter;
+    int id = 0;
+    if (!(fields >> letter >> id) || letter.size() != 1) return false;
+    *parent = id;
+    *state = letter[0];
+    return true;
+}
+
+bool TChildActivity::ProcessorTimeOf(std::string const& statLine, long long* nanoseconds) {
+    size_t const close = statLine.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream fields(statLine.substr(close + 1));
+    std::string field;
+    long long user = 0;
+    // From field 3 (the state) on: user and system time are fields 14 and 15, in clock ticks.
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number == 14) user = std::atoll(field.c_str());
+        if (number == 15) {
+            static long const ticksPerSecond = sysconf(_SC_CLK_TCK) > 0 ? sysconf(_SC_CLK_TCK) : 100;
+            *nanoseconds = (user + std::atoll(field.c_str())) * (1000000000LL / ticksPerSecond);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TChildActivity::ParseSchedStat(std::string const& line, long long* nanoseconds) {
+    // "time on a processor, time waiting for one, time slices".
+    std::istringstream fields(line);
+    long long running = 0;
+    if (!(fields >> running) || running < 0) return false;
+    *nanoseconds = running;
+    return true;
+}
+
+TChildActivity::TLook TChildActivity::Take() {
+    int const self = static_cast<int>(getpid());
+    std::map<int, long long> now;
+    TLook look;
+    long long used = 0;
+    for (int process : Ids("/proc")) {
+        std::string const folder = "/proc/" + std::to_string(process);
+        int parent = 0;
+        char state = 0;
+        if (!ParseStat(FirstLine(folder + "/stat"), &parent, &state) || parent != self) continue;
+        for (int thread : Ids(folder + "/task")) {
+            std::string const task = folder + "/task/" + std::to_string(thread);
+            std::string const stat = FirstLine(task + "/stat");
+            int unused = 0;
+            if (!ParseStat(stat, &unused, &state)) continue;
+            ++look.threads;
+            if (state == 'R' || state == 'D') ++look.working;
+            // Where the kernel keeps no scheduling times, the processor time of the thread's stat.
+            long long nanoseconds = 0;
+            if (!ParseSchedStat(FirstLine(task + "/schedstat"), &nanoseconds) &&
+                !ProcessorTimeOf(stat, &nanoseconds))
+                continue;
+            now[thread] = nanoseconds;
+            auto const seen = mSeen.find(thread);
+            long long const before = seen == mSeen.end() ? 0 : seen->second;
+            if (nanoseconds > before) used += nanoseconds - before;
+        }
+    }
+    mSeen.swap(now);
+    look.milliseconds = used / 1000000;
+    return look;
+}

@@ -53,12 +53,11 @@ namespace {
 using TWallClock = std::chrono::steady_clock;
 
 // The movies' start limit in these tests, and how long a test waits on a movie: longer, so that a
-// page that never starts is ended by the limit, with its line, before the test gives up. A page
-// is loaded afresh only after half the limit: a slow first start of the player on a busy machine
-// is not cut short, and a line saying so in a test's log (with the page's record) is a page that
-// stuck or a player that took a minute to start.
+// page that never starts is ended by the limit, with its line, before the test gives up. A slow
+// first start of the player on a busy machine takes seconds; a page reported in a test's log as
+// late (the line carries the page's record) stuck, or took half a minute to start.
 constexpr int kStartLimitSeconds = 120;
-constexpr int kReloadAfterSeconds = kStartLimitSeconds / 2;
+constexpr int kReportAfterSeconds = kStartLimitSeconds / 2;
 constexpr int kMovieWaitSeconds = kStartLimitSeconds + 60;
 
 // The colour of a pixel of the screen, as 0xRRGGBB.
@@ -193,13 +192,56 @@ std::string WhyNoDisplay(std::vector<std::string> const& said) {
     return why;
 }
 
+// The parent of a process, and its name; 0 when it is not there.
+pid_t ParentOf(pid_t pid, std::string* name) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return 0;
+    size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) return 0;
+    if (name) *name = line.substr(open + 1, close - open - 1);
+    std::istringstream rest(line.substr(close + 2));
+    char state = 0;
+    int parent = 0;
+    rest >> state >> parent;
+    return static_cast<pid_t>(parent);
+}
+
+// A process whose name starts with the prefix and whose parent is `parent`, other than `other`;
+// 0 when there is none.
+pid_t ChildNamed(pid_t parent, char const* prefix, pid_t other = 0) {
+    DIR* proc = opendir("/proc");
+    if (!proc) return 0;
+    pid_t found = 0;
+    while (dirent* entry = readdir(proc)) {
+        pid_t const pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        std::string name;
+        if (pid > 0 && pid != other && ParentOf(pid, &name) == parent && name.rfind(prefix, 0) == 0)
+            found = pid;
+    }
+    closedir(proc);
+    return found;
+}
+
+// The movie window's program, a child of this test.
+pid_t MovieProgram() {
+    return ChildNamed(getpid(), "velmora-movie");
+}
+
+// The web view's process of the movie window, once it runs: a child of the movie window's
+// program; one other than the process `other`.
+pid_t WebProcess(pid_t other = 0) {
+    pid_t const program = MovieProgram();
+    return program > 0 ? ChildNamed(program, "WebKitWebProc", other) : 0;
+}
+
 class MovieWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The movies' pages have the tests' own limit to start: the player's first start takes
         // long on a busy machine.
         TFlashHostData::SetStartLimit(kStartLimitSeconds * 1000);
-        TFlashHostData::SetReloadAfter(kReloadAfterSeconds * 1000);
+        TFlashHostData::SetReportAfter(kReportAfterSeconds * 1000);
         // The game's lines, for a test's failure: the movie lines, and why the display failed.
         SetDbgSink([this](char const* line) { said.push_back(line); });
         if (!std::getenv("DISPLAY"))
@@ -227,7 +269,7 @@ protected:
         delete platform;
         SetDbgSink(nullptr);
         TFlashHostData::SetStartLimit(TFlashHostData::kStartLimit);
-        TFlashHostData::SetReloadAfter(TFlashHostData::kReloadAfter);
+        TFlashHostData::SetReportAfter(TFlashHostData::kReportAfter);
         // A page that never started its movie: the failure shows what the page went through.
         if (!mPageMayNeverStart)
             for (std::string const& line : MovieLines())
@@ -288,10 +330,55 @@ protected:
         return events;
     }
 
+    // Polls the movie, or runs the game's loop where there is none, until the movie window's
+    // record of its page (kept in `record`) holds the text, the movie has ended or the test's wait
+    // is over.
+    bool RecordSays(TFlashHost* host, char const* text) {
+        TMovieWindow* window = platform->GetMovieWindow();
+        auto const says = [&] {
+            record = window->GetPageRecord().c_str();
+            return record.find(text) != std::string::npos;
+        };
+        if (host)
+            return PollWhileTheGameRuns(host, [&](bool playing) { return says() || !playing; }) && says();
+        auto const end = TWallClock::now() + std::chrono::seconds(kMovieWaitSeconds);
+        while (!says() && TWallClock::now() < end) RunTheGame(std::chrono::milliseconds(50));
+        return says();
+    }
+
+    // Starts the red square movie in the movie window.
+    TFlashHost* StartSquare() {
+        auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+        EXPECT_TRUE(host->IsInMovieWindow());
+        EXPECT_TRUE(host->Start(false, false, false));
+        return host;
+    }
+
+    // Polls the red square movie to its end (`ended` says whether it came); the web process other
+    // than `other` that was on view as its picture first showed, 0 when it never did.
+    pid_t PlaySquareToItsEnd(TFlashHost* host, bool* ended, pid_t other = 0) {
+        int left = 0, top = 0;
+        SDL_GetWindowPosition(data->mWindow, &left, &top);
+        pid_t shownBy = 0;
+        *ended = PollWhileTheGameRuns(host, [&](bool playing) {
+            if (playing && !shownBy && IsRed(ScreenPixel(x11, left + 512, top + 384)))
+                shownBy = WebProcess(other);
+            return !playing;
+        });
+        return shownBy;
+    }
+
+    // The movies' start limits as the game has them, for a test of what the game's player sees.
+    static void TheGamesLimits() {
+        TFlashHostData::SetStartLimit(TFlashHostData::kStartLimit);
+        TFlashHostData::SetReportAfter(TFlashHostData::kReportAfter);
+    }
+
     TPlatform* platform = nullptr;
     TPlatformData* data = nullptr;
     Display* x11 = nullptr;
     std::vector<std::string> said;
+    std::string record;
     // The test plays a page that never starts: its line is what the test checks.
     bool mPageMayNeverStart = false;
 };
@@ -397,39 +484,6 @@ TEST_F(MovieWindowTest, ABitmapMovieShowsItsPictureWhileTheGameHandlesItsEvents)
     delete host;
 }
 
-// The web view's process of the movie window, once it runs: a child of the movie window's
-// program, itself a child of this test; one other than the process `other`.
-pid_t WebProcess(pid_t other = 0) {
-    pid_t const self = getpid();
-    auto parentOf = [](pid_t pid, std::string* name) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) return pid_t(0);
-        size_t open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) return pid_t(0);
-        if (name) *name = line.substr(open + 1, close - open - 1);
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        int parent = 0;
-        rest >> state >> parent;
-        return static_cast<pid_t>(parent);
-    };
-    DIR* proc = opendir("/proc");
-    if (!proc) return 0;
-    pid_t found = 0;
-    while (dirent* entry = readdir(proc)) {
-        pid_t const pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        std::string name;
-        if (pid <= 0) continue;
-        pid_t const parent = parentOf(pid, &name);
-        if (name.rfind("WebKitWebProc", 0) == 0 && parent > 0 && parentOf(parent, nullptr) == self &&
-            pid != other)
-            found = pid;
-    }
-    closedir(proc);
-    return found;
-}
-
 TEST_F(MovieWindowTest, AMovieWhoseWebProcessDiesStartsAgainAndEnds) {
     int left = 0, top = 0;
     SDL_GetWindowPosition(data->mWindow, &left, &top);
@@ -462,36 +516,27 @@ TEST_F(MovieWindowTest, AMovieWhoseWebProcessDiesStartsAgainAndEnds) {
     delete host;
 }
 
-// A web process that has stopped answering when the movie's page comes (stopped here): the page,
-// not started in time, is loaded afresh in a new web process, and the movie plays to its end.
-TEST_F(MovieWindowTest, AMovieWhoseWebProcessStopsAnsweringIsLoadedAfreshInANewOneAndPlays) {
-    int left = 0, top = 0;
-    SDL_GetWindowPosition(data->mWindow, &left, &top);
-    int const cx = left + 512, cy = top + 384;
-    // The web process the warm-up starts.
-    pid_t stopped = 0;
-    auto const end = TWallClock::now() + std::chrono::seconds(kMovieWaitSeconds);
-    while (!(stopped = WebProcess()) && TWallClock::now() < end) RunTheGame(std::chrono::milliseconds(100));
-    ASSERT_GT(stopped, 0) << "no web process started";
+// With the game's own limits: a web process that falls silent as the movie's body goes into its
+// resting page (stopped here, its player ready): the body's script never comes back and the page
+// does not start, so the movie window ends that web process and loads the movie's page in a new
+// one, where the movie plays to its end before the game's limit.
+TEST_F(MovieWindowTest, AWebProcessSilentAsTheMovieGoesInIsEndedAndTheMoviePlaysInANewOne) {
+    TheGamesLimits();
+    ASSERT_TRUE(RecordSays(nullptr, "player loaded")) << record;
+    pid_t const stopped = WebProcess();
+    ASSERT_GT(stopped, 0) << "no web process";
     // Stopped; it dies with the movie window's program at the latest (its process group is killed).
     ASSERT_EQ(0, kill(stopped, SIGSTOP));
-    TFlashHostData::SetReloadAfter(2000);
-    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
-    ASSERT_TRUE(host->IsInMovieWindow());
-    ASSERT_TRUE(host->Start(false, false, false));
-    pid_t shownBy = 0;
-    bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
-        if (playing && !shownBy && IsRed(ScreenPixel(x11, cx, cy))) shownBy = WebProcess(stopped);
-        return !playing;
-    });
+    TFlashHost* host = StartSquare();
+    ASSERT_TRUE(RecordSays(host, "has stopped in its start")) << record;
+    EXPECT_NE(std::string::npos, record.find("movie page into the resting page")) << record;
+    bool ended = false;
+    pid_t const shownBy = PlaySquareToItsEnd(host, &ended, stopped);
     EXPECT_NE(0, shownBy) << "the movie's picture never showed, or not in a new web process";
     EXPECT_TRUE(ended) << "the movie did not end";
-    std::vector<std::string> const lines = MovieLines();
-    ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
-    EXPECT_NE(
-        std::string::npos,
-        lines[0].find("; it is loaded afresh unless its player is still starting; the movie window's page: "))
-        << lines[0];
+    record = platform->GetMovieWindow()->GetPageRecord().c_str();
+    for (char const* note : {"web process ended: it was ended", "movie page loaded itself"})
+        EXPECT_NE(std::string::npos, record.find(note)) << note << " in " << record;
     delete host;
 }
 
@@ -828,9 +873,10 @@ private:
     std::vector<std::string> mNames;
 };
 
-// A page whose player never starts (here a player folder whose ruffle.js does nothing): the movie
-// shows no picture, and once the start limit has passed it ends as a movie that cannot play, with
-// one line; the game is shown again.
+// A page whose player never starts (here a player folder whose ruffle.js does nothing): its start
+// stops at once, and the movie window renews the page in a new web process as often as it renews
+// one; the movie shows no picture, is reported as late, and once the start limit has passed it ends
+// as a movie that cannot play; the game is shown again.
 class MovieWindowWithoutPlayerTest : public MovieWindowTest {
 protected:
     void SetUp() override {
@@ -840,19 +886,19 @@ protected:
         mPageMayNeverStart = true;
         MovieWindowTest::SetUp();
         TFlashHostData::SetStartLimit(kLimitMs);
-        TFlashHostData::SetReloadAfter(kReloadAfterMs);
+        TFlashHostData::SetReportAfter(kReportAfterMs);
     }
     void TearDown() override {
         MovieWindowTest::TearDown();
         deadPlayer.reset();
     }
 
-    static constexpr int kLimitMs = 8000;
-    static constexpr int kReloadAfterMs = 3000;
+    static constexpr int kLimitMs = 12000;
+    static constexpr int kReportAfterMs = 3000;
     std::unique_ptr<TTestPlayerFolder> deadPlayer;
 };
 
-TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsLoadedAfreshOnceAndEndsAfterTheStartLimit) {
+TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsRenewedAndEndsAfterTheStartLimit) {
     std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
     auto* host = new TFlashHost(movie.c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
@@ -863,166 +909,247 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsLoadedAfreshOnc
     EXPECT_TRUE(ended) << "the movie did not end";
     EXPECT_GE(waited.count(), kLimitMs);
     EXPECT_FALSE(gbFlashPlaying);
-    // One line as the page is loaded afresh, one as the limit ends the movie; each carries what
-    // the window's page went through.
+    // One line as the page is late, one as the limit ends the movie; each carries what the
+    // window's page went through.
     std::vector<std::string> const lines = MovieLines();
     ASSERT_EQ(2u, lines.size()) << ::testing::PrintToString(lines);
     std::string const page = "; the movie window's page: ";
     EXPECT_EQ(0u, lines[0].find("Flash movie " + movie + ": its page has not started it in ")) << lines[0];
-    EXPECT_NE(std::string::npos,
-              lines[0].find(" ms; it is loaded afresh unless its player is still starting" + page))
-        << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find(" ms" + page)) << lines[0];
     std::string const end =
-        "Flash movie " + movie + " cannot play: its page did not start it within 8 s" + page;
+        "Flash movie " + movie + " cannot play: its page did not start it within 12 s" + page;
     EXPECT_EQ(0u, lines[1].find(end)) << lines[1];
-    // Whatever the web process did meanwhile (on a busy machine it may not have loaded a page yet):
-    // the game's load and reload came, and the player never started.
-    std::string const record = lines[1].substr(std::min(lines[1].size(), end.size()));
-    for (char const* part : {"player started no", "op load", "op reload"})
-        EXPECT_NE(std::string::npos, record.find(part)) << part << " in " << record;
+    // Whatever the web processes did meanwhile (on a busy machine one may not have loaded a page
+    // yet): the game's load came, and the page was renewed once its start had stopped.
+    std::string const lastRecord = lines[1].substr(std::min(lines[1].size(), end.size()));
+    for (char const* part :
+         {"movie started no", "op load", "has stopped in its start", "in a new web process"})
+        EXPECT_NE(std::string::npos, lastRecord.find(part)) << part << " in " << lastRecord;
     delete host;
     EXPECT_FALSE(IsHidden(data->mWindow));
 }
 
-// A player that is slow to start, held back by the test: its folder holds the real player's files,
-// but its ruffle.js first has the player's code served (as the real one has, before it compiles
-// it for seconds), then, while the folder holds "hold.txt", waits for the test to let it go on
-// (the page's `velmoraGo`), and only then runs the real player.
-class MovieWindowSlowPlayerTest : public MovieWindowTest {
+// A player of the test's own in front of the real one: its folder holds the real player's files
+// (the real ruffle.js as player.js), and its ruffle.js starts the real player but for what a flag
+// file of the folder asks of the page that finds it there as it loads:
+//  - "hold.txt": the player's code reaches the player only once the test lets it go on (the
+//    page's velmoraGo), the page idle meanwhile: a player stuck as it compiles its code;
+//  - "busy.txt": the warm-up movie the player asks for once it has started reaches it only once
+//    the test lets it go on, the page working meanwhile: a player slow in the midst of its start;
+//  - "break.txt": the movie's object, as it goes into the page, is spoilt (the page's player would
+//    never read the movie) and a trap of the player's code thrown: a player that breaks right
+//    after the swap.
+// The page says so in its console ("... is held back", "the player breaks").
+class MovieWindowTestPlayerTest : public MovieWindowTest {
 protected:
+    explicit MovieWindowTestPlayerTest(char const* flag) : mFlag(flag) {}
+
     void SetUp() override {
         std::string const real = TMovieWindowProcess::FindPlayer();
         if (real.empty()) return SkipWithoutMovieWindow("no Flash player (Ruffle) here");
-        slowPlayer = std::make_unique<TTestPlayerFolder>();
-        ASSERT_TRUE(slowPlayer->IsMade());
-        std::string code;
+        testPlayer = std::make_unique<TTestPlayerFolder>();
+        ASSERT_TRUE(testPlayer->IsMade());
         DIR* folder = opendir(real.c_str());
         ASSERT_NE(nullptr, folder) << real;
         while (dirent* entry = readdir(folder)) {
             std::string const name = entry->d_name;
             if (name == "." || name == "..") continue;
-            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".wasm") == 0) code = name;
-            EXPECT_TRUE(slowPlayer->Link(real + "/" + name, name == "ruffle.js" ? "player.js" : name))
+            EXPECT_TRUE(testPlayer->Link(real + "/" + name, name == "ruffle.js" ? "player.js" : name))
                 << name;
         }
         closedir(folder);
-        ASSERT_FALSE(code.empty()) << "no player code (.wasm) in " << real;
-        slowPlayer->Write(
+        testPlayer->Write(
             "ruffle.js",
             "(function () {\n"
             "  var base = document.currentScript.src.replace(/ruffle\\.js$/, '');\n"
-            "  fetch(base + '" +
-                code +
-                "').then(function () {\n"
-                "    return fetch(base + 'hold.txt').then(function (answer) { return answer.ok; },\n"
-                "                                         function () { return false; });\n"
-                "  }).then(function (hold) {\n"
-                "    if (hold) console.error('the player is held back');\n"
-                "    var wait = setInterval(function () {\n"
-                "      if (hold && !window.velmoraGo) return;\n"
-                "      clearInterval(wait);\n"
-                "      var player = document.createElement('script');\n"
-                "      player.src = base + 'player.js';\n"
-                "      document.head.appendChild(player);\n"
-                "    }, 50);\n"
-                "  });\n"
-                "})();\n");
-        slowPlayer->Write("hold.txt", "held back\n");
+            "  var has = function (name) {\n"
+            "    return fetch(base + name).then(function (answer) { return answer.ok; },\n"
+            "                                   function () { return false; });\n"
+            "  };\n"
+            "  Promise.all([has('hold.txt'), has('busy.txt'), has('break.txt')]).then(function (flags) {\n"
+            "    if (flags[0] || flags[1]) {\n"
+            "      var held = flags[0] ? '.wasm' : 'velmora-warmup.swf';\n"
+            "      var fetchAs = window.fetch;\n"
+            "      window.fetch = function (request, options) {\n"
+            "        var answer = fetchAs.call(window, request, options);\n"
+            "        var url = String(request && request.url || request);\n"
+            "        if (url.indexOf(held) < 0 || window.velmoraGo) return answer;\n"
+            "        console.error((flags[0] ? 'the player\\'s code' : 'the warm-up movie') + ' is held "
+            "back');\n"
+            "        return answer.then(function (response) {\n"
+            "          return new Promise(function (resolve) {\n"
+            "            var wait = setInterval(function () {\n"
+            "              for (var until = Date.now() + (flags[1] ? 30 : 0); Date.now() < until;) {}\n"
+            "              if (!window.velmoraGo) return;\n"
+            "              clearInterval(wait);\n"
+            "              resolve(response);\n"
+            "            }, flags[1] ? 40 : 500);\n"
+            "          });\n"
+            "        });\n"
+            "      };\n"
+            "    }\n"
+            "    if (flags[2]) {\n"
+            "      new MutationObserver(function (changes) {\n"
+            "        changes.forEach(function (change) {\n"
+            "          Array.prototype.forEach.call(change.addedNodes, function (node) {\n"
+            "            var data = node.getAttribute ? node.getAttribute('data') || '' : '';\n"
+            "            if (node.tagName !== 'OBJECT' || data.indexOf('velmora-warmup') >= 0) return;\n"
+            "            node.setAttribute('data', base + 'missing.swf');\n"
+            "            console.error('the player breaks');\n"
+            "            throw new WebAssembly.RuntimeError('the player breaks on purpose');\n"
+            "          });\n"
+            "        });\n"
+            "      }).observe(document.documentElement, { childList: true, subtree: true });\n"
+            "    }\n"
+            "    var player = document.createElement('script');\n"
+            "    player.src = base + 'player.js';\n"
+            "    document.head.appendChild(player);\n"
+            "  });\n"
+            "})();\n");
+        testPlayer->Write(mFlag, "on\n");
         MovieWindowTest::SetUp();
     }
     void TearDown() override {
         MovieWindowTest::TearDown();
-        slowPlayer.reset();
+        testPlayer.reset();
     }
 
-    // Polls the movie until the movie window's record of its page (kept in `record`) holds the
-    // text.
-    bool RecordSays(TFlashHost* host, char const* text) {
-        TMovieWindow* window = platform->GetMovieWindow();
-        PollWhileTheGameRuns(host, [&](bool playing) {
-            record = window->GetPageRecord().c_str();
-            return !playing || record.find(text) != std::string::npos;
-        });
-        return record.find(text) != std::string::npos;
+    // The pages loaded from now on start as the real player does.
+    void Unflag() { testPlayer->Remove(mFlag); }
+    // Lets the page's player go on.
+    void LetGo() {
+        EXPECT_EQ("go", std::string(
+                            platform->GetMovieWindow()->EvalScript("window.velmoraGo = true; 'go'").c_str()));
     }
 
-    std::unique_ptr<TTestPlayerFolder> slowPlayer;
-    std::string record;
+    std::string const mFlag;
+    std::unique_ptr<TTestPlayerFolder> testPlayer;
 };
 
-// The game asks for the page to be loaded afresh while the resting page's player, which the
-// movie's page waits for, has its code and is still starting: the page waits on rather than start
-// all over, and once the player has started the movie plays to its end, in the same web process.
-TEST_F(MovieWindowSlowPlayerTest, AMovieWhosePlayerIsSlowToStartIsNotLoadedAfreshAndPlays) {
-    int left = 0, top = 0;
-    SDL_GetWindowPosition(data->mWindow, &left, &top);
-    int const cx = left + 512, cy = top + 384;
-    TMovieWindow* window = platform->GetMovieWindow();
-    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
-    ASSERT_TRUE(host->IsInMovieWindow());
-    ASSERT_TRUE(host->Start(false, false, false));
-    ASSERT_TRUE(RecordSays(host, "player compiling yes")) << record;
-    EXPECT_NE(std::string::npos, record.find("movie page pending yes")) << record;
-    pid_t const web = WebProcess();
-    ASSERT_GT(web, 0) << "no web process";
-    // The game's reload, now, while the player is held back; then the web process's answer.
-    TFlashHostData::SetReloadAfter(0);
-    ASSERT_TRUE(RecordSays(host, "the web process answered")) << record;
-    EXPECT_NE(std::string::npos, record.find("the page's player compiles its code")) << record;
-    EXPECT_NE(std::string::npos, record.find("movie page pending yes")) << record;
-    EXPECT_EQ(std::string::npos, record.find("movie page loaded afresh")) << record;
-    // The player goes on.
-    EXPECT_EQ("go", std::string(window->EvalScript("window.velmoraGo = true; 'go'").c_str()));
-    pid_t shownBy = 0;
-    bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
-        if (playing && !shownBy && IsRed(ScreenPixel(x11, cx, cy))) shownBy = WebProcess();
-        return !playing;
-    });
-    EXPECT_EQ(web, shownBy) << "the movie's picture never showed, or not in the first web process";
+class MovieWindowHeldPlayerTest : public MovieWindowTestPlayerTest {
+protected:
+    MovieWindowHeldPlayerTest() : MovieWindowTestPlayerTest("hold.txt") {}
+};
+
+class MovieWindowBusyPlayerTest : public MovieWindowTestPlayerTest {
+protected:
+    MovieWindowBusyPlayerTest() : MovieWindowTestPlayerTest("busy.txt") {}
+};
+
+class MovieWindowBreakingPlayerTest : public MovieWindowTestPlayerTest {
+protected:
+    MovieWindowBreakingPlayerTest() : MovieWindowTestPlayerTest("break.txt") {}
+};
+
+// With the game's own limits: the movie comes while the resting page's player is stuck compiling
+// its code (its page idle, its web process answering): its body waits for the player, whose start
+// has stopped, so the movie window ends that web process and loads the movie's page in a new one,
+// where the movie plays to its end before the game's limit.
+TEST_F(MovieWindowHeldPlayerTest,
+       AMovieWhosePlayerIsStuckInItsStartPlaysInANewWebProcessWithinTheGamesLimit) {
+    TheGamesLimits();
+    ASSERT_TRUE(RecordSays(nullptr, "the player's code is held back")) << record;
+    Unflag();
+    pid_t const stuck = WebProcess();
+    ASSERT_GT(stuck, 0) << "no web process";
+    TFlashHost* host = StartSquare();
+    ASSERT_TRUE(RecordSays(host, "has stopped in its start")) << record;
+    EXPECT_NE(std::string::npos, record.find("movie page waits for the page's player to load its movie"))
+        << record;
+    bool ended = false;
+    pid_t const shownBy = PlaySquareToItsEnd(host, &ended, stuck);
+    EXPECT_NE(0, shownBy) << "the movie's picture never showed, or not in a new web process";
     EXPECT_TRUE(ended) << "the movie did not end";
-    std::vector<std::string> const lines = MovieLines();
-    ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
-    EXPECT_NE(std::string::npos, lines[0].find(": its page has not started it in ")) << lines[0];
     delete host;
 }
 
-// The same player held back for good in the first page (its code served, its page idle, its web
-// process answering, the page reporting an error): once the compile limit (short here) has passed,
-// the player counts as stuck, its web process is ended and the movie's page loads in a new one,
-// where it plays to its end.
-class MovieWindowStuckPlayerTest : public MovieWindowSlowPlayerTest {
-protected:
-    void SetUp() override {
-        setenv("VELMORA_MOVIE_COMPILE_LIMIT_MS", "4000", 1);
-        MovieWindowSlowPlayerTest::SetUp();
-    }
-    void TearDown() override {
-        MovieWindowSlowPlayerTest::TearDown();
-        unsetenv("VELMORA_MOVIE_COMPILE_LIMIT_MS");
-    }
-};
-
-TEST_F(MovieWindowStuckPlayerTest, AMovieWhosePlayerIsStuckCompilingPlaysInANewWebProcess) {
-    int left = 0, top = 0;
-    SDL_GetWindowPosition(data->mWindow, &left, &top);
-    int const cx = left + 512, cy = top + 384;
-    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
-    ASSERT_TRUE(host->IsInMovieWindow());
-    ASSERT_TRUE(host->Start(false, false, false));
-    // The first page has found it is to hold its player back; the pages after it will not.
-    ASSERT_TRUE(RecordSays(host, "served /velmora-player/hold.txt")) << record;
-    slowPlayer->Remove("hold.txt");
+// With the game's own limits: the resting page's player is stuck in its start between movies; the
+// page is renewed before any movie comes, and the next movie goes into the new resting page.
+TEST_F(MovieWindowHeldPlayerTest, AStuckRestingPageIsRenewedBeforeTheNextMovie) {
+    TheGamesLimits();
+    ASSERT_TRUE(RecordSays(nullptr, "the player's code is held back")) << record;
+    Unflag();
     pid_t const stuck = WebProcess();
     ASSERT_GT(stuck, 0) << "no web process";
-    ASSERT_TRUE(RecordSays(host, "is stuck compiling its code")) << record;
-    // What the page reported as an error is in the record.
-    EXPECT_TRUE(RecordSays(host, "the page: console: the player is held back")) << record;
-    pid_t shownBy = 0;
-    bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
-        if (playing && !shownBy && IsRed(ScreenPixel(x11, cx, cy))) shownBy = WebProcess(stuck);
-        return !playing;
-    });
+    ASSERT_TRUE(RecordSays(nullptr, "has stopped in its start")) << record;
+    ASSERT_TRUE(RecordSays(nullptr, "player loaded")) << record;
+    TFlashHost* host = StartSquare();
+    bool ended = false;
+    pid_t const shownBy = PlaySquareToItsEnd(host, &ended, stuck);
+    EXPECT_NE(0, shownBy) << "the movie's picture never showed, or not in the new web process";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    record = platform->GetMovieWindow()->GetPageRecord().c_str();
+    EXPECT_NE(std::string::npos, record.find("movie page into the resting page")) << record;
+    EXPECT_NE(std::string::npos, record.find("renewals 0")) << record;
+    delete host;
+}
+
+// The movie comes while the resting page's player is slow in the midst of its start (it has asked
+// for the warm-up movie, which is held back, the page working meanwhile): the movie's body waits
+// for the player to have loaded its movie (a player taken away in the midst of its start can break
+// the code the page's players share), the page is not renewed while it works, and once the player
+// goes on the movie plays in the same web process, its player's code unbroken.
+TEST_F(MovieWindowBusyPlayerTest, AMovieWaitsForAPlayerSlowInItsStartAndPlaysInTheSameWebProcess) {
+    ASSERT_TRUE(RecordSays(nullptr, "the warm-up movie is held back")) << record;
+    Unflag();
+    pid_t const web = WebProcess();
+    ASSERT_GT(web, 0) << "no web process";
+    TFlashHost* host = StartSquare();
+    ASSERT_TRUE(RecordSays(host, "movie page waits for the page's player to load its movie")) << record;
+    // Several of the window's looks at the start (one every two seconds) while the player works.
+    auto const until = TWallClock::now() + std::chrono::seconds(10);
+    PollWhileTheGameRuns(host, [&](bool playing) { return !playing || TWallClock::now() >= until; });
+    record = platform->GetMovieWindow()->GetPageRecord().c_str();
+    EXPECT_NE(std::string::npos, record.find("start watched yes")) << record;
+    EXPECT_NE(std::string::npos, record.find("renewals 0")) << record;
+    LetGo();
+    bool ended = false;
+    pid_t const shownBy = PlaySquareToItsEnd(host, &ended);
+    EXPECT_EQ(web, shownBy) << "the movie's picture never showed, or not in the first web process";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    record = platform->GetMovieWindow()->GetPageRecord().c_str();
+    EXPECT_EQ(std::string::npos, record.find("RuntimeError")) << record;
+    EXPECT_EQ(std::string::npos, record.find("in a new web process")) << record;
+    delete host;
+}
+
+// With the game's own limits: the player breaks right after the movie's body has gone into the
+// resting page (a trap of its code, the movie never read): the movie window renews the page at
+// once, and the movie plays in a new web process before the game's limit.
+TEST_F(MovieWindowBreakingPlayerTest, APlayerThatBreaksAsTheMovieGoesInIsRenewedAndTheMoviePlays) {
+    TheGamesLimits();
+    ASSERT_TRUE(RecordSays(nullptr, "player loaded")) << record;
+    EXPECT_NE(std::string::npos, record.find("served /velmora-player/break.txt")) << record;
+    Unflag();
+    pid_t const broken = WebProcess();
+    ASSERT_GT(broken, 0) << "no web process";
+    TFlashHost* host = StartSquare();
+    ASSERT_TRUE(RecordSays(host, "reported an error of its player's code before its movie started"))
+        << record;
+    EXPECT_NE(std::string::npos, record.find("the page: error: RuntimeError: the player breaks on purpose"))
+        << record;
+    bool ended = false;
+    pid_t const shownBy = PlaySquareToItsEnd(host, &ended, broken);
     EXPECT_NE(0, shownBy) << "the movie's picture never showed, or not in a new web process";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    delete host;
+}
+
+// The movie window's program stands still for a while (stopped here) as its page has its player's
+// code: its record says for how long its loop did not run and what it did last, and the movie
+// plays.
+TEST_F(MovieWindowTest, ALoopThatStoodStillIsInTheRecordAndTheMoviePlays) {
+    ASSERT_TRUE(RecordSays(nullptr, ".wasm")) << record;
+    pid_t const program = MovieProgram();
+    ASSERT_GT(program, 0) << "no movie window program";
+    ASSERT_EQ(0, kill(program, SIGSTOP));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_EQ(0, kill(program, SIGCONT));
+    ASSERT_TRUE(RecordSays(nullptr, "the program's loop stood still for ")) << record;
+    EXPECT_NE(std::string::npos, record.find(" ms; what it did last: ")) << record;
+    TFlashHost* host = StartSquare();
+    bool ended = false;
+    EXPECT_NE(0, PlaySquareToItsEnd(host, &ended)) << "the movie's picture never showed";
     EXPECT_TRUE(ended) << "the movie did not end";
     delete host;
 }

@@ -39,6 +39,7 @@
 #include "core/window/windowmanager.h"
 #include "game/gamemanager.h"
 #include "gamewindow/gamewindow.h"
+#include "gamewindow/taskmanager.h"
 #include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
 #include "ho/support/halltutorial.h"
@@ -248,6 +249,14 @@ bool StormSkyLit(TGameDriver const& g) {
     return ((sky >> 16) & 0xFF) > ((kStormSky >> 16) & 0xFF) + 40 && (sky & 0xFF) > (kStormSky & 0xFF) + 40;
 }
 
+// The study's butterflies fly a course of the platform's generator, which a run seeds from the
+// time of day, over most of the room: a test that compares the room's pixels lets them go first.
+bool SampleComicsStudyWithoutButterflies(TGameDriver& g, gamewindow* window) {
+    g.RunCommander("Scene_ButterflyController_Kill('study_flock')");
+    return g.TurnUntil(
+        [&] { return window->GetTaskManager()->FindTasks("Scene_ButterflyController").empty(); }, 20);
+}
+
 }  // namespace
 
 TEST(SampleComicsPlayTest, TheOpeningMovieShowsBlackThenTheCutSceneThenTheChapter) {
@@ -392,6 +401,7 @@ TEST(SampleComicsPlayTest, TheStudysFlowerPlaysTheInGameCutSceneAndItsScriptGoes
         EXPECT_EQ("chapter1", MusicHeard());
         EXPECT_EQ((std::vector<std::string>{"forest"}), AmbiencesDriven());
 
+        ASSERT_TRUE(SampleComicsStudyWithoutButterflies(g, window));
         g.DrawFrame();
         uint32_t const room = g.Pixel(300, 200);
         EXPECT_NE(0x000000u, room);
@@ -441,6 +451,7 @@ TEST(SampleComicsPlayTest, TheFlowersCutSceneOnceSeenDoesNotReplayOnASecondTouch
         g.RunCommander("FadeAndSetScene('study')");
         ASSERT_TRUE(g.TurnUntil([&] { return played.GetCurrentScene()->GetName() == str("study"); }, 200));
         g.Turns(100);
+        ASSERT_TRUE(SampleComicsStudyWithoutButterflies(g, window()));
         g.DrawFrame();
         room = g.Pixel(300, 200);
 
@@ -475,6 +486,7 @@ TEST(SampleComicsPlayTest, TheFlowersCutSceneOnceSeenDoesNotReplayOnASecondTouch
         EXPECT_FALSE(SampleComicsTurnUntilTop(g, level, 300));
         EXPECT_EQ("study", std::string(played.GetCurrentScene()->GetName().c_str()));
         EXPECT_EQ("seen", std::string(played.GetGlobalState("study.flower", "").c_str()));
+        ASSERT_TRUE(SampleComicsStudyWithoutButterflies(g, window()));
         g.DrawFrame();
         EXPECT_EQ(room, g.Pixel(300, 200));
         // And a touch now plays nothing either.

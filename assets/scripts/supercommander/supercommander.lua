@@ -108,7 +108,7 @@ end
 local chapterMemory, chapterMemoryBinding = nil, nil
 local function ChapterMemory()
     if chapterMemoryBinding ~= PickUpWindow or not chapterMemory then
-        chapterMemory = { pickUpWindows = {}, ambiences = {} }
+        chapterMemory = { pickUpWindows = {}, ambiences = {}, hallCandleTipShown = false }
         chapterMemoryBinding = PickUpWindow
     end
     return chapterMemory
@@ -264,8 +264,9 @@ end
 -- the card while the message showed is shown the candle at once). A player who has left the
 -- hall while the message showed gets no arrow pointing at a card or a candle that is not there.
 -- "tutorial.hall" keeps the way through a save: "" before the welcome, "card" until the candle's
--- tip comes, "candle" while it shows, "done" after. Run from the hall's trigger on its own
--- coroutine, so it may wait (never inside pcall).
+-- tip comes, "candle" while it shows, "done" after; a game left while the candle's tip showed
+-- shows it again when it is continued. Run from the hall's trigger on its own coroutine, so it
+-- may wait (never inside pcall).
 function HallTutorial()
     if GetGlobalState("tutorial.hall", "") == "" then
         Overlay_Message("msg_hall_welcome", 2000, true)
@@ -281,20 +282,24 @@ function HallTutorial()
             coroutine.yield()
         end
     end
-    -- The card was taken before the candle's tip could come: during the welcome, or before the
-    -- game was saved and left.
+    -- The card was taken before the candle's tip could come (during the welcome, or before the
+    -- game was saved and left), or the game was left while the tip showed.
     if IsCardOpen("card1") then
         HallCandleTip()
     end
 end
 
--- The hall's tip that points at a candle to click, once, when the card's tip has been shown and
--- the card is taken (from the card's pick-up, or from HallTutorial). It waits until the player
--- has seen it.
+-- The hall's tip that points at a candle to click, when the card's tip has been shown and the
+-- card is taken (from the card's pick-up, or from HallTutorial). A loaded "candle" is a tip the
+-- player never saw through, so it comes again, though only once in a chapter's run: the step
+-- reads "candle" from the moment it shows. It waits until the player has seen it.
 function HallCandleTip()
-    if GetGlobalState("tutorial.hall", "") ~= "card" then
+    local step = GetGlobalState("tutorial.hall", "")
+    local memory = ChapterMemory()
+    if memory.hallCandleTipShown or (step ~= "card" and step ~= "candle") then
         return
     end
+    memory.hallCandleTipShown = true
     SetGlobalState("tutorial.hall", "candle")
     PopUpTutorial("tut_hall_candle", 320, 435, true)
     coroutine.yield()

@@ -1,8 +1,9 @@
 // The hall's first tip, played headless from the main menu: a find counts only once its clue card
 // has been taken, so the tip's arrow points at the card lying on the floor and its text says to
 // pick the card up first; done so, a second tip points at the candle, which is then found. A
-// player who took the card while the welcome message showed is shown the candle at once. The
-// arrows are read back from drawn frames.
+// player who took the card while the welcome message showed is shown the candle at once, and one
+// who left the game while the candle's tip showed is shown it again on Continue. The arrows are
+// read back from drawn frames.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "gamewindow/taskmanager.h"
 #include "ho/support/chaptersteps.h"
 #include "ho/support/gamedriver.h"
+#include "ho/support/halltutorial.h"
 #include "tasks/okbutton2.h"
 #include "tasks/popuptutorial.h"
 
@@ -63,6 +65,17 @@ void HallTipOk(TGameDriver& g, TPopUpTutorial const& tip) {
     TOkButton2 const* ok = tip.GetOkButton();
     g.Click(ok->mX + 58, ok->mY + 15);
     g.Turns(60);
+}
+
+std::string HallTutorialStep(TGameDriver& g) {
+    return g.EvalCommander("GetGlobalState('tutorial.hall', '')");
+}
+
+// Whether a tip is up (showing or fading) after the turns.
+bool ATipComesWithin(TGameDriver& g, int turns) {
+    gamewindow* window = TChapterSteps::Window();
+    TTaskManager* tasks = window ? window->GetTaskManager() : nullptr;
+    return g.TurnUntil([&] { return tasks && !tasks->FindTasks("PopUpTutorial").empty(); }, turns);
 }
 
 }  // namespace
@@ -122,4 +135,58 @@ TEST(HallTipPlayTest, ACardTakenWhileTheWelcomeShowsLeavesTheTipPointingAtTheCan
         HallTipOk(g, *tip);
         EXPECT_TRUE(steps.FindObject("candle"));
     });
+}
+
+// The game left while the tip that points at the candle shows, by the close box or by the pause
+// dialog's "Main menu", keeps that step ("candle") in its save. Continue, after a restart or from
+// the menu the game went back to, shows that tip again, once, and its OK ends the tutorial as in
+// a run without a stop; the next start shows no tip.
+TEST(HallTipPlayTest, TheCandleTipShowingWhenTheGameIsLeftShowsAgainOnContinue) {
+    auto const continueToTheCandleTip = [](TGameDriver& g) {
+        ASSERT_TRUE(g.PlayFromMainMenu());  // Continue
+        ASSERT_TRUE(g.TurnUntilTop("ch1", TGameDriver::kLoadTurns));
+        EXPECT_EQ("candle", HallTutorialStep(g));
+        TPopUpTutorial* tip = HallTipShowing(g);
+        ASSERT_NE(nullptr, tip) << "no tip on Continue";
+        TPoint const candle = HallTipTarget(*tip);
+        EXPECT_EQ(320, candle.x);
+        EXPECT_EQ(435, candle.y);
+        EXPECT_GT(HallTipArrowAbove(g, candle), 100) << "no arrow over the candle";
+        HallTipOk(g, *tip);
+        EXPECT_EQ("done", HallTutorialStep(g));
+        EXPECT_FALSE(ATipComesWithin(g, 300)) << "the tip came twice";
+        TChapterSteps steps(g);
+        EXPECT_TRUE(steps.FindObject("candle"));
+    };
+    for (bool const closeBox : {true, false}) {
+        SCOPED_TRACE(closeBox ? "close box" : "pause, Main menu");
+        TGameDriver game;
+        game.RunGame([&](TGameDriver& g) {
+            ASSERT_TRUE(g.PlayFromMainMenu());
+            ASSERT_TRUE(g.TurnUntilTop("ch1", TGameDriver::kLoadTurns));
+            ASSERT_TRUE(DismissHallTutorial(g, TChapterSteps::Window()));  // the card's tip
+            TChapterSteps steps(g);
+            ASSERT_TRUE(steps.PickCard("card1"));
+            ASSERT_NE(nullptr, HallTipShowing(g)) << "no tip once the card is taken";
+            ASSERT_EQ("candle", HallTutorialStep(g));
+            if (closeBox) {
+                g.RequestClose();
+                g.Turns(5);
+                return;
+            }
+            g.PressKey(TEvent::kEscape);
+            ASSERT_TRUE(g.TurnUntilTop("scripts/pause.lua", 20));
+            g.Turns(60);
+            g.Click(272 + 260 + 80, 224 + 240 + 22);  // "Main menu"
+            ASSERT_TRUE(g.TurnUntilMainMenu());
+            continueToTheCandleTip(g);
+        });
+        if (closeBox) game.RunGame(continueToTheCandleTip);
+        game.RunGame([](TGameDriver& g) {
+            ASSERT_TRUE(g.PlayFromMainMenu());
+            ASSERT_TRUE(g.TurnUntilTop("ch1", TGameDriver::kLoadTurns));
+            EXPECT_EQ("done", HallTutorialStep(g));
+            EXPECT_FALSE(ATipComesWithin(g, 300));
+        });
+    }
 }

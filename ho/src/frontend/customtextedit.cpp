@@ -37,6 +37,7 @@ str TCustomTextEdit::GetText() {
 void TCustomTextEdit::SetText(str text) {
     mCleared = true;
     TTextEdit::SetText(text);
+    TestEnable();
 }
 
 void TCustomTextEdit::PostChildrenInit(TWindowStyle& style) {
@@ -65,17 +66,21 @@ bool TCustomTextEdit::KeyHit(TTextEdit::eKeyType type, char c) {
     if (type == kKeyCharacter) {
         if (!TTextEdit::KeyHit(type, c)) return false;
         PlayTypingSound();
-        TestEnable(+1);
         return true;
     }
-    if (!TTextEdit::KeyHit(type, c)) return false;
-    if (type == kKeyEdit && c == 8) TestEnable(-1);
-    return true;
+    return TTextEdit::KeyHit(type, c);
+}
+
+// The text edit applies a key after its KeyHit has let it through: the windows follow once it has.
+bool TCustomTextEdit::OnUTF8Char(str text) {
+    bool const result = TTextEdit::OnUTF8Char(text);
+    TestEnable();
+    return result;
 }
 
 bool TCustomTextEdit::OnKeyDown(char key, unsigned modifiers) {
     bool const result = TTextEdit::OnKeyDown(key, modifiers);
-    if (static_cast<unsigned char>(key) == 255 && modifiers == 8) TestEnable(0);
+    TestEnable();
     return result;
 }
 
@@ -92,20 +97,15 @@ void TCustomTextEdit::ShowWindow(str const& name, bool visible) {
     if (name.empty()) return;
     TModalWindow* modal = FindParentModal();
     TWindow* window = modal ? modal->GetChildWindow(name, -1) : nullptr;
-    if (!window) return;
+    if (!window || window->HasFlag(kVisible) == visible) return;
     uint32_t const flags = window->GetFlags();
     window->SetFlags(visible ? flags | kVisible : flags & ~static_cast<uint32_t>(kVisible));
     TWindowManager::InvalidateCurrentScreen();
 }
 
-void TCustomTextEdit::TestEnable(int delta) {
-    str const text = GetText();
-    // Characters, not bytes: one backspace over an accented letter empties a field of one.
-    int characters = 0;
-    for (uint32_t i = 0; i < text.length(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++characters;
-    }
-    bool const hasText = characters + delta > 0;
+void TCustomTextEdit::TestEnable() {
+    // The prompt reads as "".
+    bool const hasText = !GetText().empty();
     ShowWindow(mEnableWindow, hasText);
     ShowWindow(mDisableWindow, !hasText);
 }

@@ -2,8 +2,10 @@
 // dialogs. A key click plays one of four typing sounds; Enter is refused with "typingenter";
 // the text given in the style can be a prompt ("clearinitial") that the first key or click
 // removes, and that is no text typed (the field reads "" while it shows); and two windows of the
-// dialog follow whether the field is empty: "enablewindow" shows while it holds text,
-// "disablewindow" while it is empty. With "focus" set the field is its dialog's keyboard focus
+// dialog follow whether the field is empty, after every key and every text the program sets:
+// "enablewindow" shows while it holds text, "disablewindow" while it is empty or shows the prompt
+// (the dialog hides the first for the prompt itself, as the two come after the field in its
+// tree). With "focus" set the field is its dialog's keyboard focus
 // from the start (and again whenever the dialog is back on top), so the player can type at once.
 #pragma once
 
@@ -28,6 +30,7 @@ public:
     void Init(TWindowStyle& style) override;
     void PostChildrenInit(TWindowStyle& style) override;
     bool OnMouseUp(TPoint const& point) override;
+    bool OnUTF8Char(str text) override;
     bool OnKeyDown(char key, unsigned modifiers) override;
     // The text typed: "" while the prompt shows.
     str GetText() override;
@@ -37,9 +40,8 @@ public:
     // text edit hands those on from KeyHitUTF8).
     bool KeyHit(TTextEdit::eKeyType type, char c) override;
 
-    // Shows or hides the two windows for the text's length in characters plus delta (the
-    // length once the key being handled is applied).
-    void TestEnable(int delta);
+    // Shows or hides the two windows for the text the field holds now.
+    void TestEnable();
 
     std::unique_ptr<TAssetMap> mTypingSounds;
     TRandom mRandom;

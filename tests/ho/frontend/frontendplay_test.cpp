@@ -308,6 +308,75 @@ TEST(FrontEndPlayTest, DeleteAsksFirst) {
     });
 }
 
+// "New" stands beside the name field only while the field holds a name: however the field came to
+// be empty (typed away, or emptied by the dialog once New or Rename has used the name), "(type a
+// name)" stands in its place. OK and Enter with the field empty still play as the chosen profile.
+TEST(FrontEndPlayTest, NewShowsOnlyWhileTheNameFieldHoldsAName) {
+    int const kBackspace = 8;
+    struct TCase {
+        char const* what;
+        char const* typed;
+        std::function<void(TGameDriver&)> empty;
+        bool okByEnter;
+        char const* profiles;
+        char const* greeting;
+    } const cases[] = {
+        {"typed away by Backspace", "Bo",
+         [](TGameDriver& g) {
+             g.PressControlKey(kBackspace);
+             g.PressControlKey(kBackspace);
+         },
+         true, "1", "Welcome, Ann!"},
+        {"typed away by Delete", "Bo",
+         [](TGameDriver& g) {
+             g.PressKey(TEvent::kLeft);
+             g.PressKey(TEvent::kLeft);
+             g.PressKey(TEvent::kDelete);
+             g.PressKey(TEvent::kDelete);
+         },
+         false, "1", "Welcome, Ann!"},
+        {"New made the profile", "Bob", [](TGameDriver& g) { ASSERT_TRUE(ClickOn(g, "new")); }, true, "2",
+         "Welcome, Bob!"},
+        {"Rename renamed the profile", "Bea", [](TGameDriver& g) { ASSERT_TRUE(ClickOn(g, "rename")); },
+         false, "1", "Welcome, Bea!"},
+    };
+    auto const shown = [](char const* name) {
+        TWindow* window = Find<TWindow>(name);
+        return window && window->HasFlag(TWindow::kVisible);
+    };
+    for (TCase const& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGameDriver game;
+        game.RunGame([&](TGameDriver& g) {
+            g.RunLua("CreateNewUser('Ann'); SetCurrentUser(0)");
+            ASSERT_TRUE(OpenProfilesFromMenu(g));
+            EXPECT_FALSE(shown("new"));
+            TypeText(g, c.typed);
+            g.Turns(3);
+            ASSERT_EQ(c.typed, g.EvalLua("GetEditText('nameedit')"));
+            EXPECT_TRUE(shown("new"));
+            EXPECT_FALSE(shown("newoff"));
+
+            c.empty(g);
+            g.Turns(20);  // an event a turn
+            ASSERT_EQ("", g.EvalLua("GetEditText('nameedit')"));
+            EXPECT_FALSE(shown("new")) << "New over an empty field";
+            EXPECT_TRUE(shown("newoff"));
+            EXPECT_TRUE(shown("choose"));
+
+            if (c.okByEnter) {
+                g.PressControlKey(TEvent::kEnter);
+            } else {
+                ASSERT_TRUE(ClickOn(g, "choose"));
+            }
+            ASSERT_TRUE(TurnUntilTop(g, TGameDriver::kMainMenuLevel, 100));
+            g.Turns(2);
+            EXPECT_EQ(c.profiles, g.EvalLua("GetNumUsers()"));
+            EXPECT_EQ(c.greeting, Greeting());
+        });
+    }
+}
+
 // The game sent to the background over the profile dialog: the screen dims under a veil and
 // "Paused" stands on a plate of its own instead of being printed across the dialog.
 TEST(FrontEndPlayTest, PausedInTheBackgroundDimsTheScreenAndStandsOnItsPlate) {

@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -74,20 +75,42 @@ bool TChildActivity::ParseSchedStat(std::string const& line, long long* nanoseco
     return true;
 }
 
+std::vector<int> TChildActivity::DescendantsOf(int root, std::multimap<int, int> const& childrenByParent) {
+    std::vector<int> found;
+    std::vector<int> parents = {root};
+    while (!parents.empty()) {
+        int const parent = parents.back();
+        parents.pop_back();
+        auto const [first, last] = childrenByParent.equal_range(parent);
+        for (auto child = first; child != last; ++child) {
+            // A table read while processes come and go may hold a loop; each process counts once.
+            if (child->second == root || std::find(found.begin(), found.end(), child->second) != found.end())
+                continue;
+            found.push_back(child->second);
+            parents.push_back(child->second);
+        }
+    }
+    return found;
+}
+
 TChildActivity::TLook TChildActivity::Take() {
-    int const self = static_cast<int>(getpid());
+    std::multimap<int, int> childrenByParent;
+    for (int process : Ids("/proc")) {
+        int parent = 0;
+        char state = 0;
+        if (ParseStat(FirstLine("/proc/" + std::to_string(process) + "/stat"), &parent, &state))
+            childrenByParent.emplace(parent, process);
+    }
     std::map<int, long long> now;
     TLook look;
     long long used = 0;
-    for (int process : Ids("/proc")) {
+    for (int process : DescendantsOf(static_cast<int>(getpid()), childrenByParent)) {
         std::string const folder = "/proc/" + std::to_string(process);
-        int parent = 0;
-        char state = 0;
-        if (!ParseStat(FirstLine(folder + "/stat"), &parent, &state) || parent != self) continue;
         for (int thread : Ids(folder + "/task")) {
             std::string const task = folder + "/task/" + std::to_string(thread);
             std::string const stat = FirstLine(task + "/stat");
             int unused = 0;
+            char state = 0;
             if (!ParseStat(stat, &unused, &state)) continue;
             ++look.threads;
             if (state == 'R' || state == 'D') ++look.working;

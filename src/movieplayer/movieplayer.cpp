@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "movieplayer/childactivity.h"
-
 // Last: Xlib's macros (None, Bool, Status ...) would break the headers above.
 #include <gdk/gdkx.h>
 
@@ -37,11 +35,12 @@ std::string PlayerScript(bool verbose) {
            "}\n";
 }
 
-// Tells the program what the page's players do: "loaded" once one has loaded its movie (its body
-// can go then: a player taken away in the midst of its start breaks the player's code that the
-// page's players share), after the event's own task, so that the player has finished the load
-// first; and, for the record, the page's uncaught errors and what its player reports as errors (a
-// player that fails to start says why there only).
+// Tells the program that the page is there and what its players do: a beat every second (every
+// two in a hidden window: a page that spins, or whose process is stopped, misses them); "loaded"
+// once a player has loaded its movie (its body can go then: a player taken away in the midst of
+// its start breaks the player's code that the page's players share), after the event's own task,
+// so that the player has finished the load first; and, for the record, the page's uncaught errors
+// and what its player reports as errors (a player that fails to start says why there only).
 constexpr char const* kPageScript =
     "(function () {\n"
     "  var handlers = window.webkit && window.webkit.messageHandlers;\n"
@@ -58,12 +57,15 @@ constexpr char const* kPageScript =
     "    post('console: ' + Array.prototype.join.call(arguments, ' '));\n"
     "    return error.apply(console, arguments);\n"
     "  };\n"
+    "  setInterval(function () { post('beat'); }, 1000);\n"
     "  document.addEventListener('loadeddata', function () {\n"
     "    setTimeout(function () { post('loaded'); }, 0);\n"
     "  }, true);\n"
     "})();\n";
 
-// The page's message that a player has loaded its movie; the others are errors.
+// The page's messages that it is there and that a player has loaded its movie; the others are
+// errors.
+constexpr char const* kBeatMessage = "beat";
 constexpr char const* kLoadedMessage = "loaded";
 
 // A movie of one empty frame: loading it makes the player compile its code.
@@ -157,6 +159,13 @@ std::string ScriptValue(GObject* view, GAsyncResult* result, std::string* error)
     if (failure) g_error_free(failure);
     return text;
 }
+
+// A swap script on its way: the answer is for the page it was sent to.
+struct TPendingSwap {
+    TMoviePlayer* player;
+    unsigned page;
+    bool rest;
+};
 
 int ToInt(std::string const& text) {
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
@@ -261,21 +270,22 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
         if (!mReplacing) Step();
     });
     mScheme.OnFileServed([this](std::string const& path) {
-        Reply({"event", "read", path});
-        // A player reading the game's files has started its movie.
-        if (!mReplacing) MovieStarted();
+        Tell({"event", "read", path});
+        // The movie's own file read: its page has started the movie.
+        if (mReplacing || mMoviePage.empty() || mMovieStarted || path != mMoviePath) return;
+        mMovieStarted = true;
+        Note("movie started");
     });
     mScheme.ServeText(
         kRestPath, "<html><body style=\"margin: 0px\" bgcolor='#000000'>" + WarmUpBody() + "</body></html>",
         "text/html");
-    mStartWatch = std::make_unique<TStartWatch>([this] { return mActivity.Take(); },
-                                                [this](std::string const& seen) {
-                                                    if (!IsStarted())
-                                                        RenewPage("has stopped in its start (" + seen + ")");
-                                                });
+    mPageWatch =
+        std::make_unique<TPageWatch>([this] { return mActivity.Take(); }, [this] { return !IsStarted(); },
+                                     [this](std::string const& seen) { WayOut(seen); });
     mLoopWatch = std::make_unique<TLoopWatch>([this](gint64 ms) {
         Note("the program's loop stood still for " + std::to_string(ms) + " ms; what it did last: " + mDoing);
     });
+    mBeatSource = g_timeout_add(1000, &TMoviePlayer::OnBeat, this);
 
     GIOChannel* channel = g_io_channel_unix_new(mInFd);
     g_io_add_watch(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &TMoviePlayer::OnInput,
@@ -284,9 +294,10 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
 }
 
 TMoviePlayer::~TMoviePlayer() {
-    mStartWatch.reset();
+    mPageWatch.reset();
     mLoopWatch.reset();
-    if (mLoadSource != 0) g_source_remove(mLoadSource);
+    if (mRecordSource != 0) g_source_remove(mRecordSource);
+    if (mBeatSource != 0) g_source_remove(mBeatSource);
     if (mWindow) gtk_widget_destroy(mWindow);
     g_object_unref(mContext);
     g_main_loop_unref(mLoop);
@@ -317,7 +328,7 @@ gboolean TMoviePlayer::OnInput(GIOChannel*, GIOCondition, gpointer self) {
     return TRUE;
 }
 
-void TMoviePlayer::Reply(TMovieMessage message) {
+void TMoviePlayer::Tell(TMovieMessage message) {
     if (!WriteAllToFd(mOutFd, EncodeMovieMessage(message))) g_main_loop_quit(mLoop);
 }
 
@@ -342,8 +353,8 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
     if (message.empty()) return;
     std::string const& op = message[0];
     Doing("op " + op);
-    // The game's operations, but for those it repeats on every poll of a movie.
-    if (op != "eval" && op != "refresh" && op != "record")
+    // The game's operations, but for the one it repeats on every poll of a movie.
+    if (op != "refresh")
         Note("op " + op + (message.size() == 2 && op != "load" ? " " + message[1] : std::string()));
     if (op == "serve" && message.size() == 2) {
         mScheme.Serve(message[1]);
@@ -359,15 +370,13 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         // The keyboard, where no window manager gives it: once the window is on view.
         mTakeKeyboard = true;
         if (mapped) TakeKeyboardWithoutWindowManager();
-        Reply({"reply", "ok"});
-    } else if (op == "load" && message.size() == 2) {
-        LoadPage(message[1]);
-    } else if (op == "eval" && message.size() == 2) {
-        webkit_web_view_evaluate_javascript(mView, message[1].c_str(), -1, nullptr, nullptr, nullptr,
-                                            &TMoviePlayer::OnEvaluated, this);
+    } else if (op == "load" && message.size() == 4) {
+        // load, page, the movie's file, its end page
+        LoadPage(message[1], message[2], message[3]);
     } else if (op == "refresh" && message.size() == 7) {
-        // refresh, active, full screen, x, y, width, height
-        gtk_widget_queue_draw(GTK_WIDGET(mView));
+        // refresh, active, full screen, x, y, width, height. The view draws itself as its page
+        // changes: a draw asked for on every poll would wait, each time, up to half a second for a
+        // web process that does not answer.
         if (message[1] == "1") {
             if (!gtk_widget_get_visible(mWindow) || mIconified) {
                 mIconified = false;
@@ -382,53 +391,51 @@ void TMoviePlayer::Handle(TMovieMessage const& message) {
         }
         if (message[2] == "1") Place(message, 2);
     } else if (op == "hide") {
-        int x = 0, y = 0, width = 0, height = 0;
-        gtk_window_get_position(GTK_WINDOW(mWindow), &x, &y);
-        gtk_window_get_size(GTK_WINDOW(mWindow), &width, &height);
-        gtk_widget_hide(mWindow);
-        if (mIconified) gtk_window_deiconify(GTK_WINDOW(mWindow));
-        mIconified = false;
-        mTakeKeyboard = false;
-        mKeysDown.clear();
-        mMoviePage.clear();
-        mMovieStarted = false;
-        mPagePending = false;
-        mRenewals = 0;
-        // A new web process loads the resting page; one that is loading goes on loading. Its
-        // start is watched: a page left stuck by the movie is renewed before the next one.
-        if (mLoadSource == 0) {
-            if (mResting)
-                Rest(TMovieScheme::UrlOf(kRestPath));
-            else if (!mRestLoading)
-                LoadRestingPage();
-        }
-        WatchStart();
-        Reply({"reply", std::to_string(x), std::to_string(y), std::to_string(width), std::to_string(height)});
+        Hide();
     } else if (op == "warmup") {
-        if (!mResting && !mRestLoading && mLoadSource == 0) LoadRestingPage();
-        WatchStart();
-    } else if (op == "ping") {
-        Reply({"reply", "ok"});
-    } else if (op == "record") {
-        Reply({"reply", "ok", DescribePage()});
+        if (!mResting && !mRestLoading) LoadRestingPage();
     } else if (op == "quit") {
         g_main_loop_quit(mLoop);
     } else {
         g_printerr("velmora-movie: unknown message \"%s\" (%zu fields)\n", op.c_str(), message.size());
-        Reply({"reply", "error", "unknown message"});
     }
 }
 
-void TMoviePlayer::LoadPage(std::string const& html) {
-    Reply({"reply", "ok"});
+void TMoviePlayer::Hide() {
+    int x = 0, y = 0, width = 0, height = 0;
+    gtk_window_get_position(GTK_WINDOW(mWindow), &x, &y);
+    gtk_window_get_size(GTK_WINDOW(mWindow), &width, &height);
+    gtk_widget_hide(mWindow);
+    if (mIconified) gtk_window_deiconify(GTK_WINDOW(mWindow));
+    mIconified = false;
+    mTakeKeyboard = false;
+    mKeysDown.clear();
+    mMoviePage.clear();
+    mMoviePath.clear();
+    mEndPath.clear();
+    mMovieStarted = false;
+    mPagePending = false;
+    mRenewals = 0;
+    // Between movies the view rests: a movie's body goes, a page that is not the resting page
+    // (or none, after a page given up) makes way for it, in a new web process where there is none.
+    if (mResting) {
+        if (mMovieBodyIn) Rest();
+    } else if (!mRestLoading) {
+        LoadRestingPage();
+    }
+    Tell({"event", "hidden", std::to_string(x), std::to_string(y), std::to_string(width),
+          std::to_string(height)});
+}
+
+void TMoviePlayer::LoadPage(std::string const& html, std::string const& moviePath,
+                            std::string const& endPath) {
     mMoviePage = html;
+    mMoviePath = moviePath;
+    mEndPath = endPath;
     mMovieStarted = false;
     mRenewals = 0;
-    WatchStart();
-    if (mLoadSource != 0) {
-        Note("movie page waits for the new web process");
-        return;
-    }
+    // The movie's start is watched from now.
+    mPageWatch->Arm();
     // The resting page still loading (its web process may still be starting): the movie's body
     // goes into it once it has loaded.
     if (mRestLoading) {
@@ -439,16 +446,13 @@ void TMoviePlayer::LoadPage(std::string const& html) {
     ShowMoviePage();
 }
 
-std::string TMoviePlayer::SwapScript(std::string const& url, std::string const& body) {
+std::string TMoviePlayer::SwapScript(std::string const& body) {
     // A player's element reports its movie as loaded (2) once it is; until then the player is
     // starting (compiling its code, building itself or reading its movie).
     return "(function () {\n"
            "  var players = document.querySelectorAll('ruffle-object, ruffle-embed');\n"
            "  for (var i = 0; i < players.length; ++i)\n"
            "    if (players[i].readyState !== 2) return 'busy';\n"
-           "  history.replaceState(null, '', " +
-           Quoted(url) +
-           ");\n"
            "  document.body.innerHTML = " +
            Quoted(body) +
            ";\n"
@@ -456,18 +460,26 @@ std::string TMoviePlayer::SwapScript(std::string const& url, std::string const& 
            "})()";
 }
 
+void TMoviePlayer::Swap(std::string const& body, bool rest) {
+    webkit_web_view_evaluate_javascript(mView, SwapScript(body).c_str(), -1, nullptr, nullptr, nullptr,
+                                        &TMoviePlayer::OnSwapped, new TPendingSwap{this, mPageNumber, rest});
+}
+
 void TMoviePlayer::ShowMoviePage() {
     mPagePending = false;
-    std::string const& html = mMoviePage;
-    if (html.empty()) return;
+    if (mMoviePage.empty()) return;
     std::string body;
-    if (mResting && BodyOf(html, &body)) {
-        // The player's code is loaded already: the movie's body goes into the resting page (which
-        // answers "busy" while its player is still starting).
+    if (mResting && BodyOf(mMoviePage, &body)) {
+        // The player's code is loaded already: the movie's body goes into the resting page, once
+        // its player has loaded its movie.
+        if (!mPlayerLoaded) {
+            mPagePending = true;
+            Note("movie page waits for the page's player to load its movie");
+            return;
+        }
         mPlayerLoaded = false;
-        webkit_web_view_evaluate_javascript(mView, SwapScript(TMovieScheme::UrlOf(kRestPath), body).c_str(),
-                                            -1, nullptr, nullptr, nullptr, &TMoviePlayer::OnMovieBodySwapped,
-                                            this);
+        mMovieBodyIn = true;
+        Swap(body, false);
         Note("movie page into the resting page");
         return;
     }
@@ -476,44 +488,64 @@ void TMoviePlayer::ShowMoviePage() {
     LoadMoviePage();
 }
 
-void TMoviePlayer::OnMovieBodySwapped(GObject* view, GAsyncResult* result, gpointer self) {
-    auto* player = static_cast<TMoviePlayer*>(self);
-    player->Doing("putting the movie's body in place");
+void TMoviePlayer::OnSwapped(GObject* view, GAsyncResult* result, gpointer pending) {
+    std::unique_ptr<TPendingSwap> const swap(static_cast<TPendingSwap*>(pending));
+    TMoviePlayer* const player = swap->player;
+    player->Doing(swap->rest ? "resting" : "putting the movie's body in place");
     std::string error;
     std::string const answer = ScriptValue(view, result, &error);
-    if (player->mMoviePage.empty() || player->mEnding || player->mLoadSource != 0) return;
-    if (answer == "ok" && !player->mRestLoading) {
+    // Meant for a page that has gone since.
+    if (swap->page != player->mPageNumber) return;
+    if (swap->rest) {
+        if (answer == "ok") return;
+        // The movie's player is still starting (or the page is broken): the resting page loads.
+        player->Note("the page did not rest (" + (answer.empty() ? error : answer) +
+                     "): the resting page loads");
+        player->LoadRestingPage();
+        return;
+    }
+    if (player->mMoviePage.empty()) return;
+    if (answer == "ok") {
         player->Step();
         player->Note("movie page in place");
         return;
     }
-    if (answer == "ok" || answer == "busy") {
-        // Once the page's player has loaded its movie, or the resting page has loaded afresh (a
-        // rest that the page refused asked for it after the body was sent).
+    if (answer == "busy") {
+        // Once the page's player has loaded its movie.
         player->mPagePending = true;
-        player->Note(answer == "ok" ? "movie page waits for the resting page"
-                                    : "movie page waits for the page's player to load its movie");
+        player->Note("movie page waits for the page's player to load its movie");
         return;
     }
+    // The page broke, or its process is ending: the watch sees a page that does not start, the
+    // view a process that ends.
     player->Note("movie page not put in place: " + error);
-    player->RenewPage("could not take the movie's body (" + error + ")");
 }
 
 void TMoviePlayer::LoadRestingPage() {
+    ++mPageNumber;
     mPlayerLoaded = false;
     mRestLoading = true;
     mReplacing = true;
+    mMovieBodyIn = false;
+    // A movie's page on view goes into the new resting page once it has loaded.
+    if (!mMoviePage.empty()) mPagePending = true;
     Note("resting page loads");
     webkit_web_view_load_uri(mView, TMovieScheme::UrlOf(kRestPath).c_str());
+    mPageWatch->NewPage();
+    mPageWatch->Arm();
 }
 
 void TMoviePlayer::LoadMoviePage() {
+    ++mPageNumber;
     mPlayerLoaded = false;
     mResting = false;
     mRestLoading = false;
     mPagePending = false;
     mReplacing = true;
+    mMovieBodyIn = true;
     webkit_web_view_load_html(mView, mMoviePage.c_str(), TMovieScheme::UrlOf(kRestPath).c_str());
+    mPageWatch->NewPage();
+    mPageWatch->Arm();
 }
 
 void TMoviePlayer::LoadCurrentPage() {
@@ -525,59 +557,68 @@ void TMoviePlayer::LoadCurrentPage() {
     LoadMoviePage();
 }
 
-gboolean TMoviePlayer::OnLoadCurrentPage(gpointer self) {
-    auto* player = static_cast<TMoviePlayer*>(self);
-    player->Doing("loading the page in a new web process");
-    player->mLoadSource = 0;
-    player->LoadCurrentPage();
-    return G_SOURCE_REMOVE;
+void TMoviePlayer::WentTo(std::string const& path) {
+    Tell({"event", "went", path});
+    if (mMoviePage.empty() || path != mEndPath) return;
+    // The movie is over: whatever comes to the page now, it does not play again.
+    Note("the movie is over");
+    mMoviePage.clear();
+    mMoviePath.clear();
+    mEndPath.clear();
+    mMovieStarted = false;
+    mPagePending = false;
+    if (mResting)
+        Rest();
+    else
+        LoadRestingPage();
 }
 
-bool TMoviePlayer::TakeRenewal(std::string const& why) {
-    if (mRenewals >= kMaxRenewals) {
-        g_printerr("velmora-movie: the page %s; it has been renewed %d times and is left as it is\n",
-                   why.c_str(), mRenewals);
-        Note("the page " + why + "; renewed " + std::to_string(mRenewals) + " times, it is left as it is");
-        return false;
+void TMoviePlayer::WayOut(std::string const& why) {
+    // What the page does as the program ends its process (a script's answer that fails) is of
+    // no matter: the way out is taken already.
+    if (mEnding) return;
+    if (mRenewals < kMaxRenewals) {
+        ++mRenewals;
+        g_printerr("velmora-movie: the page %s; it loads in a new web process\n", why.c_str());
+        Note("the page " + why + ": it loads in a new web process");
+        EndWebProcess();
+        LoadCurrentPage();
+        return;
     }
-    ++mRenewals;
-    g_printerr("velmora-movie: the page %s; it loads in a new web process\n", why.c_str());
-    Note("the page " + why + ": it loads in a new web process");
-    // The new page's start is watched in turn.
-    mStartWatch->Arm();
-    return true;
+    g_printerr("velmora-movie: the page %s; it has been renewed %d times and is given up\n", why.c_str(),
+               mRenewals);
+    Note("the page " + why + "; renewed " + std::to_string(mRenewals) + " times, it is given up");
+    EndWebProcess();
+    mPageWatch->Disarm();
+    // The view waits for the next page, which loads in a new web process.
+    mResting = false;
+    mRestLoading = false;
+    mPagePending = false;
+    if (mMoviePage.empty()) return;
+    // The movie's page is known by its end page, which no other page has.
+    std::string const page = mEndPath;
+    mMoviePage.clear();
+    mMoviePath.clear();
+    mEndPath.clear();
+    mMovieStarted = false;
+    Tell({"event", "failed", page, why, DescribePage()});
 }
 
-bool TMoviePlayer::RenewPage(std::string const& why) {
-    if (mLoadSource != 0 || mEnding) return true;
-    if (!TakeRenewal(why)) return false;
-    // The view says so as it ends its process, and the page loads in the new one from there.
-    int const ends = mWebProcessEnds;
+void TMoviePlayer::EndWebProcess() {
+    // The scripts sent to the page answer as the process goes: their answers are for a page gone.
+    ++mPageNumber;
     mEnding = true;
+    // The view tells of the end as it ends the process (its reason says it was the program's).
     webkit_web_view_terminate_web_process(mView);
     mEnding = false;
-    if (mWebProcessEnds == ends && mLoadSource == 0)
-        mLoadSource = g_idle_add(&TMoviePlayer::OnLoadCurrentPage, this);
-    return true;
 }
 
 void TMoviePlayer::Step() {
-    mStartWatch->Step();
-}
-
-void TMoviePlayer::MovieStarted() {
-    Step();
-    if (mMoviePage.empty() || mMovieStarted) return;
-    mMovieStarted = true;
-    mStartWatch->Disarm();
+    mPageWatch->Step();
 }
 
 bool TMoviePlayer::IsStarted() const {
     return mMoviePage.empty() ? mPlayerLoaded : mMovieStarted;
-}
-
-void TMoviePlayer::WatchStart() {
-    if (!IsStarted()) mStartWatch->Arm();
 }
 
 void TMoviePlayer::OnPageMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self) {
@@ -587,15 +628,18 @@ void TMoviePlayer::OnPageMessage(WebKitUserContentManager*, WebKitJavascriptResu
     gchar* string = value ? jsc_value_to_string(value) : nullptr;
     std::string const text = string ? string : "?";
     g_free(string);
+    if (text == kBeatMessage) {
+        player->mPageWatch->Beat();
+        return;
+    }
     player->Step();
     // What the page that a load replaces says is of no matter.
     if (player->mReplacing) return;
     if (text == kLoadedMessage) {
         player->Note("player loaded");
         player->mPlayerLoaded = true;
-        // The resting page is ready for the next movie; a movie's body waiting for the player
-        // goes in now.
-        if (player->IsStarted()) player->mStartWatch->Disarm();
+        player->mPageWatch->CodeReady();
+        // A movie's body waiting for the player goes in now.
         if (player->mPagePending && player->mResting && !player->mRestLoading) player->ShowMoviePage();
         return;
     }
@@ -608,41 +652,21 @@ void TMoviePlayer::OnPageMessage(WebKitUserContentManager*, WebKitJavascriptResu
 }
 
 void TMoviePlayer::PageError(std::string const& text) {
-    // A trap of the player's code (a WebAssembly run-time error, uncaught) before the movie has
-    // started: the code, which the page's players share, can be left broken, and a page loaded
-    // afresh starts clean. (A player taken away leaves callbacks that throw plain errors as they
-    // come; they break nothing.)
+    // A trap of the player's code (a WebAssembly run-time error, uncaught): the code, which the
+    // page's players share, can be left broken, and a page loaded afresh starts clean. (A player
+    // taken away leaves callbacks that throw plain errors as they come; they break nothing.)
     bool const trap =
         text.rfind("error: RuntimeError", 0) == 0 || text.rfind("unhandled rejection: RuntimeError", 0) == 0;
-    if (!trap || mMoviePage.empty() || mMovieStarted) return;
-    RenewPage("reported an error of its player's code before its movie started");
+    if (trap) WayOut("reported a trap of its player's code");
 }
 
-void TMoviePlayer::Rest(std::string const& url) {
+void TMoviePlayer::Rest() {
     // The player's code stays loaded; it plays the warm-up movie again.
-    Note("rest at " + url);
-    mRestUrl = url;
+    Note("rest");
     mPlayerLoaded = false;
-    webkit_web_view_evaluate_javascript(mView, SwapScript(url, WarmUpBody()).c_str(), -1, nullptr, nullptr,
-                                        nullptr, &TMoviePlayer::OnRested, this);
-}
-
-void TMoviePlayer::OnRested(GObject* view, GAsyncResult* result, gpointer self) {
-    auto* player = static_cast<TMoviePlayer*>(self);
-    player->Doing("resting");
-    std::string error;
-    std::string const answer = ScriptValue(view, result, &error);
-    if (answer == "ok" || player->mEnding || player->mLoadSource != 0 || !player->mResting) return;
-    // The movie's player is still starting (or the page is broken): the address loads itself, the
-    // resting page's or the end page's (at which the game sees the movie's end).
-    player->Note("the page did not rest (" + (answer.empty() ? error : answer) + "): its address loads");
-    if (player->mRestUrl == TMovieScheme::UrlOf(kRestPath)) {
-        player->LoadRestingPage();
-        return;
-    }
-    player->mResting = false;
-    player->mReplacing = true;
-    webkit_web_view_load_uri(player->mView, player->mRestUrl.c_str());
+    mMovieBodyIn = false;
+    Swap(WarmUpBody(), true);
+    mPageWatch->Arm();
 }
 
 gboolean TMoviePlayer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -670,14 +694,12 @@ gboolean TMoviePlayer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
     std::string path = TMovieScheme::DecodePath(uri + prefix.size() - 1);
     char const* frame = webkit_navigation_action_get_frame_name(action);
     player->Note("navigation to " + path + (frame ? std::string(" in frame ") + frame : std::string()));
-    if (player->mResting && player->mScheme.IsFile(path)) {
-        // The loader goes to the end page: the location changes, the loaded player stays.
-        player->Note("the navigation is turned into a rest");
-        webkit_policy_decision_ignore(decision);
-        player->Rest(uri);
-        return TRUE;
-    }
-    return FALSE;
+    if (!player->mScheme.IsFile(path)) return FALSE;
+    // A file of the game's is never a page of the window's: the loader goes to the movie's end page
+    // once the movie is over, which the game learns of, and the view rests.
+    webkit_policy_decision_ignore(decision);
+    player->WentTo(path);
+    return TRUE;
 }
 
 void TMoviePlayer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
@@ -737,25 +759,9 @@ void TMoviePlayer::RestingPageDone() {
     if (mPagePending) ShowMoviePage();
 }
 
-void TMoviePlayer::OnEvaluated(GObject* view, GAsyncResult* result, gpointer self) {
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-    auto* player = static_cast<TMoviePlayer*>(self);
-    player->Doing("answering the game's script");
-    if (!value) {
-        player->Reply({"reply", "error", error ? error->message : "no value"});
-        if (error) g_error_free(error);
-        return;
-    }
-    gchar* text = jsc_value_to_string(value);
-    player->Reply({"reply", "ok", text ? text : ""});
-    g_free(text);
-    g_object_unref(value);
-}
-
 gboolean TMoviePlayer::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
     // The window stays; the game decides, as for its own close.
-    static_cast<TMoviePlayer*>(self)->Reply({"event", "close"});
+    static_cast<TMoviePlayer*>(self)->Tell({"event", "close"});
     return TRUE;
 }
 
@@ -766,7 +772,7 @@ gboolean TMoviePlayer::OnButton(GtkWidget*, GdkEventButton* event, gpointer self
     // A left click goes to the game as well (double-click events add nothing to its presses).
     bool const press = event->type == GDK_BUTTON_PRESS;
     if (event->button == 1 && (press || event->type == GDK_BUTTON_RELEASE)) {
-        static_cast<TMoviePlayer*>(self)->Reply(
+        static_cast<TMoviePlayer*>(self)->Tell(
             {"event", "button", press ? "down" : "up", std::to_string(static_cast<int>(event->x)),
              std::to_string(static_cast<int>(event->y)), ModifierLetters(event->state)});
     }
@@ -793,12 +799,12 @@ gboolean TMoviePlayer::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
         action = player->mKeysDown.insert(name).second ? "down" : "repeat";
     else
         player->mKeysDown.erase(name);
-    player->Reply({"event", "key", action, name, ModifierLetters(event->state)});
+    player->Tell({"event", "key", action, name, ModifierLetters(event->state)});
     return FALSE;
 }
 
 gboolean TMoviePlayer::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self) {
-    static_cast<TMoviePlayer*>(self)->Reply({"event", "focus", event->in ? "1" : "0"});
+    static_cast<TMoviePlayer*>(self)->Tell({"event", "focus", event->in ? "1" : "0"});
     return FALSE;
 }
 
@@ -830,22 +836,37 @@ void TMoviePlayer::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTermin
     char const* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
                       : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API   ? "it was ended"
                                                                          : "it crashed";
-    // The player's code went with the process: the next page loads it again.
+    // The page and the player's code went with the process: the next page loads them again.
     player->mResting = false;
     player->mRestLoading = false;
-    player->mPagePending = false;
     player->mReplacing = false;
     player->mPlayerLoaded = false;
+    player->mMovieBodyIn = false;
+    ++player->mPageNumber;
     ++player->mWebProcessEnds;
+    player->mPageWatch->NewProcess();
     player->Note(std::string("web process ended: ") + why);
-    if (!player->mEnding && !player->TakeRenewal(std::string("lost its web process (") + why + ")")) return;
-    // Once the view has reset itself: a page loads in the new process.
-    if (player->mLoadSource == 0) player->mLoadSource = g_idle_add(&TMoviePlayer::OnLoadCurrentPage, player);
+    // Ended by the program itself, which goes on from there.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    player->WayOut(std::string("lost its web process (") + why + ")");
 }
 
 void TMoviePlayer::Note(std::string text) {
     if (mDebug) g_printerr("velmora-movie: %s %s\n", mRecord.Now().c_str(), text.c_str());
     mRecord.Note(std::move(text));
+    if (mRecordSource == 0) mRecordSource = g_timeout_add(kRecordDelayMs, &TMoviePlayer::OnSendRecord, this);
+}
+
+gboolean TMoviePlayer::OnSendRecord(gpointer self) {
+    auto* player = static_cast<TMoviePlayer*>(self);
+    player->mRecordSource = 0;
+    player->Tell({"event", "record", player->DescribePage()});
+    return G_SOURCE_REMOVE;
+}
+
+gboolean TMoviePlayer::OnBeat(gpointer self) {
+    static_cast<TMoviePlayer*>(self)->Tell({"event", "beat"});
+    return G_SOURCE_CONTINUE;
 }
 
 void TMoviePlayer::Doing(std::string what) {
@@ -857,7 +878,7 @@ std::string TMoviePlayer::DescribePage() const {
     return "resting page loading " + yesNo(mRestLoading) + ", movie page pending " + yesNo(mPagePending) +
            ", resting " + yesNo(mResting) + ", movie page " + (mMoviePage.empty() ? "none" : "set") +
            ", player has its movie " + yesNo(mPlayerLoaded) + ", movie started " + yesNo(mMovieStarted) +
-           ", start watched " + yesNo(mStartWatch->IsArmed()) + ", renewals " + std::to_string(mRenewals) +
+           ", page watched " + yesNo(mPageWatch->IsArmed()) + ", renewals " + std::to_string(mRenewals) +
            ", web process ends " + std::to_string(mWebProcessEnds) + ", last load event " +
            (mLastLoadEvent.empty() ? "none" : mLastLoadEvent) + "; now " + mRecord.Now() +
            "; lately: " + mRecord.Notes();

@@ -1,10 +1,17 @@
 // The movie window: a borderless GTK window holding a web view with the Flash player, driven by
-// the game over its standard input and answering on its standard output (see moviemessage.h).
-// Operations: "serve"/"forget" a file, "show" over the game window, "load" a page, "eval" a
-// script, "refresh", "hide", "warmup" and "record" (answered with the record of the page's
-// states, for the game's log); its own close is sent back as the event "close", and
-// each read of a served file by the page as the event "read" with the file's path (the movie's
-// file read: its page has started the movie).
+// the game over its standard input and telling the game what happens on its standard output (see
+// moviemessage.h). The game never waits on it: no operation has an answer, and what the game
+// needs comes as events that it reads when it looks.
+// Operations: "serve"/"forget" a file, "show" over the game window, "load" a movie's page (with
+// the movie's file), "refresh", "hide", "warmup" and "quit".
+// Events: "close" (the window's close), "read" and a served file's path (the page read it; the
+// movie's own file read: its page has started the movie), "went" and a served file's path (the
+// page went to it: the loader goes to the movie's end page once the movie is over), "failed",
+// the movie's end page, why and the page's record (the movie's page stuck, or lost its web
+// process, once too often: the movie cannot go on), "hidden" and the window's last place (after "hide"),
+// "record" and the record of what the page went through (as it changes, for the game's log),
+// "beat" (every second: the program is there), and the keys, clicks and focus passed on to the
+// game.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -20,7 +27,7 @@
 #include "movieplayer/moviemessage.h"
 #include "movieplayer/moviescheme.h"
 #include "movieplayer/pagerecord.h"
-#include "movieplayer/startwatch.h"
+#include "movieplayer/pagewatch.h"
 
 class TMoviePlayer {
 public:
@@ -30,10 +37,12 @@ public:
     // The empty movie the resting page plays, so that the player compiles its code ahead.
     static constexpr char const* kWarmUpPath = "/velmora-warmup.swf";
     // How often a page is renewed (its web process ended and the page loaded in a new one) for
-    // one movie, or between two movies.
+    // one movie, or between two movies; a page stuck once more is given up.
     static constexpr int kMaxRenewals = 2;
     // The most of a page's errors that go in the record.
     static constexpr int kMaxPageMessages = 6;
+    // How long the record waits for more notes before it goes to the game.
+    static constexpr guint kRecordDelayMs = 200;
 
     // Messages come in on inFd and go out on outFd; the player's files are in playerFolder.
     TMoviePlayer(int inFd, int outFd, std::string const& playerFolder);
@@ -57,20 +66,20 @@ private:
                                   gpointer);
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
-    static void OnEvaluated(GObject* view, GAsyncResult* result, gpointer self);
-    static void OnMovieBodySwapped(GObject* view, GAsyncResult* result, gpointer self);
-    static void OnRested(GObject* view, GAsyncResult* result, gpointer self);
-    static gboolean OnLoadCurrentPage(gpointer self);
+    static void OnSwapped(GObject* view, GAsyncResult* result, gpointer pending);
     static void OnPageMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self);
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
+    static gboolean OnBeat(gpointer self);
+    static gboolean OnSendRecord(gpointer self);
 
     void Handle(TMovieMessage const& message);
-    void Reply(TMovieMessage message);
+    void Tell(TMovieMessage message);
     void Place(TMovieMessage const& message, size_t first);
-    // Starts loading the page (answered at once: the page loads meanwhile, and the game learns
-    // from the reads of its files that it has started).
-    void LoadPage(std::string const& html);
+    void Hide();
+    // Takes the movie's page, the movie's file (its page has started once it has read it) and its
+    // end page (the movie is over once its page goes there).
+    void LoadPage(std::string const& html, std::string const& moviePath, std::string const& endPath);
     // Puts the movie's page in the view: its body into the resting page, else the page itself.
     // The body waits while the resting page loads, or while its player is still loading its
     // movie (a player taken away in the midst of its start breaks the player's code that the
@@ -84,35 +93,39 @@ private:
     void LoadMoviePage();
     // Loads the page of the moment: the movie's, or the resting page between movies.
     void LoadCurrentPage();
-    // Ends the web process (where there is one) and loads the page of the moment in a new one;
-    // at most kMaxRenewals times for a movie, or between two movies.
-    // False when the page has been renewed that often already.
-    bool RenewPage(std::string const& why);
-    // Counts a renewal, with a line; false (and a line) when there have been kMaxRenewals.
-    bool TakeRenewal(std::string const& why);
-    // The script that puts the body in the page and gives the page the location of url; the page
-    // answers "busy" instead while one of its players is still loading its movie.
-    static std::string SwapScript(std::string const& url, std::string const& body);
+    // The page went to a file of the game's, which the game learns of: the loader goes to the
+    // movie's end page once the movie is over, and the view rests.
+    void WentTo(std::string const& path);
+    // The way out of a page that is stuck or has lost its web process: the page is renewed (its
+    // web process ended, where there still is one, and the page of the moment loaded in a new
+    // one) at most kMaxRenewals times for a movie, or between two movies; after that it is given
+    // up: its web process is ended, a movie playing fails (the game ends it), and the view waits
+    // for the next page in a new process.
+    void WayOut(std::string const& why);
+    // Ends the web process, where there is one; its end is the program's own.
+    void EndWebProcess();
+    // The script that puts the body in the page; the page answers "busy" instead while one of its
+    // players is still loading its movie.
+    static std::string SwapScript(std::string const& body);
+    // Runs a swap script; its answer comes to OnSwapped, tagged with the page it was meant for.
+    void Swap(std::string const& body, bool rest);
     // Gives the window the keyboard where no window manager does (on a bare X display); the
     // window is on view.
     void TakeKeyboardWithoutWindowManager();
-    // Puts the resting page's body back (the movie goes; the player's code stays) and gives the
-    // page the location of url; a page whose player is still starting loads url itself instead.
-    void Rest(std::string const& url);
-    // The page has moved on in its start: a load event, a file served, a word from the page.
+    // Puts the resting page's body back (the movie goes; the player's code stays); a page whose
+    // player is still starting loads the resting page afresh instead.
+    void Rest();
+    // The page has moved on: a load event, a file served, a word from the page.
     void Step();
-    // The page has read a file of the game's: it has started its movie.
-    void MovieStarted();
-    // The page's start is over: the movie's page has started its movie, the resting page's player
-    // has loaded its movie (between movies).
+    // The page's start is over: the movie's page has read the movie's file, the resting page's
+    // player has loaded its movie (between movies).
     bool IsStarted() const;
-    // A page's start begins (a page loads, a body goes in): it is watched until it is over.
-    void WatchStart();
-    // The page reported an error: before its movie has started, the page is renewed.
+    // The page reported an error: a trap of the player's code renews the page.
     void PageError(std::string const& text);
     // The page's states now and the record of what it went through lately, as one line.
     std::string DescribePage() const;
-    // Notes it in the record (and in the log under VELMORA_MOVIE_DEBUG=1).
+    // Notes it in the record (and in the log under VELMORA_MOVIE_DEBUG=1); the record goes to the
+    // game shortly.
     void Note(std::string text);
     // What the program is doing, for the record of a loop that stood still.
     void Doing(std::string what);
@@ -144,16 +157,20 @@ private:
     bool mReplacing = false;
     // The view's current load failed (or was cut short by the next one).
     bool mLoadFailed = false;
-    // The page of the movie playing (empty between movies), and whether its page has read a
-    // file of the game's.
+    // The page of the movie playing, the movie's file and its end page (empty between movies, and
+    // once the movie is over), and whether the page has read the movie's file.
     std::string mMoviePage;
+    std::string mMoviePath;
+    std::string mEndPath;
     bool mMovieStarted = false;
-    // The web process is being ended by the program; the page of the moment loads in a new one
-    // once it has (mLoadSource).
+    // The view holds a movie's body (put into the resting page, or the movie's page itself), or
+    // is on its way to.
+    bool mMovieBodyIn = false;
+    // The program is ending the web process.
     bool mEnding = false;
-    guint mLoadSource = 0;
-    // The address of the last rest asked for.
-    std::string mRestUrl;
+    // Counts the pages asked for and the web processes ended: a script's answer meant for an
+    // earlier page says nothing of the page on view.
+    unsigned mPageNumber = 0;
     // The renewals made for this movie, or since the last one.
     int mRenewals = 0;
     // Minimised because the game went to the back (a hidden window could not be brought back).
@@ -166,13 +183,15 @@ private:
     // How often the web view's process has ended.
     int mWebProcessEnds = 0;
     TPageRecord mRecord;
+    guint mRecordSource = 0;
+    guint mBeatSource = 0;
     bool mDebug = false;
     // The view's last load event, with its address and time.
     std::string mLastLoadEvent;
     // What the program did last, with its time.
     std::string mDoing;
-    // What the web view's processes do, and the start of the page on view.
+    // What the web view's processes do, and the page on view.
     TChildActivity mActivity;
-    std::unique_ptr<TStartWatch> mStartWatch;
+    std::unique_ptr<TPageWatch> mPageWatch;
     std::unique_ptr<TLoopWatch> mLoopWatch;
 };

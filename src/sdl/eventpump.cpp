@@ -120,17 +120,23 @@ void TEventPump::Translate(std::vector<TRawEvent> const& records) {
     context.orvanelUnicode = gbOrvanelUnicode;
     context.flashPlaying = mData->mHooks.flashPlaying && mData->mHooks.flashPlaying();
     // One platform event may carry several records (a typed word, a wheel moved on both
-    // axes). The queue is taken from its end, so the records go in last to first, each
-    // keeping the order of its own events.
+    // axes), and the movie window's input several events (its focus lost and taken again, say).
+    // They take effect in their order; the queue is taken from its end, so their events go in
+    // last to first, each keeping the order of its own.
     std::vector<TEvent>& queue = mData->mEventQueue;
-    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+    mScratch.clear();
+    mRecordEnds.clear();
+    for (TRawEvent const& record : records) {
         // A movie is skipped by a key pressed while it shows, not by one held down.
-        if (context.flashPlaying && record->kind == TRawEvent::kKeyRepeat) continue;
+        if (context.flashPlaying && record.kind == TRawEvent::kKeyRepeat) continue;
         context.fullscreen = mData->mFullscreen;
-        mScratch.clear();
-        uint32_t actions = mTranslator.Translate(*record, context, &mScratch);
-        queue.insert(queue.end(), mScratch.begin(), mScratch.end());
-        Apply(actions);
+        Apply(mTranslator.Translate(record, context, &mScratch));
+        mRecordEnds.push_back(mScratch.size());
+    }
+    for (size_t i = mRecordEnds.size(); i-- > 0;) {
+        size_t const begin = i == 0 ? 0 : mRecordEnds[i - 1];
+        queue.insert(queue.end(), mScratch.begin() + static_cast<std::ptrdiff_t>(begin),
+                     mScratch.begin() + static_cast<std::ptrdiff_t>(mRecordEnds[i]));
     }
 }
 

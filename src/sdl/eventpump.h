@@ -82,4 +82,6 @@ private:
     uint32_t mSleepTime = 0;
     std::vector<TRawEvent> mRecords;
     std::vector<TEvent> mScratch;
+    // Where each record's events end in mScratch.
+    std::vector<size_t> mRecordEnds;
 };

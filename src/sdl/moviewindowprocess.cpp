@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -116,13 +115,8 @@ bool TMovieWindowProcess::Initialise(str* reason) {
         if (mFailure.empty() && !Launch(program, player) && mFailure.empty())
             mFailure = "the movie window did not start";
     }
-    if (mFailure.empty() && mAwaitingStart) {
-        // The first answer says that the window and its web view are up.
-        mAwaitingStart = false;
-        TMovieMessage reply;
-        if (!Await(kStartTimeoutMs, &reply))
-            mFailure = "the movie window did not start (no display for GTK, or the web view failed)";
-    }
+    // A program that has ended since (it found no display for GTK, say) is seen here.
+    ReadPending();
     if (mFailure.empty() && mChild <= 0) mFailure = "the movie window has ended";
     if (!mFailure.empty() && reason) *reason = str(mFailure.c_str());
     return mFailure.empty();
@@ -181,8 +175,11 @@ bool TMovieWindowProcess::Launch(std::string const& program, std::string const& 
     mChild = child;
     mToChild = toChild[1];
     mFromChild = fromChild[0];
-    mAwaitingStart = true;
-    return Send({"ping"});
+    // The game reads and writes only what the pipes hold or take now.
+    fcntl(mToChild, F_SETFL, fcntl(mToChild, F_GETFL) | O_NONBLOCK);
+    fcntl(mFromChild, F_SETFL, fcntl(mFromChild, F_GETFL) | O_NONBLOCK);
+    mLastWord = SDL_GetTicks();
+    return true;
 }
 
 void TMovieWindowProcess::GiveUp(char const* why) {
@@ -191,87 +188,92 @@ void TMovieWindowProcess::GiveUp(char const* why) {
     close(mToChild);
     close(mFromChild);
     mToChild = mFromChild = -1;
+    mWaiting.clear();
     KillProgram(mChild);
     mChild = -1;
 }
 
 bool TMovieWindowProcess::Send(TMovieMessage const& message) {
     if (mChild <= 0) return false;
-    if (WriteAllToFd(mToChild, EncodeMovieMessage(message))) return true;
-    GiveUp("its program has ended");
-    return false;
+    mWaiting += EncodeMovieMessage(message);
+    Flush();
+    if (mChild > 0 && mWaiting.size() > kMaxWaitingBytes)
+        GiveUp("its program has not read the game's messages");
+    return mChild > 0;
 }
 
-bool TMovieWindowProcess::Request(TMovieMessage const& message, TMovieMessage* reply) {
-    return Send(message) && Await(kAnswerTimeoutMs, reply);
-}
-
-bool TMovieWindowProcess::Await(int timeout, TMovieMessage* reply) {
-    if (mChild <= 0) return false;
-    uint32_t const start = SDL_GetTicks();
-    for (;;) {
-        TMovieMessage got;
-        while (mReader.Next(&got)) {
-            if (!got.empty() && got[0] == "reply") {
-                *reply = std::move(got);
-                return true;
-            }
-            Note(got);
+void TMovieWindowProcess::Flush() {
+    while (mChild > 0 && !mWaiting.empty()) {
+        ssize_t n = write(mToChild, mWaiting.data(), mWaiting.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n <= 0) {
+            GiveUp("its program has ended");
+            return;
         }
-        int left = timeout - static_cast<int>(SDL_GetTicks() - start);
-        if (mReader.IsBroken() || left <= 0) {
-            GiveUp(mReader.IsBroken() ? "it sent a broken message" : "it did not answer");
-            return false;
-        }
-        if (!ReadAnswers(left)) return false;
+        mWaiting.erase(0, static_cast<size_t>(n));
     }
-}
-
-bool TMovieWindowProcess::ReadAnswers(int timeoutMs) {
-    pollfd waitFor = {mFromChild, POLLIN, 0};
-    int ready = poll(&waitFor, 1, timeoutMs);
-    if (ready <= 0) return true;
-    char buffer[65536];
-    ssize_t n = read(mFromChild, buffer, sizeof buffer);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-    if (n <= 0) {
-        GiveUp("its program has ended");
-        return false;
-    }
-    mReader.Feed(buffer, static_cast<size_t>(n));
-    return true;
 }
 
 void TMovieWindowProcess::Note(TMovieMessage const& event) {
-    if (event.size() >= 2 && event[0] == "event" && event[1] == "close") {
+    mLastWord = SDL_GetTicks();
+    if (event.size() < 2 || event[0] != "event") return;
+    std::string const& what = event[1];
+    if (what == "beat") return;
+    if (what == "close") {
         mCloseRequested = true;
         return;
     }
-    if (event.size() == 3 && event[0] == "event" && event[1] == "read") {
+    if (event.size() == 3 && what == "read") {
         mRead.insert(event[2]);
+        return;
+    }
+    if (event.size() == 3 && what == "went") {
+        mGoneTo.insert(event[2]);
+        return;
+    }
+    if (event.size() == 3 && what == "record") {
+        mRecord = event[2];
+        return;
+    }
+    if (event.size() == 5 && what == "failed") {
+        mGivenUp[event[2]] = event[3];
+        mRecord = event[4];
+        return;
+    }
+    if (event.size() == 6 && what == "hidden") {
+        // The player may have moved the movie window: the game's window goes where it was.
+        SDL_Window* window = mPlatform ? mPlatform->mWindow : nullptr;
+        bool const place = mAwaitingPlace && !mOverGame && window && !mPlatform->mFullscreen;
+        mAwaitingPlace = false;
+        if (place && std::atoi(event[4].c_str()) > 0)
+            SDL_SetWindowPosition(window, std::atoi(event[2].c_str()), std::atoi(event[3].c_str()));
         return;
     }
     // The movie window's focus is the game's only while it stands in for the game's window (it
     // loses the focus to the game's window when a movie ends).
-    if (event.size() >= 2 && event[0] == "event" && event[1] == "focus" && !mOverGame) return;
+    if (what == "focus" && !mOverGame) return;
     static TLetterbox const kNoWindow;
     TLetterbox const* box = mPlatform ? mPlatform->GetLetterbox() : nullptr;
     TMovieInput::ToRawEvents(event, box ? *box : kNoWindow, &mInput);
 }
 
 void TMovieWindowProcess::ReadPending() {
-    if (mChild <= 0 || !ReadAnswers(0)) return;
-    TMovieMessage got;
-    while (mReader.Next(&got)) {
-        // No request waits here: the only answer due is the one to the start's ping, read
-        // while the game went on (the window started ahead, hidden). The window is up.
-        if (!got.empty() && got[0] == "reply") {
-            mAwaitingStart = false;
-            continue;
+    Flush();
+    while (mChild > 0) {
+        char buffer[65536];
+        ssize_t n = read(mFromChild, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n <= 0) {
+            GiveUp("its program has ended");
+            break;
         }
-        Note(got);
+        mReader.Feed(buffer, static_cast<size_t>(n));
+        TMovieMessage got;
+        while (mReader.Next(&got)) Note(got);
+        if (mReader.IsBroken()) GiveUp("it sent a broken message");
     }
-    if (mReader.IsBroken()) GiveUp("it sent a broken message");
 }
 
 void TMovieWindowProcess::TakeInput(std::vector<TRawEvent>* out) {
@@ -307,7 +309,11 @@ str TMovieWindowProcess::GetUrlPrefix() const {
 }
 
 void TMovieWindowProcess::Serve(str const& path) {
+    // What the program tells of an earlier file of that path is read first: it is not this one's.
+    ReadPending();
     mRead.erase(path.c_str());
+    mGoneTo.erase(path.c_str());
+    mGivenUp.erase(path.c_str());
     Send({"serve", path.c_str()});
 }
 
@@ -316,8 +322,28 @@ bool TMovieWindowProcess::HasRead(str const& path) {
     return mRead.count(path.c_str()) != 0;
 }
 
+bool TMovieWindowProcess::HasGoneTo(str const& path) {
+    ReadPending();
+    return mGoneTo.count(path.c_str()) != 0;
+}
+
+bool TMovieWindowProcess::HasGivenUp(str const& endPagePath, str* why) {
+    ReadPending();
+    auto const found = mGivenUp.find(endPagePath.c_str());
+    if (found == mGivenUp.end()) return false;
+    if (why) *why = str(found->second.c_str());
+    return true;
+}
+
+uint32_t TMovieWindowProcess::GetSilence() {
+    ReadPending();
+    return mChild > 0 ? SDL_GetTicks() - mLastWord : 0;
+}
+
 void TMovieWindowProcess::Forget(str const& path) {
     mRead.erase(path.c_str());
+    mGoneTo.erase(path.c_str());
+    mGivenUp.erase(path.c_str());
     Send({"forget", path.c_str()});
 }
 
@@ -344,37 +370,33 @@ void TMovieWindowProcess::ShowOverGameWindow() {
     GameFrame(&x, &y, &width, &height);
     SDL_Window* window = mPlatform ? mPlatform->mWindow : nullptr;
     char const* title = window ? SDL_GetWindowTitle(window) : "";
-    TMovieMessage reply;
     bool const fullscreen = mPlatform && mPlatform->mFullscreen;
     // Over the game from the show on: the focus the movie window takes as it shows is the game's.
     mOverGame = true;
-    if (!Request({"show", title ? title : "", fullscreen ? "1" : "0", std::to_string(x), std::to_string(y),
-                  std::to_string(width), std::to_string(height)},
-                 &reply)) {
+    mAwaitingPlace = false;
+    if (!Send({"show", title ? title : "", fullscreen ? "1" : "0", std::to_string(x), std::to_string(y),
+               std::to_string(width), std::to_string(height)})) {
         mOverGame = false;
         return;
     }
     if (window) SDL_HideWindow(window);
 }
 
-bool TMovieWindowProcess::LoadHtml(str const& html) {
-    TMovieMessage reply;
-    return Request({"load", html.c_str()}, &reply) && reply.size() >= 2 && reply[1] == "ok";
-}
-
-str TMovieWindowProcess::EvalScript(str const& script) {
-    TMovieMessage reply;
-    if (!Request({"eval", script.c_str()}, &reply) || reply.size() < 3 || reply[1] != "ok") return str();
-    return str(reply[2].c_str());
+bool TMovieWindowProcess::LoadMoviePage(str const& html, str const& moviePath, str const& endPagePath) {
+    return Send({"load", html.c_str(), moviePath.c_str(), endPagePath.c_str()});
 }
 
 str TMovieWindowProcess::GetPageRecord() {
-    TMovieMessage reply;
-    if (!Request({"record"}, &reply) || reply.size() < 3 || reply[1] != "ok") return str();
-    return str(reply[2].c_str());
+    ReadPending();
+    return str(mRecord.c_str());
 }
 
 void TMovieWindowProcess::Refresh() {
+    // Said again on every poll: one that the pipe has not taken yet says the same.
+    if (!mWaiting.empty()) {
+        Flush();
+        return;
+    }
     int x, y, width, height;
     GameFrame(&x, &y, &width, &height);
     bool const active = !mPlatform || mPlatform->mForeground;
@@ -386,16 +408,10 @@ void TMovieWindowProcess::Refresh() {
 void TMovieWindowProcess::Hide() {
     SDL_Window* window = mPlatform ? mPlatform->mWindow : nullptr;
     mOverGame = false;
-    TMovieMessage reply;
-    bool const answered = Request({"hide"}, &reply) && reply.size() == 5;
+    // The game's window goes where the movie window was once the program tells.
+    mAwaitingPlace = Send({"hide"});
     if (!window) return;
     SDL_ShowWindow(window);
-    // The player may have moved the movie window: the game's window goes where it was.
-    if (answered && !mPlatform->mFullscreen) {
-        int width = std::atoi(reply[3].c_str());
-        if (width > 0)
-            SDL_SetWindowPosition(window, std::atoi(reply[1].c_str()), std::atoi(reply[2].c_str()));
-    }
     SDL_RaiseWindow(window);
     // The focus went to the movie window with the game's window: it comes back with it (without
     // a window manager nothing else gives it back, and the game would stay in the background).

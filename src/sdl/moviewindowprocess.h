@@ -1,12 +1,16 @@
 // The movie window on this platform: the program velmora-movie (a GTK window with a WebKit web
 // view and the Ruffle Flash player), started once a run and driven over a pair of pipes (see
-// movieplayer/moviemessage.h). The game's window is hidden while the movie window shows, and
-// the movie window's close comes back as the game's close request.
+// movieplayer/moviemessage.h and movieplayer/movieplayer.h). The game never waits on it: what it
+// sends goes out as the pipe takes it, and what the program tells is read without waiting,
+// whenever the game looks. The game's window is hidden while the movie window shows, and the
+// movie window's close comes back as the game's close request.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,10 +23,9 @@ class TPlatformData;
 
 class TMovieWindowProcess : public TMovieWindow {
 public:
-    // How long an answer may take (the player compiling its code holds the page for seconds on
-    // a busy machine); a window that takes longer is given up.
-    static constexpr int kAnswerTimeoutMs = 60000;
-    static constexpr int kStartTimeoutMs = 30000;
+    // The most of the game's messages that may wait for the program to read them: a program that
+    // reads nothing while that much piles up has stopped for good, and is given up.
+    static constexpr size_t kMaxWaitingBytes = 8u * 1024u * 1024u;
 
     explicit TMovieWindowProcess(TPlatformData* platform);
     ~TMovieWindowProcess() override;
@@ -41,9 +44,11 @@ public:
     void Serve(str const& path) override;
     void Forget(str const& path) override;
     bool HasRead(str const& path) override;
+    bool HasGoneTo(str const& path) override;
+    bool HasGivenUp(str const& endPagePath, str* why) override;
+    uint32_t GetSilence() override;
     void ShowOverGameWindow() override;
-    bool LoadHtml(str const& html) override;
-    str EvalScript(str const& script) override;
+    bool LoadMoviePage(str const& html, str const& moviePath, str const& endPagePath) override;
     void Refresh() override;
     void Hide() override;
     bool IsAlive() const override { return mChild > 0; }
@@ -61,16 +66,15 @@ private:
     // Why no movie window can be had here; empty when one can be started.
     std::string Unavailable() const;
     bool Launch(std::string const& program, std::string const& player);
+    // Sends as much of the message as the pipe takes now; the rest goes on later looks. False
+    // (and the window given up) once the program has gone.
     bool Send(TMovieMessage const& message);
-    // Sends and waits for the answer; false (and the window given up) when none comes.
-    bool Request(TMovieMessage const& message, TMovieMessage* reply);
-    // Waits for the next answer (noting the events before it).
-    bool Await(int timeoutMs, TMovieMessage* reply);
-    // Reads what the program has sent; false (and the window given up) when it has ended.
-    bool ReadAnswers(int timeoutMs);
-    // Notes an event of the program: its close, a file read, or input for the game.
+    // Writes what waits for the pipe, as far as it takes it now.
+    void Flush();
+    // Notes an event of the program: its close, a file read, the page's news, or input for the
+    // game.
     void Note(TMovieMessage const& event);
-    // Reads and notes what the program has sent, without waiting.
+    // Sends what waits, then reads and notes what the program has sent, without waiting.
     void ReadPending();
     void GiveUp(char const* why);
     // The game window's frame, in screen coordinates.
@@ -83,12 +87,21 @@ private:
     int mToChild = -1;
     int mFromChild = -1;
     TMovieMessageReader mReader;
+    // The game's messages that the pipe has not taken yet.
+    std::string mWaiting;
     bool mCloseRequested = false;
     std::vector<TRawEvent> mInput;
-    // The served files a page has read.
+    // The served files a page has read, and those it went to.
     std::set<std::string> mRead;
-    // The program was started and has not answered yet.
-    bool mAwaitingStart = false;
+    std::set<std::string> mGoneTo;
+    // The movies given up, by their end pages, with what became of their pages.
+    std::map<std::string, std::string> mGivenUp;
+    // The latest record of the window's page.
+    std::string mRecord;
+    // SDL_GetTicks() when the program last said something (or was started).
+    uint32_t mLastWord = 0;
     // The movie window is shown in place of the game's window.
     bool mOverGame = false;
+    // Hidden, and the window's last place not told yet: the game's window goes there.
+    bool mAwaitingPlace = false;
 };

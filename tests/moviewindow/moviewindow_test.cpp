@@ -23,9 +23,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -228,12 +230,75 @@ pid_t MovieProgram() {
     return ChildNamed(getpid(), "velmora-movie");
 }
 
-// The web view's process of the movie window, once it runs: a child of the movie window's
-// program; one other than the process `other`.
+// The web view's process of the movie window, once it runs: a process under the movie window's
+// program (its child, or with the sandbox on, under the sandbox's bwrap); one other than the
+// process `other`.
 pid_t WebProcess(pid_t other = 0) {
     pid_t const program = MovieProgram();
-    return program > 0 ? ChildNamed(program, "WebKitWebProc", other) : 0;
+    if (program <= 0) return 0;
+    std::vector<pid_t> parents = {program};
+    while (!parents.empty()) {
+        pid_t const parent = parents.back();
+        parents.pop_back();
+        if (pid_t const web = ChildNamed(parent, "WebKitWebProc", other)) return web;
+        if (pid_t const sandbox = ChildNamed(parent, "bwrap")) parents.push_back(sandbox);
+    }
+    return 0;
 }
+
+// Whether the process has ended (gone, or ended and not yet waited for).
+bool HasEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    size_t const close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+// Notes the moments in which this process as a whole stood still (the machine gave it no time):
+// a thread with nothing to do but wake every few milliseconds wakes late then. A look of the game's
+// loop is not blamed for them; a loop that waits on another process stands still alone.
+class TStillWatch {
+public:
+    TStillWatch() : mThread([this] { Run(); }) {}
+    ~TStillWatch() {
+        mStop = true;
+        mThread.join();
+    }
+    TStillWatch(TStillWatch const&) = delete;
+    TStillWatch& operator=(TStillWatch const&) = delete;
+
+    // How long the process stood still between the two times.
+    std::chrono::milliseconds StillBetween(TWallClock::time_point from, TWallClock::time_point to) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        TWallClock::duration still{0};
+        for (auto const& [begin, end] : mStills) {
+            auto const overlap = std::min(end, to) - std::max(begin, from);
+            if (overlap > TWallClock::duration::zero()) still += overlap;
+        }
+        return std::chrono::duration_cast<std::chrono::milliseconds>(still);
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kTick{5};
+    static constexpr std::chrono::milliseconds kLate{20};
+
+    void Run() {
+        while (!mStop) {
+            auto const before = TWallClock::now();
+            std::this_thread::sleep_for(kTick);
+            auto const after = TWallClock::now();
+            if (after - before - kTick < kLate) continue;
+            std::lock_guard<std::mutex> lock(mMutex);
+            mStills.emplace_back(before + kTick, after);
+        }
+    }
+
+    std::atomic<bool> mStop{false};
+    std::mutex mMutex;
+    std::vector<std::pair<TWallClock::time_point, TWallClock::time_point>> mStills;
+    std::thread mThread;
+};
 
 class MovieWindowTest : public ::testing::Test {
 protected:
@@ -270,10 +335,19 @@ protected:
         SetDbgSink(nullptr);
         TFlashHostData::SetStartLimit(TFlashHostData::kStartLimit);
         TFlashHostData::SetReportAfter(TFlashHostData::kReportAfter);
-        // A page that never started its movie: the failure shows what the page went through.
+        std::chrono::milliseconds raw{0};
+        std::chrono::milliseconds const longest = LongestLook(&raw);
+        std::printf(
+            "the longest look of the game's loop: %lld ms (%lld ms with the moments the machine stood "
+            "still)\n",
+            static_cast<long long>(longest.count()), static_cast<long long>(raw.count()));
+        EXPECT_LT(longest.count(), 1000)
+            << "the game's loop stood still while a look took " << longest.count() << " ms (" << raw.count()
+            << " ms as the clock gave it)";
+        // A movie that could not play: the failure shows what the page went through.
         if (!mPageMayNeverStart)
             for (std::string const& line : MovieLines())
-                if (line.find(" cannot play: ") != std::string::npos) ADD_FAILURE() << line;
+                if (line.find(" cannot play") != std::string::npos) ADD_FAILURE() << line;
     }
 
     // The game's lines about movies ("Flash movie ..."), in order.
@@ -284,12 +358,23 @@ protected:
         return lines;
     }
 
+    // The lines that ended a movie as one that cannot play (a line that reports a late page may
+    // come before, on a busy machine).
+    std::vector<std::string> EndLines() const {
+        std::vector<std::string> lines;
+        for (std::string const& line : MovieLines())
+            if (line.find(" cannot play") != std::string::npos) lines.push_back(line);
+        return lines;
+    }
+
     // Polls the movie (as the game's loop does) until the condition holds or the time is up.
     template <typename F>
     bool PollUntil(TFlashHost* host, F condition, int seconds = kMovieWaitSeconds) {
         auto const end = TWallClock::now() + std::chrono::seconds(seconds);
         while (TWallClock::now() < end) {
-            bool playing = host->IsPlaying();
+            auto const start = TWallClock::now();
+            bool const playing = host->IsPlaying();
+            Looked(start);
             if (condition(playing)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -299,21 +384,49 @@ protected:
     // The same, handling one of the game's events before each look, as the game's loop does
     // while a movie plays.
     template <typename F>
-    bool PollWhileTheGameRuns(TFlashHost* host, F condition) {
-        return PollUntil(host, [&](bool playing) {
+    bool PollWhileTheGameRuns(TFlashHost* host, F condition, int seconds = kMovieWaitSeconds) {
+        auto const end = TWallClock::now() + std::chrono::seconds(seconds);
+        while (TWallClock::now() < end) {
+            auto const start = TWallClock::now();
             TEvent event;
             platform->GetEvent(&event);
-            return condition(playing);
-        });
+            bool const playing = host->IsPlaying();
+            Looked(start);
+            if (condition(playing)) return true;
+        }
+        return false;
     }
 
     // The game's loop alone for a while, as before a movie.
     void RunTheGame(std::chrono::milliseconds duration) {
         auto const end = TWallClock::now() + duration;
         while (TWallClock::now() < end) {
+            auto const start = TWallClock::now();
             TEvent event;
             platform->GetEvent(&event);
+            Looked(start);
         }
+    }
+
+    // A look of the game's loop (one event, and the movie polled) that began at start is over. The
+    // game never waits on the movie window: a look that takes a second is a game that stood still.
+    // The long ones are kept, to be weighed once the test is over.
+    void Looked(TWallClock::time_point start) {
+        auto const end = TWallClock::now();
+        if (end - start >= std::chrono::milliseconds(100)) longLooks.emplace_back(start, end);
+    }
+
+    // The longest look of the game's loop but for the moments in which the whole process stood
+    // still; *raw is the longest as the clock gave it.
+    std::chrono::milliseconds LongestLook(std::chrono::milliseconds* raw) {
+        std::chrono::milliseconds longest{0};
+        *raw = std::chrono::milliseconds{0};
+        for (auto const& [start, end] : longLooks) {
+            auto const took = std::chrono::duration_cast<std::chrono::milliseconds>(end - start);
+            *raw = std::max(*raw, took);
+            longest = std::max(longest, took - stillWatch.StillBetween(start, end));
+        }
+        return longest;
     }
 
     // The game's events until Escape is pressed, or for ten seconds.
@@ -368,6 +481,18 @@ protected:
         return shownBy;
     }
 
+    // The next movie plays: its picture shows (in a web process other than `other`) and it ends by
+    // itself.
+    void PlayTheNextMovie(pid_t other) {
+        SCOPED_TRACE("the next movie");
+        TFlashHost* host = StartSquare();
+        bool ended = false;
+        EXPECT_NE(0, PlaySquareToItsEnd(host, &ended, other))
+            << "the next movie's picture never showed, or not in a new web process";
+        EXPECT_TRUE(ended) << "the next movie did not end";
+        delete host;
+    }
+
     // The movies' start limits as the game has them, for a test of what the game's player sees.
     static void TheGamesLimits() {
         TFlashHostData::SetStartLimit(TFlashHostData::kStartLimit);
@@ -379,8 +504,13 @@ protected:
     Display* x11 = nullptr;
     std::vector<std::string> said;
     std::string record;
-    // The test plays a page that never starts: its line is what the test checks.
+    // The test plays a movie that cannot play (its page never starts, or is given up): its line
+    // is what the test checks.
     bool mPageMayNeverStart = false;
+    // The looks of the game's loop (one event, and the movie polled) that took long, and the
+    // moments in which the whole process stood still.
+    std::vector<std::pair<TWallClock::time_point, TWallClock::time_point>> longLooks;
+    TStillWatch stillWatch;
 };
 
 TEST_F(MovieWindowTest, AMoviePlaysOverTheGameUntilItsEndPageAndTheGameComesBack) {
@@ -657,7 +787,10 @@ TEST_F(MovieWindowTest, ClosingTheMovieWindowIsTheGamesCloseRequest) {
     auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(true, false, false));
-    Window const movie = MovieWindowOnShow(x11, data->mWindow);
+    // The movie window shows as its program takes the game's word; the game goes on meanwhile.
+    Window movie = 0;
+    PollWhileTheGameRuns(
+        host, [&](bool) { return (movie = MovieWindowOnShow(x11, data->mWindow)) != 0; }, 30);
     ASSERT_NE(0u, movie) << "no movie window on show";
     // What a window manager sends when the player closes the window.
     XEvent close = {};
@@ -875,8 +1008,9 @@ private:
 
 // A page whose player never starts (here a player folder whose ruffle.js does nothing): its start
 // stops at once, and the movie window renews the page in a new web process as often as it renews
-// one; the movie shows no picture, is reported as late, and once the start limit has passed it ends
-// as a movie that cannot play; the game is shown again.
+// one, then gives it up; with the game's own limits the movie shows no picture and ends by itself
+// before the game's start limit, as a movie that cannot play on, with a line that carries what
+// the page went through; the game is shown again.
 class MovieWindowWithoutPlayerTest : public MovieWindowTest {
 protected:
     void SetUp() override {
@@ -885,45 +1019,41 @@ protected:
         deadPlayer->Write("ruffle.js", "/* a player that never starts */\n");
         mPageMayNeverStart = true;
         MovieWindowTest::SetUp();
-        TFlashHostData::SetStartLimit(kLimitMs);
-        TFlashHostData::SetReportAfter(kReportAfterMs);
+        TheGamesLimits();
     }
     void TearDown() override {
         MovieWindowTest::TearDown();
         deadPlayer.reset();
     }
 
-    static constexpr int kLimitMs = 12000;
-    static constexpr int kReportAfterMs = 3000;
     std::unique_ptr<TTestPlayerFolder> deadPlayer;
 };
 
-TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsRenewedAndEndsAfterTheStartLimit) {
+TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsRenewedThenGivenUpAndEnds) {
     std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
     auto* host = new TFlashHost(movie.c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
-    auto const started = TWallClock::now();
     ASSERT_TRUE(host->Start(false, false, false));
     bool const ended = PollWhileTheGameRuns(host, [](bool playing) { return !playing; });
-    auto const waited = std::chrono::duration_cast<std::chrono::milliseconds>(TWallClock::now() - started);
     EXPECT_TRUE(ended) << "the movie did not end";
-    EXPECT_GE(waited.count(), kLimitMs);
     EXPECT_FALSE(gbFlashPlaying);
-    // One line as the page is late, one as the limit ends the movie; each carries what the
-    // window's page went through.
+    // The last line ends the movie (a line as the page is late may come before it, on a busy
+    // machine); it carries what the window's page went through.
     std::vector<std::string> const lines = MovieLines();
-    ASSERT_EQ(2u, lines.size()) << ::testing::PrintToString(lines);
-    std::string const page = "; the movie window's page: ";
-    EXPECT_EQ(0u, lines[0].find("Flash movie " + movie + ": its page has not started it in ")) << lines[0];
-    EXPECT_NE(std::string::npos, lines[0].find(" ms" + page)) << lines[0];
-    std::string const end =
-        "Flash movie " + movie + " cannot play: its page did not start it within 12 s" + page;
-    EXPECT_EQ(0u, lines[1].find(end)) << lines[1];
-    // Whatever the web processes did meanwhile (on a busy machine one may not have loaded a page
-    // yet): the game's load came, and the page was renewed once its start had stopped.
-    std::string const lastRecord = lines[1].substr(std::min(lines[1].size(), end.size()));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), 2u) << ::testing::PrintToString(lines);
+    if (lines.size() == 2) {
+        EXPECT_EQ(0u, lines[0].find("Flash movie " + movie + ": its page has not started it in "))
+            << lines[0];
+    }
+    std::string const end = "Flash movie " + movie + " cannot play on: its page has stopped in its start (";
+    EXPECT_EQ(0u, lines.back().find(end)) << lines.back();
+    std::string const page = ") and was given up; the movie window's page: ";
+    size_t const at = lines.back().find(page);
+    ASSERT_NE(std::string::npos, at) << lines.back();
+    std::string const lastRecord = lines.back().substr(at + page.size());
     for (char const* part :
-         {"movie started no", "op load", "has stopped in its start", "in a new web process"})
+         {"movie started no", "op load", "in a new web process", "renewed 2 times, it is given up"})
         EXPECT_NE(std::string::npos, lastRecord.find(part)) << part << " in " << lastRecord;
     delete host;
     EXPECT_FALSE(IsHidden(data->mWindow));
@@ -932,14 +1062,16 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsRenewedAndEndsA
 // A player of the test's own in front of the real one: its folder holds the real player's files
 // (the real ruffle.js as player.js), and its ruffle.js starts the real player but for what a flag
 // file of the folder asks of the page that finds it there as it loads:
-//  - "hold.txt": the player's code reaches the player only once the test lets it go on (the
-//    page's velmoraGo), the page idle meanwhile: a player stuck as it compiles its code;
-//  - "busy.txt": the warm-up movie the player asks for once it has started reaches it only once
-//    the test lets it go on, the page working meanwhile: a player slow in the midst of its start;
+//  - "hold.txt": the player's code never reaches the player, the page idle meanwhile: a player
+//    stuck as it compiles its code;
+//  - "busy.txt": the warm-up movie the player asks for once it has started reaches it only 25 s
+//    later, the page working meanwhile: a player slow in the midst of its start;
 //  - "break.txt": the movie's object, as it goes into the page, is spoilt (the page's player would
 //    never read the movie) and a trap of the player's code thrown: a player that breaks right
-//    after the swap.
-// The page says so in its console ("... is held back", "the player breaks").
+//    after the swap;
+//  - "spin.txt": as the movie's object goes into the page, the page's script loops for good: a
+//    player that never yields.
+// The page says so in its console ("... is held back", "the player breaks", "the player spins").
 class MovieWindowTestPlayerTest : public MovieWindowTest {
 protected:
     explicit MovieWindowTestPlayerTest(char const* flag) : mFlag(flag) {}
@@ -966,21 +1098,23 @@ protected:
             "    return fetch(base + name).then(function (answer) { return answer.ok; },\n"
             "                                   function () { return false; });\n"
             "  };\n"
-            "  Promise.all([has('hold.txt'), has('busy.txt'), has('break.txt')]).then(function (flags) {\n"
+            "  Promise.all([has('hold.txt'), has('busy.txt'), has('break.txt'), has('spin.txt')])\n"
+            "      .then(function (flags) {\n"
             "    if (flags[0] || flags[1]) {\n"
             "      var held = flags[0] ? '.wasm' : 'velmora-warmup.swf';\n"
             "      var fetchAs = window.fetch;\n"
             "      window.fetch = function (request, options) {\n"
             "        var answer = fetchAs.call(window, request, options);\n"
             "        var url = String(request && request.url || request);\n"
-            "        if (url.indexOf(held) < 0 || window.velmoraGo) return answer;\n"
+            "        if (url.indexOf(held) < 0) return answer;\n"
             "        console.error((flags[0] ? 'the player\\'s code' : 'the warm-up movie') + ' is held "
             "back');\n"
             "        return answer.then(function (response) {\n"
+            "          var since = Date.now();\n"
             "          return new Promise(function (resolve) {\n"
             "            var wait = setInterval(function () {\n"
             "              for (var until = Date.now() + (flags[1] ? 30 : 0); Date.now() < until;) {}\n"
-            "              if (!window.velmoraGo) return;\n"
+            "              if (flags[0] || Date.now() - since < 25000) return;\n"
             "              clearInterval(wait);\n"
             "              resolve(response);\n"
             "            }, flags[1] ? 40 : 500);\n"
@@ -988,12 +1122,16 @@ protected:
             "        });\n"
             "      };\n"
             "    }\n"
-            "    if (flags[2]) {\n"
+            "    if (flags[2] || flags[3]) {\n"
             "      new MutationObserver(function (changes) {\n"
             "        changes.forEach(function (change) {\n"
             "          Array.prototype.forEach.call(change.addedNodes, function (node) {\n"
             "            var data = node.getAttribute ? node.getAttribute('data') || '' : '';\n"
             "            if (node.tagName !== 'OBJECT' || data.indexOf('velmora-warmup') >= 0) return;\n"
+            "            if (flags[3]) {\n"
+            "              console.error('the player spins');\n"
+            "              for (;;) {}\n"
+            "            }\n"
             "            node.setAttribute('data', base + 'missing.swf');\n"
             "            console.error('the player breaks');\n"
             "            throw new WebAssembly.RuntimeError('the player breaks on purpose');\n"
@@ -1016,12 +1154,6 @@ protected:
 
     // The pages loaded from now on start as the real player does.
     void Unflag() { testPlayer->Remove(mFlag); }
-    // Lets the page's player go on.
-    void LetGo() {
-        EXPECT_EQ("go", std::string(
-                            platform->GetMovieWindow()->EvalScript("window.velmoraGo = true; 'go'").c_str()));
-    }
-
     std::string const mFlag;
     std::unique_ptr<TTestPlayerFolder> testPlayer;
 };
@@ -1034,6 +1166,34 @@ protected:
 class MovieWindowBusyPlayerTest : public MovieWindowTestPlayerTest {
 protected:
     MovieWindowBusyPlayerTest() : MovieWindowTestPlayerTest("busy.txt") {}
+    void PlaysAfterASlowStartInTheSameWebProcess();
+};
+
+// The same with WebKit's sandbox forced on for the movie window's program.
+class MovieWindowSandboxedBusyPlayerTest : public MovieWindowBusyPlayerTest {
+protected:
+    void SetUp() override {
+        char const* given = std::getenv("WEBKIT_FORCE_SANDBOX");
+        mHadSandboxSetting = given != nullptr;
+        if (given) mSandboxSetting = given;
+        setenv("WEBKIT_FORCE_SANDBOX", "1", 1);
+        MovieWindowBusyPlayerTest::SetUp();
+    }
+    void TearDown() override {
+        MovieWindowBusyPlayerTest::TearDown();
+        if (mHadSandboxSetting)
+            setenv("WEBKIT_FORCE_SANDBOX", mSandboxSetting.c_str(), 1);
+        else
+            unsetenv("WEBKIT_FORCE_SANDBOX");
+    }
+
+    bool mHadSandboxSetting = false;
+    std::string mSandboxSetting;
+};
+
+class MovieWindowSpinningPlayerTest : public MovieWindowTestPlayerTest {
+protected:
+    MovieWindowSpinningPlayerTest() : MovieWindowTestPlayerTest("spin.txt") {}
 };
 
 class MovieWindowBreakingPlayerTest : public MovieWindowTestPlayerTest {
@@ -1088,21 +1248,22 @@ TEST_F(MovieWindowHeldPlayerTest, AStuckRestingPageIsRenewedBeforeTheNextMovie) 
 // for the warm-up movie, which is held back, the page working meanwhile): the movie's body waits
 // for the player to have loaded its movie (a player taken away in the midst of its start can break
 // the code the page's players share), the page is not renewed while it works, and once the player
-// goes on the movie plays in the same web process, its player's code unbroken.
-TEST_F(MovieWindowBusyPlayerTest, AMovieWaitsForAPlayerSlowInItsStartAndPlaysInTheSameWebProcess) {
+// goes on the movie plays in the same web process, its player's code unbroken. The same with
+// WebKit's sandbox forced on, where the web process runs under two bwrap processes that sleep all
+// along: the window looks at every process under its program, so the start still works.
+void MovieWindowBusyPlayerTest::PlaysAfterASlowStartInTheSameWebProcess() {
     ASSERT_TRUE(RecordSays(nullptr, "the warm-up movie is held back")) << record;
     Unflag();
     pid_t const web = WebProcess();
     ASSERT_GT(web, 0) << "no web process";
     TFlashHost* host = StartSquare();
     ASSERT_TRUE(RecordSays(host, "movie page waits for the page's player to load its movie")) << record;
-    // Several of the window's looks at the start (one every two seconds) while the player works.
+    // Several of the window's looks at the page (one every two seconds) while the player works.
     auto const until = TWallClock::now() + std::chrono::seconds(10);
     PollWhileTheGameRuns(host, [&](bool playing) { return !playing || TWallClock::now() >= until; });
     record = platform->GetMovieWindow()->GetPageRecord().c_str();
-    EXPECT_NE(std::string::npos, record.find("start watched yes")) << record;
+    EXPECT_NE(std::string::npos, record.find("page watched yes")) << record;
     EXPECT_NE(std::string::npos, record.find("renewals 0")) << record;
-    LetGo();
     bool ended = false;
     pid_t const shownBy = PlaySquareToItsEnd(host, &ended);
     EXPECT_EQ(web, shownBy) << "the movie's picture never showed, or not in the first web process";
@@ -1111,6 +1272,25 @@ TEST_F(MovieWindowBusyPlayerTest, AMovieWaitsForAPlayerSlowInItsStartAndPlaysInT
     EXPECT_EQ(std::string::npos, record.find("RuntimeError")) << record;
     EXPECT_EQ(std::string::npos, record.find("in a new web process")) << record;
     delete host;
+}
+
+TEST_F(MovieWindowBusyPlayerTest, AMovieWaitsForAPlayerSlowInItsStartAndPlaysInTheSameWebProcess) {
+    PlaysAfterASlowStartInTheSameWebProcess();
+}
+
+TEST_F(MovieWindowSandboxedBusyPlayerTest, AMovieWaitsForAPlayerSlowInItsStartUnderTheSandbox) {
+    ASSERT_TRUE(RecordSays(nullptr, "the warm-up movie is held back")) << record;
+    // The processes from the movie window's program down to its web process.
+    std::string tree;
+    pid_t const program = MovieProgram();
+    for (pid_t at = WebProcess(); at > 0 && at != program;) {
+        std::string name;
+        pid_t const parent = ParentOf(at, &name);
+        tree = name + (tree.empty() ? "" : " > " + tree);
+        at = parent;
+    }
+    ASSERT_EQ("bwrap > bwrap > WebKitWebProces", tree) << "the web process does not run in WebKit's sandbox";
+    PlaysAfterASlowStartInTheSameWebProcess();
 }
 
 // With the game's own limits: the player breaks right after the movie's body has gone into the
@@ -1124,8 +1304,7 @@ TEST_F(MovieWindowBreakingPlayerTest, APlayerThatBreaksAsTheMovieGoesInIsRenewed
     pid_t const broken = WebProcess();
     ASSERT_GT(broken, 0) << "no web process";
     TFlashHost* host = StartSquare();
-    ASSERT_TRUE(RecordSays(host, "reported an error of its player's code before its movie started"))
-        << record;
+    ASSERT_TRUE(RecordSays(host, "reported a trap of its player's code")) << record;
     EXPECT_NE(std::string::npos, record.find("the page: error: RuntimeError: the player breaks on purpose"))
         << record;
     bool ended = false;
@@ -1152,6 +1331,227 @@ TEST_F(MovieWindowTest, ALoopThatStoodStillIsInTheRecordAndTheMoviePlays) {
     EXPECT_NE(0, PlaySquareToItsEnd(host, &ended)) << "the movie's picture never showed";
     EXPECT_TRUE(ended) << "the movie did not end";
     delete host;
+}
+
+// With the game's own limits: the web process stops for good once the movie's picture shows (here
+// it is stopped). The page falls silent, so the movie window ends that web process and loads the
+// movie's page in a new one, where the movie plays to its end; the game's loop runs all along, and
+// the next movie plays.
+TEST_F(MovieWindowTest, AWebProcessStoppedForGoodOnceThePictureShowsIsRenewedAndTheNextMoviePlays) {
+    TheGamesLimits();
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    TFlashHost* host = StartSquare();
+    pid_t stopped = 0;
+    bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
+        if (playing && !stopped && IsRed(ScreenPixel(x11, left + 512, top + 384))) {
+            stopped = WebProcess();
+            if (stopped > 0) kill(stopped, SIGSTOP);
+        }
+        return !playing;
+    });
+    ASSERT_GT(stopped, 0) << "the movie's picture never showed, or no web process";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    record = platform->GetMovieWindow()->GetPageRecord().c_str();
+    for (char const* note :
+         {"has not answered for", "in a new web process", "web process ended: it was ended"})
+        EXPECT_NE(std::string::npos, record.find(note)) << note << " in " << record;
+    EXPECT_TRUE(HasEnded(stopped)) << "the stopped web process is still there";
+    delete host;
+    PlayTheNextMovie(stopped);
+}
+
+// With the game's own limits: the movie's web process ends three times in one movie (here it is
+// killed each time the movie's picture shows). The window renews the page twice
+// and then gives it up: the movie ends by itself with one line that carries the window's record,
+// and the next movie plays in a new web process.
+TEST_F(MovieWindowTest, AWebProcessThatEndsThreeTimesInOneMovieEndsItAndTheNextMoviePlays) {
+    TheGamesLimits();
+    mPageMayNeverStart = true;
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
+    auto* host = new TFlashHost(movie.c_str());
+    ASSERT_TRUE(host->Start(true, false, false));
+    int kills = 0;
+    pid_t last = 0;
+    // Killed each time the movie's picture shows in a new web process (once it has gone from the
+    // screen with the last one). Not before: WebKit ends the movie window's program when a web
+    // process dies before it has told its process id, as it starts.
+    bool gone = true;
+    bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
+        if (!playing) return true;
+        bool const red = IsRed(ScreenPixel(x11, left + 512, top + 384));
+        gone = gone || !red;
+        if (kills < 3 && gone && red) {
+            pid_t const web = WebProcess(last);
+            if (web > 0 && kill(web, SIGKILL) == 0) {
+                last = web;
+                ++kills;
+                gone = false;
+            }
+        }
+        return false;
+    });
+    EXPECT_EQ(3, kills);
+    EXPECT_TRUE(ended) << "the movie did not end";
+    EXPECT_FALSE(gbFlashPlaying);
+    std::vector<std::string> const lines = EndLines();
+    ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
+    std::string const line = "Flash movie " + movie +
+                             " cannot play on: its page lost its web process (it crashed) and was given up; "
+                             "the movie window's page: ";
+    EXPECT_EQ(0u, lines[0].find(line)) << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find("web process ends 3")) << lines[0];
+    delete host;
+    PlayTheNextMovie(last);
+}
+
+// A player that never yields: as the movie's object goes into the resting page, the page's script
+// loops for good. The page falls silent, its web process working all along; with the game's own
+// limits the movie window ends that web process and loads the movie's page in a new one (where the
+// player no longer spins), the movie plays to its end, and the next movie plays.
+TEST_F(MovieWindowSpinningPlayerTest, APlayerThatNeverYieldsAsTheMovieGoesInIsRenewedAndTheNextMoviePlays) {
+    TheGamesLimits();
+    ASSERT_TRUE(RecordSays(nullptr, "player loaded")) << record;
+    EXPECT_NE(std::string::npos, record.find("served /velmora-player/spin.txt")) << record;
+    pid_t const spinning = WebProcess();
+    ASSERT_GT(spinning, 0) << "no web process";
+    TFlashHost* host = StartSquare();
+    ASSERT_TRUE(RecordSays(host, "the player spins")) << record;
+    Unflag();
+    ASSERT_TRUE(RecordSays(host, "has not answered for")) << record;
+    bool ended = false;
+    pid_t const shownBy = PlaySquareToItsEnd(host, &ended, spinning);
+    EXPECT_NE(0, shownBy) << "the movie's picture never showed, or not in a new web process";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    EXPECT_TRUE(HasEnded(spinning)) << "the spinning web process is still there";
+    delete host;
+    PlayTheNextMovie(spinning);
+}
+
+// The web process crashes once the movie's page has gone to its end page (here it is killed as soon
+// as the window's record says the movie is over, before the game has looked at the movie again):
+// the movie has ended, and nothing of it plays again; the view rests in a new web process, and the
+// next movie plays.
+TEST_F(MovieWindowTest, ACrashOnceThePageHasReachedItsEndPageEndsTheMovieAndNothingPlaysAgain) {
+    TheGamesLimits();
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    int const cx = left + 512, cy = top + 384;
+    TFlashHost* host = StartSquare();
+    TMovieWindow* window = platform->GetMovieWindow();
+    bool pictured = false, over = false;
+    auto const end = TWallClock::now() + std::chrono::seconds(kMovieWaitSeconds);
+    while (!over && TWallClock::now() < end) {
+        RunTheGame(std::chrono::milliseconds(20));
+        pictured = pictured || IsRed(ScreenPixel(x11, cx, cy));
+        record = window->GetPageRecord().c_str();
+        over = record.find("the movie is over") != std::string::npos;
+    }
+    ASSERT_TRUE(over) << record;
+    EXPECT_TRUE(pictured) << "the movie's picture never showed";
+    pid_t const crashed = WebProcess();
+    ASSERT_GT(crashed, 0) << "no web process";
+    ASSERT_EQ(0, kill(crashed, SIGKILL));
+    // For a while the window stays, as the game has not looked at its movie yet: once the movie's
+    // last picture has gone, nothing of the movie shows again, and its page does not read the movie.
+    auto const watchUntil = TWallClock::now() + std::chrono::seconds(6);
+    bool gone = false, again = false;
+    while (TWallClock::now() < watchUntil) {
+        RunTheGame(std::chrono::milliseconds(20));
+        bool const red = IsRed(ScreenPixel(x11, cx, cy));
+        again = again || (gone && red);
+        gone = gone || !red;
+    }
+    EXPECT_TRUE(gone) << "the movie's last picture stayed";
+    EXPECT_FALSE(again) << "the movie played again";
+    EXPECT_FALSE(host->IsPlaying());
+    record = window->GetPageRecord().c_str();
+    std::string const ending = "web process ended: it crashed";
+    size_t const at = record.find(ending);
+    ASSERT_NE(std::string::npos, at) << record;
+    EXPECT_NE(std::string::npos, record.find("resting page loads", at)) << record;
+    for (char const* note :
+         {"movie page loaded itself", "movie started", "served " VELMORA_TEST_DATA "/movies/square.swf"})
+        EXPECT_EQ(std::string::npos, record.find(note, at)) << note << " in " << record;
+    delete host;
+    PlayTheNextMovie(crashed);
+}
+
+// With the game's own limits: the movie window's program stops for good once the movie's picture
+// shows (here it is stopped), so the window says nothing more. The movie ends by itself once the
+// window has said nothing for the game's limit, with one line that carries the window's last
+// record; the game's loop runs all along. Once the program goes on, the next movie plays.
+TEST_F(MovieWindowTest, AMovieWhoseWindowFallsSilentEndsAtTheGamesLimitAndTheNextMoviePlays) {
+    TheGamesLimits();
+    mPageMayNeverStart = true;
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
+    pid_t const program = MovieProgram();
+    ASSERT_GT(program, 0) << "no movie window program";
+    // The program goes on whatever becomes of the test.
+    struct TGoOn {
+        pid_t program;
+        ~TGoOn() { kill(program, SIGCONT); }
+    } const goOn{program};
+    auto* host = new TFlashHost(movie.c_str());
+    ASSERT_TRUE(host->Start(true, false, false));
+    TWallClock::time_point stoppedAt{};
+    bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
+        if (playing && stoppedAt == TWallClock::time_point{} &&
+            IsRed(ScreenPixel(x11, left + 512, top + 384)) && kill(program, SIGSTOP) == 0)
+            stoppedAt = TWallClock::now();
+        return !playing;
+    });
+    ASSERT_NE(TWallClock::time_point{}, stoppedAt) << "the movie's picture never showed";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    std::vector<std::string> const lines = EndLines();
+    ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(0u, lines[0].find("Flash movie " + movie +
+                                " cannot play on: the movie window has said nothing for 30 s; the movie "
+                                "window's page: "))
+        << lines[0];
+    delete host;
+    kill(program, SIGCONT);
+    PlayTheNextMovie(0);
+}
+
+// The player moved the movie window (here the test moves it, as a window manager would at the
+// player's asking): once the movie is over, the game's window comes back where the movie window
+// was, as the movie window tells the game after its hide.
+TEST_F(MovieWindowTest, TheGamesWindowComesBackWhereThePlayerMovedTheMovieWindow) {
+    TFlashHost* host = StartSquare();
+    Window movie = 0;
+    PollWhileTheGameRuns(
+        host, [&](bool) { return (movie = MovieWindowOnShow(x11, data->mWindow)) != 0; }, 30);
+    ASSERT_NE(0u, movie) << "no movie window on show";
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    int const x = left + 40, y = top + 30;
+    XMoveWindow(x11, movie, x, y);
+    XSync(x11, False);
+    // Until the movie window has taken the move in (its program hears of it from the display).
+    PollWhileTheGameRuns(
+        host,
+        [&](bool) {
+            XWindowAttributes attributes;
+            return XGetWindowAttributes(x11, movie, &attributes) && attributes.x == x && attributes.y == y;
+        },
+        10);
+    RunTheGame(std::chrono::milliseconds(500));
+    host->Stop();
+    delete host;
+    EXPECT_FALSE(IsHidden(data->mWindow));
+    int shownX = 0, shownY = 0;
+    auto const until = TWallClock::now() + std::chrono::seconds(10);
+    while (TWallClock::now() < until && (shownX != x || shownY != y)) {
+        RunTheGame(std::chrono::milliseconds(50));
+        SDL_GetWindowPosition(data->mWindow, &shownX, &shownY);
+    }
+    EXPECT_EQ(x, shownX);
+    EXPECT_EQ(y, shownY);
 }
 
 }  // namespace

@@ -110,6 +110,27 @@ TEST_F(EventPumpTest, ActivationEventsDriveTheForegroundFlag) {
     EXPECT_EQ(1u, mSleeps.size());
 }
 
+// Several records of one turn (the movie window's input: its focus lost and taken again) take
+// effect in their order, and their events come in that order.
+TEST_F(EventPumpTest, RecordsOfOneTurnTakeEffectInTheirOrder) {
+    TRawEvent deactivate;
+    deactivate.kind = TRawEvent::kDeactivated;
+    TRawEvent activate;
+    activate.kind = TRawEvent::kActivated;
+    mScript.push_back({deactivate, activate});
+    TEvent const first = Next();
+    EXPECT_TRUE(mData.mForeground);
+    EXPECT_EQ(TEvent::kActivate, first.type);
+    EXPECT_EQ(0, first.code);
+    TEvent const second = Next();
+    EXPECT_EQ(TEvent::kActivate, second.type);
+    EXPECT_EQ(1, second.code);
+    mScript.push_back({activate, deactivate});
+    Next();
+    EXPECT_FALSE(mData.mForeground);
+    EXPECT_EQ(0, Next().code);
+}
+
 TEST_F(EventPumpTest, QuitIsSentOnceThenThePumpGoesOn) {
     mData.Exit(0);
     EXPECT_EQ(TEvent::kQuit, Next().type);

@@ -1,9 +1,11 @@
-// A movie window standing in for the platform's: it records what the movie host asks of it, the
-// page's location is set by the test, its pages read the files served to them unless the test
-// says they never start, and it refuses to start (with a reason) when the test gives it one, so
-// that the host shows its black stand-in whatever display the test runs on.
+// A movie window standing in for the platform's: it records what the movie host asks of it, what
+// its page went to, the movies it gave up and its silence are set by the test, its pages read the
+// files served to them unless the test says they never start, and it refuses to start (with a
+// reason) when the test gives it one, so that the host shows its black stand-in whatever display
+// the test runs on.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +24,9 @@ public:
     void Serve(str const& path) override {
         calls.push_back(std::string("serve ") + path.c_str());
         served.insert(path.c_str());
+        // What the window said of the file before is not of this one.
+        goneTo.erase(path.c_str());
+        givenUp.erase(path.c_str());
     }
     void Forget(str const& path) override {
         calls.push_back(std::string("forget ") + path.c_str());
@@ -29,15 +34,20 @@ public:
     }
     // Not recorded: the host asks it on every poll until the movie has started.
     bool HasRead(str const& path) override { return pagesStart && served.count(path.c_str()) != 0; }
-    void ShowOverGameWindow() override { calls.push_back("show"); }
-    bool LoadHtml(str const& html) override {
-        calls.push_back("load");
-        page = html.c_str();
+    // Not recorded either: asked on every poll.
+    bool HasGoneTo(str const& path) override { return goneTo.count(path.c_str()) != 0; }
+    bool HasGivenUp(str const& endPagePath, str* why) override {
+        auto const found = givenUp.find(endPagePath.c_str());
+        if (found == givenUp.end()) return false;
+        *why = str(found->second.c_str());
         return true;
     }
-    str EvalScript(str const& script) override {
-        calls.push_back(std::string("eval ") + script.c_str());
-        return str(location.c_str());
+    uint32_t GetSilence() override { return silence; }
+    void ShowOverGameWindow() override { calls.push_back("show"); }
+    bool LoadMoviePage(str const& html, str const& moviePath, str const& endPagePath) override {
+        calls.push_back(std::string("load ") + moviePath.c_str() + " " + endPagePath.c_str());
+        page = html.c_str();
+        return true;
     }
     void Refresh() override { calls.push_back("refresh"); }
     void Hide() override { calls.push_back("hide"); }
@@ -58,7 +68,11 @@ public:
     std::string failure;
     bool pagesStart = true;
     std::set<std::string> served;
-    std::string location = "velmora://game/velmora-page.html";
+    // The files the page went to (the end page: the movie is over), the movies given up (by their
+    // end pages) with why, and how long the window has said nothing.
+    std::set<std::string> goneTo;
+    std::map<std::string, std::string> givenUp;
+    uint32_t silence = 0;
     std::string page;
     // What the window says its page went through.
     std::string record;

@@ -1,5 +1,7 @@
 #include "core/movie/flashhost.h"
 
+#include <algorithm>
+
 #include "core/base/debug.h"
 #include "core/movie/flashhostdata.h"
 #include "core/movie/moviepage.h"
@@ -87,8 +89,8 @@ bool TFlashHost::Start(bool loop, bool translate, bool allowInput) {
     str page = TMoviePage::Page(TMoviePage::FileUrl(prefix, mData->loaderPath),
                                 TMoviePage::FileUrl(prefix, mData->stringsPath), mData->movieUrl,
                                 TMoviePage::FileUrl(prefix, mData->endPagePath), width, height, loop);
-    // The page loads while the game goes on; IsPlaying waits for it to start the movie.
-    if (!window->LoadHtml(page))
+    // The page loads while the game goes on; IsPlaying watches it start the movie.
+    if (!window->LoadMoviePage(page, mData->moviePath, mData->endPagePath))
         WriteDbg("Flash movie %s: the movie window did not take its page", mFile.c_str());
     return true;
 }
@@ -106,32 +108,38 @@ bool TFlashHost::IsPlaying() {
         return true;
     }
     TMovieWindow* window = mData->window;
+    mData->Looked();
     if (!mData->movieStarted) mData->movieStarted = window->HasRead(mData->moviePath);
-    bool ended = !window->IsAlive();
-    if (!ended && !mData->movieStarted) {
-        // Until the page has started the movie its location says nothing, and asking for it
-        // would wait on a page that may never start: the page has a bounded time to start (the
-        // window itself renews a page whose start has stopped). A page that is late is reported
-        // once, a while before the limit; each line carries what the window's page went through,
-        // which says where it stuck.
+    // The game never waits on the window: it learns what the page did from what the window has
+    // said so far. The loader goes to the end page once the movie is over.
+    bool ended = !window->IsAlive() || window->HasGoneTo(mData->endPagePath);
+    str why;
+    uint32_t const waited = TPlatform::Timer() - mData->startTime;
+    // The window's silence counts from the movie's start at the earliest: what it said before is
+    // of another movie (a program that stood still between two movies may just have gone on).
+    uint32_t const silence = ended ? 0 : std::min(window->GetSilence(), waited);
+    if (!ended && window->HasGivenUp(mData->endPagePath, &why)) {
+        // The window gave the page up (stuck, or without a web process, once more than it renews
+        // one); its next movie plays in a new web process.
+        mData->Report(" cannot play on: its page %s and was given up", why.c_str());
+        ended = true;
+    } else if (!ended && silence >= TFlashHostData::GetSilenceLimit()) {
+        // The window itself is not there: nothing it could say would come in time.
+        mData->Report(" cannot play on: the movie window has said nothing for %u s", silence / 1000u);
+        ended = true;
+    } else if (!ended && !mData->movieStarted) {
+        // A page that never starts would leave the game black for good: it has a bounded time to
+        // start (the window itself renews a page whose start has stopped). A page that is late is
+        // reported once, a while before the limit; each line carries what the window's page went
+        // through, which says where it stuck.
         uint32_t const limit = TFlashHostData::GetStartLimit();
-        uint32_t const waited = TPlatform::Timer() - mData->startTime;
         if (waited >= limit) {
-            str const record = window->GetPageRecord();
-            WriteDbg("Flash movie %s cannot play: its page did not start it within %u s%s%s", mFile.c_str(),
-                     limit / 1000u, record.empty() ? "" : "; the movie window's page: ", record.c_str());
+            mData->Report(" cannot play: its page did not start it within %u s", limit / 1000u);
             ended = true;
         } else if (!mData->reported && waited >= TFlashHostData::GetReportAfter()) {
             mData->reported = true;
-            str const record = window->GetPageRecord();
-            WriteDbg("Flash movie %s: its page has not started it in %u ms%s%s", mFile.c_str(), waited,
-                     record.empty() ? "" : "; the movie window's page: ", record.c_str());
+            mData->Report(": its page has not started it in %u ms", waited);
         }
-    } else if (!ended) {
-        str location = window->EvalScript("location.href");
-        if (mData->startLocation.empty()) mData->startLocation = location;
-        ended = (!mData->endPagePath.empty() && location.find(mData->endPagePath) != str::npos) ||
-                !window->IsAlive();
     }
     if (ended) {
         mData->ended = true;

@@ -1,9 +1,9 @@
 // Plays one Flash movie over the game, in the platform's movie window: a page that embeds the
 // loader movie, which plays the movie and then goes to a blank end page; the host learns the end
-// by polling the page's location. Where no movie window can play (no display, no player), the
-// host shows the game's window black for as long as the movie's frames take at the loader's
-// rate, and then reports the movie as ended, exactly as a played movie ends. While a movie
-// plays the window manager draws no frames.
+// from what the window has told of its page whenever it is polled, never waiting on it. Where no movie window
+// can play (no display, no player), the host shows the game's window black for as long as the movie's frames
+// take at the loader's rate, and then reports the movie as ended, exactly as a played movie ends. While a
+// movie plays the window manager draws no frames.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +27,9 @@ public:
     // the host is not valid or, in the movie window, the loader or the end page could not be
     // written (the reason is logged).
     bool Start(bool loop, bool translate, bool allowInput);
-    // False when not valid, not started, stopped or when the movie's time has run out.
-    // Callers poll it once per turn of their loop.
+    // False when not valid, not started, stopped, when the movie's time has run out, or when the
+    // movie cannot play on (its page did not start it in time, the window gave its page up, or the
+    // window fell silent; one line says so). Callers poll it once per turn of their loop.
     bool IsPlaying();
     // Ends the movie at once (a skip) and lets the engine draw again; the movie window stays
     // until the host is deleted.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,13 +61,18 @@ uint32_t& TFlashHostData::StartLimit() {
     return limit;
 }
 
+uint32_t& TFlashHostData::SilenceLimit() {
+    static uint32_t limit = kSilenceLimit;
+    return limit;
+}
+
 uint32_t& TFlashHostData::ReportAfter() {
     static uint32_t after = kReportAfter;
     return after;
 }
 
-TFlashHostData::TFlashHostData(char const* file) {
-    str name(file ? file : "");
+TFlashHostData::TFlashHostData(char const* movie) : file(movie ? movie : "") {
+    str const& name = file;
     if (name.empty() || !TFile::Exists(name)) {
         WriteDbg("Flash movie %s not found", name.c_str());
         return;
@@ -94,6 +100,7 @@ TFlashHostData::TFlashHostData(char const* file) {
     }
     if (platform) platform->ShowCursor(true);
     window->ShowOverGameWindow();
+    Looked();
     movieUrl = TMoviePage::FileUrl(window->GetUrlPrefix(), path);
     moviePath = path;
     window->Serve(path);
@@ -118,12 +125,33 @@ TFlashHostData::~TFlashHostData() {
         }
     }
     window->Hide();
+    Looked();
+    if (char const* debug = std::getenv("VELMORA_MOVIE_DEBUG"); debug && *debug == '1')
+        WriteDbg("Flash movie %s: the game's loop looked at it every %u ms at most", file.c_str(),
+                 longestLook);
     for (str const* path : {&loaderPath, &stringsPath, &endPagePath}) {
         if (path->empty()) continue;
         window->Forget(*path);
         std::remove(path->c_str());
     }
     if (manager) manager->InvalidateScreen();
+}
+
+void TFlashHostData::Looked() {
+    uint32_t const now = TPlatform::Timer();
+    if (lastLook != 0 && now - lastLook > longestLook) longestLook = now - lastLook;
+    lastLook = now;
+}
+
+void TFlashHostData::Report(char const* format, ...) {
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    str const record = window ? window->GetPageRecord() : str();
+    WriteDbg("Flash movie %s%s%s%s", file.c_str(), text,
+             record.empty() ? "" : "; the movie window's page: ", record.c_str());
 }
 
 int TFlashHostData::FrameRateFor(char const* file) {

@@ -28,6 +28,10 @@ public:
     // would leave the game black for good. A cold start of the player on a busy machine takes
     // seconds; a page that has not started by then is not going to.
     static constexpr uint32_t kStartLimit = 30u * 1000u;
+    // The longest the movie window may say nothing (it says something every second while it is
+    // there) before the movie counts as one that cannot play on: a window whose program stands
+    // still would leave the game black for good.
+    static constexpr uint32_t kSilenceLimit = 30u * 1000u;
     // A page that has not started the movie this long after the start (a warmed-up page starts
     // it within a second) is reported in the log, once, with what the window's page went
     // through: a movie that then starts late says where its start stood.
@@ -35,7 +39,7 @@ public:
 
     // Reads the movie's header and shows the movie window (or the stand-in); invalid (nothing
     // shown) when the file is missing or is not a Flash movie.
-    explicit TFlashHostData(char const* file);
+    explicit TFlashHostData(char const* movie);
     // Hands the window back to the engine and deletes the temporary files (valid hosts only).
     ~TFlashHostData();
     TFlashHostData(TFlashHostData const&) = delete;
@@ -60,6 +64,9 @@ public:
     // give it their own wait, tests of a page that never starts a short one).
     static void SetStartLimit(uint32_t ms) { StartLimit() = ms; }
     static uint32_t GetStartLimit() { return StartLimit(); }
+    // The same for the silence limit (kSilenceLimit).
+    static void SetSilenceLimit(uint32_t ms) { SilenceLimit() = ms; }
+    static uint32_t GetSilenceLimit() { return SilenceLimit(); }
     // The same for the time after which a page that has not started the movie is reported.
     static void SetReportAfter(uint32_t ms) { ReportAfter() = ms; }
     static uint32_t GetReportAfter() { return ReportAfter(); }
@@ -70,7 +77,14 @@ public:
     // Whether the page can play the movie: the loader and the end page were written (without the
     // strings file the movie shows its texts untranslated).
     bool HasPlayableFiles() const { return !loaderPath.empty() && !endPagePath.empty(); }
+    // The game's loop looks at the movie in the window (its show, each poll, its hide): notes the
+    // longest time between two looks, which the log gives under VELMORA_MOVIE_DEBUG=1.
+    void Looked();
+    // Writes the line "Flash movie <file>" and the text, with the window's record of its page.
+    void Report(char const* format, ...) __attribute__((format(printf, 2, 3)));
 
+    // The movie's file, as the game named it.
+    str file;
     bool valid = false;
     bool loop = false;
     bool translate = false;
@@ -78,7 +92,6 @@ public:
     str movieUrl;
     // The movie's file on disk, served to the window's pages.
     str moviePath;
-    str startLocation;
     str loaderPath;
     str stringsPath;
     str endPagePath;
@@ -95,6 +108,8 @@ public:
     int frameRate = kLoaderFrameRate;
     uint32_t duration = 0;   // milliseconds, for the stand-in
     uint32_t startTime = 0;  // TPlatform::Timer() at the start
+    uint32_t lastLook = 0;
+    uint32_t longestLook = 0;
     TBlackMovieWindow standIn;
 
 private:
@@ -102,6 +117,7 @@ private:
     static std::string& TemporaryFolder();
     static uint32_t& StartLimit();
     static uint32_t& ReportAfter();
+    static uint32_t& SilenceLimit();
     // A new file "/tmp/XXXXXX" + suffix holding the bytes; its path, or empty.
     static str WriteTemporaryFile(char const* suffix, std::string const& bytes);
 };

@@ -1,9 +1,9 @@
 // The movie host. In a movie window (here a recording stand-in of the platform's): the
-// temporary files, the page, polling the page's location for the end page, and handing the game
-// its window back. Without one: a movie is shown (the window painted black, the engine's drawing
-// suspended) for as long as its frames take at the loader's rate on the injected clock, and then
-// ends as a played movie ends; a skip ends it at once. The window script's movie functions and
-// the splash screen run on it.
+// temporary files, the page, learning from the window that the page went to the end page (or that
+// the window gave the page up, or fell silent), and handing the game its window back. Without one: a movie is
+// shown (the window painted black, the engine's drawing suspended) for as long as its frames take at the
+// loader's rate on the injected clock, and then ends as a played movie ends; a skip ends it at once. The
+// window script's movie functions and the splash screen run on it.
 #include "core/movie/flashhost.h"
 
 #include <unistd.h>
@@ -109,7 +109,8 @@ TEST_F(FlashHostTest, AMovieInTheMovieWindowPlaysUntilTheLoaderGoesToTheEndPage)
     EXPECT_EQ(std::string(reinterpret_cast<char const*>(kLoaderMovie), kLoaderMovieSize), Contents(loader));
     EXPECT_EQ("", Contents(strings));  // no string table here
     EXPECT_EQ(TMoviePage::kEndPage, Contents(end));
-    EXPECT_EQ((std::vector<std::string>{"serve " + loader, "serve " + strings, "serve " + end, "load"}),
+    EXPECT_EQ((std::vector<std::string>{"serve " + loader, "serve " + strings, "serve " + end,
+                                        "load " + movie + " " + end}),
               window.calls);
     std::string const prefix = "velmora://game";
     EXPECT_EQ(std::string(TMoviePage::Page((prefix + loader).c_str(), (prefix + strings).c_str(),
@@ -120,9 +121,11 @@ TEST_F(FlashHostTest, AMovieInTheMovieWindowPlaysUntilTheLoaderGoesToTheEndPage)
     // Polled: the page still plays; the window is refreshed.
     window.calls.clear();
     EXPECT_TRUE(host->IsPlaying());
-    EXPECT_EQ((std::vector<std::string>{"eval location.href", "refresh"}), window.calls);
-    // The loader has gone to the end page.
-    window.location = "velmora://game" + end;
+    EXPECT_EQ((std::vector<std::string>{"refresh"}), window.calls);
+    // The page went to another file of the game's: it plays on. The loader has gone to the end page.
+    window.goneTo.insert(loader);
+    EXPECT_TRUE(host->IsPlaying());
+    window.goneTo.insert(end);
     EXPECT_FALSE(host->IsPlaying());
     EXPECT_FALSE(gbFlashPlaying);
     EXPECT_FALSE(host->IsPlaying());
@@ -150,8 +153,8 @@ TEST_F(FlashHostTest, APageThatNeverStartsTheMovieIsReportedOnceThenEndsAsAMovie
     Run(("a = tostring(StartMovie('" + movie + "', false, false)); b = tostring(IsMoviePlaying())").c_str());
     EXPECT_EQ("true", Global("a"));
     EXPECT_EQ("true", Global("b"));
-    // Polled until the limit: refreshed, its location never asked (that would wait on the page).
-    // On the way it is reported, once, with a line that says what the page went through.
+    // Polled until the limit, refreshed. On the way it is reported, once, with a line that says what
+    // the page went through.
     wintest::gNow += TFlashHostData::kReportAfter - 1;
     Run("b = tostring(IsMoviePlaying())");
     EXPECT_TRUE(dbg.empty());
@@ -166,7 +169,6 @@ TEST_F(FlashHostTest, APageThatNeverStartsTheMovieIsReportedOnceThenEndsAsAMovie
     Run("b = tostring(IsMoviePlaying())");
     EXPECT_EQ("true", Global("b"));
     EXPECT_TRUE(gbFlashPlaying);
-    for (std::string const& call : window.calls) EXPECT_EQ(std::string::npos, call.find("eval")) << call;
     EXPECT_TRUE(dbg.empty());
     // Then it has ended, as a movie that cannot play, with one line that says where the page stuck.
     wintest::gNow += 1;
@@ -200,10 +202,64 @@ TEST_F(FlashHostTest, APageThatNeverStartsTheMovieIsReportedOnceThenEndsAsAMovie
     ASSERT_TRUE(host->Start(false, false, false));
     wintest::gNow += TFlashHostData::kStartLimit + 1000;
     EXPECT_TRUE(host->IsPlaying());
-    window.location = std::string("velmora://game") + host->GetTemporaryPath(2).c_str();
+    window.goneTo.insert(host->GetTemporaryPath(2).c_str());
     EXPECT_FALSE(host->IsPlaying());
     delete host;
     EXPECT_TRUE(dbg.empty()) << ::testing::PrintToString(dbg);
+}
+
+// A movie that the window gave up (its page stuck, or lost its web process, more often than the
+// window renews one), and one whose window has said nothing for the silence limit since the movie
+// started, whether or not it had started: each ends as a movie that cannot play on, with one line
+// that carries the window's record; the next movie plays.
+TEST_F(FlashHostTest, AMovieThatTheWindowGaveUpOrWhoseWindowFellSilentEndsWithOneLine) {
+    TFlashHostData::SetMovieWindow(&window);
+    window.record = "movie page set, web process ends 3; lately: 9.500 web process ended: it crashed";
+    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
+    std::string const page = "; the movie window's page: " + window.record;
+    struct Case {
+        char const* what;
+        bool started;
+        std::string givenUp;
+        uint32_t silence;
+        std::string line;
+    };
+    for (Case const& c :
+         {Case{"given up once started", true, "lost its web process (it crashed)", 0,
+               " cannot play on: its page lost its web process (it crashed) and was given up"},
+          Case{"given up in its start", false, "has stopped in its start (no step for 4 s)", 0,
+               " cannot play on: its page has stopped in its start (no step for 4 s) and was given up"},
+          Case{"silent once started", true, "", TFlashHostData::kSilenceLimit,
+               " cannot play on: the movie window has said nothing for 30 s"},
+          Case{"silent in its start", false, "", TFlashHostData::kSilenceLimit + 2500,
+               " cannot play on: the movie window has said nothing for 32 s"}}) {
+        SCOPED_TRACE(c.what);
+        window.pagesStart = c.started;
+        window.givenUp.clear();
+        window.silence = 0;
+        dbg.clear();
+        auto* host = new TFlashHost(movie.c_str());
+        ASSERT_TRUE(host->Start(false, false, false));
+        // A window silent since before the movie: its silence counts from the movie's start.
+        window.silence = 2 * TFlashHostData::kSilenceLimit;
+        wintest::gNow += 1000;
+        EXPECT_TRUE(host->IsPlaying());
+        if (!c.givenUp.empty()) window.givenUp[host->GetTemporaryPath(2).c_str()] = c.givenUp;
+        wintest::gNow += c.silence;
+        window.silence = c.silence;
+        EXPECT_FALSE(host->IsPlaying());
+        EXPECT_FALSE(gbFlashPlaying);
+        EXPECT_EQ((std::vector<std::string>{"Flash movie " + movie + c.line + page}), dbg);
+        delete host;
+    }
+    // A movie given up is that page's matter only: the next one (another end page) plays.
+    window.silence = 0;
+    window.pagesStart = true;
+    auto* host = new TFlashHost(movie.c_str());
+    ASSERT_TRUE(host->Start(false, false, false));
+    EXPECT_TRUE(host->IsPlaying());
+    delete host;
+    EXPECT_EQ(30000u, TFlashHostData::kSilenceLimit);
 }
 
 TEST_F(FlashHostTest, TemporaryFilesThatCannotBeCreatedAreLoggedAndTheMovieCannotPlay) {
@@ -228,7 +284,7 @@ TEST_F(FlashHostTest, TemporaryFilesThatCannotBeCreatedAreLoggedAndTheMovieCanno
     EXPECT_FALSE(Suspended());
     EXPECT_FALSE(gbFlashPlaying);
     // No page was loaded; the window went back to the game.
-    for (std::string const& call : window.calls) EXPECT_NE("load", call);
+    for (std::string const& call : window.calls) EXPECT_NE(0u, call.rfind("load", 0)) << call;
     EXPECT_EQ("hide", window.calls.back());
 }
 

@@ -324,9 +324,8 @@ TEST(SampleComicsPlayTest, TheOpeningAndClosingMoviesLastSecondsAndTheirPagesGet
         // The loader goes to the end page: the movie is over, the cut-scene follows.
         std::vector<std::string> const ends = window.Served(".html");
         ASSERT_FALSE(ends.empty());
-        window.location = "velmora://game" + ends.back();
+        window.goneTo.insert(ends.back());
         ASSERT_TRUE(SampleComicsTurnUntilTop(g, "intro", 600));
-        window.location = "velmora://game/velmora-page.html";
         ASSERT_TRUE(g.PassOpening());
 
         g.RunLua("LoadGame('ch1')");

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+
 #include "core/base/debug.h"
 #include "sdl/librarykeeper.h"
 #include "sdl/x11window.h"
@@ -34,8 +36,7 @@ bool TSdlDisplay::Create(int width, int height, char const* title) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            WriteDbg("Cannot start the video system: %s", SDL_GetError());
-            return false;
+            return Refuse(std::string("Cannot start the video system: ") + SDL_GetError());
         }
         mVideoStarted = true;
         char const* driver = SDL_GetCurrentVideoDriver();
@@ -43,13 +44,12 @@ bool TSdlDisplay::Create(int width, int height, char const* title) {
         if (!UsableVideoDriver(driver, SDL_getenv("SDL_VIDEODRIVER"))) {
             // SDL found no display and fell back to drawing into memory: nobody would see
             // the game. Headless runs ask for that driver by name.
-            WriteDbg(
-                "No display found (SDL chose its \"%s\" driver); run the game on a desktop, or set "
-                "SDL_VIDEODRIVER=%s to run it without a window",
-                driver, driver);
+            std::string const chosen = driver;
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             mVideoStarted = false;
-            return false;
+            return Refuse("No display found (SDL chose its \"" + chosen +
+                          "\" driver); run the game on a desktop, or set SDL_VIDEODRIVER=" + chosen +
+                          " to run it without a window");
         }
     }
     mWidth = width;
@@ -66,23 +66,24 @@ bool TSdlDisplay::Create(int width, int height, char const* title) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         mWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!mWindow) {
-            WriteDbg("Cannot create the game window: %s", SDL_GetError());
-            return false;
-        }
+        if (!mWindow) return Refuse(std::string("Cannot create the game window: ") + SDL_GetError());
     }
     if (!mContext) {
         mContext = SDL_GL_CreateContext(mWindow);
-        if (!mContext) {
-            WriteDbg("Cannot create the OpenGL context: %s", SDL_GetError());
-            return false;
-        }
+        if (!mContext) return Refuse(std::string("Cannot create the OpenGL context: ") + SDL_GetError());
         // They stay when the display closes: the next start of the game in this process finds
         // them loaded instead of loading them afresh, which leaves memory behind each time.
         driverLibraries.KeepLoadedSince();
     }
+    mFailure.clear();
     UpdateLetterbox();
     return true;
+}
+
+bool TSdlDisplay::Refuse(std::string const& why) {
+    mFailure = why;
+    WriteDbg("%s", why.c_str());
+    return false;
 }
 
 bool TSdlDisplay::SetMode(int width, int height, bool fullscreen) {

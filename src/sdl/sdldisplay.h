@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "sdl/letterbox.h"
 
@@ -23,6 +24,8 @@ public:
     // ("offscreen", "dummy") only when SDL_VIDEODRIVER asked for one (requested, may be null).
     static bool UsableVideoDriver(char const* driver, char const* requested);
     bool IsOpen() const { return mWindow != nullptr && mContext != nullptr; }
+    // Why the last Create failed, as it was logged; empty once the display opened.
+    std::string const& Failure() const { return mFailure; }
 
     // A centred window of width x height, or the desktop-sized full-screen window. False, with
     // a log line, when the system refuses the switch; the window then stays as it was.
@@ -69,6 +72,8 @@ public:
     void AssumePointerOver(bool over) { mAssumePointerOver = over; }
 
 private:
+    // Logs why the display cannot open and keeps it for Failure(); false.
+    bool Refuse(std::string const& why);
     // In full screen, the window over its whole display when no window manager put it there.
     void CoverDisplay();
 
@@ -81,4 +86,5 @@ private:
     SDL_Cursor* mColorCursor = nullptr;
     bool mAssumePointerOver = false;
     bool mFailNextSwitch = false;
+    std::string mFailure;
 };

@@ -17,6 +17,7 @@
 #include "sdl/platformdata.h"
 #include "sdl/quazelexec.h"
 #include "sdl/sdldisplay.h"
+#include "support/displayfailure.h"
 #include "support/presentedframe.h"
 
 namespace {
@@ -108,6 +109,8 @@ void FrameDialogMain(TPlatform* platform, char const*) {
     platform->SetDisplay(1024, 768, false);
     TPlatformData* data = TPlatformData::Of(platform);
     TWindowManager* windows = platform->GetWindowManager();
+    gFrameSeen.failure = DisplayFailure(data);
+    if (!gFrameSeen.failure.empty()) return;
     if (!data->mDisplay || !windows) {
         gFrameSeen.failure = "no display";
         return;
@@ -160,9 +163,9 @@ TEST(FrameOutsideDialog, CursorLeavesNoTrailAndStatisticsGoWhenSwitchedOff) {
     char* argv[] = {name, nullptr};
     int const status = QuazelExec(1, argv, FrameDialogMain, false);
     TPlatform::SetTimerSource(nullptr);
-    EXPECT_EQ(0, status);
     ASSERT_TRUE(gFrameSeen.ran);
-    ASSERT_EQ("", gFrameSeen.failure);
+    ASSERT_TRUE(gFrameSeen.failure.empty()) << gFrameSeen.failure;
+    EXPECT_EQ(0, status);
     EXPECT_EQ(0, gFrameSeen.trailPixels);
     EXPECT_GT(gFrameSeen.cursorPixels, 10);
     EXPECT_GT(gFrameSeen.statsShown, 10);

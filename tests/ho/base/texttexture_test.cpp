@@ -90,7 +90,7 @@ Ink Look(boost::shared_ptr<TTexture> const& texture, TColor32 colour) {
 TEST(TextTextureTest, SizesColoursAndARefusedPass) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TColor const red(0.9f, 0.1f, 0.1f, 1.0f);
         str const font("fonts/georgia.mvec");
 
@@ -149,7 +149,7 @@ TEST(TextTextureTest, SizesColoursAndARefusedPass) {
 TEST(TextTextureTest, RightBottomFormFitsRectanglesAwayFromTheOriginAndBeyondTheDisplay) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TColor const red(0.9f, 0.1f, 0.1f, 1.0f);
         str const font("fonts/georgia.mvec");
 
@@ -201,7 +201,7 @@ TEST(TextTextureTest, RightBottomFormFitsRectanglesAwayFromTheOriginAndBeyondThe
 TEST(TextTextureTest, BackgroundFormKeepsTheBackgroundsSizeAndAlpha) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TColor const red(0.9f, 0.1f, 0.1f, 1.0f);
         str const font("fonts/georgia.mvec");
         // Blue on the left 100 columns, clear on the right 60.
@@ -245,7 +245,7 @@ TEST(TextTextureTest, BackgroundFormKeepsTheBackgroundsSizeAndAlpha) {
 TEST(TextTextureTest, SnapshotOfAScaledTreeLeavesTheSpriteAsItWas) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         // A 200 x 100 tree: a green square and a blue one to its right, the root placed far away.
         TColor32 const green(10, 200, 30, 255);
         TColor32 const blue(20, 40, 220, 255);
@@ -284,7 +284,7 @@ TEST(TextTextureTest, SnapshotOfAScaledTreeLeavesTheSpriteAsItWas) {
 TEST(TextTextureTest, EveryFormInsideAnotherRenderTargetReturnsAnUndrawnTexture) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TColor const red(0.9f, 0.1f, 0.1f, 1.0f);
         str const font("fonts/georgia.mvec");
         auto background = Solid(60, 20, TColor32(20, 40, 220, 255));

@@ -39,7 +39,7 @@ void RunWithComic(std::string const& xml, std::function<void(TGameDriver&, TComi
     AddComicFile(file, xml);
     TGameDriver game;
     game.RunEngine([&](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TWindowManager::GetInstance()->AddWindowType("Comics", TComics::ClassId());
         g.RunLua("PushModal('comic level'); MakeDialog({ Comics({ name = 'comic', comics = '" + file +
                  "' }) })");
@@ -239,7 +239,7 @@ TEST(ComicsTest, AsAGameElementItPlaysItsFileAndItsEndMovesTheGameFlowOn) {
         <Move x2="0" y2="0" dx="5" start_time="0" end_time="0"/></Sprite></Sprites>)");
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TGameManager* manager = TGameManager::GetInstance();
         auto* comic = new TComics;
         auto* modal = new TModalWindow;

@@ -49,7 +49,7 @@ template <typename TBody>
 void WithEngine(TBody body) {
     TGameDriver game;
     game.RunEngine([&](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TakeCues();
         body();
     });

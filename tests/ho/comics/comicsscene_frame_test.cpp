@@ -77,7 +77,7 @@ ComicsFrame DrawComicsFrame(TFX_Layered_Scene& scene) {
 void WithComicsPictures(std::function<void()> const& body) {
     TGameDriver game;
     game.RunEngine([&](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         ResGroup* group = TResourceManager::GetInstance()->GetResGroup("comics");
         ASSERT_NE(nullptr, group);
         for (auto const& [name, file] : group->mResources)

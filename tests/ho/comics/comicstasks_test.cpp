@@ -161,7 +161,7 @@ TEST(CreditsTaskTest, CreditsWithTheWaitFlagResumeTheSceneOnlyAfterTheirWindowHa
     game.RunEngine([](TGameDriver& g) {
         AddCutSceneFile("comicstest/credits.lua",
                         "return function() ShowCredits(true); coroutine.yield(); resumed = 'yes' end");
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TCutSceneStage stage(g, "comicstest/credits.lua");
         ASSERT_EQ(1u, stage.player->GetTaskManager()->GetTasks().size());
         CutSceneStep(g, 13);
@@ -189,7 +189,7 @@ TEST(CreditsTaskTest, ACreditsTaskFlushedBeforeItsWindowGoesIsNotTold) {
     game.RunEngine([](TGameDriver& g) {
         AddCutSceneFile("comicstest/credits2.lua",
                         "return function() ShowCredits(true); coroutine.yield(); resumed = 'yes' end");
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TCutSceneStage stage(g, "comicstest/credits2.lua");
         CutSceneStep(g, 13);
         TCredits* credits = stage.FindCredits();

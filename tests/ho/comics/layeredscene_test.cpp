@@ -64,7 +64,7 @@ template <typename TBody>
 void WithDisplay(TBody body) {
     TGameDriver game;
     game.RunEngine([&](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         body();
     });
 }

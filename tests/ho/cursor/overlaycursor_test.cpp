@@ -51,7 +51,7 @@ protected:
     // The engine with its 1024 x 768 window and the overlay, then body.
     void Run(TBody const& body, std::function<void()> const& before = nullptr) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             if (before) before();
             OverlayCursor* made = OverlayCursor::Create(TPoint(1, 1));
             cursor = made;

@@ -44,7 +44,7 @@ class TFonarikBackdrop : public TModalWindow {};
 TEST(FonarikTask, SwitchedOffTheWholeScreenIsDarkWhileItFollowsThePointer) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         OverlayCursor* cursor = OverlayCursor::Create(TPoint(1, 1));
         ResGroup* group = TResourceManager::GetInstance()->GetResGroup("ch1");
         ASSERT_NE(nullptr, group);

@@ -29,7 +29,7 @@ protected:
     // The engine with a display and two pictures: "square" (64 x 32) and "Screen_Fader".
     void Run(std::function<void(TGameDriver&)> const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             ResGroup* group = TResourceManager::GetInstance()->GetResGroup("ch1");
             ASSERT_NE(nullptr, group);
             group->mResources["square"] = "fxtest_square";

@@ -43,7 +43,7 @@ double EffectGlobal(boost::shared_ptr<TFxSprite> const& sprite, char const* name
 TEST(FxSpriteTest, TheTaskAdvancesDrawnSpritesInTwelveMillisecondSteps) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TFxSpriteAnimTask task(true);
         auto parent = TSprite::Create(0);
         auto sprite = TFxSprite::Create(0,
@@ -79,7 +79,7 @@ TEST(FxSpriteTest, TheTaskAdvancesDrawnSpritesInTwelveMillisecondSteps) {
 TEST(FxSpriteTest, AFinishedEffectLeavesItsParentAndItsTaskButNotItsLayer) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         auto room = TSprite::Create(0);
         TFX_Scene layer(nullptr, room);
         layer.CreateParticle("flash", "SetNumParticles(2)\nfunction Update(seconds) Done() end\n", 100, 100);
@@ -111,7 +111,7 @@ TEST(FxSpriteTest, AFinishedEffectLeavesItsParentAndItsTaskButNotItsLayer) {
 TEST(FxSpriteTest, ABatchHangsItsEffectsUnderTheParentOnTheirLayers) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         std::filesystem::path const dir =
             std::filesystem::temp_directory_path() / ("velmora-fxbatch-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
@@ -151,7 +151,7 @@ TEST(FxSpriteTest, ABatchHangsItsEffectsUnderTheParentOnTheirLayers) {
 TEST(FxSpriteTest, ABatchsHostileNumbersAreKeptSane) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         std::filesystem::path const dir =
             std::filesystem::temp_directory_path() / ("velmora-fxhostile-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
@@ -177,7 +177,7 @@ TEST(FxSpriteTest, ABatchsHostileNumbersAreKeptSane) {
 TEST(FxSpriteTest, TheSharedTaskOutlivesOtherTasksAndLeavesADeadRoomsClock) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TFxSpriteAnimTask* shared = TFxSprite::GetAnimTask();
         ASSERT_NE(nullptr, shared);
         EXPECT_EQ(shared, TFxSprite::GetAnimTask());
@@ -204,7 +204,7 @@ TEST(FxSpriteTest, TheSharedTaskOutlivesOtherTasksAndLeavesADeadRoomsClock) {
 TEST(FxSpriteTest, SetParticleVarRunsInTheEffectsOwnScript) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TFX_Screen screen;
         screen.CreateParticle("rain", "SetNumParticles(2)\nspeed = 1\nx = 5\n", 0, 0);
         auto rain = screen.GetParticle("rain");

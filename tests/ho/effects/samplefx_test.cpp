@@ -41,7 +41,7 @@ void RunSampleFx(TFxSpriteAnimTask& task, boost::shared_ptr<TSprite> const& pare
 TEST(SampleFxTest, TheSparkleBurstsAndEndsAndTheSmokeKeepsGoing) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TFxSpriteAnimTask task(true);
         auto parent = TSprite::Create(0);
         auto sparkle = TFxSprite::Create(0, "fx/sparkle.lua", &task);
@@ -69,7 +69,7 @@ TEST(SampleFxTest, TheSparkleBurstsAndEndsAndTheSmokeKeepsGoing) {
 TEST(SampleFxTest, TheCandlesBatchPutsSmokeBehindAndFlamesInFront) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         auto holder = TFxSprite::Create(0);
         EXPECT_TRUE(TFxSprite::CreateBatch(holder, "fx/candles.lua"));
         ASSERT_EQ(4u, holder->mChildren.size());

@@ -39,7 +39,7 @@ class LoadingScreenTest : public ::testing::Test {
 protected:
     void Run(std::function<void(TGameDriver&)> const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             TGameManager* manager = TGameManager::GetInstance();
             manager->mLoading = true;
             manager->mCurrentElementWindow = &element;
@@ -193,7 +193,7 @@ TEST_F(LoadingScreenTest, QueuesWithNothingToLoadStillCloseAndNotify) {
 
 TEST_F(LoadingScreenTest, WithNoGameHostTheScreenClosesAllTheSame) {
     game.RunEngine([this](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         ASSERT_EQ(nullptr, TGameHostInterface::Find());
         std::unique_ptr<ResGroup> group = MakeLoadGroup({"a", "b"});
         Show(0, {group.get()});

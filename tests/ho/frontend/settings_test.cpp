@@ -39,7 +39,7 @@ protected:
         mGame.RunEngine([&](TGameDriver& game) {
             auto* sound = new TRecordingSoundManager;
             game.Platform()->SetSoundManager(sound);
-            game.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(game.OpenDisplay());
             if (before) {
                 TPrefs prefs(true);
                 before(prefs);

@@ -30,7 +30,7 @@ TEST(SettingsLuaTest, EveryFunctionIsBoundInTheWindowScriptState) {
     TGameDriver game;
     game.RunEngine([&](TGameDriver& g) {
         g.Platform()->SetSoundManager(new TRecordingSoundManager);
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TWindowManager* windows = TWindowManager::GetInstance();
         TSettings* settings = TSettings::CreateSettings();
         std::vector<str> const& names = settings->GetLuaGlobals().GetNames();

@@ -40,7 +40,7 @@ protected:
         std::ofstream(folder.Path("gamemap.xml")) << gameMap;
         std::string const file = folder.Name("gamemap.xml");
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             OverlayCursor::Create(TPoint(1, 1));
             TSettings::CreateSettings()->CreateNewUser("Ann");
             SuperCommander::GetInstance();

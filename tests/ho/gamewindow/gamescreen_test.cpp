@@ -18,7 +18,7 @@ class GameScreenTest : public ::testing::Test {
 protected:
     void Run(std::function<void(TGameDriver&, gamescreen*)> const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             OverlayCursor::Create(TPoint(1, 1));
             auto* level = new TModalWindow;
             level->SetName("Game Modal");

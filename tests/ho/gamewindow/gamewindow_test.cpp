@@ -65,7 +65,7 @@ protected:
     // The engine with the singletons a chapter uses and one player profile.
     void Run(TBody const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             OverlayCursor::Create(TPoint(1, 1));
             TSettings::CreateSettings()->CreateNewUser("Ann");
             SuperCommander::GetInstance();

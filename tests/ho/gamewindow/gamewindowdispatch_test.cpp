@@ -51,7 +51,7 @@ protected:
     // The sample chapter (hall and study) in a started game window on its own level.
     void Run(TBody const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             OverlayCursor::Create(TPoint(1, 1));
             TSettings::CreateSettings()->CreateNewUser("Ann");
             SuperCommander::GetInstance();

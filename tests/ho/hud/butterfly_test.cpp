@@ -25,7 +25,7 @@ void WithButterflies(
     std::function<void(TButterflyController&, boost::shared_ptr<TSprite> const&)> const& body) {
     TGameDriver game;
     game.RunEngine([&](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         g.Platform()->GetData()->mRandom.Seed(1234);
         auto holder = TSprite::Create(0);
         {

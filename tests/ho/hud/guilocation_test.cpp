@@ -38,7 +38,7 @@ int InkedCount(std::vector<int> const& alphas) {
 TEST(GuiLocationTest, DrawsTitleAndRoomTextAndFollowsTheRefreshList) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TTaskList* refreshList = g.Platform()->GetRefreshListeners();
         size_t const before = refreshList->Size();
         {

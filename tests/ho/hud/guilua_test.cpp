@@ -33,7 +33,7 @@ protected:
     // A game window on its level with a chapter started without groups, then body.
     void Run(TBody const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             OverlayCursor::Create(TPoint(1, 1));
             TSettings::CreateSettings()->CreateNewUser("Ann");
             SuperCommander::GetInstance();

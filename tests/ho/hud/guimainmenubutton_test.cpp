@@ -24,7 +24,7 @@ namespace {
 // The engine with a display and the chapter group's pictures loaded.
 void RunWithMenuButtonPictures(TGameDriver& game, std::function<void()> const& body) {
     game.RunEngine([&](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         ResGroup* group = TResourceManager::GetInstance()->GetResGroup("ch1");
         ASSERT_NE(nullptr, group);
         for (auto const& [name, file] : group->mResources)

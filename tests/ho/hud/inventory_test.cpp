@@ -39,7 +39,7 @@ protected:
     // "PickUpItem" and "ClearHand" to the overlay as the game window does.
     void Run(std::function<void(TInventory&, TPostSink&, OverlayCursor&)> const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             ResGroup* group = TResourceManager::GetInstance()->GetResGroup("ch1");
             ASSERT_NE(nullptr, group);
             for (auto const& [name, file] : group->mResources)

@@ -38,7 +38,7 @@ protected:
     // loaded, a sink for the commander's scripts and one pick-up window for the key.
     void Run(std::function<void(TGameDriver&)> const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             ResGroup* group = TResourceManager::GetInstance()->GetResGroup("ch1");
             ASSERT_NE(nullptr, group);
             for (auto const& [name, file] : group->mResources)

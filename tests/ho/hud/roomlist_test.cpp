@@ -124,7 +124,7 @@ TEST(RoomListTest, PhotoAnimationRunsAtItsRatesToItsLimits) {
 TEST(RoomListTest, PressesHoverTextsAndTheLabel) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         OverlayCursor::Create(TPoint(1, 1));
         TGuiLocation label(TVec2(58.0f, 483.0f));
         auto list = FourRooms();
@@ -229,7 +229,7 @@ TEST(RoomListTest, AProgressCounterCapsAtAHundredAndReportsEachRise) {
 TEST(RoomListTest, TheHudTakesTheRoomsListedBeforeItsSetUpAndForwardsTheRoomChanges) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         auto* gui = new TGui;
         gui->AddRoomButton("hall", "The hall", "", false);
         gui->AddRoomButton("study", "The study", "", true);

@@ -17,6 +17,7 @@
 #include "sdl/eventpump.h"
 #include "sdl/platformdata.h"
 #include "sdl/quazelexec.h"
+#include "support/displayfailure.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ struct IdleSeen {
     std::vector<uint32_t> waits;  // after the dialog came up
     std::string topName;
     bool settled = false;
+    std::string displayFailure;
 };
 IdleSeen gIdleSeen;
 
@@ -66,6 +68,7 @@ void IdleProbeMain(TPlatform* platform, char const* commandLine) {
         });
     platform->AdoptTask(new IdleStopTask);
     Main(platform, commandLine);
+    gIdleSeen.displayFailure = DisplayFailure(TPlatformData::Of(platform));
 }
 
 TEST(IdleGame, TheWaitingMainMenuWakesThePumpOnlyForItsAnimation) {
@@ -77,6 +80,7 @@ TEST(IdleGame, TheWaitingMainMenuWakesThePumpOnlyForItsAnimation) {
     char* argv[] = {name, nullptr};
     int const status = QuazelExec(1, argv, IdleProbeMain, false);
     TPlatform::SetTimerSource(nullptr);
+    ASSERT_TRUE(gIdleSeen.displayFailure.empty()) << gIdleSeen.displayFailure;
     EXPECT_EQ(0, status);
     ASSERT_TRUE(gIdleSeen.settled);
     EXPECT_EQ("scripts/mainmenu.lua", gIdleSeen.topName);

@@ -143,7 +143,7 @@ protected:
 
     void Run(TBody const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             TFile::AddMemoryFile("rooms/save_parlour.xml", const_cast<char*>(kSaveParlour),
                                  static_cast<unsigned>(std::strlen(kSaveParlour)));
             TFile::AddMemoryFile("rooms/save_cellar.xml", const_cast<char*>(kSaveCellar),

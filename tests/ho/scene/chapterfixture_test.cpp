@@ -115,7 +115,7 @@ protected:
     void Run(std::function<void(chapter&, TGui&, TPostSink&)> const& body, char const* start = "start",
              char const* secondFile = "rooms/fixture_cellar.xml") {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             TFile::AddMemoryFile("rooms/fixture_parlour.xml", const_cast<char*>(kParlourRoom),
                                  static_cast<unsigned>(std::strlen(kParlourRoom)));
             TFile::AddMemoryFile("rooms/fixture_cellar.xml", const_cast<char*>(kCellarRoom),

@@ -42,7 +42,7 @@ tElement SampleChapterElement() {
 void WithSampleChapter(std::function<void(chapter&, TPostSink&)> body) {
     TGameDriver game;
     game.RunEngine([&](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         ResGroup* group = TResourceManager::GetInstance()->GetResGroup("ch1");
         ASSERT_NE(nullptr, group);
         group->mAssets.mAutoLoad = true;

@@ -214,7 +214,7 @@ TEST_F(ClickZoneTest, SortPutsActiveThenAlphaByLayerThenRectangles) {
 TEST(ClickZonePictureTest, AlphaNineMissesAndTenHits) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         imagefixtures::TScratchFolder folder;
         // A 4x4 picture: alpha 9 in the left half, 10 in the right half, the corner 0.
         std::vector<uint32_t> pixels(16);

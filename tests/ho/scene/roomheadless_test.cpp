@@ -60,7 +60,7 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
 TEST(RoomHeadless, BackdropPictureAndAnOpeningZoomWindow) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TPostSink sink;
         OverlayCursor::Create(TPoint(1, 1));
         TResourceManager* resources = TResourceManager::GetInstance();

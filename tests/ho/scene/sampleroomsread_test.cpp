@@ -55,7 +55,7 @@ void WithSampleRoom(char const* file,
                     std::vector<char const*> const& groups = {"ch1"}) {
     TGameDriver game;
     game.RunEngine([&](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         for (char const* name : groups) {
             ResGroup* group = TResourceManager::GetInstance()->GetResGroup(name);
             ASSERT_NE(nullptr, group) << name;

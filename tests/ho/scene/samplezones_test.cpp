@@ -53,7 +53,7 @@ struct TPlacedPicture {
 TEST(SampleZonesTest, ZonesOverTheObjectPicturesAnswerAsTheirPixelsSay) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         OverlayCursor* cursor = OverlayCursor::Create(TPoint(1, 1));
         auto* room = new TZoneRoomWindow;
         room->SetName("Zone Room");

@@ -76,7 +76,7 @@ struct TRoomFixture {
 void RunRoomTest(std::function<void(TRoomFixture&)> const& body) {
     TGameDriver game;
     game.RunEngine([&](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         imagefixtures::TScratchFolder folder;
         TRoomFixture fixture(folder);
         body(fixture);

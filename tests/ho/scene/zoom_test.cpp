@@ -50,7 +50,7 @@ struct TZoomFixture {
 void RunZoomTest(std::function<void(TZoomFixture&)> const& body) {
     TGameDriver game;
     game.RunEngine([&](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TZoomFixture fixture;
         body(fixture);
     });

@@ -70,7 +70,7 @@ inline cdb_CardDeck* ClueDeck(std::string const& room, std::vector<std::unique_p
 inline void RunWithCardPictures(TGameDriver& game,
                                 std::function<void(TGameDriver&, TPostSink&)> const& body) {
     game.RunEngine([&](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         g.Platform()->GetData()->mRandom.Seed(5489u);
         ResGroup* group = TResourceManager::GetInstance()->GetResGroup("ch1");
         ASSERT_NE(nullptr, group);

@@ -1,6 +1,7 @@
 #include "ho/support/gamedriver.h"
 
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -41,6 +42,7 @@
 #include "sdl/sdldisplay.h"
 #include "sdl/x11window.h"
 #include "soundsystem/soundsystem.h"
+#include "support/displayfailure.h"
 #include "support/presentedframe.h"
 
 namespace {
@@ -70,13 +72,14 @@ TEvent MakeDriverEvent(int32_t type, int32_t code, int32_t x, int32_t y, int32_t
 // Runs the test's look-around on every idle turn of the game's own Main.
 class TDriverIdleTask : public TTask {
 public:
-    TDriverIdleTask(TGameDriver* driver, TGameDriver::TBody const* onIdle)
-        : mDriver(driver), mOnIdle(onIdle) {}
+    TDriverIdleTask(TGameDriver* driver, TGameDriver::TBody const* onIdle, int* turns)
+        : mDriver(driver), mOnIdle(onIdle), mTurns(turns) {}
     // The window manager's frames run the platform's tasks too: the look-around runs once a
     // turn, in the pump's idle pass, however often the screen is drawn.
     bool Ready(ETaskContext context) override { return context == kIdlePass; }
     bool DoTask() override {
         TGameDriver::Advance(TGameDriver::kTurnMs);
+        ++*mTurns;
         (*mOnIdle)(*mDriver);
         return true;
     }
@@ -84,6 +87,7 @@ public:
 private:
     TGameDriver* mDriver;
     TGameDriver::TBody const* mOnIdle;
+    int* mTurns;
 };
 
 // The game in a real X display shares it with whatever else runs there (other tests' windows,
@@ -211,6 +215,9 @@ void TGameDriver::Run(EMode mode, TBody const& body) {
     mMode = mode;
     mBody = &body;
     mEnded = false;
+    mEntered = false;
+    mRunFailed = false;
+    mIdleTurns = 0;
     gRunningDriver = this;
     void (*previousPostDraw)() = gPostDrawFunc;
     gPostDrawFunc = &CountDriverFrame;
@@ -227,6 +234,10 @@ void TGameDriver::Run(EMode mode, TBody const& body) {
     gPostDrawFunc = previousPostDraw;
     gRunningDriver = nullptr;
     mBody = nullptr;
+    if (!mEntered) {
+        FailRun("the engine did not start (exit status " + std::to_string(mExitStatus) +
+                "; its log above says why)");
+    }
 }
 
 void TGameDriver::Entry(TPlatform* platform, char const* commandLine) {
@@ -234,12 +245,16 @@ void TGameDriver::Entry(TPlatform* platform, char const* commandLine) {
 }
 
 void TGameDriver::Enter(TPlatform* platform, char const* commandLine) {
+    mEntered = true;
     mPlatform = platform;
-    if (TPlatformData* data = TPlatformData::Of(platform)) KeepActivationThroughMovies(data);
+    TPlatformData* const data = TPlatformData::Of(platform);
+    if (data) KeepActivationThroughMovies(data);
     for (auto const& [key, value] : mConfig) TPlatform::SetConfig(key.c_str(), value.c_str());
     switch (mMode) {
         case EMode::kEngine:
             (*mBody)(*this);
+            // A body that opened the display itself and went on without it.
+            if (std::string const why = DisplayFailure(data); !why.empty()) FailRun(why);
             // The game's singletons a body made hold parts of this engine: they go with it, as
             // the game's own shutdown takes them, so the next run reads its content afresh.
             TWiseGuy::Shutdown();
@@ -256,13 +271,21 @@ void TGameDriver::Enter(TPlatform* platform, char const* commandLine) {
                 (*mBody)(*this);
             } else {
                 mEnded = true;
+                std::string const why = DisplayFailure(data);
+                FailRun(why.empty() ? "the game's start-up failed (its log above says why)" : why);
             }
             mLoop->Shutdown();
             mLoop.reset();
             break;
         case EMode::kMain:
-            platform->AdoptTask(new TDriverIdleTask(this, mBody));
+            platform->AdoptTask(new TDriverIdleTask(this, mBody, &mIdleTurns));
             Main(platform, commandLine);
+            if (mIdleTurns == 0) {
+                std::string const why = DisplayFailure(data);
+                FailRun(why.empty()
+                            ? "the game's Main returned before its first idle turn (its log above says why)"
+                            : why);
+            }
             break;
     }
     mPlatform = nullptr;
@@ -270,6 +293,18 @@ void TGameDriver::Enter(TPlatform* platform, char const* commandLine) {
 
 TPlatform* TGameDriver::Platform() const {
     return mPlatform;
+}
+
+void TGameDriver::OpenDisplay(unsigned width, unsigned height) {
+    ASSERT_NE(nullptr, mPlatform) << "OpenDisplay() outside a run";
+    mPlatform->SetDisplay(width, height, false);
+    if (std::string const why = DisplayFailure(TPlatformData::Of(mPlatform)); !why.empty()) FailRun(why);
+}
+
+void TGameDriver::FailRun(std::string const& why) {
+    if (mRunFailed) return;
+    mRunFailed = true;
+    FAIL() << "The driver's run never reached the game: " << why;
 }
 
 bool TGameDriver::Turn() {

@@ -63,6 +63,14 @@ public:
     // The game's own Main until it returns. onIdle runs on every idle turn of the loop (as a
     // task of the platform), after the clock moved on; it may inject events and look around.
     void RunMain(TBody const& onIdle);
+    // A run that never reaches the game (the engine does not start, the game's display does not
+    // open, its start-up fails, its Main returns before an idle turn) is a fatal failure of the
+    // test that says why: a test that drove nothing must not pass.
+    //
+    // In RunEngine's body: the display opened as the game's start-up opens it (a window of
+    // width x height). When it cannot open, a fatal failure naming why (SDL's answer, the video
+    // driver, DISPLAY); check it with ASSERT_NO_FATAL_FAILURE.
+    void OpenDisplay(unsigned width = 1024, unsigned height = 768);
 
     // ----- While a run is on.
     TPlatform* Platform() const;
@@ -207,6 +215,8 @@ private:
     bool TurnAlone();
     static void Entry(TPlatform* platform, char const* commandLine);
     void Enter(TPlatform* platform, char const* commandLine);
+    // A fatal failure of the test, the first time in a run: the run did not reach the game.
+    void FailRun(std::string const& why);
 
     std::string mDataHome;
     std::string mOldDataHome;
@@ -220,5 +230,8 @@ private:
     bool mEnded = false;
     bool mHoldFrames = false;
     bool mDisplayPointer = false;
+    bool mEntered = false;
+    bool mRunFailed = false;
+    int mIdleTurns = 0;
     int mExitStatus = 0;
 };

@@ -35,7 +35,7 @@ protected:
     // The sample chapter's game window on its level, its opening HUD fade done, the log kept.
     void Run(TBody const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             OverlayCursor::Create(TPoint(1, 1));
             TSettings::CreateSettings()->CreateNewUser("Ann");
             SuperCommander::GetInstance();

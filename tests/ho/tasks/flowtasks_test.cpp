@@ -363,7 +363,7 @@ TEST(FlowTasksTest, QuitGameScriptPostsTheQuitNowMessage) {
 TEST(FlowTasksTest, LevelDestroyedWithABoardAndAKeyPressTaskRunningIsClean) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TTaskStage s(g, 13);
         s.tasks->PushTask("Overlay_Message", new TMessageTask("a", 1000), true);
         s.tasks->PushTask("Scene_KeyPressed", new TKeypressedTask, true);
@@ -381,7 +381,7 @@ TEST(FlowTasksTest, LevelDestroyedWithABoardAndAKeyPressTaskRunningIsClean) {
 TEST(FlowTasksTest, QuitFromAChapterScriptEndsTheChapterFromInsideItsOwnTaskList) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         OverlayCursor::Create(TPoint(1, 1));
         TSettings::CreateSettings()->CreateNewUser("Ann");
         SuperCommander::GetInstance();

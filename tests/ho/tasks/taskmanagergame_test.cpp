@@ -149,7 +149,7 @@ TEST(TaskManagerGameTest, ScriptWaitsForAPictureMoveAndGoesOnWhenItEnds) {
 TEST(TaskManagerGameTest, QuittingIntoTheNextChapterResumesNoneOfItsScripts) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         OverlayCursor::Create(TPoint(1, 1));
         TSettings::CreateSettings()->CreateNewUser("Ann");
         SuperCommander* commander = SuperCommander::GetInstance();

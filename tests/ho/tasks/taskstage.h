@@ -98,7 +98,7 @@ private:
 inline void RunOnTaskStage(uint32_t tick, void (*body)(TGameDriver&, TTaskStage&)) {
     TGameDriver game;
     game.RunEngine([tick, body](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TTaskStage stage(g, tick);
         body(g, stage);
     });

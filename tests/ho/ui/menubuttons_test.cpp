@@ -40,7 +40,7 @@ class MenuButtonsTest : public ::testing::Test {
 protected:
     void Run(std::function<void(TGameDriver&, TWindow* body)> const& check) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             TWindowTypeTable::Register(TWindowManager::GetInstance());
             g.RunLua(kMenuButtonsDialog);
             TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();

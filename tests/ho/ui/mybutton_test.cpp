@@ -226,7 +226,7 @@ boost::shared_ptr<TTexture> PictureWithHole() {
 TEST(MyButtonTest, PixelHitTestsMissTheTransparentHole) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         auto picture = PictureWithHole();
         ASSERT_TRUE(picture);
         TCountingButton button;

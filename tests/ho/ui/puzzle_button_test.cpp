@@ -70,7 +70,7 @@ protected:
     // The engine with a display, the chapter group's pictures loaded and "light_up" added.
     void Run(std::function<void(TGameDriver&)> const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             ResGroup* group = LoadChapterPictures();
             ASSERT_NE(nullptr, group);
             group->mResources["light_up"] = "light_up";

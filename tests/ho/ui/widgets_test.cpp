@@ -50,7 +50,7 @@ class WidgetsTest : public ::testing::Test {
 protected:
     void Run(std::function<void(TGameDriver&, TWindow* body)> const& check) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             TWindowTypeTable::Register(TWindowManager::GetInstance());
             g.RunLua(kDialog);
             TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
@@ -179,7 +179,7 @@ TEST_F(WidgetsTest, TheTextButtonHoverScaleFollowsTheMouseAtOneAndAHalfPerSecond
 TEST(WidgetSampleTest, TheSampleDialogShowsTheGamesThreeWidgetTypes) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TWindowTypeTable::Register(TWindowManager::GetInstance());
         g.RunLua("PushModal('scripts/widgetdemo.lua') ReadFile('scripts/widgetdemo.lua')");
         TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();

@@ -30,7 +30,7 @@ boost::shared_ptr<TTexture> OpaqueJoystickTexture(unsigned w, unsigned h) {
 TEST(Joystick, DragActsEvery21PixelsAndButtonsPress) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         TClawField field(false);
         TJoystick& joystick = *field.joystick;
         TGrabberMachine& machine = *field.machine;

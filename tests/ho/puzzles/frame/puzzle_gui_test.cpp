@@ -62,7 +62,7 @@ class PuzzleGuiTest : public ::testing::Test {
 protected:
     void Run(std::function<void(TGameDriver&)> const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             ResGroup* group = TResourceManager::GetInstance()->GetResGroup("ch1");
             ASSERT_NE(nullptr, group);
             for (auto const& [name, file] : group->mResources)

@@ -20,7 +20,7 @@ protected:
     // The engine with a display and the chapter group's pictures loaded.
     void Run(std::function<void(TGameDriver&)> const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             ASSERT_NE(nullptr, LoadChapterPictures());
             body(g);
             TResourceManager::Shutdown();

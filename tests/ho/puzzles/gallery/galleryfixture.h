@@ -61,7 +61,7 @@ inline int Played(char const* id) {
 inline void RunWithGalleryPictures(TGameDriver& game, std::function<void(TGameDriver&)> const& body,
                                    std::set<std::string> const& leftOut = {}) {
     game.RunEngine([&](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         ResGroup* group = TResourceManager::GetInstance()->GetResGroup("ch1");
         ASSERT_NE(nullptr, group);
         for (TPictureSize const& picture : kPictures) {

@@ -53,7 +53,7 @@ class DuckHolderTest : public ::testing::Test {
 protected:
     void Run(std::function<void(TGameDriver&)> const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             level = new TModalWindow;
             level->SetName("Holder Modal");
             level->SetWindowSize(1024, 768);

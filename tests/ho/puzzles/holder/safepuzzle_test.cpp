@@ -105,7 +105,7 @@ TEST(SafePuzzleTest, PressesAndReleasesAreTakenMovesAreNotAndTheFactoryMakesIt) 
 TEST(SafePuzzleTest, AFrameShowsTheBackgroundAndTheSpriteWhichMovesOnlyOnceItsAnimationRuns) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         ResGroup* group = TResourceManager::GetInstance()->GetResGroup("safe_puzzle");
         ASSERT_NE(nullptr, group);
         group->mAssets.mAutoLoad = true;

@@ -87,7 +87,7 @@ protected:
     // The engine with the light zone's group loading its files when asked.
     void Run(std::function<void(TGameDriver&)> const& body) {
         game.RunEngine([&](TGameDriver& g) {
-            g.Platform()->SetDisplay(1024, 768, false);
+            ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
             ResGroup* group = TResourceManager::GetInstance()->GetResGroup("lightzone");
             ASSERT_NE(nullptr, group);
             group->mAssets.mAutoLoad = true;

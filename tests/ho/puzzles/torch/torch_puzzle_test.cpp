@@ -475,7 +475,7 @@ TEST(TorchRoomPlayTest, TheShelfGivesTheTorchAndThePlaqueOpensTheWall) {
 TEST(TorchParticleClockTest, TheSharedParticleTaskGetsItsClockBackWhenTheWallGoes) {
     TGameDriver game;
     game.RunEngine([](TGameDriver& g) {
-        g.Platform()->SetDisplay(1024, 768, false);
+        ASSERT_NO_FATAL_FAILURE(g.OpenDisplay());
         boost::shared_ptr<TFxSprite> sparks = TFxSprite::Create(0, "images/particles/iskra2.lua");
         TFxSpriteAnimTask* const shared = TFxSprite::PeekAnimTask();
         ASSERT_NE(nullptr, shared);

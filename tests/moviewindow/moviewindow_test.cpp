@@ -61,6 +61,8 @@ using TWallClock = std::chrono::steady_clock;
 constexpr int kStartLimitSeconds = 120;
 constexpr int kReportAfterSeconds = kStartLimitSeconds / 2;
 constexpr int kMovieWaitSeconds = kStartLimitSeconds + 60;
+// The silence limit of the test of a movie window that falls silent.
+constexpr uint32_t kSilenceLimitMs = 10000;
 
 // The colour of a pixel of the screen, as 0xRRGGBB.
 unsigned long ScreenPixel(Display* display, int x, int y) {
@@ -335,6 +337,7 @@ protected:
         SetDbgSink(nullptr);
         TFlashHostData::SetStartLimit(TFlashHostData::kStartLimit);
         TFlashHostData::SetReportAfter(TFlashHostData::kReportAfter);
+        TFlashHostData::SetSilenceLimit(TFlashHostData::kSilenceLimit);
         std::chrono::milliseconds raw{0};
         std::chrono::milliseconds const longest = LongestLook(&raw);
         std::printf(
@@ -1064,8 +1067,9 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsRenewedThenGive
 // file of the folder asks of the page that finds it there as it loads:
 //  - "hold.txt": the player's code never reaches the player, the page idle meanwhile: a player
 //    stuck as it compiles its code;
-//  - "busy.txt": the warm-up movie the player asks for once it has started reaches it only 25 s
-//    later, the page working meanwhile: a player slow in the midst of its start;
+//  - "busy.txt": the warm-up movie the player asks for once it has started reaches it only 15 s
+//    later (several of the movie window's looks), the page working meanwhile: a player slow in the
+//    midst of its start;
 //  - "break.txt": the movie's object, as it goes into the page, is spoilt (the page's player would
 //    never read the movie) and a trap of the player's code thrown: a player that breaks right
 //    after the swap;
@@ -1114,7 +1118,7 @@ protected:
             "          return new Promise(function (resolve) {\n"
             "            var wait = setInterval(function () {\n"
             "              for (var until = Date.now() + (flags[1] ? 30 : 0); Date.now() < until;) {}\n"
-            "              if (flags[0] || Date.now() - since < 25000) return;\n"
+            "              if (flags[0] || Date.now() - since < 15000) return;\n"
             "              clearInterval(wait);\n"
             "              resolve(response);\n"
             "            }, flags[1] ? 40 : 500);\n"
@@ -1479,12 +1483,13 @@ TEST_F(MovieWindowTest, ACrashOnceThePageHasReachedItsEndPageEndsTheMovieAndNoth
     PlayTheNextMovie(crashed);
 }
 
-// With the game's own limits: the movie window's program stops for good once the movie's picture
-// shows (here it is stopped), so the window says nothing more. The movie ends by itself once the
-// window has said nothing for the game's limit, with one line that carries the window's last
-// record; the game's loop runs all along. Once the program goes on, the next movie plays.
-TEST_F(MovieWindowTest, AMovieWhoseWindowFallsSilentEndsAtTheGamesLimitAndTheNextMoviePlays) {
+// The movie window's program stops for good once the movie's picture shows (here it is stopped), so
+// the window says nothing more. The movie ends by itself once the window has said nothing for the
+// silence limit (the test's own, shorter than the game's), with one line that carries the window's
+// last record; the game's loop runs all along. Once the program goes on, the next movie plays.
+TEST_F(MovieWindowTest, AMovieWhoseWindowFallsSilentEndsAtTheSilenceLimitAndTheNextMoviePlays) {
     TheGamesLimits();
+    TFlashHostData::SetSilenceLimit(kSilenceLimitMs);
     mPageMayNeverStart = true;
     int left = 0, top = 0;
     SDL_GetWindowPosition(data->mWindow, &left, &top);
@@ -1510,7 +1515,7 @@ TEST_F(MovieWindowTest, AMovieWhoseWindowFallsSilentEndsAtTheGamesLimitAndTheNex
     std::vector<std::string> const lines = EndLines();
     ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
     EXPECT_EQ(0u, lines[0].find("Flash movie " + movie +
-                                " cannot play on: the movie window has said nothing for 30 s; the movie "
+                                " cannot play on: the movie window has said nothing for 10 s; the movie "
                                 "window's page: "))
         << lines[0];
     delete host;

@@ -502,6 +502,12 @@ protected:
         TFlashHostData::SetReportAfter(TFlashHostData::kReportAfter);
     }
 
+    // Whether the page's player has warmed up (loaded the warm-up movie). The game warms it up
+    // while its splash pictures show, long before its first movie; a test of what becomes of a
+    // movie once it has started waits for that too, so that the player's first start, which takes
+    // half a minute on a busy machine, does not count against the movie's start limit.
+    bool PlayerWarmedUp() { return RecordSays(nullptr, "player loaded"); }
+
     TPlatform* platform = nullptr;
     TPlatformData* data = nullptr;
     Display* x11 = nullptr;
@@ -655,7 +661,7 @@ TEST_F(MovieWindowTest, AMovieWhoseWebProcessDiesStartsAgainAndEnds) {
 // one, where the movie plays to its end before the game's limit.
 TEST_F(MovieWindowTest, AWebProcessSilentAsTheMovieGoesInIsEndedAndTheMoviePlaysInANewOne) {
     TheGamesLimits();
-    ASSERT_TRUE(RecordSays(nullptr, "player loaded")) << record;
+    ASSERT_TRUE(PlayerWarmedUp()) << "the player never warmed up: " << record;
     pid_t const stopped = WebProcess();
     ASSERT_GT(stopped, 0) << "no web process";
     // Stopped; it dies with the movie window's program at the latest (its process group is killed).
@@ -1343,6 +1349,7 @@ TEST_F(MovieWindowTest, ALoopThatStoodStillIsInTheRecordAndTheMoviePlays) {
 // the next movie plays.
 TEST_F(MovieWindowTest, AWebProcessStoppedForGoodOnceThePictureShowsIsRenewedAndTheNextMoviePlays) {
     TheGamesLimits();
+    ASSERT_TRUE(PlayerWarmedUp()) << "the player never warmed up: " << record;
     int left = 0, top = 0;
     SDL_GetWindowPosition(data->mWindow, &left, &top);
     TFlashHost* host = StartSquare();
@@ -1371,6 +1378,7 @@ TEST_F(MovieWindowTest, AWebProcessStoppedForGoodOnceThePictureShowsIsRenewedAnd
 // and the next movie plays in a new web process.
 TEST_F(MovieWindowTest, AWebProcessThatEndsThreeTimesInOneMovieEndsItAndTheNextMoviePlays) {
     TheGamesLimits();
+    ASSERT_TRUE(PlayerWarmedUp()) << "the player never warmed up: " << record;
     mPageMayNeverStart = true;
     int left = 0, top = 0;
     SDL_GetWindowPosition(data->mWindow, &left, &top);
@@ -1440,6 +1448,7 @@ TEST_F(MovieWindowSpinningPlayerTest, APlayerThatNeverYieldsAsTheMovieGoesInIsRe
 // next movie plays.
 TEST_F(MovieWindowTest, ACrashOnceThePageHasReachedItsEndPageEndsTheMovieAndNothingPlaysAgain) {
     TheGamesLimits();
+    ASSERT_TRUE(PlayerWarmedUp()) << "the player never warmed up: " << record;
     int left = 0, top = 0;
     SDL_GetWindowPosition(data->mWindow, &left, &top);
     int const cx = left + 512, cy = top + 384;
@@ -1489,6 +1498,7 @@ TEST_F(MovieWindowTest, ACrashOnceThePageHasReachedItsEndPageEndsTheMovieAndNoth
 // last record; the game's loop runs all along. Once the program goes on, the next movie plays.
 TEST_F(MovieWindowTest, AMovieWhoseWindowFallsSilentEndsAtTheSilenceLimitAndTheNextMoviePlays) {
     TheGamesLimits();
+    ASSERT_TRUE(PlayerWarmedUp()) << "the player never warmed up: " << record;
     TFlashHostData::SetSilenceLimit(kSilenceLimitMs);
     mPageMayNeverStart = true;
     int left = 0, top = 0;

@@ -1085,9 +1085,11 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsRenewedAndEndsB
     // The window gives the page up after its second renewal; where the renewed pages take long to
     // show themselves idle (a busy machine), the game's start limit comes first. Either way the
     // movie ends by itself, after a renewal at least.
-    std::string const givenUp = "Flash movie " + movie + " cannot play on: its page has stopped in its start (";
+    std::string const givenUp =
+        "Flash movie " + movie + " cannot play on: its page has stopped in its start (";
     std::string const atTheLimit =
-        "Flash movie " + movie + " cannot play: its page did not start it within 30 s; the movie window's page: ";
+        "Flash movie " + movie +
+        " cannot play: its page did not start it within 30 s; the movie window's page: ";
     std::vector<char const*> parts = {"movie started no", "op load", "in a new web process"};
     std::string lastRecord;
     if (lines.back().find(givenUp) == 0) {

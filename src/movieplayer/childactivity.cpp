@@ -1,7 +1,6 @@
 #include "movieplayer/childactivity.h"
 
 #include <dirent.h>
-#include <glib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,17 +33,19 @@ std::vector<int> Ids(std::string const& folder) {
 
 }  // namespace
 
-bool TChildActivity::ParseStat(std::string const& statLine, int* parent, char* state) {
+bool TChildActivity::ParseStat(std::string const& statLine, int* parent, char* state, std::string* name) {
     // "pid (name) state ppid ...": the name may hold blanks and parentheses, so the fields are
     // counted from the last ')'.
+    size_t const open = statLine.find('(');
     size_t const close = statLine.rfind(')');
-    if (close == std::string::npos) return false;
+    if (open == std::string::npos || close == std::string::npos || close < open) return false;
     std::istringstream fields(statLine.substr(close + 1));
     std::string letter;
     int id = 0;
     if (!(fields >> letter >> id) || letter.size() != 1) return false;
     *parent = id;
     *state = letter[0];
+    if (name) *name = statLine.substr(open + 1, close - open - 1);
     return true;
 }
 
@@ -66,13 +67,20 @@ bool TChildActivity::ProcessorTimeOf(std::string const& statLine, long long* nan
     return false;
 }
 
-bool TChildActivity::ParseSchedStat(std::string const& line, long long* nanoseconds) {
+bool TChildActivity::ParseSchedStat(std::string const& line, long long* running, long long* waiting) {
     // "time on a processor, time waiting for one, time slices".
     std::istringstream fields(line);
-    long long running = 0;
-    if (!(fields >> running) || running < 0) return false;
-    *nanoseconds = running;
+    long long onProcessor = 0, forProcessor = 0;
+    if (!(fields >> onProcessor >> forProcessor) || onProcessor < 0 || forProcessor < 0) return false;
+    *running = onProcessor;
+    *waiting = forProcessor;
     return true;
+}
+
+char TChildActivity::MoreWorking(char one, char other) {
+    for (char const letter : {'R', 'D'})
+        if (one == letter || other == letter) return letter;
+    return one != 0 ? one : other;
 }
 
 std::vector<int> TChildActivity::DescendantsOf(int root, std::multimap<int, int> const& childrenByParent) {
@@ -102,10 +110,18 @@ TChildActivity::TLook TChildActivity::Take() {
             childrenByParent.emplace(parent, process);
     }
     std::map<int, long long> now;
+    std::map<int, long long> waitNow;
     TLook look;
     long long used = 0;
+    long long pageRunning = 0, pageWaiting = 0;
     for (int process : DescendantsOf(static_cast<int>(getpid()), childrenByParent)) {
         std::string const folder = "/proc/" + std::to_string(process);
+        std::string name;
+        int parent = 0;
+        char processState = 0;
+        // A web process that has ended runs no script.
+        bool const web = ParseStat(FirstLine(folder + "/stat"), &parent, &processState, &name) &&
+                         name == kWebProcessName && processState != 'Z' && processState != 'X';
         for (int thread : Ids(folder + "/task")) {
             std::string const task = folder + "/task/" + std::to_string(thread);
             std::string const stat = FirstLine(task + "/stat");
@@ -114,18 +130,31 @@ TChildActivity::TLook TChildActivity::Take() {
             if (!ParseStat(stat, &unused, &state)) continue;
             ++look.threads;
             if (state == 'R' || state == 'D') ++look.working;
-            // Where the kernel keeps no scheduling times, the processor time of the thread's stat.
-            long long nanoseconds = 0;
-            if (!ParseSchedStat(FirstLine(task + "/schedstat"), &nanoseconds) &&
+            // Where the kernel keeps no scheduling times, the processor time of the thread's stat
+            // (and no time waiting for a processor).
+            long long nanoseconds = 0, waiting = 0;
+            if (!ParseSchedStat(FirstLine(task + "/schedstat"), &nanoseconds, &waiting) &&
                 !ProcessorTimeOf(stat, &nanoseconds))
                 continue;
             now[thread] = nanoseconds;
             auto const seen = mSeen.find(thread);
             long long const before = seen == mSeen.end() ? 0 : seen->second;
             if (nanoseconds > before) used += nanoseconds - before;
+            if (!web || thread != process) continue;
+            // The web process's main thread, which runs the page's script.
+            waitNow[thread] = waiting;
+            auto const waited = mWaitSeen.find(thread);
+            long long const waitedBefore = waited == mWaitSeen.end() ? 0 : waited->second;
+            look.page.present = true;
+            look.page.state = MoreWorking(look.page.state, state);
+            pageRunning += std::max(0LL, nanoseconds - before);
+            pageWaiting += std::max(0LL, waiting - waitedBefore);
         }
     }
     mSeen.swap(now);
+    mWaitSeen.swap(waitNow);
     look.milliseconds = used / 1000000;
+    look.page.runningMs = pageRunning / 1000000;
+    look.page.waitingMs = pageWaiting / 1000000;
     return look;
 }

@@ -281,7 +281,8 @@ TMoviePlayer::TMoviePlayer(int inFd, int outFd, std::string const& playerFolder)
         "text/html");
     mPageWatch =
         std::make_unique<TPageWatch>([this] { return mActivity.Take(); }, [this] { return !IsStarted(); },
-                                     [this](std::string const& seen) { WayOut(seen); });
+                                     [this](std::string const& seen) { WayOut(seen); },
+                                     [this](std::string const& seen) { Note("the page " + seen); });
     mLoopWatch = std::make_unique<TLoopWatch>([this](gint64 ms) {
         Note("the program's loop stood still for " + std::to_string(ms) + " ms; what it did last: " + mDoing);
     });

@@ -1,12 +1,13 @@
 // Watches the page on view for its whole time there: its start, its movie and its rest between
 // movies. It looks at the page every couple of seconds, and a page is stuck when
-//  - it has fallen silent: its web process had answered (a step, or the beat its script posts
-//    every second, every two in a hidden window) and then made neither for kSilenceMs. A page that
-//    spins, or whose web process is stopped or hangs, does so. While the page's player compiles its
-//    code (from the page's load until its player has loaded a movie) the page may hold still for
-//    longer, up to kCompilingSilenceMs: on a busy machine that takes half a minute, in which the
-//    page does not answer for many seconds. A web process that is still starting has not answered
-//    yet: it is left to start;
+//  - it has fallen silent (it made neither a step nor the beat its script posts every second,
+//    every two in a hidden window) and what the thread that runs its script did meanwhile says it
+//    will not answer (TPageSilence): that thread slept or was stopped for the silence limit, or
+//    used up a limit of processor time (the page spins), or the silence outlasted the long bound
+//    that a starved page (its thread waiting for a processor or on the disk) is waited for. The
+//    limits are longer while the page's player compiles its code (from the page's load until its
+//    player has loaded a movie). A page waited for as starved is noted, once a silence. Before a web
+//    process has answered, its silence counts from its start;
 //  - or its start has stopped: in kIdleLooks looks in a row it made no step (a load event, a file
 //    served, a word from the page other than its beat) while the web view's processes were idle
 //    (none of their threads running, waiting to run or waiting on the disk as it looked, next to
@@ -21,15 +22,13 @@
 #include <string>
 
 #include "movieplayer/childactivity.h"
+#include "movieplayer/pagesilence.h"
 
 class TPageWatch {
 public:
     // How often the page is looked at, and in how many looks in a row a stopped start is idle.
     static constexpr guint kLookMs = 2000;
     static constexpr int kIdleLooks = 2;
-    // How long a page may say nothing, and while its player compiles its code.
-    static constexpr gint64 kSilenceMs = 8000;
-    static constexpr gint64 kCompilingSilenceMs = 30000;
     // The processor time, in milliseconds a look, below which the web view's processes may count
     // as idle: ones that wait use a few (their timers), one that works hundreds.
     static constexpr long long kIdleMs = 50;
@@ -37,8 +36,9 @@ public:
     // look() tells what the web view's processes are doing; starting() whether the page's start
     // is going on (its movie not read yet, or its player not ready). stuck(what the looks saw) is
     // called once the page is stuck; the watch is disarmed then, and stuck() arms it again or not.
+    // note(what the looks saw) tells of a silent page that is waited for.
     TPageWatch(std::function<TChildActivity::TLook()> look, std::function<bool()> starting,
-               std::function<void(std::string const&)> stuck);
+               std::function<void(std::string const&)> stuck, std::function<void(std::string const&)> note);
     ~TPageWatch();
     TPageWatch(TPageWatch const&) = delete;
     TPageWatch& operator=(TPageWatch const&) = delete;
@@ -54,26 +54,23 @@ public:
     void NewPage() { mCodeReady = false; }
     void CodeReady() { mCodeReady = true; }
     // A new web process takes the page's place: it has not answered yet.
-    void NewProcess() {
-        mAnswered = false;
-        mCodeReady = false;
-    }
+    void NewProcess();
 
 private:
     static gboolean OnLook(gpointer self);
-    void Answered();
+    // The time of the monotonic clock, in milliseconds.
+    static long long Now();
 
     std::function<TChildActivity::TLook()> mLook;
     std::function<bool()> mStarting;
     std::function<void(std::string const&)> mStuck;
+    std::function<void(std::string const&)> mNote;
     guint mTimer = 0;
     // When the page was last looked at (g_get_monotonic_time).
     gint64 mLastLook = 0;
     unsigned mSteps = 0;
     unsigned mStepsLooked = 0;
     int mIdleLooks = 0;
-    // The web process has answered, last at mLastAnswer (g_get_monotonic_time).
-    bool mAnswered = false;
-    gint64 mLastAnswer = 0;
+    TPageSilence mSilence;
     bool mCodeReady = false;
 };

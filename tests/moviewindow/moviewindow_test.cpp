@@ -16,16 +16,22 @@
 #include <SDL2/SDL.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -257,6 +263,160 @@ bool HasEnded(pid_t pid) {
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
 }
 
+// A thread's time on a processor and waiting for one, in milliseconds (its schedstat); false where
+// it cannot be read.
+bool ThreadTimes(pid_t process, pid_t thread, long long* running, long long* waiting) {
+    std::ifstream file("/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) + "/schedstat");
+    long long onProcessor = 0, forProcessor = 0;
+    if (!(file >> onProcessor >> forProcessor)) return false;
+    *running = onProcessor / 1000000;
+    *waiting = forProcessor / 1000000;
+    return true;
+}
+
+// The threads of a process.
+std::vector<pid_t> ThreadsOf(pid_t process) {
+    std::vector<pid_t> threads;
+    DIR* tasks = opendir(("/proc/" + std::to_string(process) + "/task").c_str());
+    if (!tasks) return threads;
+    while (dirent* entry = readdir(tasks))
+        if (pid_t const thread = static_cast<pid_t>(std::atoi(entry->d_name)); thread > 0)
+            threads.push_back(thread);
+    closedir(tasks);
+    return threads;
+}
+
+// Gives a process next to no processor while it stays runnable, with nothing a user may not do:
+// all its threads (and those it makes meanwhile) on one of the processors this test may use, at the
+// lowest priority (nice 19), beside threads of the test's own that spin there at the normal one. The
+// calling thread (the game's loop) keeps to the other processors meanwhile. At the end the spinning
+// stops and the process's threads may use their processors again; their priority goes back where
+// that is allowed (raising it takes a privilege).
+class TStarvation {
+public:
+    static constexpr int kSpinners = 8;
+
+    explicit TStarvation(pid_t process) : mProcess(process) {}
+    ~TStarvation() { Stop(); }
+    TStarvation(TStarvation const&) = delete;
+    TStarvation& operator=(TStarvation const&) = delete;
+
+    // Starts it; false, with why, where it cannot be set up.
+    bool Start(std::string* why) {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+            return Fail(why, "the test's processors unknown");
+        if (CPU_COUNT(&allowed) < 2)
+            return Fail(why,
+                        "the test may use " + std::to_string(CPU_COUNT(&allowed)) +
+                            " processor: it needs two, one for the starved process and one for the game");
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed)) mCore = cpu;
+        mLoopAllowed = allowed;
+        // The niceness weighs threads of one group of the scheduler against each other: with
+        // sched_autogroup on, that is one session's.
+        std::string const mine = FirstLineOf("/proc/self/autogroup");
+        std::string const its = FirstLineOf("/proc/" + std::to_string(mProcess) + "/autogroup");
+        if (GroupOf(mine) != GroupOf(its))
+            return Fail(why, "the process is in another group of the scheduler (" + its +
+                                 ") than the test (" + mine +
+                                 "): its priority would weigh nothing against the test's threads");
+        cpu_set_t others = allowed;
+        CPU_CLR(mCore, &others);
+        if (sched_setaffinity(0, sizeof others, &others) != 0)
+            return Fail(why, std::string("the game's loop cannot keep off the process's processor: ") +
+                                 std::strerror(errno));
+        mLoopMoved = true;
+        if (!Hold(why)) return false;
+        for (int i = 0; i < kSpinners; ++i) mSpinners.emplace_back([this] { Spin(); });
+        mKeeper = std::thread([this] {
+            std::string unused;
+            while (!mStop) {
+                Hold(&unused);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        return true;
+    }
+
+    // Ends it: the spinning stops, the process's threads are let go.
+    void Stop() {
+        mStop = true;
+        if (mKeeper.joinable()) mKeeper.join();
+        for (std::thread& spinner : mSpinners) spinner.join();
+        mSpinners.clear();
+        for (auto const& [thread, was] : mHeld) {
+            sched_setaffinity(thread, sizeof was.mask, &was.mask);
+            setpriority(PRIO_PROCESS, static_cast<id_t>(thread), was.nice);
+        }
+        mHeld.clear();
+        if (mLoopMoved) sched_setaffinity(0, sizeof mLoopAllowed, &mLoopAllowed);
+        mLoopMoved = false;
+    }
+
+private:
+    struct TWas {
+        cpu_set_t mask;
+        int nice;
+    };
+
+    static bool Fail(std::string* why, std::string const& text) {
+        *why = text;
+        return false;
+    }
+    static std::string FirstLineOf(std::string const& path) {
+        std::ifstream file(path);
+        std::string line;
+        std::getline(file, line);
+        return line;
+    }
+    // "/autogroup-31 nice 0": the group's name; empty where the kernel has no such groups.
+    static std::string GroupOf(std::string const& line) { return line.substr(0, line.find(' ')); }
+
+    // Holds every thread of the process on the core, at the lowest priority.
+    bool Hold(std::string* why) {
+        cpu_set_t core;
+        CPU_ZERO(&core);
+        CPU_SET(mCore, &core);
+        for (pid_t const thread : ThreadsOf(mProcess)) {
+            if (mHeld.count(thread)) continue;
+            TWas was;
+            errno = 0;
+            was.nice = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+            // A thread that has just ended.
+            if (errno != 0 || sched_getaffinity(thread, sizeof was.mask, &was.mask) != 0) continue;
+            if (sched_setaffinity(thread, sizeof core, &core) != 0)
+                return Fail(why, "the process's thread " + std::to_string(thread) +
+                                     " cannot be held on one processor: " + std::strerror(errno));
+            if (setpriority(PRIO_PROCESS, static_cast<id_t>(thread), 19) != 0)
+                return Fail(why, "the process's thread " + std::to_string(thread) +
+                                     " cannot be given the lowest priority: " + std::strerror(errno));
+            mHeld[thread] = was;
+        }
+        if (mHeld.empty()) return Fail(why, "the process has no threads");
+        return true;
+    }
+
+    void Spin() {
+        cpu_set_t core;
+        CPU_ZERO(&core);
+        CPU_SET(mCore, &core);
+        pthread_setaffinity_np(pthread_self(), sizeof core, &core);
+        while (!mStop) {
+        }
+    }
+
+    pid_t const mProcess;
+    int mCore = -1;
+    cpu_set_t mLoopAllowed;
+    bool mLoopMoved = false;
+    std::map<pid_t, TWas> mHeld;
+    std::atomic<bool> mStop{false};
+    std::vector<std::thread> mSpinners;
+    std::thread mKeeper;
+};
+
 // Notes the moments in which this process as a whole stood still (the machine gave it no time):
 // a thread with nothing to do but wake every few milliseconds wakes late then. A look of the game's
 // loop is not blamed for them; a loop that waits on another process stands still alone.
@@ -479,17 +639,35 @@ protected:
         *ended = PollWhileTheGameRuns(host, [&](bool playing) {
             if (playing && !shownBy && IsRed(ScreenPixel(x11, left + 512, top + 384)))
                 shownBy = WebProcess(other);
+            if (mWatchForSilentRenewal) SilentRenewalSeen();
             return !playing;
         });
         return shownBy;
+    }
+
+    // Whether the window's record tells of a silent page renewed ("the page has not answered for
+    // ...: it loads in a new web process"); the note is kept in silentRenewal, which holds it from
+    // then on (the record keeps only the last notes).
+    bool SilentRenewalSeen() {
+        if (!silentRenewal.empty()) return true;
+        record = platform->GetMovieWindow()->GetPageRecord().c_str();
+        size_t const renewal = record.find(": it loads in a new web process");
+        if (renewal == std::string::npos) return false;
+        size_t const note = record.rfind(" | ", renewal);
+        std::string const text = record.substr(note == std::string::npos ? 0 : note + 3,
+                                               renewal - (note == std::string::npos ? 0 : note + 3));
+        if (text.find("the page has not answered for ") != std::string::npos) silentRenewal = text;
+        return !silentRenewal.empty();
     }
 
     // The red square, whose page was renewed before the movie started, in a new web process (one
     // other than `stuck`). That process's player starts cold: it compiles its code anew, which takes
     // half a minute on a busy machine. So with the game's own start limit the movie plays where that
     // start comes in time, and otherwise ends by itself at the limit with its one line, which tells
-    // of the renewal. Either way the movie ends.
-    void PlaysOrEndsAtTheStartLimit(TFlashHost* host, pid_t stuck) {
+    // of the renewal (or, where `renewalMayFollow`, of none yet: a page that spins is renewed once
+    // it has used up its processor time, which on a busy machine may come after the limit). Either
+    // way the movie ends.
+    void PlaysOrEndsAtTheStartLimit(TFlashHost* host, pid_t stuck, bool renewalMayFollow = false) {
         mPageMayNeverStart = true;
         bool ended = false;
         pid_t const shownBy = PlaySquareToItsEnd(host, &ended, stuck);
@@ -504,7 +682,9 @@ protected:
                                     << ::testing::PrintToString(lines);
         EXPECT_NE(std::string::npos, lines[0].find(" cannot play: its page did not start it within 30 s"))
             << lines[0];
-        EXPECT_NE(std::string::npos, lines[0].find("renewals 1")) << lines[0];
+        bool const renewed = lines[0].find("renewals 1") != std::string::npos;
+        EXPECT_TRUE(renewed || (renewalMayFollow && lines[0].find("renewals 0") != std::string::npos))
+            << lines[0];
     }
 
     // The next movie plays: its picture shows (in a web process other than `other`) and it ends by
@@ -542,6 +722,9 @@ protected:
     // The test plays a movie that cannot play (its page never starts, or is given up): its line
     // is what the test checks.
     bool mPageMayNeverStart = false;
+    // The test looks for the renewal of a silent page as the red square plays (SilentRenewalSeen).
+    bool mWatchForSilentRenewal = false;
+    std::string silentRenewal;
     // The looks of the game's loop (one event, and the movie polled) that took long, and the
     // moments in which the whole process stood still.
     std::vector<std::pair<TWallClock::time_point, TWallClock::time_point>> longLooks;
@@ -1411,6 +1594,69 @@ TEST_F(MovieWindowTest, AWebProcessStoppedForGoodOnceThePictureShowsIsRenewedAnd
     PlayTheNextMovie(stopped);
 }
 
+// With the game's own limits: the web process is kept runnable but given next to no processor for
+// half a minute once the movie's picture shows (TStarvation). Its page falls silent meanwhile, its
+// script's thread waiting for a processor: it is starved, not stuck. The movie window waits for it,
+// and says so in its record, and the movie goes on in the same web process to its end page.
+TEST_F(MovieWindowTest, AWebProcessStarvedForHalfAMinuteIsWaitedForAndItsMovieGoesOn) {
+    TheGamesLimits();
+    ASSERT_TRUE(PlayerWarmedUp()) << "the player never warmed up: " << record;
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    // Ten seconds long: it still plays as the starving starts.
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square-10s.swf").c_str());
+    ASSERT_TRUE(host->Start(false, false, false));
+    TMovieWindow* window = platform->GetMovieWindow();
+    pid_t starved = 0;
+    std::unique_ptr<TStarvation> starvation;
+    std::string cannot;
+    TWallClock::time_point since{};
+    long long ranBefore = 0, waitedBefore = 0, ran = -1, waited = -1;
+    // The window's record as the movie plays: the wait for the starved page noted, and the movie's
+    // renewals (counted from its load on).
+    bool waitedFor = false, renewed = false;
+    std::string lastRecord;
+    bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
+        lastRecord = window->GetPageRecord().c_str();
+        waitedFor =
+            waitedFor || lastRecord.find("its script's thread waits for a processor") != std::string::npos;
+        if (!playing) return true;
+        // Once the picture shows, the record is the movie's.
+        renewed = renewed || (starved && lastRecord.find(", renewals 0,") == std::string::npos);
+        if (!starved && IsRed(ScreenPixel(x11, left + 512, top + 384))) {
+            starved = WebProcess();
+            if (starved <= 0 || !ThreadTimes(starved, starved, &ranBefore, &waitedBefore)) return true;
+            starvation = std::make_unique<TStarvation>(starved);
+            if (!starvation->Start(&cannot)) return true;
+            since = TWallClock::now();
+        } else if (starvation && ran < 0 && TWallClock::now() - since >= std::chrono::seconds(30)) {
+            ThreadTimes(starved, starved, &ran, &waited);
+            starvation->Stop();
+            ran -= ranBefore;
+            waited -= waitedBefore;
+        }
+        return false;
+    });
+    ASSERT_GT(starved, 0) << "the movie's picture never showed, or no web process";
+    ASSERT_EQ("", cannot) << "the web process could not be starved";
+    starvation.reset();
+    ASSERT_GE(ran, 0) << "the movie ended while its web process was starved: "
+                      << ::testing::PrintToString(MovieLines()) << "; " << lastRecord;
+    // The fault took: the page's thread ran next to never, and waited for a processor most of the
+    // half minute.
+    EXPECT_TRUE(ran < 3000 && waited > 15000)
+        << "the web process was not starved: its main thread ran " << ran << " ms and waited " << waited
+        << " ms for a processor in 30 s";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    // It ended at its end page: by no line of the game's.
+    EXPECT_EQ(std::vector<std::string>{}, EndLines());
+    EXPECT_TRUE(waitedFor) << "the window did not note the wait for the starved page: " << lastRecord;
+    EXPECT_FALSE(renewed) << lastRecord;
+    EXPECT_TRUE(RecordSays(nullptr, "the movie is over")) << record;
+    EXPECT_FALSE(HasEnded(starved)) << "the starved web process has ended";
+    delete host;
+}
+
 // With the game's own limits: the movie's web process ends three times in one movie (here it is
 // killed each time the movie's picture shows). The window renews the page twice
 // and then gives it up: the movie ends by itself with one line that carries the window's record,
@@ -1463,10 +1709,14 @@ TEST_F(MovieWindowTest, AWebProcessThatEndsThreeTimesInOneMovieEndsItAndTheNextM
 }
 
 // A player that never yields: as the movie's object goes into the resting page, the page's script
-// loops for good. The page falls silent, its web process working all along; with the game's own
-// limits the movie window ends that web process and loads the movie's page in a new one (where the
-// player no longer spins), the movie plays to its end or, where the new player's start comes too
-// late, ends by itself at the limit, and the next movie plays.
+// loops for good. The page falls silent, its script's thread working all along; with the game's own
+// limits the movie window ends that web process once the thread has used up the processor time a
+// silent page may use, and loads the movie's page in a new one (where the player no longer spins).
+// On a quiet machine that comes within seconds and the movie plays to its end; on a busy one the
+// spinning thread gets a part of a processor only, so the renewal may come later, and the new
+// player's start later still: the movie then ends by itself at the limit, before or after the
+// renewal. Either way the spinning page is renewed and its web process ends, and the next movie
+// plays.
 TEST_F(MovieWindowSpinningPlayerTest, APlayerThatNeverYieldsAsTheMovieGoesInIsRenewedAndTheNextMoviePlays) {
     TheGamesLimits();
     ASSERT_TRUE(RecordSays(nullptr, "player loaded")) << record;
@@ -1476,8 +1726,21 @@ TEST_F(MovieWindowSpinningPlayerTest, APlayerThatNeverYieldsAsTheMovieGoesInIsRe
     TFlashHost* host = StartSquare();
     ASSERT_TRUE(RecordSays(host, "the player spins")) << record;
     Unflag();
-    ASSERT_TRUE(RecordSays(host, "has not answered for")) << record;
-    PlaysOrEndsAtTheStartLimit(host, spinning);
+    mWatchForSilentRenewal = true;
+    PlaysOrEndsAtTheStartLimit(host, spinning, true);
+    // Where it has not come yet, the renewal comes once the movie is over.
+    if (!SilentRenewalSeen()) {
+        auto const until = TWallClock::now() + std::chrono::seconds(kMovieWaitSeconds);
+        while (!SilentRenewalSeen() && TWallClock::now() < until) RunTheGame(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(SilentRenewalSeen()) << "the spinning page was not renewed: " << record;
+    // Its script's thread used up the processor time a silent page may use; on a machine so busy
+    // that it never got that much, the long bound for a starved page ended the wait.
+    EXPECT_TRUE(silentRenewal.find("its script's thread spinning: ") != std::string::npos ||
+                silentRenewal.find(", starved beyond the bound") != std::string::npos)
+        << silentRenewal;
+    auto const until = TWallClock::now() + std::chrono::seconds(10);
+    while (!HasEnded(spinning) && TWallClock::now() < until) RunTheGame(std::chrono::milliseconds(50));
     EXPECT_TRUE(HasEnded(spinning)) << "the spinning web process is still there";
     delete host;
     PlayTheNextMovie(spinning);
@@ -1508,15 +1771,20 @@ TEST_F(MovieWindowTest, ACrashOnceThePageHasReachedItsEndPageEndsTheMovieAndNoth
     pid_t const crashed = WebProcess();
     ASSERT_GT(crashed, 0) << "no web process";
     ASSERT_EQ(0, kill(crashed, SIGKILL));
-    // For a while the window stays, as the game has not looked at its movie yet: once the movie's
-    // last picture has gone, nothing of the movie shows again, and its page does not read the movie.
-    auto const watchUntil = TWallClock::now() + std::chrono::seconds(6);
+    // For a while the window stays, as the game has not looked at its movie yet: the movie's last
+    // picture goes once the new web process shows the resting page (on a busy machine a web
+    // process's start takes many seconds), and from then on nothing of the movie shows again, and its
+    // page does not read the movie.
+    auto const goneBy = TWallClock::now() + std::chrono::seconds(kMovieWaitSeconds);
     bool gone = false, again = false;
-    while (TWallClock::now() < watchUntil) {
+    while (!gone && TWallClock::now() < goneBy) {
         RunTheGame(std::chrono::milliseconds(20));
-        bool const red = IsRed(ScreenPixel(x11, cx, cy));
-        again = again || (gone && red);
-        gone = gone || !red;
+        gone = !IsRed(ScreenPixel(x11, cx, cy));
+    }
+    auto const watchUntil = TWallClock::now() + std::chrono::seconds(6);
+    while (gone && TWallClock::now() < watchUntil) {
+        RunTheGame(std::chrono::milliseconds(20));
+        again = again || IsRed(ScreenPixel(x11, cx, cy));
     }
     EXPECT_TRUE(gone) << "the movie's last picture stayed";
     EXPECT_FALSE(again) << "the movie played again";

@@ -3,8 +3,8 @@
 
     tools/content/make-swf.py                 the sample's "intro.swf", "outro.swf" and "title.swf" in assets/movies/
                                               and the test movies square.swf, picture.swf,
-                                              square-800x600.swf and square-1280x720.swf in
-                                              tests/data/movies/
+                                              square-800x600.swf, square-1280x720.swf and
+                                              square-10s.swf in tests/data/movies/
     tools/content/make-swf.py --loader-cpp F  the loader movie as a C++ source (the build runs this)
 
 The loader is the small Flash 6 movie the game plays every movie through (3 frames at 30 frames
@@ -214,10 +214,10 @@ def sample_movie(backdrop, objects, text_variable, frames, band_rgba, compressed
     return swf.header(8, STAGE[0], STAGE[1], rate, frames, body, compressed)
 
 
-def square_movie(stage=STAGE):
-    """The test movie: one second at 30 frames per second of a red square in the middle of the stage
-    (half its width and height); of another stage size, a blue frame 8 pixels wide round its stage,
-    so that the movie's picture shows where the stage is drawn."""
+def square_movie(stage=STAGE, seconds=1):
+    """The test movie: one second (or the seconds given) at 30 frames per second of a red square in the
+    middle of the stage (half its width and height); of another stage size, a blue frame 8 pixels wide
+    round its stage, so that the movie's picture shows where the stage is drawn."""
     width, height = stage
     body = swf.background((0, 0, 0))
     body += swf.rectangle_shape(1, width // 2, height // 2, ("solid", (255, 0, 0, 255)))
@@ -228,9 +228,9 @@ def square_movie(stage=STAGE):
         body += swf.rectangle_shape(3, 8, height, blue)
         for depth, shape, x, y in ((2, 2, 0, 0), (3, 2, 0, height - 8), (4, 3, 0, 0), (5, 3, width - 8, 0)):
             body += swf.place(depth, shape, x, y)
-    body += swf.show_frame() * 30
+    body += swf.show_frame() * (30 * seconds)
     body += swf.end()
-    return swf.header(6, width, height, 30.0, 30, body)
+    return swf.header(6, width, height, 30.0, 30 * seconds, body)
 
 
 def picture_movie():
@@ -287,6 +287,7 @@ def main():
         (os.path.join(TEST_MOVIES, "picture.swf"), picture_movie()),
         (os.path.join(TEST_MOVIES, "square-800x600.swf"), square_movie((800, 600))),
         (os.path.join(TEST_MOVIES, "square-1280x720.swf"), square_movie((1280, 720))),
+        (os.path.join(TEST_MOVIES, "square-10s.swf"), square_movie(seconds=10)),
     )
     for path, data in movies:
         with open(path, "wb") as out:

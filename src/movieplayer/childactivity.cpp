@@ -113,7 +113,7 @@ TChildActivity::TLook TChildActivity::Take() {
     std::map<int, long long> waitNow;
     TLook look;
     long long used = 0;
-    long long pageRunning = 0, pageWaiting = 0;
+    long long pageRunning = 0, pageWaiting = 0, othersWaiting = 0;
     for (int process : DescendantsOf(static_cast<int>(getpid()), childrenByParent)) {
         std::string const folder = "/proc/" + std::to_string(process);
         std::string name;
@@ -140,11 +140,16 @@ TChildActivity::TLook TChildActivity::Take() {
             auto const seen = mSeen.find(thread);
             long long const before = seen == mSeen.end() ? 0 : seen->second;
             if (nanoseconds > before) used += nanoseconds - before;
-            if (!web || thread != process) continue;
-            // The web process's main thread, which runs the page's script.
+            if (!web) continue;
             waitNow[thread] = waiting;
             auto const waited = mWaitSeen.find(thread);
             long long const waitedBefore = waited == mWaitSeen.end() ? 0 : waited->second;
+            if (thread != process) {
+                if (state == 'R') ++look.page.othersReady;
+                othersWaiting += std::max(0LL, waiting - waitedBefore);
+                continue;
+            }
+            // The web process's main thread, which runs the page's script.
             look.page.present = true;
             look.page.state = MoreWorking(look.page.state, state);
             pageRunning += std::max(0LL, nanoseconds - before);
@@ -156,5 +161,6 @@ TChildActivity::TLook TChildActivity::Take() {
     look.milliseconds = used / 1000000;
     look.page.runningMs = pageRunning / 1000000;
     look.page.waitingMs = pageWaiting / 1000000;
+    look.page.othersWaitingMs = othersWaiting / 1000000;
     return look;
 }

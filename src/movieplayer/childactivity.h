@@ -29,6 +29,10 @@ public:
         // Its state as it is looked at: 'R' running or waiting to run, 'D' waiting on the disk,
         // 'S' asleep, 'T' stopped...
         char state = 0;
+        // The other threads of its process: how many are ready to run (running or waiting for a
+        // processor) as they are looked at, and their time waiting for a processor.
+        int othersReady = 0;
+        long long othersWaitingMs = 0;
     };
 
     struct TLook {
@@ -60,8 +64,8 @@ public:
     static char MoreWorking(char one, char other);
 
 private:
-    // The processor time each thread had at the last look, by thread id; and the time the page's
-    // threads had waited for a processor.
+    // The processor time each thread had at the last look, by thread id; and the time the web
+    // processes' threads had waited for a processor.
     std::map<int, long long> mSeen;
     std::map<int, long long> mWaitSeen;
 };

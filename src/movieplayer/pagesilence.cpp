@@ -27,7 +27,7 @@ void TPageSilence::Restart(long long now) {
 
 void TPageSilence::Silent(long long now) {
     mSince = now;
-    mRunning = mWaiting = mOnDisk = mAsleep = mMissing = mWaitToCome = 0;
+    mRunning = mWaiting = mOnThreads = mOnDisk = mAsleep = mMissing = mWaitToCome = 0;
     mNoted = false;
 }
 
@@ -52,7 +52,9 @@ void TPageSilence::Take(long long now, TChildActivity::TThread const& thread) {
     mRunning += running;
     mWaiting += waiting;
     // The rest of the time it was off the processors: waiting for one still, where it is ready to
-    // run as it is looked at (the wait comes in the counts later), waiting on the disk, or asleep
+    // run as it is looked at (the wait comes in the counts later); waiting on the disk; waiting on
+    // the other threads of its process, where they are ready to run or waited for a processor for
+    // half that time (a starved process's main thread waits on its starved threads); else asleep
     // or stopped.
     long long const off = std::max(0LL, silent - running - waiting);
     if (thread.state == 'R') {
@@ -60,6 +62,8 @@ void TPageSilence::Take(long long now, TChildActivity::TThread const& thread) {
         mWaitToCome += off;
     } else if (thread.state == 'D') {
         mOnDisk += off;
+    } else if (thread.othersReady > 0 || 2 * thread.othersWaitingMs * silent / span >= off) {
+        mOnThreads += off;
     } else {
         mAsleep += off;
     }
@@ -67,8 +71,9 @@ void TPageSilence::Take(long long now, TChildActivity::TThread const& thread) {
 
 std::string TPageSilence::Times() const {
     return std::to_string(mRunning) + " ms running, " + std::to_string(mWaiting) +
-           " ms waiting for a processor, " + std::to_string(mOnDisk) + " ms on the disk, " +
-           std::to_string(mAsleep) + " ms asleep or stopped" +
+           " ms waiting for a processor, " + std::to_string(mOnThreads) +
+           " ms waiting on its process's threads, which wait for one, " + std::to_string(mOnDisk) +
+           " ms on the disk, " + std::to_string(mAsleep) + " ms asleep or stopped" +
            (mMissing > 0 ? ", " + std::to_string(mMissing) + " ms without a web process" : std::string());
 }
 
@@ -89,6 +94,10 @@ std::string TPageSilence::Judge(long long now, bool compiling, std::string* note
         // What held it most.
         char const* what = "its script's thread waits for a processor";
         long long most = mWaiting;
+        if (mOnThreads > most) {
+            what = "its script's thread waits on its process's threads, which wait for a processor";
+            most = mOnThreads;
+        }
         if (mOnDisk > most) {
             what = "its script's thread waits on the disk";
             most = mOnDisk;

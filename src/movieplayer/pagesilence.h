@@ -4,7 +4,9 @@
 // same to a wall-clock limit. Look by look, the silence is split into the time that thread ran,
 // waited for a processor, waited on the disk, and slept (or was stopped); a thread found ready to
 // run as it is looked at was waiting for a processor meanwhile (the kernel counts a wait only once
-// it is over). A silent page is stuck
+// it is over), and one asleep while the other threads of its process are ready to run, or waited
+// for a processor, waits on them (a starved process's main thread waits on its starved threads
+// much of the time). A silent page is stuck
 //  - asleep: its thread slept or was stopped for kSilenceMs of the silence (kCompilingSilenceMs
 //    while its player compiles its code): it waits on something that will not come, or its
 //    process is stopped;
@@ -12,8 +14,9 @@
 //    compiles its code) with no answer: its script never yields. A page that only has a long
 //    task uses far less; on a machine that gives it little, that takes long, and is waited for;
 //  - starved beyond the bound: kStarvedMs of silence whatever its thread did. A thread that waits
-//    for a processor or on the disk is starved, not stuck: it is waited for until then, so that a
-//    movie still ends by itself on a machine that never gives its page enough.
+//    for a processor, on its process's threads that do, or on the disk, is starved, not stuck: it is
+//    waited for until then, so that a movie still ends by itself on a machine that never gives its
+//    page enough.
 // The silence counts from the page's last answer; before the web process has answered, from its
 // start (a new web process that spins before it answers is stuck too).
 #pragma once
@@ -70,6 +73,7 @@ private:
     // How the page's thread spent the silence, in milliseconds.
     long long mRunning = 0;
     long long mWaiting = 0;
+    long long mOnThreads = 0;
     long long mOnDisk = 0;
     long long mAsleep = 0;
     // The time without a web process (it is starting).

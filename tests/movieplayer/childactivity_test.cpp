@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -73,14 +74,20 @@ TEST(ChildActivity, FindsEveryDescendantOnce) {
 }
 
 // A child of the test that calls itself a web process: it uses the processor time given (its own
-// clock, whatever the machine gives it), says so on the pipe, and waits for its end.
-pid_t WebProcessChild(long long milliseconds, int* done) {
+// clock, whatever the machine gives it), says so on the pipe, and waits for its end; with
+// `spinning`, a second thread of it spins all along.
+pid_t WebProcessChild(long long milliseconds, int* done, bool spinning = false) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     pid_t const child = fork();
     if (child == 0) {
         close(fds[0]);
         prctl(PR_SET_NAME, TChildActivity::kWebProcessName);
+        if (spinning)
+            std::thread([] {
+                for (volatile bool on = true; on;) {
+                }
+            }).detach();
         timespec used = {};
         do clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
         while (used.tv_sec * 1000LL + used.tv_nsec / 1000000 < milliseconds);
@@ -130,12 +137,27 @@ TEST(ChildActivity, TheWebProcessesMainThreadIsThePagesThread) {
     EXPECT_TRUE(look.page.present);
     EXPECT_LT(look.page.runningMs, 100);
     EXPECT_EQ('T', look.page.state);
+    EXPECT_EQ(0, look.page.othersReady);
     // Ended (and not yet waited for), it runs no script.
     ASSERT_EQ(0, kill(child, SIGKILL));
     ASSERT_EQ(0, waitid(P_PID, static_cast<id_t>(child), nullptr, WEXITED | WNOWAIT));
     look = activity.Take();
     EXPECT_FALSE(look.page.present);
     waitpid(child, &status, 0);
+}
+
+TEST(ChildActivity, TheOtherThreadsOfTheWebProcessThatAreReadyToRunCount) {
+    TChildActivity activity;
+    int done = -1;
+    pid_t const child = WebProcessChild(0, &done, true);
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(Waits(child, done));
+    TChildActivity::TLook const look = activity.Take();
+    EXPECT_TRUE(look.page.present);
+    EXPECT_EQ('S', look.page.state);
+    EXPECT_EQ(1, look.page.othersReady);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
 }
 
 TEST(ChildActivity, TheTimesOfTwoWebProcessesAddUp) {

@@ -4,10 +4,11 @@
 // A process that works (starts, compiles the player's code, runs its page) has a thread that does, even where
 // a busy machine gives it little time; one that waits on something that will not come has none, and uses next
 // to no time. And what the thread that runs the page's script does: the web process's main thread (its id is
-// the process's), its time on a processor and waiting for one, and its state. Over the movie window tests
-// there was never more than one web process that had not ended; where there were more (one ending as its
-// successor starts), their main threads' times add up, and the state is the most working one's: a process
-// that has ended, or sleeps, adds nothing.
+// the process's), its time on a processor and waiting for one, and its state; and how many of the process's
+// other threads are ready to run, and how long they waited for a processor (the main thread waits on them
+// at times). Over the movie window tests there was never more than one web process that had not ended;
+// where there were more (one ending as its successor starts), their threads' times add up, and the state is
+// the most working one's: a process that has ended, or sleeps, adds nothing.
 #pragma once
 
 #include <map>

@@ -16,9 +16,9 @@ class TMovieWindow {
 public:
     virtual ~TMovieWindow() = default;
 
-    // Makes the window ready (it starts once a run, and is asked before each movie); false, with
-    // the reason, when it cannot play movies (none can be had here, or it has lost its program
-    // once more than it replaces one).
+    // Makes the window ready (asked before each movie); false, with the reason, when it cannot
+    // play movies (none can be had here, or it has lost its program once more than it replaces
+    // one).
     virtual bool Initialise(str* reason) = 0;
     // Starts the window and the player early and hidden, so that the first movie shows at once.
     virtual void WarmUp() = 0;

@@ -1,6 +1,7 @@
 // The movie host. In a movie window (here a recording stand-in of the platform's): the
 // temporary files, the page, learning from the window that the page went to the end page (or that
-// the window gave the page up, or fell silent), and handing the game its window back. Without one: a movie is
+// the window gave the page up, fell silent or lost its program), and handing the game its window
+// back. Without one: a movie is
 // shown (the window painted black, the engine's drawing suspended) for as long as its frames take at the
 // loader's rate on the injected clock, and then ends as a played movie ends; a skip ends it at once. The
 // window script's movie functions and the splash screen run on it.

@@ -1,25 +1,20 @@
 #include "sdl/moviewindowprocess.h"
 
 #include <SDL2/SDL.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "buildconfig.h"
 #include "core/base/debug.h"
+#include "core/movie/flashhostdata.h"
 #include "core/platform/platform.h"
 #include "sdl/movieinput.h"
 #include "sdl/platformdata.h"
-
-extern char** environ;
 
 namespace {
 
@@ -44,30 +39,11 @@ std::string FolderOfRunningProgram() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// Kills the program that has not ended, and the processes it started (its process group, which
-// is certainly still its own: the program has not been waited for).
-void KillProgram(pid_t program) {
-    kill(-program, SIGKILL);
-    kill(program, SIGKILL);
-    waitpid(program, nullptr, 0);
-}
-
 }  // namespace
 
 TMovieWindowProcess::TMovieWindowProcess(TPlatformData* platform) : mPlatform(platform) {}
 
-TMovieWindowProcess::~TMovieWindowProcess() {
-    if (mToChild >= 0) close(mToChild);
-    if (mFromChild >= 0) close(mFromChild);
-    if (mChild > 0) {
-        // The closed pipe ends the program; it is waited for a moment, then ended.
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(mChild, nullptr, WNOHANG) == mChild) return;
-            usleep(10000);
-        }
-        KillProgram(mChild);
-    }
-}
+TMovieWindowProcess::~TMovieWindowProcess() = default;
 
 std::string TMovieWindowProcess::FindProgram() {
     std::string given = Env("VELMORA_MOVIE_PROGRAM");
@@ -95,128 +71,85 @@ std::string TMovieWindowProcess::Unavailable() const {
     return std::string();
 }
 
+bool TMovieWindowProcess::StartFirst() {
+    mFailure = Unavailable();
+    if (mFailure.empty()) {
+        mProgramPath = FindProgram();
+        if (mProgramPath.empty()) mFailure = "the movie window program velmora-movie is missing";
+    }
+    if (mFailure.empty()) {
+        mPlayerPath = FindPlayer();
+        if (mPlayerPath.empty() && !Env("VELMORA_RUFFLE_DIR").empty())
+            mFailure = "the Flash player (Ruffle) is missing: VELMORA_RUFFLE_DIR (" +
+                       Env("VELMORA_RUFFLE_DIR") + ") must name the folder that holds its ruffle.js";
+        else if (mPlayerPath.empty())
+            mFailure = "the Flash player (Ruffle) is missing; tools/install-deps installs it";
+    }
+    return mFailure.empty() && Launch();
+}
+
 bool TMovieWindowProcess::Initialise(str* reason) {
     if (!mTried) {
         mTried = true;
-        mFailure = Unavailable();
-        std::string program, player;
-        if (mFailure.empty()) {
-            program = FindProgram();
-            if (program.empty()) mFailure = "the movie window program velmora-movie is missing";
-        }
-        if (mFailure.empty()) {
-            player = FindPlayer();
-            if (player.empty() && !Env("VELMORA_RUFFLE_DIR").empty())
-                mFailure = "the Flash player (Ruffle) is missing: VELMORA_RUFFLE_DIR (" +
-                           Env("VELMORA_RUFFLE_DIR") + ") must name the folder that holds its ruffle.js";
-            else if (player.empty())
-                mFailure = "the Flash player (Ruffle) is missing; tools/install-deps installs it";
-        }
-        if (mFailure.empty() && !Launch(program, player) && mFailure.empty())
-            mFailure = "the movie window did not start";
+        StartFirst();
     }
     // A program that has ended since (it found no display for GTK, say) is seen here.
     ReadPending();
-    if (mFailure.empty() && mChild <= 0) mFailure = "the movie window has ended";
+    if (mFailure.empty() && !mProgram) mFailure = "the movie window has ended";
     if (!mFailure.empty() && reason) *reason = str(mFailure.c_str());
     return mFailure.empty();
 }
 
-bool TMovieWindowProcess::Launch(std::string const& program, std::string const& player) {
-    int toChild[2], fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0) return false;
-    if (pipe2(fromChild, O_CLOEXEC) != 0) {
-        close(toChild[0]);
-        close(toChild[1]);
-        return false;
-    }
-    // A movie window that ends must not end the game with it.
-    signal(SIGPIPE, SIG_IGN);
-
-    // The web view shows nothing through the software GL of a virtual display without these.
-    std::vector<std::string> extra = {"WEBKIT_DISABLE_DMABUF_RENDERER=1",
-                                      "WEBKIT_DISABLE_COMPOSITING_MODE=1"};
-    struct stat info;
-    if (stat("/dev/dri", &info) != 0) extra.push_back("LIBGL_ALWAYS_SOFTWARE=1");
-    std::vector<char*> env;
-    for (char** e = environ; e && *e; ++e) {
-        bool replaced = false;
-        for (std::string const& x : extra)
-            if (std::strncmp(*e, x.c_str(), x.find('=') + 1) == 0) replaced = true;
-        if (!replaced) env.push_back(*e);
-    }
-    for (std::string& x : extra) env.push_back(&x[0]);
-    env.push_back(nullptr);
-    std::string programArg = program, playerArg = player;
-    char* argv[] = {&programArg[0], &playerArg[0], nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-    pid_t child = -1;
-    // A process group of its own: when the program has to be killed, its web view's processes
-    // go with it (left behind, they would run the player on for seconds).
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    int failed = posix_spawn(&child, program.c_str(), &actions, &attributes, argv, env.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    close(toChild[0]);
-    close(fromChild[1]);
-    if (failed != 0) {
-        close(toChild[1]);
-        close(fromChild[0]);
-        mFailure = std::string("the movie window program could not start: ") + std::strerror(failed);
-        return false;
-    }
-    mChild = child;
-    mToChild = toChild[1];
-    mFromChild = fromChild[0];
-    // The game reads and writes only what the pipes hold or take now.
-    fcntl(mToChild, F_SETFL, fcntl(mToChild, F_GETFL) | O_NONBLOCK);
-    fcntl(mFromChild, F_SETFL, fcntl(mFromChild, F_GETFL) | O_NONBLOCK);
-    mLastWord = SDL_GetTicks();
+bool TMovieWindowProcess::Launch() {
+    mProgram = TMovieProgram::Start(mProgramPath, mPlayerPath, &mFailure);
+    mShown = false;
+    if (!mProgram) return false;
+    ++mProgramNumber;
     return true;
 }
 
-void TMovieWindowProcess::GiveUp(char const* why) {
-    if (mChild <= 0) return;
-    WriteDbg("Movie window: %s; movies play without it from now on", why);
-    close(mToChild);
-    close(mFromChild);
-    mToChild = mFromChild = -1;
-    mWaiting.clear();
-    KillProgram(mChild);
-    mChild = -1;
+void TMovieWindowProcess::Replace(std::string const& why) {
+    mProgram->End(why);
+    std::string const loss = mProgram->GetLoss();
+    mLost[mProgramNumber] = loss;
+    // Killed, it goes in a moment; it is reaped on a later look rather than waited for.
+    if (!mProgram->Reap()) mEnding.push_back(std::move(mProgram));
+    mProgram.reset();
+    mShown = false;
+    // A lost program tells no place: the game's window stays where it is.
+    mAwaitingPlace = false;
+    if (mReplacements >= kMaxReplacements) {
+        WriteDbg(
+            "Movie window: its program %s; it has been replaced %d times this session: movies play "
+            "without it from now on",
+            loss.c_str(), mReplacements);
+        mFailure = "the movie window's program has been lost " + std::to_string(mReplacements + 1) +
+                   " times this session; the last one " + loss;
+        return;
+    }
+    ++mReplacements;
+    int const left = kMaxReplacements - mReplacements;
+    std::string const more = left == 0   ? std::string("no replacement left")
+                             : left == 1 ? std::string("1 more replacement left")
+                                         : std::to_string(left) + " more replacements left";
+    WriteDbg("Movie window: its program %s; a new one starts (%s this session)", loss.c_str(), more.c_str());
+    if (!Launch()) {
+        WriteDbg("Movie window: %s; movies play without it from now on", mFailure.c_str());
+        return;
+    }
+    // Straight to the new program: one lost on the way is replaced on a later look.
+    for (std::string const& path : mServed) mProgram->Send({"serve", path});
+    if (mWarmedUp) mProgram->Send({"warmup"});
 }
 
 bool TMovieWindowProcess::Send(TMovieMessage const& message) {
-    if (mChild <= 0) return false;
-    mWaiting += EncodeMovieMessage(message);
-    Flush();
-    if (mChild > 0 && mWaiting.size() > kMaxWaitingBytes)
-        GiveUp("its program has not read the game's messages");
-    return mChild > 0;
-}
-
-void TMovieWindowProcess::Flush() {
-    while (mChild > 0 && !mWaiting.empty()) {
-        ssize_t n = write(mToChild, mWaiting.data(), mWaiting.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        if (n <= 0) {
-            GiveUp("its program has ended");
-            return;
-        }
-        mWaiting.erase(0, static_cast<size_t>(n));
-    }
+    if (!mProgram) return false;
+    if (mProgram->Send(message)) return true;
+    Replace(mProgram->GetLoss());
+    return false;
 }
 
 void TMovieWindowProcess::Note(TMovieMessage const& event) {
-    mLastWord = SDL_GetTicks();
     if (event.size() < 2 || event[0] != "event") return;
     std::string const& what = event[1];
     if (what == "beat") return;
@@ -259,21 +192,20 @@ void TMovieWindowProcess::Note(TMovieMessage const& event) {
 }
 
 void TMovieWindowProcess::ReadPending() {
-    Flush();
-    while (mChild > 0) {
-        char buffer[65536];
-        ssize_t n = read(mFromChild, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        if (n <= 0) {
-            GiveUp("its program has ended");
-            break;
-        }
-        mReader.Feed(buffer, static_cast<size_t>(n));
-        TMovieMessage got;
-        while (mReader.Next(&got)) Note(got);
-        if (mReader.IsBroken()) GiveUp("it sent a broken message");
-    }
+    mEnding.erase(std::remove_if(mEnding.begin(), mEnding.end(),
+                                 [](std::unique_ptr<TMovieProgram> const& lost) { return lost->Reap(); }),
+                  mEnding.end());
+    if (!mProgram) return;
+    mGot.clear();
+    mProgram->Read(&mGot);
+    for (TMovieMessage const& got : mGot) Note(got);
+    uint32_t const silence = mProgram->GetSilence();
+    if (!mProgram->GetLoss().empty())
+        Replace(mProgram->GetLoss());
+    else if (silence >= TFlashHostData::GetSilenceLimit())
+        // One that is there says something every second: this one stands still (stopped, or
+        // hung), and nothing it could say would come in time.
+        Replace("said nothing for " + std::to_string(silence / 1000u) + " s and was ended");
 }
 
 void TMovieWindowProcess::TakeInput(std::vector<TRawEvent>* out) {
@@ -292,15 +224,14 @@ void TMovieWindowProcess::WarmUp() {
     // Started without waiting for it: the game goes on while the window and the player start.
     if (!mTried) {
         mTried = true;
-        mFailure = Unavailable();
-        std::string program = mFailure.empty() ? FindProgram() : std::string();
-        std::string player = program.empty() ? std::string() : FindPlayer();
         // What is missing is told when a movie asks for the window.
-        if (player.empty() || !Launch(program, player)) {
+        if (!StartFirst()) {
             mTried = false;
+            mFailure.clear();
             return;
         }
     }
+    mWarmedUp = true;
     Send({"warmup"});
 }
 
@@ -314,6 +245,7 @@ void TMovieWindowProcess::Serve(str const& path) {
     mRead.erase(path.c_str());
     mGoneTo.erase(path.c_str());
     mGivenUp.erase(path.c_str());
+    mServed.insert(path.c_str());
     Send({"serve", path.c_str()});
 }
 
@@ -337,13 +269,26 @@ bool TMovieWindowProcess::HasGivenUp(str const& endPagePath, str* why) {
 
 uint32_t TMovieWindowProcess::GetSilence() {
     ReadPending();
-    return mChild > 0 ? SDL_GetTicks() - mLastWord : 0;
+    return mProgram ? mProgram->GetSilence() : 0;
+}
+
+uint32_t TMovieWindowProcess::GetProgram() const {
+    return mProgram ? mProgramNumber : 0;
+}
+
+bool TMovieWindowProcess::HasLostProgram(uint32_t program, str* why) {
+    ReadPending();
+    if (mProgram && program == mProgramNumber) return false;
+    auto const found = mLost.find(program);
+    if (why) *why = str(found == mLost.end() ? "was never there" : found->second.c_str());
+    return true;
 }
 
 void TMovieWindowProcess::Forget(str const& path) {
     mRead.erase(path.c_str());
     mGoneTo.erase(path.c_str());
     mGivenUp.erase(path.c_str());
+    mServed.erase(path.c_str());
     Send({"forget", path.c_str()});
 }
 
@@ -379,10 +324,13 @@ void TMovieWindowProcess::ShowOverGameWindow() {
         mOverGame = false;
         return;
     }
+    mShown = true;
     if (window) SDL_HideWindow(window);
 }
 
 bool TMovieWindowProcess::LoadMoviePage(str const& html, str const& moviePath, str const& endPagePath) {
+    // A program started since the show has no window on view to play the movie in.
+    if (!mShown) return false;
     return Send({"load", html.c_str(), moviePath.c_str(), endPagePath.c_str()});
 }
 
@@ -393,8 +341,9 @@ str TMovieWindowProcess::GetPageRecord() {
 
 void TMovieWindowProcess::Refresh() {
     // Said again on every poll: one that the pipe has not taken yet says the same.
-    if (!mWaiting.empty()) {
-        Flush();
+    if (!mProgram) return;
+    if (mProgram->HasWaiting()) {
+        mProgram->Flush();
         return;
     }
     int x, y, width, height;
@@ -408,8 +357,10 @@ void TMovieWindowProcess::Refresh() {
 void TMovieWindowProcess::Hide() {
     SDL_Window* window = mPlatform ? mPlatform->mWindow : nullptr;
     mOverGame = false;
-    // The game's window goes where the movie window was once the program tells.
-    mAwaitingPlace = Send({"hide"});
+    // The game's window goes where the movie window was once the program tells. A program started
+    // since the show has nothing to hide.
+    mAwaitingPlace = mShown && Send({"hide"});
+    mShown = false;
     if (!window) return;
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);

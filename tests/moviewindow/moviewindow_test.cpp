@@ -521,6 +521,14 @@ protected:
         return lines;
     }
 
+    // The game's lines about its movie window's program ("Movie window: ...").
+    std::vector<std::string> WindowLines() const {
+        std::vector<std::string> lines;
+        for (std::string const& line : said)
+            if (line.rfind("Movie window: ", 0) == 0) lines.push_back(line);
+        return lines;
+    }
+
     // The lines that ended a movie as one that cannot play (a line that reports a late page may
     // come before, on a busy machine).
     std::vector<std::string> EndLines() const {
@@ -1801,11 +1809,58 @@ TEST_F(MovieWindowTest, ACrashOnceThePageHasReachedItsEndPageEndsTheMovieAndNoth
     PlayTheNextMovie(crashed);
 }
 
-// The movie window's program stops for good once the movie's picture shows (here it is stopped), so
-// the window says nothing more. The movie ends by itself once the window has said nothing for the
-// silence limit (the test's own, shorter than the game's), with one line that carries the window's
-// last record; the game's loop runs all along. Once the program goes on, the next movie plays.
-TEST_F(MovieWindowTest, AMovieWhoseWindowFallsSilentEndsAtTheSilenceLimitAndTheNextMoviePlays) {
+// With the game's own limits: the movie window's program ends once the movie's picture shows (here
+// it is killed; WebKit ends it so when a web process dies before it has told its process id). The
+// movie ends by itself at once, with one line that says so; the game starts a new program at once,
+// with a line of its own, and the next movie plays in it.
+TEST_F(MovieWindowTest, AMovieWhoseProgramEndsEndsByItselfAndTheNextMoviePlaysInANewProgram) {
+    TheGamesLimits();
+    ASSERT_TRUE(PlayerWarmedUp()) << "the player never warmed up: " << record;
+    mPageMayNeverStart = true;
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
+    pid_t const program = MovieProgram();
+    ASSERT_GT(program, 0) << "no movie window program";
+    // Looping: only the program's end ends it.
+    auto* host = new TFlashHost(movie.c_str());
+    ASSERT_TRUE(host->Start(true, false, false));
+    pid_t web = 0;
+    bool killed = false;
+    bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
+        if (playing && !killed && IsRed(ScreenPixel(x11, left + 512, top + 384))) {
+            web = WebProcess();
+            killed = kill(program, SIGKILL) == 0;
+        }
+        return !playing;
+    });
+    ASSERT_TRUE(killed) << "the movie's picture never showed";
+    EXPECT_TRUE(ended) << "the movie did not end";
+    std::vector<std::string> const lines = EndLines();
+    ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(0u, lines[0].find("Flash movie " + movie + " cannot play on: the movie window's program ended"))
+        << lines[0];
+    std::vector<std::string> const windowLines = WindowLines();
+    ASSERT_EQ(1u, windowLines.size()) << ::testing::PrintToString(windowLines);
+    EXPECT_EQ(0u, windowLines[0].find("Movie window: its program ended")) << windowLines[0];
+    EXPECT_NE(std::string::npos,
+              windowLines[0].find("; a new one starts (2 more replacements left this session)"))
+        << windowLines[0];
+    delete host;
+    PlayTheNextMovie(web);
+    EXPECT_TRUE(HasEnded(program)) << "the program that ended is still there";
+    pid_t const now = MovieProgram();
+    EXPECT_GT(now, 0) << "no movie window program";
+    EXPECT_NE(program, now) << "the next movie played in the program that ended";
+}
+
+// The movie window's program stops for good once the movie's picture shows (here it is stopped,
+// and never goes on), so the window says nothing more. The movie ends by itself once the program has
+// said nothing for the silence limit (the test's own, shorter than the game's), with one line that
+// carries the window's last record; the game's loop runs all along. The game ends the stopped
+// program, which goes, and starts a new one, where the next movie plays.
+TEST_F(MovieWindowTest,
+       AMovieWhoseProgramStopsForGoodEndsAtTheSilenceLimitAndTheNextMoviePlaysInANewProgram) {
     TheGamesLimits();
     ASSERT_TRUE(PlayerWarmedUp()) << "the player never warmed up: " << record;
     TFlashHostData::SetSilenceLimit(kSilenceLimitMs);
@@ -1815,18 +1870,16 @@ TEST_F(MovieWindowTest, AMovieWhoseWindowFallsSilentEndsAtTheSilenceLimitAndTheN
     std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
     pid_t const program = MovieProgram();
     ASSERT_GT(program, 0) << "no movie window program";
-    // The program goes on whatever becomes of the test.
-    struct TGoOn {
-        pid_t program;
-        ~TGoOn() { kill(program, SIGCONT); }
-    } const goOn{program};
     auto* host = new TFlashHost(movie.c_str());
     ASSERT_TRUE(host->Start(true, false, false));
     TWallClock::time_point stoppedAt{};
+    pid_t web = 0;
     bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
         if (playing && stoppedAt == TWallClock::time_point{} &&
-            IsRed(ScreenPixel(x11, left + 512, top + 384)) && kill(program, SIGSTOP) == 0)
-            stoppedAt = TWallClock::now();
+            IsRed(ScreenPixel(x11, left + 512, top + 384))) {
+            web = WebProcess();
+            if (kill(program, SIGSTOP) == 0) stoppedAt = TWallClock::now();
+        }
         return !playing;
     });
     ASSERT_NE(TWallClock::time_point{}, stoppedAt) << "the movie's picture never showed";
@@ -1834,12 +1887,23 @@ TEST_F(MovieWindowTest, AMovieWhoseWindowFallsSilentEndsAtTheSilenceLimitAndTheN
     std::vector<std::string> const lines = EndLines();
     ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
     EXPECT_EQ(0u, lines[0].find("Flash movie " + movie +
-                                " cannot play on: the movie window has said nothing for 10 s; the movie "
-                                "window's page: "))
+                                " cannot play on: the movie window's program said nothing for 10 s and was "
+                                "ended; the movie window's page: "))
         << lines[0];
+    std::vector<std::string> const windowLines = WindowLines();
+    ASSERT_EQ(1u, windowLines.size()) << ::testing::PrintToString(windowLines);
+    EXPECT_EQ(0u,
+              windowLines[0].find("Movie window: its program said nothing for 10 s and was ended; a new one "
+                                  "starts (2 more replacements left this session)"))
+        << windowLines[0];
     delete host;
-    kill(program, SIGCONT);
-    PlayTheNextMovie(0);
+    // The new program's player starts cold: the game's own silence limit from here on.
+    TFlashHostData::SetSilenceLimit(TFlashHostData::kSilenceLimit);
+    PlayTheNextMovie(web);
+    EXPECT_TRUE(HasEnded(program)) << "the stopped program is still there";
+    pid_t const now = MovieProgram();
+    EXPECT_GT(now, 0) << "no movie window program";
+    EXPECT_NE(program, now) << "the next movie played in the stopped program";
 }
 
 // The player moved the movie window (here the test moves it, as a window manager would at the

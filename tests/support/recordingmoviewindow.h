@@ -1,8 +1,8 @@
 // A movie window standing in for the platform's: it records what the movie host asks of it, what
-// its page went to, the movies it gave up and its silence are set by the test, its pages read the
-// files served to them unless the test says they never start, and it refuses to start (with a
-// reason) when the test gives it one, so that the host shows its black stand-in whatever display
-// the test runs on.
+// its page went to, the movies it gave up, its silence and the programs it lost are set by the
+// test, its pages read the files served to them unless the test says they never start, and it
+// refuses to start (with a reason) when the test gives it one, so that the host shows its black
+// stand-in whatever display the test runs on.
 #pragma once
 
 #include <map>
@@ -51,7 +51,13 @@ public:
     }
     void Refresh() override { calls.push_back("refresh"); }
     void Hide() override { calls.push_back("hide"); }
-    bool IsAlive() const override { return true; }
+    uint32_t GetProgram() const override { return program; }
+    bool HasLostProgram(uint32_t number, str* why) override {
+        auto const found = lost.find(number);
+        if (found == lost.end()) return false;
+        *why = str(found->second.c_str());
+        return true;
+    }
     str GetPageRecord() override { return str(record.c_str()); }
 
     // The paths served whose name ends with the suffix, in order.
@@ -73,6 +79,9 @@ public:
     std::set<std::string> goneTo;
     std::map<std::string, std::string> givenUp;
     uint32_t silence = 0;
+    // The window's program of the moment, and those it lost with how.
+    uint32_t program = 1;
+    std::map<uint32_t, std::string> lost;
     std::string page;
     // What the window says its page went through.
     std::string record;

@@ -112,13 +112,17 @@ bool TFlashHost::IsPlaying() {
     if (!mData->movieStarted) mData->movieStarted = window->HasRead(mData->moviePath);
     // The game never waits on the window: it learns what the page did from what the window has
     // said so far. The loader goes to the end page once the movie is over.
-    bool ended = !window->IsAlive() || window->HasGoneTo(mData->endPagePath);
+    bool ended = window->HasGoneTo(mData->endPagePath);
     str why;
     uint32_t const waited = TPlatform::Timer() - mData->startTime;
     // The window's silence counts from the movie's start at the earliest: what it said before is
     // of another movie (a program that stood still between two movies may just have gone on).
     uint32_t const silence = ended ? 0 : std::min(window->GetSilence(), waited);
-    if (!ended && window->HasGivenUp(mData->endPagePath, &why)) {
+    if (!ended && window->HasLostProgram(mData->program, &why)) {
+        // The program that showed the movie has gone; the window's next movie plays in a new one.
+        mData->Report(" cannot play on: the movie window's program %s", why.c_str());
+        ended = true;
+    } else if (!ended && window->HasGivenUp(mData->endPagePath, &why)) {
         // The window gave the page up (stuck, or without a web process, once more than it renews
         // one); its next movie plays in a new web process.
         mData->Report(" cannot play on: its page %s and was given up", why.c_str());

@@ -28,8 +28,9 @@ public:
     // written (the reason is logged).
     bool Start(bool loop, bool translate, bool allowInput);
     // False when not valid, not started, stopped, when the movie's time has run out, or when the
-    // movie cannot play on (its page did not start it in time, the window gave its page up, or the
-    // window fell silent; one line says so). Callers poll it once per turn of their loop.
+    // movie cannot play on (its page did not start it in time, the window gave its page up, the
+    // window fell silent or lost the program that showed the movie; one line says so). Callers
+    // poll it once per turn of their loop.
     bool IsPlaying();
     // Ends the movie at once (a skip) and lets the engine draw again; the movie window stays
     // until the host is deleted.

@@ -98,6 +98,7 @@ TFlashHostData::TFlashHostData(char const* movie) : file(movie ? movie : "") {
         standIn.Show();
         return;
     }
+    program = window->GetProgram();
     if (platform) platform->ShowCursor(true);
     window->ShowOverGameWindow();
     Looked();

@@ -98,6 +98,8 @@ public:
 
     // The platform's movie window; null when the stand-in shows the movie.
     TMovieWindow* window = nullptr;
+    // The window's program that shows the movie (the window may replace a program it loses).
+    uint32_t program = 0;
     bool started = false;
     // The page has started the movie (its player read the movie's file).
     bool movieStarted = false;

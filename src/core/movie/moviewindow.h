@@ -2,7 +2,10 @@
 // placed over the game's window. The platform layer provides it (TPlatformServices::
 // GetMovieWindow); the movie host drives it. Its pages read files through URLs made of
 // GetUrlPrefix() and the file's path; only the files served through Serve can be read. The game
-// never waits on it: what its page does comes as news that the window has had so far.
+// never waits on it: what its page does comes as news that the window has had so far. The window's
+// pages play in a program of its own (or the like): one that the window loses (it ended, or said
+// nothing for the silence limit) is replaced by a new one, with a new number, a few times a run; a
+// movie shown by a lost program cannot play on.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +16,9 @@ class TMovieWindow {
 public:
     virtual ~TMovieWindow() = default;
 
-    // Makes the window ready (once a run); false, with the reason, when it cannot play movies.
+    // Makes the window ready (asked before each movie); false, with the reason, when it cannot
+    // play movies (none can be had here, or it has lost its program once more than it replaces
+    // one).
     virtual bool Initialise(str* reason) = 0;
     // Starts the window and the player early and hidden, so that the first movie shows at once.
     virtual void WarmUp() = 0;
@@ -38,15 +43,21 @@ public:
     // hides the game's window.
     virtual void ShowOverGameWindow() = 0;
     // Loads the page of a movie, which plays the movie's file and goes to the end page once the
-    // movie is over; false when the window did not take it.
+    // movie is over; false when the window did not take it (its program of the moment started
+    // after the show, say).
     virtual bool LoadMoviePage(str const& html, str const& moviePath, str const& endPagePath) = 0;
     // Redraws the window; shows it while the game is in front and hides it otherwise.
     virtual void Refresh() = 0;
     // Hides the window and shows the game's window again (windowed: where the movie window
     // was last); the web view goes back to a black page.
     virtual void Hide() = 0;
-    // False once the window has failed (its program ended).
-    virtual bool IsAlive() const = 0;
+    // The number of the window's program of the moment, which plays the pages shown from now on;
+    // 0 when it has none.
+    virtual uint32_t GetProgram() const = 0;
+    // Whether the window has lost its program of that number (it ended, or said nothing for the
+    // silence limit): the movie it showed cannot play on. *why says how ("ended", "said nothing for
+    // 30 s and was ended").
+    virtual bool HasLostProgram(uint32_t program, str* why) = 0;
     // What the window's page has gone through lately (its states, loads and the files it read),
     // for the log when a movie does not play to its end; empty when the window keeps no record.
     virtual str GetPageRecord() = 0;

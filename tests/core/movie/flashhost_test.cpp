@@ -1,6 +1,7 @@
 // The movie host. In a movie window (here a recording stand-in of the platform's): the
 // temporary files, the page, learning from the window that the page went to the end page (or that
-// the window gave the page up, or fell silent), and handing the game its window back. Without one: a movie is
+// the window gave the page up, fell silent or lost its program), and handing the game its window
+// back. Without one: a movie is
 // shown (the window painted black, the engine's drawing suspended) for as long as its frames take at the
 // loader's rate on the injected clock, and then ends as a played movie ends; a skip ends it at once. The
 // window script's movie functions and the splash screen run on it.
@@ -260,6 +261,49 @@ TEST_F(FlashHostTest, AMovieThatTheWindowGaveUpOrWhoseWindowFellSilentEndsWithOn
     EXPECT_TRUE(host->IsPlaying());
     delete host;
     EXPECT_EQ(30000u, TFlashHostData::kSilenceLimit);
+}
+
+// The window loses the program that shows a movie (it ended, or fell silent) and starts a new one:
+// that movie ends at once with one line that carries the window's record, though a program is
+// there again, and the next movie plays in the new program. A movie whose page had reached its end
+// page before its program was lost has ended as a played movie.
+TEST_F(FlashHostTest, AMovieWhoseWindowLostItsProgramEndsWithOneLineAndTheNextPlaysInTheNewOne) {
+    TFlashHostData::SetMovieWindow(&window);
+    window.record = "movie started; lately: 4.200 player loaded";
+    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
+    auto* over = new TFlashHost(movie.c_str());
+    ASSERT_TRUE(over->Start(false, false, false));
+    EXPECT_TRUE(over->IsPlaying());
+    window.goneTo.insert(over->GetTemporaryPath(2).c_str());
+    window.lost[1] = "ended";
+    window.program = 2;
+    dbg.clear();
+    EXPECT_FALSE(over->IsPlaying());
+    EXPECT_TRUE(dbg.empty()) << ::testing::PrintToString(dbg);
+    delete over;
+
+    auto* host = new TFlashHost(movie.c_str());
+    ASSERT_TRUE(host->Start(false, false, false));
+    wintest::gNow += 1000;
+    EXPECT_TRUE(host->IsPlaying());
+    window.lost[2] = "ended (killed by signal 9)";
+    window.program = 3;
+    EXPECT_FALSE(host->IsPlaying());
+    EXPECT_FALSE(gbFlashPlaying);
+    EXPECT_EQ((std::vector<std::string>{"Flash movie " + movie +
+                                        " cannot play on: the movie window's program ended (killed by signal "
+                                        "9); the movie window's page: " +
+                                        window.record}),
+              dbg);
+    delete host;
+
+    dbg.clear();
+    auto* next = new TFlashHost(movie.c_str());
+    ASSERT_TRUE(next->Start(false, false, false));
+    wintest::gNow += 1000;
+    EXPECT_TRUE(next->IsPlaying());
+    EXPECT_TRUE(dbg.empty()) << ::testing::PrintToString(dbg);
+    delete next;
 }
 
 TEST_F(FlashHostTest, TemporaryFilesThatCannotBeCreatedAreLoggedAndTheMovieCannotPlay) {

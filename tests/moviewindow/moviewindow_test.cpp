@@ -27,7 +27,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -40,6 +39,8 @@
 #include "core/platform/platform.h"
 #include "sdl/moviewindowprocess.h"
 #include "sdl/platformdata.h"
+#include "support/corestallwatch.h"
+#include "support/runqueuewait.h"
 #include "testpaths.h"
 
 // Last: Xlib's macros (None, Bool, DestroyAll ...) would break the headers above.
@@ -257,51 +258,6 @@ bool HasEnded(pid_t pid) {
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
 }
 
-// Notes the moments in which this process as a whole stood still (the machine gave it no time):
-// a thread with nothing to do but wake every few milliseconds wakes late then. A look of the game's
-// loop is not blamed for them; a loop that waits on another process stands still alone.
-class TStillWatch {
-public:
-    TStillWatch() : mThread([this] { Run(); }) {}
-    ~TStillWatch() {
-        mStop = true;
-        mThread.join();
-    }
-    TStillWatch(TStillWatch const&) = delete;
-    TStillWatch& operator=(TStillWatch const&) = delete;
-
-    // How long the process stood still between the two times.
-    std::chrono::milliseconds StillBetween(TWallClock::time_point from, TWallClock::time_point to) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        TWallClock::duration still{0};
-        for (auto const& [begin, end] : mStills) {
-            auto const overlap = std::min(end, to) - std::max(begin, from);
-            if (overlap > TWallClock::duration::zero()) still += overlap;
-        }
-        return std::chrono::duration_cast<std::chrono::milliseconds>(still);
-    }
-
-private:
-    static constexpr std::chrono::milliseconds kTick{5};
-    static constexpr std::chrono::milliseconds kLate{20};
-
-    void Run() {
-        while (!mStop) {
-            auto const before = TWallClock::now();
-            std::this_thread::sleep_for(kTick);
-            auto const after = TWallClock::now();
-            if (after - before - kTick < kLate) continue;
-            std::lock_guard<std::mutex> lock(mMutex);
-            mStills.emplace_back(before + kTick, after);
-        }
-    }
-
-    std::atomic<bool> mStop{false};
-    std::mutex mMutex;
-    std::vector<std::pair<TWallClock::time_point, TWallClock::time_point>> mStills;
-    std::thread mThread;
-};
-
 class MovieWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -338,15 +294,25 @@ protected:
         TFlashHostData::SetStartLimit(TFlashHostData::kStartLimit);
         TFlashHostData::SetReportAfter(TFlashHostData::kReportAfter);
         TFlashHostData::SetSilenceLimit(TFlashHostData::kSilenceLimit);
+        // Where the machine's figures cannot be had, the look check cannot be made.
+        if (!IsSkipped()) {
+            EXPECT_TRUE(gameQueue.IsReadable()) << "the scheduler's figures of the game's thread cannot be "
+                                                   "read (/proc/thread-self/schedstat)";
+            EXPECT_EQ("", stallWatch.Fault()) << "the watch of the cores' stalls";
+        }
         std::chrono::milliseconds raw{0};
-        std::chrono::milliseconds const longest = LongestLook(&raw);
+        TWeighedLook const longest = LongestLook(&raw);
         std::printf(
-            "the longest look of the game's loop: %lld ms (%lld ms with the moments the machine stood "
-            "still)\n",
-            static_cast<long long>(longest.count()), static_cast<long long>(raw.count()));
-        EXPECT_LT(longest.count(), 1000)
-            << "the game's loop stood still while a look took " << longest.count() << " ms (" << raw.count()
-            << " ms as the clock gave it)";
+            "the longest look of the game's loop: %lld ms (%lld ms as the clock gave it, of which %lld ms "
+            "waiting for a core and %lld ms with one of its %d cores standing still); the longest as the "
+            "clock gave it: %lld ms\n",
+            static_cast<long long>(longest.Blamed().count()), static_cast<long long>(longest.took.count()),
+            static_cast<long long>(longest.queued.count()), static_cast<long long>(longest.still.count()),
+            stallWatch.Cores(), static_cast<long long>(raw.count()));
+        EXPECT_LT(longest.Blamed().count(), 1000)
+            << "the game's loop stood still while a look took " << longest.took.count() << " ms ("
+            << longest.queued.count() << " ms of it waiting for a core, " << longest.still.count()
+            << " ms with a core standing still)";
         // A movie that could not play: the failure shows what the page went through.
         if (!mPageMayNeverStart)
             for (std::string const& line : MovieLines())
@@ -375,7 +341,7 @@ protected:
     bool PollUntil(TFlashHost* host, F condition, int seconds = kMovieWaitSeconds) {
         auto const end = TWallClock::now() + std::chrono::seconds(seconds);
         while (TWallClock::now() < end) {
-            auto const start = TWallClock::now();
+            TLookStart const start = LookBegins();
             bool const playing = host->IsPlaying();
             Looked(start);
             if (condition(playing)) return true;
@@ -390,7 +356,7 @@ protected:
     bool PollWhileTheGameRuns(TFlashHost* host, F condition, int seconds = kMovieWaitSeconds) {
         auto const end = TWallClock::now() + std::chrono::seconds(seconds);
         while (TWallClock::now() < end) {
-            auto const start = TWallClock::now();
+            TLookStart const start = LookBegins();
             TEvent event;
             platform->GetEvent(&event);
             bool const playing = host->IsPlaying();
@@ -404,30 +370,54 @@ protected:
     void RunTheGame(std::chrono::milliseconds duration) {
         auto const end = TWallClock::now() + duration;
         while (TWallClock::now() < end) {
-            auto const start = TWallClock::now();
+            TLookStart const start = LookBegins();
             TEvent event;
             platform->GetEvent(&event);
             Looked(start);
         }
     }
 
-    // A look of the game's loop (one event, and the movie polled) that began at start is over. The
-    // game never waits on the movie window: a look that takes a second is a game that stood still.
-    // The long ones are kept, to be weighed once the test is over.
-    void Looked(TWallClock::time_point start) {
+    // A look of the game's loop begins: its time, and how long the game's thread has waited for a
+    // core so far.
+    struct TLookStart {
+        TWallClock::time_point at;
+        std::chrono::nanoseconds queued;
+    };
+    TLookStart LookBegins() const { return {TWallClock::now(), gameQueue.SoFar()}; }
+
+    // A look of the game's loop (one event, and the movie polled) is over. The game never waits
+    // on the movie window: a look that takes a second is a game that stood still. The long ones
+    // are kept, with how long the game's thread waited for a core meanwhile, to be weighed once
+    // the test is over.
+    void Looked(TLookStart const& start) {
         auto const end = TWallClock::now();
-        if (end - start >= std::chrono::milliseconds(100)) longLooks.emplace_back(start, end);
+        if (end - start.at >= std::chrono::milliseconds(100))
+            longLooks.push_back({start.at, end, gameQueue.SoFar() - start.queued});
     }
 
-    // The longest look of the game's loop but for the moments in which the whole process stood
-    // still; *raw is the longest as the clock gave it.
-    std::chrono::milliseconds LongestLook(std::chrono::milliseconds* raw) {
-        std::chrono::milliseconds longest{0};
-        *raw = std::chrono::milliseconds{0};
-        for (auto const& [start, end] : longLooks) {
-            auto const took = std::chrono::duration_cast<std::chrono::milliseconds>(end - start);
-            *raw = std::max(*raw, took);
-            longest = std::max(longest, took - stillWatch.StillBetween(start, end));
+    // A long look, and what the machine took of it: the time the game's thread waited for a core,
+    // and the moments in which one of the cores it may run on stood still. The two can be the same
+    // time (the thread queued on a core that stood still), and where each fell in the look is not
+    // known: so the larger of them is set aside, never their sum, and none of the game's own time
+    // is.
+    struct TWeighedLook {
+        std::chrono::milliseconds took{0}, queued{0}, still{0};
+        std::chrono::milliseconds Blamed() const { return took - std::max(queued, still); }
+    };
+
+    // The look of the game's loop that took longest but for what the machine took of it; *raw is
+    // the longest as the clock gave it.
+    TWeighedLook LongestLook(std::chrono::milliseconds* raw) {
+        using std::chrono::duration_cast;
+        using std::chrono::milliseconds;
+        TWeighedLook longest;
+        *raw = milliseconds{0};
+        for (TLook const& look : longLooks) {
+            TWeighedLook const weighed{
+                duration_cast<milliseconds>(look.end - look.start), duration_cast<milliseconds>(look.queued),
+                duration_cast<milliseconds>(stallWatch.StillBetween(look.start, look.end))};
+            *raw = std::max(*raw, weighed.took);
+            if (weighed.Blamed() > longest.Blamed()) longest = weighed;
         }
         return longest;
     }
@@ -542,10 +532,16 @@ protected:
     // The test plays a movie that cannot play (its page never starts, or is given up): its line
     // is what the test checks.
     bool mPageMayNeverStart = false;
-    // The looks of the game's loop (one event, and the movie polled) that took long, and the
-    // moments in which the whole process stood still.
-    std::vector<std::pair<TWallClock::time_point, TWallClock::time_point>> longLooks;
-    TStillWatch stillWatch;
+    // The looks of the game's loop (one event, and the movie polled) that took long; how long the
+    // game's thread (this one) has waited for a core; the moments in which one of its cores stood
+    // still.
+    struct TLook {
+        TWallClock::time_point start, end;
+        std::chrono::nanoseconds queued;
+    };
+    std::vector<TLook> longLooks;
+    TRunQueueWait const gameQueue;
+    TCoreStallWatch const stallWatch;
 };
 
 TEST_F(MovieWindowTest, AMoviePlaysOverTheGameUntilItsEndPageAndTheGameComesBack) {
@@ -731,7 +727,10 @@ TEST_F(MovieWindowTest, AStopEndsAMovieAtOnce) {
     auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(true, false, false));
-    EXPECT_TRUE(host->IsPlaying());
+    TLookStart const look = LookBegins();
+    bool const playing = host->IsPlaying();
+    Looked(look);
+    EXPECT_TRUE(playing);
     host->Stop();
     EXPECT_FALSE(host->IsPlaying());
     EXPECT_FALSE(gbFlashPlaying);

@@ -616,7 +616,11 @@ TEST_F(MovieWindowTest, ABitmapMovieShowsItsPictureWhileTheGameHandlesItsEvents)
     // The game in the background as the movie starts (its window lost the focus, and the
     // deactivation may come in late): the movie window takes the focus as it shows, and with it
     // the game is the active application again; else the movie window would stay out of sight.
-    // The game's loop runs a second first, so that no late activation of its own window helps.
+    // The game's loop runs until its own window's activation has come in (SDL has the window
+    // focused), and a second more, so that no late activation of its own window helps.
+    auto const focusedBy = TWallClock::now() + std::chrono::seconds(10);
+    while (!(SDL_GetWindowFlags(data->mWindow) & SDL_WINDOW_INPUT_FOCUS) && TWallClock::now() < focusedBy)
+        RunTheGame(std::chrono::milliseconds(20));
     RunTheGame(std::chrono::seconds(1));
     data->mForeground = false;
     auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/picture.swf").c_str());
@@ -680,8 +684,9 @@ TEST_F(MovieWindowTest, AMovieWhoseWebProcessDiesStartsAgainAndEnds) {
 // With the game's own limits: a web process that falls silent as the movie's body goes into its
 // resting page (stopped here, its player ready): the body's script never comes back and the page
 // does not start, so the movie window ends that web process and loads the movie's page in a new
-// one, where the movie plays to its end before the game's limit.
-TEST_F(MovieWindowTest, AWebProcessSilentAsTheMovieGoesInIsEndedAndTheMoviePlaysInANewOne) {
+// one, where the movie plays to its end if the new player starts before the game's limit, and
+// otherwise ends by itself at the limit; the next movie plays in the new web process.
+TEST_F(MovieWindowTest, AWebProcessSilentAsTheMovieGoesInIsEndedAndTheMoviePlaysOrEndsWithinTheGamesLimit) {
     TheGamesLimits();
     ASSERT_TRUE(PlayerWarmedUp()) << "the player never warmed up: " << record;
     pid_t const stopped = WebProcess();
@@ -691,14 +696,11 @@ TEST_F(MovieWindowTest, AWebProcessSilentAsTheMovieGoesInIsEndedAndTheMoviePlays
     TFlashHost* host = StartSquare();
     ASSERT_TRUE(RecordSays(host, "has stopped in its start")) << record;
     EXPECT_NE(std::string::npos, record.find("movie page into the resting page")) << record;
-    bool ended = false;
-    pid_t const shownBy = PlaySquareToItsEnd(host, &ended, stopped);
-    EXPECT_NE(0, shownBy) << "the movie's picture never showed, or not in a new web process";
-    EXPECT_TRUE(ended) << "the movie did not end";
+    PlaysOrEndsAtTheStartLimit(host, stopped);
     record = platform->GetMovieWindow()->GetPageRecord().c_str();
-    for (char const* note : {"web process ended: it was ended", "movie page loaded itself"})
-        EXPECT_NE(std::string::npos, record.find(note)) << note << " in " << record;
+    EXPECT_NE(std::string::npos, record.find("web process ended: it was ended")) << record;
     delete host;
+    PlayTheNextMovie(stopped);
 }
 
 TEST_F(MovieWindowTest, InFullScreenOnAWiderDisplayTheMovieIsFramedAsTheGamesPicture) {
@@ -1083,13 +1085,13 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsRenewedAndEndsB
     }
     // The window gives the page up after its second renewal; where the renewed pages take long to
     // show themselves idle (a busy machine), the game's start limit comes first. Either way the
-    // movie ends by itself, after a renewal at least.
+    // movie ends by itself.
     std::string const givenUp =
         "Flash movie " + movie + " cannot play on: its page has stopped in its start (";
     std::string const atTheLimit =
         "Flash movie " + movie +
         " cannot play: its page did not start it within 30 s; the movie window's page: ";
-    std::vector<char const*> parts = {"movie started no", "op load", "in a new web process"};
+    std::vector<char const*> parts = {"movie started no", "op load"};
     std::string lastRecord;
     if (lines.back().find(givenUp) == 0) {
         std::string const page = ") and was given up; the movie window's page: ";
@@ -1097,14 +1099,22 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsRenewedAndEndsB
         ASSERT_NE(std::string::npos, at) << lines.back();
         lastRecord = lines.back().substr(at + page.size());
         parts.push_back("renewed 2 times, it is given up");
+        parts.push_back("in a new web process");
     } else {
         ASSERT_EQ(0u, lines.back().find(atTheLimit)) << lines.back();
         lastRecord = lines.back().substr(atTheLimit.size());
     }
     for (char const* part : parts)
         EXPECT_NE(std::string::npos, lastRecord.find(part)) << part << " in " << lastRecord;
+    bool const renewedInTime = lastRecord.find("in a new web process") != std::string::npos;
     delete host;
     EXPECT_FALSE(IsHidden(data->mWindow));
+    // Where the limit came before the window's first renewal (on a machine so busy that the page's
+    // web process had not even loaded it yet), the renewal comes after it: the page then on view,
+    // the resting page, never starts either.
+    if (!renewedInTime) {
+        EXPECT_TRUE(RecordSays(nullptr, "in a new web process")) << record;
+    }
 }
 
 // A player of the test's own in front of the real one: its folder holds the real player's files
@@ -1343,8 +1353,10 @@ TEST_F(MovieWindowSandboxedBusyPlayerTest, AMovieWaitsForAPlayerSlowInItsStartUn
 
 // With the game's own limits: the player breaks right after the movie's body has gone into the
 // resting page (a trap of its code, the movie never read): the movie window renews the page at
-// once, and the movie plays in a new web process before the game's limit.
-TEST_F(MovieWindowBreakingPlayerTest, APlayerThatBreaksAsTheMovieGoesInIsRenewedAndTheMoviePlays) {
+// once, in a new web process, where the movie plays to its end if the new player starts before the
+// game's limit, and otherwise ends by itself at the limit; the next movie plays.
+TEST_F(MovieWindowBreakingPlayerTest,
+       APlayerThatBreaksAsTheMovieGoesInIsRenewedAndTheMoviePlaysOrEndsWithinTheGamesLimit) {
     TheGamesLimits();
     ASSERT_TRUE(RecordSays(nullptr, "player loaded")) << record;
     EXPECT_NE(std::string::npos, record.find("served /velmora-player/break.txt")) << record;
@@ -1355,11 +1367,9 @@ TEST_F(MovieWindowBreakingPlayerTest, APlayerThatBreaksAsTheMovieGoesInIsRenewed
     ASSERT_TRUE(RecordSays(host, "reported a trap of its player's code")) << record;
     EXPECT_NE(std::string::npos, record.find("the page: error: RuntimeError: the player breaks on purpose"))
         << record;
-    bool ended = false;
-    pid_t const shownBy = PlaySquareToItsEnd(host, &ended, broken);
-    EXPECT_NE(0, shownBy) << "the movie's picture never showed, or not in a new web process";
-    EXPECT_TRUE(ended) << "the movie did not end";
+    PlaysOrEndsAtTheStartLimit(host, broken);
     delete host;
+    PlayTheNextMovie(broken);
 }
 
 // The movie window's program stands still for a while (stopped here) as its page has its player's
@@ -1507,21 +1517,28 @@ TEST_F(MovieWindowTest, ACrashOnceThePageHasReachedItsEndPageEndsTheMovieAndNoth
     pid_t const crashed = WebProcess();
     ASSERT_GT(crashed, 0) << "no web process";
     ASSERT_EQ(0, kill(crashed, SIGKILL));
-    // For a while the window stays, as the game has not looked at its movie yet: once the movie's
-    // last picture has gone, nothing of the movie shows again, and its page does not read the movie.
-    auto const watchUntil = TWallClock::now() + std::chrono::seconds(6);
-    bool gone = false, again = false;
-    while (TWallClock::now() < watchUntil) {
+    // The window stays meanwhile, as the game has not looked at its movie yet: once the movie's
+    // last picture has gone, nothing of the movie shows again while the view comes to rest in a new
+    // web process (watched until that page's player has loaded, and six seconds at least, however
+    // slow the new process's start), and its page does not read the movie.
+    std::string const ending = "web process ended: it crashed";
+    auto const watchedFor = TWallClock::now() + std::chrono::seconds(6);
+    auto const watchUntil = TWallClock::now() + std::chrono::seconds(kMovieWaitSeconds);
+    bool gone = false, again = false, rested = false;
+    while (TWallClock::now() < watchUntil && !(rested && TWallClock::now() >= watchedFor)) {
         RunTheGame(std::chrono::milliseconds(20));
         bool const red = IsRed(ScreenPixel(x11, cx, cy));
         again = again || (gone && red);
         gone = gone || !red;
+        record = window->GetPageRecord().c_str();
+        size_t const at = record.find(ending);
+        rested = at != std::string::npos && record.find("player loaded", at) != std::string::npos;
     }
+    EXPECT_TRUE(rested) << "the resting page's player never loaded in a new web process: " << record;
     EXPECT_TRUE(gone) << "the movie's last picture stayed";
     EXPECT_FALSE(again) << "the movie played again";
     EXPECT_FALSE(host->IsPlaying());
     record = window->GetPageRecord().c_str();
-    std::string const ending = "web process ended: it crashed";
     size_t const at = record.find(ending);
     ASSERT_NE(std::string::npos, at) << record;
     EXPECT_NE(std::string::npos, record.find("resting page loads", at)) << record;

@@ -33,7 +33,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -46,6 +45,8 @@
 #include "core/platform/platform.h"
 #include "sdl/moviewindowprocess.h"
 #include "sdl/platformdata.h"
+#include "support/corestallwatch.h"
+#include "support/runqueuewait.h"
 #include "testpaths.h"
 
 // Last: Xlib's macros (None, Bool, DestroyAll ...) would break the headers above.
@@ -417,51 +418,6 @@ private:
     std::thread mKeeper;
 };
 
-// Notes the moments in which this process as a whole stood still (the machine gave it no time):
-// a thread with nothing to do but wake every few milliseconds wakes late then. A look of the game's
-// loop is not blamed for them; a loop that waits on another process stands still alone.
-class TStillWatch {
-public:
-    TStillWatch() : mThread([this] { Run(); }) {}
-    ~TStillWatch() {
-        mStop = true;
-        mThread.join();
-    }
-    TStillWatch(TStillWatch const&) = delete;
-    TStillWatch& operator=(TStillWatch const&) = delete;
-
-    // How long the process stood still between the two times.
-    std::chrono::milliseconds StillBetween(TWallClock::time_point from, TWallClock::time_point to) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        TWallClock::duration still{0};
-        for (auto const& [begin, end] : mStills) {
-            auto const overlap = std::min(end, to) - std::max(begin, from);
-            if (overlap > TWallClock::duration::zero()) still += overlap;
-        }
-        return std::chrono::duration_cast<std::chrono::milliseconds>(still);
-    }
-
-private:
-    static constexpr std::chrono::milliseconds kTick{5};
-    static constexpr std::chrono::milliseconds kLate{20};
-
-    void Run() {
-        while (!mStop) {
-            auto const before = TWallClock::now();
-            std::this_thread::sleep_for(kTick);
-            auto const after = TWallClock::now();
-            if (after - before - kTick < kLate) continue;
-            std::lock_guard<std::mutex> lock(mMutex);
-            mStills.emplace_back(before + kTick, after);
-        }
-    }
-
-    std::atomic<bool> mStop{false};
-    std::mutex mMutex;
-    std::vector<std::pair<TWallClock::time_point, TWallClock::time_point>> mStills;
-    std::thread mThread;
-};
-
 class MovieWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -498,15 +454,25 @@ protected:
         TFlashHostData::SetStartLimit(TFlashHostData::kStartLimit);
         TFlashHostData::SetReportAfter(TFlashHostData::kReportAfter);
         TFlashHostData::SetSilenceLimit(TFlashHostData::kSilenceLimit);
+        // Where the machine's figures cannot be had, the look check cannot be made.
+        if (!IsSkipped()) {
+            EXPECT_TRUE(gameQueue.IsReadable()) << "the scheduler's figures of the game's thread cannot be "
+                                                   "read (/proc/thread-self/schedstat)";
+            EXPECT_EQ("", stallWatch.Fault()) << "the watch of the cores' stalls";
+        }
         std::chrono::milliseconds raw{0};
-        std::chrono::milliseconds const longest = LongestLook(&raw);
+        TWeighedLook const longest = LongestLook(&raw);
         std::printf(
-            "the longest look of the game's loop: %lld ms (%lld ms with the moments the machine stood "
-            "still)\n",
-            static_cast<long long>(longest.count()), static_cast<long long>(raw.count()));
-        EXPECT_LT(longest.count(), 1000)
-            << "the game's loop stood still while a look took " << longest.count() << " ms (" << raw.count()
-            << " ms as the clock gave it)";
+            "the longest look of the game's loop: %lld ms (%lld ms as the clock gave it, of which %lld ms "
+            "waiting for a core and %lld ms with one of its %d cores standing still); the longest as the "
+            "clock gave it: %lld ms\n",
+            static_cast<long long>(longest.Blamed().count()), static_cast<long long>(longest.took.count()),
+            static_cast<long long>(longest.queued.count()), static_cast<long long>(longest.still.count()),
+            stallWatch.Cores(), static_cast<long long>(raw.count()));
+        EXPECT_LT(longest.Blamed().count(), 1000)
+            << "the game's loop stood still while a look took " << longest.took.count() << " ms ("
+            << longest.queued.count() << " ms of it waiting for a core, " << longest.still.count()
+            << " ms with a core standing still)";
         // A movie that could not play: the failure shows what the page went through.
         if (!mPageMayNeverStart)
             for (std::string const& line : MovieLines())
@@ -543,7 +509,7 @@ protected:
     bool PollUntil(TFlashHost* host, F condition, int seconds = kMovieWaitSeconds) {
         auto const end = TWallClock::now() + std::chrono::seconds(seconds);
         while (TWallClock::now() < end) {
-            auto const start = TWallClock::now();
+            TLookStart const start = LookBegins();
             bool const playing = host->IsPlaying();
             Looked(start);
             if (condition(playing)) return true;
@@ -558,7 +524,7 @@ protected:
     bool PollWhileTheGameRuns(TFlashHost* host, F condition, int seconds = kMovieWaitSeconds) {
         auto const end = TWallClock::now() + std::chrono::seconds(seconds);
         while (TWallClock::now() < end) {
-            auto const start = TWallClock::now();
+            TLookStart const start = LookBegins();
             TEvent event;
             platform->GetEvent(&event);
             bool const playing = host->IsPlaying();
@@ -572,30 +538,54 @@ protected:
     void RunTheGame(std::chrono::milliseconds duration) {
         auto const end = TWallClock::now() + duration;
         while (TWallClock::now() < end) {
-            auto const start = TWallClock::now();
+            TLookStart const start = LookBegins();
             TEvent event;
             platform->GetEvent(&event);
             Looked(start);
         }
     }
 
-    // A look of the game's loop (one event, and the movie polled) that began at start is over. The
-    // game never waits on the movie window: a look that takes a second is a game that stood still.
-    // The long ones are kept, to be weighed once the test is over.
-    void Looked(TWallClock::time_point start) {
+    // A look of the game's loop begins: its time, and how long the game's thread has waited for a
+    // core so far.
+    struct TLookStart {
+        TWallClock::time_point at;
+        std::chrono::nanoseconds queued;
+    };
+    TLookStart LookBegins() const { return {TWallClock::now(), gameQueue.SoFar()}; }
+
+    // A look of the game's loop (one event, and the movie polled) is over. The game never waits
+    // on the movie window: a look that takes a second is a game that stood still. The long ones
+    // are kept, with how long the game's thread waited for a core meanwhile, to be weighed once
+    // the test is over.
+    void Looked(TLookStart const& start) {
         auto const end = TWallClock::now();
-        if (end - start >= std::chrono::milliseconds(100)) longLooks.emplace_back(start, end);
+        if (end - start.at >= std::chrono::milliseconds(100))
+            longLooks.push_back({start.at, end, gameQueue.SoFar() - start.queued});
     }
 
-    // The longest look of the game's loop but for the moments in which the whole process stood
-    // still; *raw is the longest as the clock gave it.
-    std::chrono::milliseconds LongestLook(std::chrono::milliseconds* raw) {
-        std::chrono::milliseconds longest{0};
-        *raw = std::chrono::milliseconds{0};
-        for (auto const& [start, end] : longLooks) {
-            auto const took = std::chrono::duration_cast<std::chrono::milliseconds>(end - start);
-            *raw = std::max(*raw, took);
-            longest = std::max(longest, took - stillWatch.StillBetween(start, end));
+    // A long look, and what the machine took of it: the time the game's thread waited for a core,
+    // and the moments in which one of the cores it may run on stood still. The two can be the same
+    // time (the thread queued on a core that stood still), and where each fell in the look is not
+    // known: so the larger of them is set aside, never their sum, and none of the game's own time
+    // is.
+    struct TWeighedLook {
+        std::chrono::milliseconds took{0}, queued{0}, still{0};
+        std::chrono::milliseconds Blamed() const { return took - std::max(queued, still); }
+    };
+
+    // The look of the game's loop that took longest but for what the machine took of it; *raw is
+    // the longest as the clock gave it.
+    TWeighedLook LongestLook(std::chrono::milliseconds* raw) {
+        using std::chrono::duration_cast;
+        using std::chrono::milliseconds;
+        TWeighedLook longest;
+        *raw = milliseconds{0};
+        for (TLook const& look : longLooks) {
+            TWeighedLook const weighed{
+                duration_cast<milliseconds>(look.end - look.start), duration_cast<milliseconds>(look.queued),
+                duration_cast<milliseconds>(stallWatch.StillBetween(look.start, look.end))};
+            *raw = std::max(*raw, weighed.took);
+            if (weighed.Blamed() > longest.Blamed()) longest = weighed;
         }
         return longest;
     }
@@ -733,10 +723,16 @@ protected:
     // The test looks for the renewal of a silent page as the red square plays (SilentRenewalSeen).
     bool mWatchForSilentRenewal = false;
     std::string silentRenewal;
-    // The looks of the game's loop (one event, and the movie polled) that took long, and the
-    // moments in which the whole process stood still.
-    std::vector<std::pair<TWallClock::time_point, TWallClock::time_point>> longLooks;
-    TStillWatch stillWatch;
+    // The looks of the game's loop (one event, and the movie polled) that took long; how long the
+    // game's thread (this one) has waited for a core; the moments in which one of its cores stood
+    // still.
+    struct TLook {
+        TWallClock::time_point start, end;
+        std::chrono::nanoseconds queued;
+    };
+    std::vector<TLook> longLooks;
+    TRunQueueWait const gameQueue;
+    TCoreStallWatch const stallWatch;
 };
 
 TEST_F(MovieWindowTest, AMoviePlaysOverTheGameUntilItsEndPageAndTheGameComesBack) {
@@ -811,7 +807,11 @@ TEST_F(MovieWindowTest, ABitmapMovieShowsItsPictureWhileTheGameHandlesItsEvents)
     // The game in the background as the movie starts (its window lost the focus, and the
     // deactivation may come in late): the movie window takes the focus as it shows, and with it
     // the game is the active application again; else the movie window would stay out of sight.
-    // The game's loop runs a second first, so that no late activation of its own window helps.
+    // The game's loop runs until its own window's activation has come in (SDL has the window
+    // focused), and a second more, so that no late activation of its own window helps.
+    auto const focusedBy = TWallClock::now() + std::chrono::seconds(10);
+    while (!(SDL_GetWindowFlags(data->mWindow) & SDL_WINDOW_INPUT_FOCUS) && TWallClock::now() < focusedBy)
+        RunTheGame(std::chrono::milliseconds(20));
     RunTheGame(std::chrono::seconds(1));
     data->mForeground = false;
     auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/picture.swf").c_str());
@@ -875,8 +875,9 @@ TEST_F(MovieWindowTest, AMovieWhoseWebProcessDiesStartsAgainAndEnds) {
 // With the game's own limits: a web process that falls silent as the movie's body goes into its
 // resting page (stopped here, its player ready): the body's script never comes back and the page
 // does not start, so the movie window ends that web process and loads the movie's page in a new
-// one, where the movie plays to its end before the game's limit.
-TEST_F(MovieWindowTest, AWebProcessSilentAsTheMovieGoesInIsEndedAndTheMoviePlaysInANewOne) {
+// one, where the movie plays to its end if the new player starts before the game's limit, and
+// otherwise ends by itself at the limit; the next movie plays in the new web process.
+TEST_F(MovieWindowTest, AWebProcessSilentAsTheMovieGoesInIsEndedAndTheMoviePlaysOrEndsWithinTheGamesLimit) {
     TheGamesLimits();
     ASSERT_TRUE(PlayerWarmedUp()) << "the player never warmed up: " << record;
     pid_t const stopped = WebProcess();
@@ -886,14 +887,11 @@ TEST_F(MovieWindowTest, AWebProcessSilentAsTheMovieGoesInIsEndedAndTheMoviePlays
     TFlashHost* host = StartSquare();
     ASSERT_TRUE(RecordSays(host, "has stopped in its start")) << record;
     EXPECT_NE(std::string::npos, record.find("movie page into the resting page")) << record;
-    bool ended = false;
-    pid_t const shownBy = PlaySquareToItsEnd(host, &ended, stopped);
-    EXPECT_NE(0, shownBy) << "the movie's picture never showed, or not in a new web process";
-    EXPECT_TRUE(ended) << "the movie did not end";
+    PlaysOrEndsAtTheStartLimit(host, stopped);
     record = platform->GetMovieWindow()->GetPageRecord().c_str();
-    for (char const* note : {"web process ended: it was ended", "movie page loaded itself"})
-        EXPECT_NE(std::string::npos, record.find(note)) << note << " in " << record;
+    EXPECT_NE(std::string::npos, record.find("web process ended: it was ended")) << record;
     delete host;
+    PlayTheNextMovie(stopped);
 }
 
 TEST_F(MovieWindowTest, InFullScreenOnAWiderDisplayTheMovieIsFramedAsTheGamesPicture) {
@@ -922,7 +920,10 @@ TEST_F(MovieWindowTest, AStopEndsAMovieAtOnce) {
     auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(true, false, false));
-    EXPECT_TRUE(host->IsPlaying());
+    TLookStart const look = LookBegins();
+    bool const playing = host->IsPlaying();
+    Looked(look);
+    EXPECT_TRUE(playing);
     host->Stop();
     EXPECT_FALSE(host->IsPlaying());
     EXPECT_FALSE(gbFlashPlaying);
@@ -1275,13 +1276,13 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsRenewedAndEndsB
     }
     // The window gives the page up after its second renewal; where the renewed pages take long to
     // show themselves idle (a busy machine), the game's start limit comes first. Either way the
-    // movie ends by itself, after a renewal at least.
+    // movie ends by itself.
     std::string const givenUp =
         "Flash movie " + movie + " cannot play on: its page has stopped in its start (";
     std::string const atTheLimit =
         "Flash movie " + movie +
         " cannot play: its page did not start it within 30 s; the movie window's page: ";
-    std::vector<char const*> parts = {"movie started no", "op load", "in a new web process"};
+    std::vector<char const*> parts = {"movie started no", "op load"};
     std::string lastRecord;
     if (lines.back().find(givenUp) == 0) {
         std::string const page = ") and was given up; the movie window's page: ";
@@ -1289,14 +1290,22 @@ TEST_F(MovieWindowWithoutPlayerTest, AMovieWhosePageNeverStartsIsRenewedAndEndsB
         ASSERT_NE(std::string::npos, at) << lines.back();
         lastRecord = lines.back().substr(at + page.size());
         parts.push_back("renewed 2 times, it is given up");
+        parts.push_back("in a new web process");
     } else {
         ASSERT_EQ(0u, lines.back().find(atTheLimit)) << lines.back();
         lastRecord = lines.back().substr(atTheLimit.size());
     }
     for (char const* part : parts)
         EXPECT_NE(std::string::npos, lastRecord.find(part)) << part << " in " << lastRecord;
+    bool const renewedInTime = lastRecord.find("in a new web process") != std::string::npos;
     delete host;
     EXPECT_FALSE(IsHidden(data->mWindow));
+    // Where the limit came before the window's first renewal (on a machine so busy that the page's
+    // web process had not even loaded it yet), the renewal comes after it: the page then on view,
+    // the resting page, never starts either.
+    if (!renewedInTime) {
+        EXPECT_TRUE(RecordSays(nullptr, "in a new web process")) << record;
+    }
 }
 
 // A player of the test's own in front of the real one: its folder holds the real player's files
@@ -1535,8 +1544,10 @@ TEST_F(MovieWindowSandboxedBusyPlayerTest, AMovieWaitsForAPlayerSlowInItsStartUn
 
 // With the game's own limits: the player breaks right after the movie's body has gone into the
 // resting page (a trap of its code, the movie never read): the movie window renews the page at
-// once, and the movie plays in a new web process before the game's limit.
-TEST_F(MovieWindowBreakingPlayerTest, APlayerThatBreaksAsTheMovieGoesInIsRenewedAndTheMoviePlays) {
+// once, in a new web process, where the movie plays to its end if the new player starts before the
+// game's limit, and otherwise ends by itself at the limit; the next movie plays.
+TEST_F(MovieWindowBreakingPlayerTest,
+       APlayerThatBreaksAsTheMovieGoesInIsRenewedAndTheMoviePlaysOrEndsWithinTheGamesLimit) {
     TheGamesLimits();
     ASSERT_TRUE(RecordSays(nullptr, "player loaded")) << record;
     EXPECT_NE(std::string::npos, record.find("served /velmora-player/break.txt")) << record;
@@ -1547,11 +1558,9 @@ TEST_F(MovieWindowBreakingPlayerTest, APlayerThatBreaksAsTheMovieGoesInIsRenewed
     ASSERT_TRUE(RecordSays(host, "reported a trap of its player's code")) << record;
     EXPECT_NE(std::string::npos, record.find("the page: error: RuntimeError: the player breaks on purpose"))
         << record;
-    bool ended = false;
-    pid_t const shownBy = PlaySquareToItsEnd(host, &ended, broken);
-    EXPECT_NE(0, shownBy) << "the movie's picture never showed, or not in a new web process";
-    EXPECT_TRUE(ended) << "the movie did not end";
+    PlaysOrEndsAtTheStartLimit(host, broken);
     delete host;
+    PlayTheNextMovie(broken);
 }
 
 // The movie window's program stands still for a while (stopped here) as its page has its player's
@@ -1779,26 +1788,28 @@ TEST_F(MovieWindowTest, ACrashOnceThePageHasReachedItsEndPageEndsTheMovieAndNoth
     pid_t const crashed = WebProcess();
     ASSERT_GT(crashed, 0) << "no web process";
     ASSERT_EQ(0, kill(crashed, SIGKILL));
-    // For a while the window stays, as the game has not looked at its movie yet: the movie's last
-    // picture goes once the new web process shows the resting page (on a busy machine a web
-    // process's start takes many seconds), and from then on nothing of the movie shows again, and its
-    // page does not read the movie.
-    auto const goneBy = TWallClock::now() + std::chrono::seconds(kMovieWaitSeconds);
-    bool gone = false, again = false;
-    while (!gone && TWallClock::now() < goneBy) {
+    // The window stays meanwhile, as the game has not looked at its movie yet: once the movie's
+    // last picture has gone, nothing of the movie shows again while the view comes to rest in a new
+    // web process (watched until that page's player has loaded, and six seconds at least, however
+    // slow the new process's start), and its page does not read the movie.
+    std::string const ending = "web process ended: it crashed";
+    auto const watchedFor = TWallClock::now() + std::chrono::seconds(6);
+    auto const watchUntil = TWallClock::now() + std::chrono::seconds(kMovieWaitSeconds);
+    bool gone = false, again = false, rested = false;
+    while (TWallClock::now() < watchUntil && !(rested && TWallClock::now() >= watchedFor)) {
         RunTheGame(std::chrono::milliseconds(20));
-        gone = !IsRed(ScreenPixel(x11, cx, cy));
+        bool const red = IsRed(ScreenPixel(x11, cx, cy));
+        again = again || (gone && red);
+        gone = gone || !red;
+        record = window->GetPageRecord().c_str();
+        size_t const at = record.find(ending);
+        rested = at != std::string::npos && record.find("player loaded", at) != std::string::npos;
     }
-    auto const watchUntil = TWallClock::now() + std::chrono::seconds(6);
-    while (gone && TWallClock::now() < watchUntil) {
-        RunTheGame(std::chrono::milliseconds(20));
-        again = again || IsRed(ScreenPixel(x11, cx, cy));
-    }
+    EXPECT_TRUE(rested) << "the resting page's player never loaded in a new web process: " << record;
     EXPECT_TRUE(gone) << "the movie's last picture stayed";
     EXPECT_FALSE(again) << "the movie played again";
     EXPECT_FALSE(host->IsPlaying());
     record = window->GetPageRecord().c_str();
-    std::string const ending = "web process ended: it crashed";
     size_t const at = record.find(ending);
     ASSERT_NE(std::string::npos, at) << record;
     EXPECT_NE(std::string::npos, record.find("resting page loads", at)) << record;

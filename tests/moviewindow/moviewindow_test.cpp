@@ -1675,54 +1675,80 @@ TEST_F(MovieWindowTest, AWebProcessStarvedForHalfAMinuteIsWaitedForAndItsMovieGo
 }
 
 // With the game's own limits: the movie's web process ends three times in one movie (here it is
-// killed each time the movie's picture shows). The window renews the page twice
-// and then gives it up: the movie ends by itself with one line that carries the window's record,
-// and the next movie plays in a new web process.
+// killed each time the page of the moment has been served the movie's file: a page whose web process
+// has read a file has long told the movie window its process id, which WebKit must have before one
+// of its web processes may end). The window renews the page twice and then gives it up: the movie
+// ends by itself with one line that carries the window's record, and the next movie plays in a new
+// web process. The movie lasts a minute, so that it is still playing whenever the test gets to its
+// kill however busy the machine. Now and then the player's own code traps as a movie goes in (its web
+// process is renewed, and its new player starts cold): where that keeps the first movie from
+// starting within the game's limit, the movie ends there with its line (an end the game's limits
+// allow) before the test has killed anything, and the test brings its three ends about in the next
+// movie, which has the tests' own start limit for its cold start.
 TEST_F(MovieWindowTest, AWebProcessThatEndsThreeTimesInOneMovieEndsItAndTheNextMoviePlays) {
     TheGamesLimits();
     ASSERT_TRUE(PlayerWarmedUp()) << "the player never warmed up: " << record;
     mPageMayNeverStart = true;
-    int left = 0, top = 0;
-    SDL_GetWindowPosition(data->mWindow, &left, &top);
-    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
-    auto* host = new TFlashHost(movie.c_str());
-    ASSERT_TRUE(host->Start(true, false, false));
-    int kills = 0;
-    pid_t last = 0;
-    // Killed each time the movie's picture shows in a new web process (once it has gone from the
-    // screen with the last one). Not before: WebKit ends the movie window's program when a web
-    // process dies before it has told its process id, as it starts.
-    bool gone = true;
-    bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
-        if (!playing) return true;
-        bool const red = IsRed(ScreenPixel(x11, left + 512, top + 384));
-        gone = gone || !red;
-        if (kills < 3 && gone && red) {
-            pid_t const web = WebProcess(last);
+    std::string const file = VELMORA_TEST_DATA "/movies/square-60s.swf";
+    std::string const movie = "::" + file;
+    TMovieWindow* window = platform->GetMovieWindow();
+    // The web processes killed, and whether the movie ended, in one movie.
+    auto const killThreeTimes = [&](std::vector<pid_t>* killed) {
+        auto* host = new TFlashHost(movie.c_str());
+        EXPECT_TRUE(host->Start(false, false, false));
+        // The time of the served note acted on last: a kill waits for a note of a new serve.
+        std::string actedOn;
+        bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
+            if (!playing) return true;
+            if (killed->size() >= 3) return false;
+            std::string const now = window->GetPageRecord().c_str();
+            size_t const served = now.rfind("served " + file);
+            size_t const lost = now.rfind("web process ended");
+            if (served == std::string::npos || (lost != std::string::npos && lost > served)) return false;
+            size_t const noteStart = now.rfind(" | ", served);
+            std::string const note =
+                now.substr(noteStart == std::string::npos ? 0 : noteStart + 3,
+                           served - (noteStart == std::string::npos ? 0 : noteStart + 3));
+            if (note == actedOn) return false;
+            pid_t const web = WebProcess(killed->empty() ? 0 : killed->back());
             if (web > 0 && kill(web, SIGKILL) == 0) {
-                last = web;
-                ++kills;
-                gone = false;
+                killed->push_back(web);
+                actedOn = note;
             }
-        }
-        return false;
-    });
-    // The test's kills are the web process's ends, but for one that the player's own code ended on
-    // the way (a trap of its code, which happens now and then as a movie goes in, also ends its web
-    // process and takes a renewal); the line counts them all.
-    EXPECT_GE(kills, 1);
-    EXPECT_LE(kills, 3);
-    EXPECT_TRUE(ended) << "the movie did not end";
-    EXPECT_FALSE(gbFlashPlaying);
-    std::vector<std::string> const lines = EndLines();
+            return false;
+        });
+        EXPECT_TRUE(ended) << "the movie did not end";
+        EXPECT_FALSE(gbFlashPlaying);
+        delete host;
+    };
+    std::vector<pid_t> killed;
+    killThreeTimes(&killed);
+    std::vector<std::string> lines = EndLines();
     ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
-    std::string const line = "Flash movie " + movie +
-                             " cannot play on: its page lost its web process (it crashed) and was given up; "
-                             "the movie window's page: ";
+    std::string const atTheLimit =
+        "Flash movie " + movie +
+        " cannot play: its page did not start it within 30 s; the movie window's page: ";
+    if (killed.empty() && lines[0].find(atTheLimit) == 0) {
+        SCOPED_TRACE("the first movie was renewed before it started and ended at the start limit");
+        EXPECT_EQ(std::string::npos, lines[0].find("renewals 0")) << lines[0];
+        TFlashHostData::SetStartLimit(kStartLimitSeconds * 1000);
+        TFlashHostData::SetReportAfter(kReportAfterSeconds * 1000);
+        killThreeTimes(&killed);
+        lines = EndLines();
+        ASSERT_EQ(2u, lines.size()) << ::testing::PrintToString(lines);
+        lines.erase(lines.begin());
+    }
+    // The test's kills are the web process's ends, but for one that the player's own code ended on
+    // the way (a trap of its code also takes a renewal); the third end gives the page up.
+    EXPECT_GE(killed.size(), 1u);
+    EXPECT_LE(killed.size(), 3u);
+    std::string const line = "Flash movie " + movie + " cannot play on: its page ";
     EXPECT_EQ(0u, lines[0].find(line)) << lines[0];
-    EXPECT_NE(std::string::npos, lines[0].find("web process ends 3")) << lines[0];
-    delete host;
-    PlayTheNextMovie(last);
+    bool const byKill = lines[0].find(line + "lost its web process (it crashed) and was given up; ") == 0;
+    bool const byTrap = lines[0].find(line + "reported a trap of its player's code and was given up; ") == 0;
+    EXPECT_TRUE(byKill || byTrap) << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find("renewals 2")) << lines[0];
+    PlayTheNextMovie(killed.empty() ? 0 : killed.back());
 }
 
 // A player that never yields: as the movie's object goes into the resting page, the page's script

@@ -3,8 +3,8 @@
 
     tools/content/make-swf.py                 the sample's "intro.swf", "outro.swf" and "title.swf" in assets/movies/
                                               and the test movies square.swf, picture.swf,
-                                              square-800x600.swf, square-1280x720.swf and
-                                              square-10s.swf in tests/data/movies/
+                                              square-800x600.swf, square-1280x720.swf,
+                                              square-10s.swf and square-60s.swf in tests/data/movies/
     tools/content/make-swf.py --loader-cpp F  the loader movie as a C++ source (the build runs this)
 
 The loader is the small Flash 6 movie the game plays every movie through (3 frames at 30 frames
@@ -288,6 +288,7 @@ def main():
         (os.path.join(TEST_MOVIES, "square-800x600.swf"), square_movie((800, 600))),
         (os.path.join(TEST_MOVIES, "square-1280x720.swf"), square_movie((1280, 720))),
         (os.path.join(TEST_MOVIES, "square-10s.swf"), square_movie(seconds=10)),
+        (os.path.join(TEST_MOVIES, "square-60s.swf"), square_movie(seconds=60)),
     )
     for path, data in movies:
         with open(path, "wb") as out:

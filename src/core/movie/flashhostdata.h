@@ -1,7 +1,8 @@
 // The state of one movie host: whether the movie can be shown at all, the flags it was started
-// with, and how it is shown: in the platform's movie window (the page, its temporary files and
-// the start location), or, where no movie window can play, by the timed black stand-in (the
-// movie's header gives its length).
+// with, and how it is shown: in the platform's movie window (the page and its temporary files;
+// the movie is over once the window says the page went to the end page, known by its path), or,
+// where no movie window can play, by the timed black stand-in (the movie's header gives its
+// length).
 #pragma once
 
 #include <cstdint>

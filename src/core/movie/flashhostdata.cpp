@@ -10,9 +10,11 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/base/debug.h"
 #include "core/io/file.h"
+#include "core/io/temporaryfileledger.h"
 #include "core/math/color.h"
 #include "core/math/urect.h"
 #include "core/movie/loadermovie.h"
@@ -54,6 +56,14 @@ TMovieWindow* TFlashHostData::sMovieWindow = nullptr;
 std::string& TFlashHostData::TemporaryFolder() {
     static std::string folder = "/tmp";
     return folder;
+}
+
+TTemporaryFileLedger TFlashHostData::Ledger() {
+    return TTemporaryFileLedger(TFile::TranslateResource(kLedgerName, false).c_str(), TemporaryFolder());
+}
+
+void TFlashHostData::RemoveStaleTemporaryFiles() {
+    Ledger().RemoveStale();
 }
 
 uint32_t& TFlashHostData::StartLimit() {
@@ -129,11 +139,14 @@ TFlashHostData::~TFlashHostData() {
     if (char const* debug = std::getenv("VELMORA_MOVIE_DEBUG"); debug && *debug == '1')
         WriteDbg("Flash movie %s: the game's loop looked at it every %u ms at most", file.c_str(),
                  longestLook);
+    std::vector<std::string> removed;
     for (str const* path : {&loaderPath, &stringsPath, &endPagePath}) {
         if (path->empty()) continue;
         window->Forget(*path);
         std::remove(path->c_str());
+        removed.emplace_back(path->c_str());
     }
+    Ledger().Remove(removed);
     if (manager) manager->InvalidateScreen();
 }
 
@@ -197,11 +210,13 @@ str TFlashHostData::WriteTemporaryFile(char const* suffix, std::string const& by
         std::fprintf(stderr, "unable to open tmp file %s\n", path.c_str());
         return str();
     }
+    Ledger().Add(path);
     bool written = WriteAll(fd, bytes.data(), bytes.size());
     if (::close(fd) != 0) written = false;
     if (!written) {
         std::fprintf(stderr, "unable to write tmp file %s\n", path.c_str());
         std::remove(path.c_str());
+        Ledger().Remove({path});
         return str();
     }
     return str(path.c_str());

@@ -126,7 +126,9 @@ TFlashHostData::~TFlashHostData() {
     TWindowManager* manager = TWindowManager::GetInstance();
     if (manager) manager->SetDrawingSuspended(false);
     if (TPlatform* platform = TPlatform::GetInstance()) platform->ShowCursor(false);
-    // Both buffers black before the game's window shows again.
+    window->Hide();
+    // Both buffers black once the game's window shows again: drawn while it was hidden, the black
+    // was lost, and the window showed the movie's last picture until the game's next frame.
     if (TWindowRenderer* renderer = manager ? manager->GetRenderer() : nullptr) {
         for (int i = 0; i < 2; ++i) {
             if (!renderer->BeginDraw(true)) break;
@@ -134,7 +136,6 @@ TFlashHostData::~TFlashHostData() {
             renderer->EndDraw(true);
         }
     }
-    window->Hide();
     Looked();
     if (char const* debug = std::getenv("VELMORA_MOVIE_DEBUG"); debug && *debug == '1')
         WriteDbg("Flash movie %s: the game's loop looked at it every %u ms at most", file.c_str(),

@@ -121,8 +121,10 @@ void TEventPump::Translate(std::vector<TRawEvent> const& records) {
     context.flashPlaying = mData->mHooks.flashPlaying && mData->mHooks.flashPlaying();
     // One platform event may carry several records (a typed word, a wheel moved on both
     // axes), and the movie window's input several events (its focus lost and taken again, say).
-    // They take effect in their order; the queue is taken from its end, so their events go in
-    // last to first, each keeping the order of its own.
+    // Their actions take effect in their order. The queue is taken from its end, so the records'
+    // events go in from the last record's to the first's, each record's as the translator laid
+    // them out (its last event first): the game gets the records in their order, and each
+    // record's events in the order the translator meant.
     std::vector<TEvent>& queue = mData->mEventQueue;
     mScratch.clear();
     mRecordEnds.clear();

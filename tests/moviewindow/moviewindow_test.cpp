@@ -1943,6 +1943,39 @@ TEST_F(MovieWindowTest,
     EXPECT_NE(program, now) << "the next movie played in the stopped program";
 }
 
+// A movie skipped while its picture shows: as soon as its host is gone, the game's window, shown
+// again over the movie window, is black where the picture was, before the game's next frame (the
+// game's loop does not run in between; a busy game takes seconds to draw its next screen). The
+// movie window's program stands still meanwhile, so that its own hide cannot uncover the spot:
+// only the game's window can cover it.
+TEST_F(MovieWindowTest, TheMoviesPictureGoesWithItsHostBeforeTheGamesNextFrame) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(data->mWindow, &left, &top);
+    int const cx = left + 512, cy = top + 384;
+    TFlashHost* host = StartSquare();
+    bool const pictured =
+        PollWhileTheGameRuns(host, [&](bool playing) { return !playing || IsRed(ScreenPixel(x11, cx, cy)); });
+    ASSERT_TRUE(pictured && host->IsPlaying()) << "the movie's picture never showed";
+    pid_t const program = MovieProgram();
+    ASSERT_GT(program, 0) << "no movie window program";
+    struct TGoOn {
+        pid_t program;
+        ~TGoOn() { kill(program, SIGCONT); }
+    } const goOn{program};
+    ASSERT_EQ(0, kill(program, SIGSTOP));
+    host->Stop();
+    delete host;
+    EXPECT_FALSE(IsHidden(data->mWindow));
+    // The display takes the game's frame in its own time: looked at for a while.
+    unsigned long seen = ScreenPixel(x11, cx, cy);
+    auto const until = TWallClock::now() + std::chrono::seconds(10);
+    while (IsRed(seen) && TWallClock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        seen = ScreenPixel(x11, cx, cy);
+    }
+    EXPECT_EQ(0ul, seen) << "the movie's picture stayed where it was: " << std::hex << seen;
+}
+
 // The player moved the movie window (here the test moves it, as a window manager would at the
 // player's asking): once the movie is over, the game's window comes back where the movie window
 // was, as the movie window tells the game after its hide.

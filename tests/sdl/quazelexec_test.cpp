@@ -21,6 +21,8 @@
 #include "buildconfig.h"
 #include "core/base/debug.h"
 #include "core/io/file.h"
+#include "core/io/temporaryfileledger.h"
+#include "core/movie/flashhostdata.h"
 #include "core/platform/config.h"
 #include "core/platform/platform.h"
 #include "sdl/platformdata.h"
@@ -293,6 +295,39 @@ TEST_F(EntryTest, DataFoldersNamedByTheGameWithTheFixSwitch) {
     TPlatform::SetConfig("mac_fix_common_and_user_dirs", "1");
     EXPECT_EQ(0, Run({}));
     EXPECT_EQ((data / "HollowClues").string() + "/", gSeen.userFolder);
+}
+
+// A start removes the temporary files that a game killed during a movie left behind, as the
+// ledger in the user folder lists them; those of a game still running stay.
+TEST_F(EntryTest, AStartRemovesTheTemporaryFilesOfAGameThatWasKilled) {
+    fs::path const user = mRoot / "data" / VELMORA_BUNDLE_NAME;
+    fs::path const folder = mRoot / "tmp";
+    fs::create_directories(user);
+    fs::create_directories(folder);
+    struct TFolderBack {
+        ~TFolderBack() { TFlashHostData::SetTemporaryFolder("/tmp"); }
+    } const folderBack;
+    TFlashHostData::SetTemporaryFolder(folder.string());
+    TTemporaryFileLedger ledger((user / "temporaryfiles.txt").string(), folder.string());
+    auto newFile = [&folder] {
+        std::string path = (folder / "XXXXXX.swf").string();
+        close(mkstemps(path.data(), 4));
+        return path;
+    };
+    std::string const running = newFile();
+    ledger.Add(running);
+    std::string const left = newFile();
+    pid_t const game = fork();
+    if (game == 0) {
+        ledger.Add(left);
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(game, waitpid(game, &status, 0));
+    ASSERT_TRUE(fs::exists(left));
+    EXPECT_EQ(0, Run({}));
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(running));
 }
 
 // Names from the game's values that would climb out of the data folder, or hide in it, are not

@@ -3,11 +3,8 @@
 // every test leaves the process-wide settings as it found them, so that the tests of one program
 // pass in any order within one process.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <string>
 
 #include "al/aldevice.h"
 #include "core/platform/config.h"
@@ -15,6 +12,7 @@
 #include "core/script/script.h"
 #include "core/text/textgraphic.h"
 #include "gl/glbackend.h"
+#include "support/privatehome.h"
 
 namespace {
 
@@ -39,40 +37,6 @@ private:
     TConfig::TSnapshot mConfig;
     bool mLegacyLineWrap = false;
     str mLuaPath;
-};
-
-// The program's files go to a temporary home, removed at its end, whoever runs it (the test
-// command, CTest, a developer): the game's data and desktop folders and what the system libraries
-// keep in the home (caches, settings) never touch the user's own, nor another run's.
-class TPrivateHome {
-public:
-    TPrivateHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-home-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        mRoot = pattern;
-        Point("HOME", "home");
-        Point("XDG_DATA_HOME", "data");
-        Point("XDG_CONFIG_HOME", "config");
-        Point("XDG_CACHE_HOME", "cache");
-        Point("XDG_DESKTOP_DIR", "desktop");
-    }
-    ~TPrivateHome() {
-        std::error_code ignored;
-        if (!mRoot.empty()) std::filesystem::remove_all(mRoot, ignored);
-    }
-    TPrivateHome(TPrivateHome const&) = delete;
-    TPrivateHome& operator=(TPrivateHome const&) = delete;
-    std::string const& Root() const { return mRoot; }
-
-private:
-    void Point(char const* variable, char const* folder) {
-        std::filesystem::path const path = std::filesystem::path(mRoot) / folder;
-        std::error_code ignored;
-        std::filesystem::create_directories(path, ignored);
-        setenv(variable, path.c_str(), 1);
-    }
-
-    std::string mRoot;
 };
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/base/debug.h"
 #include "core/io/file.h"
+#include "core/io/temporaryfileledger.h"
 #include "core/math/color.h"
 #include "core/math/urect.h"
 #include "core/movie/loadermovie.h"
@@ -54,6 +56,14 @@ TMovieWindow* TFlashHostData::sMovieWindow = nullptr;
 std::string& TFlashHostData::TemporaryFolder() {
     static std::string folder = "/tmp";
     return folder;
+}
+
+TTemporaryFileLedger TFlashHostData::Ledger() {
+    return TTemporaryFileLedger(TFile::TranslateResource(kLedgerName, false).c_str(), TemporaryFolder());
+}
+
+void TFlashHostData::RemoveStaleTemporaryFiles() {
+    Ledger().RemoveStale();
 }
 
 uint32_t& TFlashHostData::StartLimit() {
@@ -117,7 +127,9 @@ TFlashHostData::~TFlashHostData() {
     TWindowManager* manager = TWindowManager::GetInstance();
     if (manager) manager->SetDrawingSuspended(false);
     if (TPlatform* platform = TPlatform::GetInstance()) platform->ShowCursor(false);
-    // Both buffers black before the game's window shows again.
+    window->Hide();
+    // Both buffers black once the game's window shows again: drawn while it was hidden, the black
+    // was lost, and the window showed the movie's last picture until the game's next frame.
     if (TWindowRenderer* renderer = manager ? manager->GetRenderer() : nullptr) {
         for (int i = 0; i < 2; ++i) {
             if (!renderer->BeginDraw(true)) break;
@@ -125,16 +137,18 @@ TFlashHostData::~TFlashHostData() {
             renderer->EndDraw(true);
         }
     }
-    window->Hide();
     Looked();
     if (char const* debug = std::getenv("VELMORA_MOVIE_DEBUG"); debug && *debug == '1')
         WriteDbg("Flash movie %s: the game's loop looked at it every %u ms at most", file.c_str(),
                  longestLook);
+    std::vector<std::string> removed;
     for (str const* path : {&loaderPath, &stringsPath, &endPagePath}) {
         if (path->empty()) continue;
         window->Forget(*path);
         std::remove(path->c_str());
+        removed.emplace_back(path->c_str());
     }
+    Ledger().Remove(removed);
     if (manager) manager->InvalidateScreen();
 }
 
@@ -198,11 +212,13 @@ str TFlashHostData::WriteTemporaryFile(char const* suffix, std::string const& by
         std::fprintf(stderr, "unable to open tmp file %s\n", path.c_str());
         return str();
     }
+    Ledger().Add(path);
     bool written = WriteAll(fd, bytes.data(), bytes.size());
     if (::close(fd) != 0) written = false;
     if (!written) {
         std::fprintf(stderr, "unable to write tmp file %s\n", path.c_str());
         std::remove(path.c_str());
+        Ledger().Remove({path});
         return str();
     }
     return str(path.c_str());

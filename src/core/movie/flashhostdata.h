@@ -1,7 +1,8 @@
 // The state of one movie host: whether the movie can be shown at all, the flags it was started
-// with, and how it is shown: in the platform's movie window (the page, its temporary files and
-// the start location), or, where no movie window can play, by the timed black stand-in (the
-// movie's header gives its length).
+// with, and how it is shown: in the platform's movie window (the page and its temporary files;
+// the movie is over once the window says the page went to the end page, known by its path), or,
+// where no movie window can play, by the timed black stand-in (the movie's header gives its
+// length).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "core/movie/swfheader.h"
 
 class TMovieWindow;
+class TTemporaryFileLedger;
 
 class TFlashHostData {
 public:
@@ -60,6 +62,12 @@ public:
     static void SetMovieWindow(TMovieWindow* window) { sMovieWindow = window; }
     // The folder of the temporary files ("/tmp"; tests name one that cannot be written).
     static void SetTemporaryFolder(std::string const& folder) { TemporaryFolder() = folder; }
+    // The ledger of the temporary files, in the game's data folder: each file with the process
+    // that made it, so that a start can remove what a game that was killed left behind.
+    static constexpr char const* kLedgerName = "user:temporaryfiles.txt";
+    // For the game's start: removes the temporary files of games that ended without deleting
+    // them (killed), as the ledger lists them; those of games still running stay.
+    static void RemoveStaleTemporaryFiles();
     // The start limit in milliseconds (kStartLimit; tests that wait on a real window's picture
     // give it their own wait, tests of a page that never starts a short one).
     static void SetStartLimit(uint32_t ms) { StartLimit() = ms; }
@@ -120,6 +128,7 @@ private:
     static uint32_t& StartLimit();
     static uint32_t& ReportAfter();
     static uint32_t& SilenceLimit();
-    // A new file "/tmp/XXXXXX" + suffix holding the bytes; its path, or empty.
+    // A new file "/tmp/XXXXXX" + suffix holding the bytes, listed in the ledger; its path, or empty.
     static str WriteTemporaryFile(char const* suffix, std::string const& bytes);
+    static TTemporaryFileLedger Ledger();
 };

@@ -9,6 +9,7 @@
 #include "core/gamestate/gamestate.h"
 #include "core/io/file.h"
 #include "core/movie/flashhost.h"
+#include "core/movie/flashhostdata.h"
 #include "core/platform/config.h"
 #include "core/platform/machineid.h"
 #include "core/platform/platformservices.h"
@@ -92,6 +93,9 @@ TPlatform::TPlatform(TPlatformServices* data) {
         TFile::mUserDir = folder(mData->mUserFolder);
         TFile::mCommonDir = folder(mData->mCommonFolder);
         TFile::mDesktopDir = folder(mData->mDesktopFolder);
+        // What the movie hosts of a game that was killed left in the temporary folder; nothing
+        // else would ever remove it.
+        TFlashHostData::RemoveStaleTemporaryFiles();
     }
     TFile::mFirstPeek = IsEnabled(kFirstPeek);
     TFile::ScanForResources();

@@ -7,6 +7,9 @@
 // window script's movie functions and the splash screen run on it.
 #include "core/movie/flashhost.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -330,6 +333,85 @@ TEST_F(FlashHostTest, TemporaryFilesThatCannotBeCreatedAreLoggedAndTheMovieCanno
     // No page was loaded; the window went back to the game.
     for (std::string const& call : window.calls) EXPECT_NE(0u, call.rfind("load", 0)) << call;
     EXPECT_EQ("hide", window.calls.back());
+}
+
+// The temporary files are listed in the ledger of the game's data folder while the movie plays,
+// and taken out as the host deletes them. Those of a game killed while its movie played go at the
+// next start; those of a game still playing one stay.
+TEST_F(FlashHostTest, TheTemporaryFilesOfAGameKilledDuringAMovieGoAtTheNextStart) {
+    char pattern[] = "/tmp/velmora-ledger-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    std::string const root = pattern;
+    std::string const folder = root + "/tmp";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    ASSERT_EQ(0, mkdir((root + "/user").c_str(), 0700));
+    struct TUserDirBack {
+        str dir = TFile::mUserDir;
+        ~TUserDirBack() { TFile::mUserDir = dir; }
+    } const userDirBack;
+    TFile::mUserDir = (root + "/user").c_str();
+    TFlashHostData::SetTemporaryFolder(folder);
+    TFlashHostData::SetMovieWindow(&window);
+    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
+    auto listed = [&] {
+        std::ifstream in(root + "/user/temporaryfiles.txt");
+        std::vector<std::string> paths;
+        for (std::string line; std::getline(in, line);) paths.push_back(line.substr(line.find(" /") + 1));
+        return paths;
+    };
+    auto filesOf = [](TFlashHost const& host) {
+        return std::vector<std::string>{host.GetTemporaryPath(0).c_str(), host.GetTemporaryPath(1).c_str(),
+                                        host.GetTemporaryPath(2).c_str()};
+    };
+
+    std::vector<std::string> played;
+    {
+        TFlashHost host(movie.c_str());
+        ASSERT_TRUE(host.Start(false, false, false));
+        played = filesOf(host);
+        EXPECT_EQ(played, listed());
+    }
+    for (std::string const& path : played) EXPECT_FALSE(Exists(path)) << path;
+    EXPECT_TRUE(listed().empty());
+
+    // A game killed while its movie plays.
+    int said[2];
+    ASSERT_EQ(0, pipe(said));
+    pid_t const game = fork();
+    if (game == 0) {
+        auto* host = new TFlashHost(movie.c_str());
+        std::string paths;
+        if (host->Start(false, false, false))
+            for (std::string const& path : filesOf(*host)) paths += path + "\n";
+        if (write(said[1], paths.data(), paths.size()) != static_cast<ssize_t>(paths.size())) _exit(3);
+        kill(getpid(), SIGKILL);
+    }
+    close(said[1]);
+    std::string text;
+    char buffer[1024];
+    for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(said[0]);
+    int status = 0;
+    ASSERT_EQ(game, waitpid(game, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    std::vector<std::string> killed;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) killed.push_back(line);
+    ASSERT_EQ(3u, killed.size()) << text;
+    for (std::string const& path : killed) EXPECT_TRUE(Exists(path)) << path;
+
+    {
+        // This game plays a movie meanwhile; the start of another finds the killed game's files.
+        TFlashHost playing(movie.c_str());
+        ASSERT_TRUE(playing.Start(false, false, false));
+        TFlashHostData::RemoveStaleTemporaryFiles();
+        for (std::string const& path : killed) EXPECT_FALSE(Exists(path)) << path;
+        for (std::string const& path : filesOf(playing)) EXPECT_TRUE(Exists(path)) << path;
+        EXPECT_EQ(filesOf(playing), listed());
+    }
+    EXPECT_TRUE(listed().empty());
+    std::system(("rm -rf '" + root + "'").c_str());
 }
 
 TEST_F(FlashHostTest, AMovieThatCannotBeShownTouchesNeitherTheWindowNorAnyFile) {

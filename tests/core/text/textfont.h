@@ -1,4 +1,4 @@
-// A test font for the layout tests, written to a temporary file: every letter, digit and
+// A test font for the layout tests, written to a file of the test program's home: every letter, digit and
 // "<", "\" is a box 10 units wide with advance 10; ascent 8, descent 2. At size 25 a glyph
 // is 80 quarter pixels (20 pixels) wide, and the first glyph of a line adds 1 pixel.
 #pragma once
@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -23,7 +24,10 @@ inline std::string TestFontName() {
             if (wanted) glyphs.push_back({c, 0, 10, -8, 2, 10, box});
         }
         std::vector<unsigned char> image = MakeMvec(glyphs);
-        std::string path = "/tmp/velmora_text_test_" + std::to_string(getpid()) + ".mvec";
+        // In the test program's own home, which goes with it.
+        char const* home = std::getenv("HOME");
+        std::string path =
+            std::string(home ? home : "/tmp") + "/velmora_text_test_" + std::to_string(getpid()) + ".mvec";
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<char const*>(image.data()), static_cast<std::streamsize>(image.size()));
         name = "::" + path;

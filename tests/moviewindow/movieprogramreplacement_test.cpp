@@ -36,7 +36,7 @@
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
+using TSteadyClock = std::chrono::steady_clock;
 
 // How long the test waits on what the game and the stand-in programs do: long, so that a busy
 // machine never fails it; each wait ends as soon as its condition holds.
@@ -146,9 +146,9 @@ protected:
 
     // Runs the game's loop until the condition holds or the test's wait is over.
     bool RunTheGameUntil(std::function<bool()> const& condition) {
-        auto const end = TClock::now() + std::chrono::seconds(kWaitSeconds);
+        auto const end = TSteadyClock::now() + std::chrono::seconds(kWaitSeconds);
         while (!condition()) {
-            if (TClock::now() >= end) return false;
+            if (TSteadyClock::now() >= end) return false;
             TEvent event;
             platform->GetEvent(&event);
         }

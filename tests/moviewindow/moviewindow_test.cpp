@@ -43,6 +43,7 @@
 #include "core/movie/flashhostdata.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
+#include "sdl/eventpump.h"
 #include "sdl/moviewindowprocess.h"
 #include "sdl/platformdata.h"
 #include "support/corestallwatch.h"
@@ -434,6 +435,13 @@ protected:
         data = static_cast<TPlatformData*>(platform->GetData());
         data->SetDisplay(1024, 768, false);
         ASSERT_NE(nullptr, data->mWindow) << "the game's window did not open: " << WhyNoDisplay(said);
+        // In the background (its window without the focus, as it often is on a display with no
+        // window manager) the game sleeps between its turns, a little longer each turn, up to a
+        // second: the same sleep, counted, so that a look weighs it as the game's rest.
+        data->GetEventPump()->SetSleepFunction([this](uint32_t ms) {
+            backgroundSleep += std::chrono::milliseconds(ms);
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        });
         char const* driver = SDL_GetCurrentVideoDriver();
         if (!driver || std::string(driver) != "x11")
             return SkipWithoutMovieWindow(std::string("SDL's video driver is ") + (driver ? driver : "none") +
@@ -464,15 +472,16 @@ protected:
         TWeighedLook const longest = LongestLook(&raw);
         std::printf(
             "the longest look of the game's loop: %lld ms (%lld ms as the clock gave it, of which %lld ms "
-            "waiting for a core and %lld ms with one of its %d cores standing still); the longest as the "
-            "clock gave it: %lld ms\n",
+            "asleep in the background, %lld ms waiting for a core and %lld ms with one of its %d cores "
+            "standing still); the longest as the clock gave it: %lld ms\n",
             static_cast<long long>(longest.Blamed().count()), static_cast<long long>(longest.took.count()),
-            static_cast<long long>(longest.queued.count()), static_cast<long long>(longest.still.count()),
-            stallWatch.Cores(), static_cast<long long>(raw.count()));
+            static_cast<long long>(longest.slept.count()), static_cast<long long>(longest.queued.count()),
+            static_cast<long long>(longest.still.count()), stallWatch.Cores(),
+            static_cast<long long>(raw.count()));
         EXPECT_LT(longest.Blamed().count(), 1000)
             << "the game's loop stood still while a look took " << longest.took.count() << " ms ("
             << longest.queued.count() << " ms of it waiting for a core, " << longest.still.count()
-            << " ms with a core standing still)";
+            << " ms with a core standing still, " << longest.slept.count() << " ms asleep in the background)";
         // A movie that could not play: the failure shows what the page went through.
         if (!mPageMayNeverStart)
             for (std::string const& line : MovieLines())
@@ -545,32 +554,34 @@ protected:
         }
     }
 
-    // A look of the game's loop begins: its time, and how long the game's thread has waited for a
-    // core so far.
+    // A look of the game's loop begins: its time, how long the game's thread has waited for a core
+    // so far, and how long the game has slept in the background so far.
     struct TLookStart {
         TWallClock::time_point at;
         std::chrono::nanoseconds queued;
+        std::chrono::milliseconds slept;
     };
-    TLookStart LookBegins() const { return {TWallClock::now(), gameQueue.SoFar()}; }
+    TLookStart LookBegins() const { return {TWallClock::now(), gameQueue.SoFar(), backgroundSleep}; }
 
     // A look of the game's loop (one event, and the movie polled) is over. The game never waits
     // on the movie window: a look that takes a second is a game that stood still. The long ones
-    // are kept, with how long the game's thread waited for a core meanwhile, to be weighed once
-    // the test is over.
+    // are kept, with how long the game's thread waited for a core and slept in the background
+    // meanwhile, to be weighed once the test is over.
     void Looked(TLookStart const& start) {
         auto const end = TWallClock::now();
         if (end - start.at >= std::chrono::milliseconds(100))
-            longLooks.push_back({start.at, end, gameQueue.SoFar() - start.queued});
+            longLooks.push_back(
+                {start.at, end, gameQueue.SoFar() - start.queued, backgroundSleep - start.slept});
     }
 
     // A long look, and what the machine took of it: the time the game's thread waited for a core,
     // and the moments in which one of the cores it may run on stood still. The two can be the same
     // time (the thread queued on a core that stood still), and where each fell in the look is not
-    // known: so the larger of them is set aside, never their sum, and none of the game's own time
-    // is.
+    // known: so the larger of them is set aside, never their sum. Of the game's own time only its
+    // sleep in the background is: a rest it takes by design, not a wait on the movie window.
     struct TWeighedLook {
-        std::chrono::milliseconds took{0}, queued{0}, still{0};
-        std::chrono::milliseconds Blamed() const { return took - std::max(queued, still); }
+        std::chrono::milliseconds took{0}, queued{0}, still{0}, slept{0};
+        std::chrono::milliseconds Blamed() const { return took - slept - std::max(queued, still); }
     };
 
     // The look of the game's loop that took longest but for what the machine took of it; *raw is
@@ -583,7 +594,7 @@ protected:
         for (TLook const& look : longLooks) {
             TWeighedLook const weighed{
                 duration_cast<milliseconds>(look.end - look.start), duration_cast<milliseconds>(look.queued),
-                duration_cast<milliseconds>(stallWatch.StillBetween(look.start, look.end))};
+                duration_cast<milliseconds>(stallWatch.StillBetween(look.start, look.end)), look.slept};
             *raw = std::max(*raw, weighed.took);
             if (weighed.Blamed() > longest.Blamed()) longest = weighed;
         }
@@ -729,10 +740,13 @@ protected:
     struct TLook {
         TWallClock::time_point start, end;
         std::chrono::nanoseconds queued;
+        std::chrono::milliseconds slept;
     };
     std::vector<TLook> longLooks;
     TRunQueueWait const gameQueue;
     TCoreStallWatch const stallWatch;
+    // How long the game has slept in the background so far, by design.
+    std::chrono::milliseconds backgroundSleep{0};
 };
 
 TEST_F(MovieWindowTest, AMoviePlaysOverTheGameUntilItsEndPageAndTheGameComesBack) {

@@ -288,6 +288,24 @@ std::vector<pid_t> ThreadsOf(pid_t process) {
     return threads;
 }
 
+// The time each thread of a process has waited for a processor, in milliseconds, by thread.
+std::map<pid_t, long long> WaitsOfThreads(pid_t process) {
+    std::map<pid_t, long long> waits;
+    for (pid_t const thread : ThreadsOf(process)) {
+        long long running = 0, waiting = 0;
+        if (ThreadTimes(process, thread, &running, &waiting)) waits[thread] = waiting;
+    }
+    return waits;
+}
+
+// How many times the text holds the part.
+size_t Count(std::string const& text, std::string const& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 // Gives a process next to no processor while it stays runnable, with nothing a user may not do:
 // all its threads (and those it makes meanwhile) on one of the processors this test may use, at the
 // lowest priority (nice 19), beside threads of the test's own that spin there at the normal one. The
@@ -1643,25 +1661,37 @@ TEST_F(MovieWindowTest, AWebProcessStarvedForHalfAMinuteIsWaitedForAndItsMovieGo
     std::string cannot;
     TWallClock::time_point since{};
     long long ranBefore = 0, waitedBefore = 0, ran = -1, waited = -1;
-    // The window's record as the movie plays: the wait for the starved page noted, and the movie's
-    // renewals (counted from its load on).
+    // What each of the process's threads had waited for a processor as the starving began, and the
+    // longest wait of one of them over the half minute: the page's thread waits on them at times.
+    std::map<pid_t, long long> threadsWaitedBefore;
+    long long threadWaited = -1;
+    // The window's record as the movie plays: the waits for a starved page it noted before the
+    // starving and after, and the movie's renewals (counted from its load on).
+    size_t waitsNotedBefore = 0;
     bool waitedFor = false, renewed = false;
     std::string lastRecord;
+    auto const waitsNoted = [&] { return Count(lastRecord, "; it is waited for, up to "); };
     bool const ended = PollWhileTheGameRuns(host, [&](bool playing) {
         lastRecord = window->GetPageRecord().c_str();
-        waitedFor =
-            waitedFor || lastRecord.find("its script's thread waits for a processor") != std::string::npos;
+        waitedFor = waitedFor || (starvation && waitsNoted() > waitsNotedBefore);
         if (!playing) return true;
         // Once the picture shows, the record is the movie's.
         renewed = renewed || (starved && lastRecord.find(", renewals 0,") == std::string::npos);
         if (!starved && IsRed(ScreenPixel(x11, left + 512, top + 384))) {
             starved = WebProcess();
             if (starved <= 0 || !ThreadTimes(starved, starved, &ranBefore, &waitedBefore)) return true;
+            threadsWaitedBefore = WaitsOfThreads(starved);
+            waitsNotedBefore = waitsNoted();
             starvation = std::make_unique<TStarvation>(starved);
             if (!starvation->Start(&cannot)) return true;
             since = TWallClock::now();
         } else if (starvation && ran < 0 && TWallClock::now() - since >= std::chrono::seconds(30)) {
             ThreadTimes(starved, starved, &ran, &waited);
+            for (auto const& [thread, now] : WaitsOfThreads(starved)) {
+                auto const before = threadsWaitedBefore.find(thread);
+                threadWaited =
+                    std::max(threadWaited, now - (before == threadsWaitedBefore.end() ? 0 : before->second));
+            }
             starvation->Stop();
             ran -= ranBefore;
             waited -= waitedBefore;
@@ -1673,15 +1703,17 @@ TEST_F(MovieWindowTest, AWebProcessStarvedForHalfAMinuteIsWaitedForAndItsMovieGo
     starvation.reset();
     ASSERT_GE(ran, 0) << "the movie ended while its web process was starved: "
                       << ::testing::PrintToString(MovieLines()) << "; " << lastRecord;
-    // The fault took: the page's thread ran next to never, and waited for a processor most of the
-    // half minute.
-    EXPECT_TRUE(ran < 3000 && waited > 15000)
+    // The fault took: the page's thread ran next to never, and it, or a thread of its process it
+    // waited on, waited for a processor most of the half minute.
+    EXPECT_TRUE(ran < 3000 && std::max(waited, threadWaited) > 15000)
         << "the web process was not starved: its main thread ran " << ran << " ms and waited " << waited
-        << " ms for a processor in 30 s";
+        << " ms for a processor in 30 s, the longest wait of one of its threads " << threadWaited << " ms; "
+        << lastRecord;
     EXPECT_TRUE(ended) << "the movie did not end";
     // It ended at its end page: by no line of the game's.
     EXPECT_EQ(std::vector<std::string>{}, EndLines());
-    EXPECT_TRUE(waitedFor) << "the window did not note the wait for the starved page: " << lastRecord;
+    EXPECT_TRUE(waitedFor) << "the window did not note a wait for the starved page as it starved: "
+                           << lastRecord;
     EXPECT_FALSE(renewed) << lastRecord;
     EXPECT_TRUE(RecordSays(nullptr, "the movie is over")) << record;
     EXPECT_FALSE(HasEnded(starved)) << "the starved web process has ended";

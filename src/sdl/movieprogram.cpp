@@ -165,6 +165,7 @@ void TMovieProgram::Read(std::vector<TMovieMessage>* out) {
             return;
         }
         mLastWord = SDL_GetTicks();
+        mSpoken = true;
         mReader.Feed(buffer, static_cast<size_t>(n));
         TMovieMessage got;
         while (mReader.Next(&got)) out->push_back(std::move(got));

@@ -41,6 +41,8 @@ public:
     void Read(std::vector<TMovieMessage>* out);
     // How long, in milliseconds, the program has said nothing (since its start at most).
     uint32_t GetSilence() const;
+    // Whether it has said anything yet: until then it is starting.
+    bool HasSpoken() const { return mSpoken; }
     // How the program was lost ("ended (killed by signal 9)", "sent a broken message and was
     // ended"); empty while it is not.
     std::string const& GetLoss() const { return mLoss; }
@@ -65,4 +67,5 @@ private:
     std::string mWaiting;
     // SDL_GetTicks() when the program last said something (or was started).
     uint32_t mLastWord;
+    bool mSpoken = false;
 };

@@ -199,7 +199,7 @@ void TMovieWindowProcess::ReadPending() {
     mGot.clear();
     mProgram->Read(&mGot);
     for (TMovieMessage const& got : mGot) Note(got);
-    uint32_t const silence = mProgram->GetSilence();
+    uint32_t const silence = Silence();
     if (!mProgram->GetLoss().empty())
         Replace(mProgram->GetLoss());
     else if (silence >= TFlashHostData::GetSilenceLimit())
@@ -269,7 +269,16 @@ bool TMovieWindowProcess::HasGivenUp(str const& endPagePath, str* why) {
 
 uint32_t TMovieWindowProcess::GetSilence() {
     ReadPending();
-    return mProgram ? mProgram->GetSilence() : 0;
+    return mProgram ? Silence() : 0;
+}
+
+uint32_t TMovieWindowProcess::Silence() const {
+    uint32_t const silence = mProgram->GetSilence();
+    // A program that has said nothing since it started is starting, not silent: beside three
+    // movie window suites on two processors a new one took more than the silence limit to say its
+    // first word. It has twice the limit, so that one that never comes up is still replaced.
+    if (!mProgram->HasSpoken() && silence < 2 * TFlashHostData::GetSilenceLimit()) return 0;
+    return silence;
 }
 
 uint32_t TMovieWindowProcess::GetProgram() const {

@@ -83,6 +83,8 @@ private:
     // Reaps the programs lost before, sends what waits, then reads and notes what the program has
     // sent, without waiting: a program lost, or silent for the silence limit, is replaced.
     void ReadPending();
+    // How long the program has said nothing, as the game weighs it (0 while it starts).
+    uint32_t Silence() const;
     // The program is lost (why: how): it is ended and, within the session's replacements, a new
     // one starts at once, serving the files the game serves and warming up as the first did.
     void Replace(std::string const& why);

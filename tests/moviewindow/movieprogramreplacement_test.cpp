@@ -283,8 +283,10 @@ TEST_F(MovieProgramReplacementTest, AProgramThatEndsIsReplacedThreeTimesAndThenM
 }
 
 // The program says nothing for the silence limit (the stand-in never speaks; the limit is short
-// here): it is ended and a new one starts, with its line. The game did not warm the window up
-// ("moviewarmup" 0), so the new program is not warmed up either.
+// here): it is ended and a new one starts, with its line. Having said nothing since it started, it
+// counted as starting up to twice the limit (a busy machine's program is slow to say its first
+// word), so it was ended no earlier. The game did not warm the window up ("moviewarmup" 0), so the
+// new program is not warmed up either.
 TEST_F(MovieProgramReplacementTest, AProgramSilentForTheSilenceLimitIsReplacedAndWarmedUpOnlyAsTheGameDid) {
     TPlatform::SetConfig("moviewarmup", "0");
     OpenGameWindow();
@@ -301,7 +303,9 @@ TEST_F(MovieProgramReplacementTest, AProgramSilentForTheSilenceLimitIsReplacedAn
     ASSERT_TRUE(replaced) << "no new program started; the game said " << ::testing::PrintToString(said);
     std::vector<std::string> const lines = WindowLines();
     ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
-    EXPECT_EQ(0u, lines[0].find("Movie window: its program said nothing for ")) << lines[0];
+    std::string const head = "Movie window: its program said nothing for ";
+    ASSERT_EQ(0u, lines[0].find(head)) << lines[0];
+    EXPECT_GE(std::atoi(lines[0].c_str() + head.size()), 4) << "ended before twice the limit: " << lines[0];
     EXPECT_TRUE(
         EndsWith(lines[0], " s and was ended; a new one starts (2 more replacements left this session)"))
         << lines[0];

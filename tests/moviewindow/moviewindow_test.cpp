@@ -716,12 +716,14 @@ protected:
 
     // The next movie plays: its picture shows (in a web process other than `other`) and it ends by
     // itself. It has the tests' own start limit: the web process it comes to may be a new one, whose
-    // player still starts cold (half a minute on a busy machine); what counts is that it plays.
+    // player still starts cold (half a minute on a busy machine); what counts is that it plays. It
+    // lasts ten seconds: a one-second movie played by a starved web process went by unseen.
     void PlayTheNextMovie(pid_t other) {
         SCOPED_TRACE("the next movie");
         TFlashHostData::SetStartLimit(kStartLimitSeconds * 1000);
         TFlashHostData::SetReportAfter(kReportAfterSeconds * 1000);
-        TFlashHost* host = StartSquare();
+        auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square-10s.swf").c_str());
+        EXPECT_TRUE(host->Start(false, false, false));
         bool ended = false;
         EXPECT_NE(0, PlaySquareToItsEnd(host, &ended, other))
             << "the next movie's picture never showed, or not in a new web process";
@@ -881,7 +883,7 @@ TEST_F(MovieWindowTest, AMovieWhoseWebProcessDiesStartsAgainAndEnds) {
     ASSERT_TRUE(host->Start(false, false, false));
     pid_t killed = 0;
     bool goneBlack = false, shownAgain = false;
-    bool ended = PollWhileTheGameRuns(host, [&](bool playing) {
+    auto const look = [&](bool playing) {
         if (!playing || shownAgain) return !playing;
         bool const red = IsRed(ScreenPixel(x11, cx, cy));
         if (!killed && red) {
@@ -897,7 +899,12 @@ TEST_F(MovieWindowTest, AMovieWhoseWebProcessDiesStartsAgainAndEnds) {
             shownAgain = web > 0 && web != killed;
         }
         return false;
-    });
+    };
+    // The movie starts twice, each time in a web process whose player starts cold (a minute and
+    // more beside three suites on two processors): each step, to the picture, to the picture again
+    // and to the end, has the test's whole wait.
+    bool ended = false;
+    for (int step = 0; step < 3 && !ended; ++step) ended = PollWhileTheGameRuns(host, look);
     EXPECT_NE(0, killed);
     EXPECT_TRUE(shownAgain) << "the movie's picture did not show again in a new web process";
     EXPECT_TRUE(ended) << "the movie did not end";

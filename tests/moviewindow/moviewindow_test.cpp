@@ -651,7 +651,7 @@ protected:
 
     // Starts the red square movie in the movie window.
     TFlashHost* StartSquare() {
-        auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+        auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square-10s.swf").c_str());
         EXPECT_TRUE(host->IsInMovieWindow());
         EXPECT_TRUE(host->Start(false, false, false));
         return host;
@@ -775,7 +775,7 @@ TEST_F(MovieWindowTest, AMoviePlaysOverTheGameUntilItsEndPageAndTheGameComesBack
     // The middle of the picture: the test movie's red square covers the middle half of the stage.
     int const cx = left + 512, cy = top + 384;
 
-    std::string const movie = VELMORA_TEST_DATA "/movies/square.swf";
+    std::string const movie = VELMORA_TEST_DATA "/movies/square-10s.swf";
     auto* host = new TFlashHost(("::" + movie).c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     EXPECT_TRUE(IsHidden(data->mWindow));
@@ -848,7 +848,7 @@ TEST_F(MovieWindowTest, ABitmapMovieShowsItsPictureWhileTheGameHandlesItsEvents)
         RunTheGame(std::chrono::milliseconds(20));
     RunTheGame(std::chrono::seconds(1));
     data->mForeground = false;
-    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/picture.swf").c_str());
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/picture-10s.swf").c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(false, false, false));
     bool sawPicture = false;
@@ -878,7 +878,7 @@ TEST_F(MovieWindowTest, AMovieWhoseWebProcessDiesStartsAgainAndEnds) {
     int left = 0, top = 0;
     SDL_GetWindowPosition(data->mWindow, &left, &top);
     int const cx = left + 512, cy = top + 384;
-    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square-10s.swf").c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(false, false, false));
     pid_t killed = 0;
@@ -937,7 +937,7 @@ TEST_F(MovieWindowTest, InFullScreenOnAWiderDisplayTheMovieIsFramedAsTheGamesPic
     // The display is 1280 x 800: the 1024 x 768 stage is drawn 1067 x 800, centred, and its red
     // square (the middle half) spans 373 to 906 across.
     data->SetDisplay(1024, 768, true);
-    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square-10s.swf").c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(false, false, false));
     bool framed = false;
@@ -1017,7 +1017,7 @@ TEST_F(MovieWindowTest, NothingWhiteShowsFromTheMoviesStartToItsFirstPicture) {
     int const cx = left + 512, cy = top + 384;
     // From before the movie window maps over the game's window.
     TWhiteFrameWatch watch(left, top);
-    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+    auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square-10s.swf").c_str());
     ASSERT_TRUE(host->IsInMovieWindow());
     ASSERT_TRUE(host->Start(false, false, false));
     bool const pictured =
@@ -1181,7 +1181,7 @@ TEST_F(MovieWindowTest, WithoutAWindowManagerEachMovieHasTheKeyboardAndOnlyAKeyP
                       keyDowns(std::chrono::seconds(10), TEvent::kEnter))
                 << "the held key did not reach the game's window";
         }
-        auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square.swf").c_str());
+        auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square-10s.swf").c_str());
         ASSERT_TRUE(host->IsInMovieWindow());
         ASSERT_TRUE(host->Start(false, false, false));
         bool const pictured = PollWhileTheGameRuns(
@@ -1893,7 +1893,7 @@ TEST_F(MovieWindowTest, ACrashOnceThePageHasReachedItsEndPageEndsTheMovieAndNoth
     ASSERT_NE(std::string::npos, at) << record;
     EXPECT_NE(std::string::npos, record.find("resting page loads", at)) << record;
     for (char const* note :
-         {"movie page loaded itself", "movie started", "served " VELMORA_TEST_DATA "/movies/square.swf"})
+         {"movie page loaded itself", "movie started", "served " VELMORA_TEST_DATA "/movies/square-10s.swf"})
         EXPECT_EQ(std::string::npos, record.find(note, at)) << note << " in " << record;
     delete host;
     PlayTheNextMovie(crashed);
@@ -1909,7 +1909,7 @@ TEST_F(MovieWindowTest, AMovieWhoseProgramEndsEndsByItselfAndTheNextMoviePlaysIn
     mPageMayNeverStart = true;
     int left = 0, top = 0;
     SDL_GetWindowPosition(data->mWindow, &left, &top);
-    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
+    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square-10s.swf";
     pid_t const program = MovieProgram();
     ASSERT_GT(program, 0) << "no movie window program";
     // Looping: only the program's end ends it.
@@ -1957,7 +1957,7 @@ TEST_F(MovieWindowTest,
     mPageMayNeverStart = true;
     int left = 0, top = 0;
     SDL_GetWindowPosition(data->mWindow, &left, &top);
-    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square.swf";
+    std::string const movie = std::string("::") + VELMORA_TEST_DATA "/movies/square-10s.swf";
     pid_t const program = MovieProgram();
     ASSERT_GT(program, 0) << "no movie window program";
     auto* host = new TFlashHost(movie.c_str());

@@ -2,7 +2,7 @@
 """Writes the Flash movies of the game (deterministic: the same bytes on every run).
 
     tools/content/make-swf.py                 the sample's "intro.swf", "outro.swf" and "title.swf" in assets/movies/
-                                              and the test movies square.swf, picture.swf,
+                                              and the test movies square.swf, picture.swf, picture-10s.swf,
                                               square-800x600.swf, square-1280x720.swf,
                                               square-10s.swf and square-60s.swf in tests/data/movies/
     tools/content/make-swf.py --loader-cpp F  the loader movie as a C++ source (the build runs this)
@@ -233,10 +233,10 @@ def square_movie(stage=STAGE, seconds=1):
     return swf.header(6, width, height, 30.0, 30 * seconds, body)
 
 
-def picture_movie():
-    """The test movie of pictures: one second at 30 frames per second of a green bitmap (32 x 24
-    pixels drawn 16 times as large) over the middle half of the stage, and a device-font text
-    field under it showing the variable "TITLE"."""
+def picture_movie(seconds=1):
+    """The test movie of pictures: one second (or the seconds given) at 30 frames per second of a
+    green bitmap (32 x 24 pixels drawn 16 times as large) over the middle half of the stage, and a
+    device-font text field under it showing the variable "TITLE"."""
     from PIL import Image
 
     body = swf.background((0, 0, 0))
@@ -246,9 +246,9 @@ def picture_movie():
     body += swf.text_field(4, STAGE[0], 100, 3, 48, (255, 255, 255, 255), b"TITLE")
     body += swf.place(1, 2, 256, 192, (16.0, 16.0))
     body += swf.place(2, 4, 0, 600)
-    body += swf.show_frame() * 30
+    body += swf.show_frame() * (30 * seconds)
     body += swf.end()
-    return swf.header(8, STAGE[0], STAGE[1], 30.0, 30, body)
+    return swf.header(8, STAGE[0], STAGE[1], 30.0, 30 * seconds, body)
 
 
 def write_loader_cpp(path):
@@ -285,6 +285,7 @@ def main():
                       band_y=STAGE[1] // 2 - 60, text_size=64, rate=30.0)),
         (os.path.join(TEST_MOVIES, "square.swf"), square_movie()),
         (os.path.join(TEST_MOVIES, "picture.swf"), picture_movie()),
+        (os.path.join(TEST_MOVIES, "picture-10s.swf"), picture_movie(seconds=10)),
         (os.path.join(TEST_MOVIES, "square-800x600.swf"), square_movie((800, 600))),
         (os.path.join(TEST_MOVIES, "square-1280x720.swf"), square_movie((1280, 720))),
         (os.path.join(TEST_MOVIES, "square-10s.swf"), square_movie(seconds=10)),

@@ -557,6 +557,7 @@ protected:
             bool const playing = host->IsPlaying();
             Looked(start);
             if (condition(playing)) return true;
+            AwaitTheNextFrame(event);
         }
         return false;
     }
@@ -569,7 +570,16 @@ protected:
             TEvent event;
             platform->GetEvent(&event);
             Looked(start);
+            AwaitTheNextFrame(event);
         }
+    }
+
+    // With nothing to handle, the game's loop draws its frame and waits for the next one; the
+    // test's loop draws nothing, so it waits a little instead. Without that wait each test's loop
+    // took a whole processor, and six tests on two processors left the web processes they test
+    // next to none (a player that never warmed up in two and a half minutes).
+    static void AwaitTheNextFrame(TEvent const& event) {
+        if (event.type == TEvent::kIdle) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
     // A look of the game's loop begins: its time, how long the game's thread has waited for a core
@@ -626,6 +636,7 @@ protected:
         while (TWallClock::now() < end) {
             TEvent event;
             platform->GetEvent(&event);
+            AwaitTheNextFrame(event);
             if (event.type == TEvent::kIdle) continue;
             events.push_back(event);
             if (event.type == TEvent::kKeyDown && event.code == TEvent::kEscape) break;

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -219,20 +220,27 @@ pid_t ParentOf(pid_t pid, std::string* name) {
     return static_cast<pid_t>(parent);
 }
 
-// A process whose name starts with the prefix and whose parent is `parent`, other than `other`;
-// 0 when there is none.
-pid_t ChildNamed(pid_t parent, char const* prefix, pid_t other = 0) {
+// The processes whose names start with the prefix and whose parent is `parent`, other than
+// `other`.
+std::vector<pid_t> ChildrenNamed(pid_t parent, char const* prefix, pid_t other = 0) {
+    std::vector<pid_t> found;
     DIR* proc = opendir("/proc");
-    if (!proc) return 0;
-    pid_t found = 0;
+    if (!proc) return found;
     while (dirent* entry = readdir(proc)) {
         pid_t const pid = static_cast<pid_t>(std::atoi(entry->d_name));
         std::string name;
         if (pid > 0 && pid != other && ParentOf(pid, &name) == parent && name.rfind(prefix, 0) == 0)
-            found = pid;
+            found.push_back(pid);
     }
     closedir(proc);
     return found;
+}
+
+// A process whose name starts with the prefix and whose parent is `parent`, other than `other`;
+// 0 when there is none.
+pid_t ChildNamed(pid_t parent, char const* prefix, pid_t other = 0) {
+    std::vector<pid_t> const found = ChildrenNamed(parent, prefix, other);
+    return found.empty() ? 0 : found.back();
 }
 
 // The movie window's program, a child of this test.
@@ -242,7 +250,8 @@ pid_t MovieProgram() {
 
 // The web view's process of the movie window, once it runs: a process under the movie window's
 // program (its child, or with the sandbox on, under the sandbox's bwrap); one other than the
-// process `other`.
+// process `other`. The program can have several bwrap processes at once (one per process it keeps
+// in the sandbox), so each is looked under.
 pid_t WebProcess(pid_t other = 0) {
     pid_t const program = MovieProgram();
     if (program <= 0) return 0;
@@ -251,7 +260,7 @@ pid_t WebProcess(pid_t other = 0) {
         pid_t const parent = parents.back();
         parents.pop_back();
         if (pid_t const web = ChildNamed(parent, "WebKitWebProc", other)) return web;
-        if (pid_t const sandbox = ChildNamed(parent, "bwrap")) parents.push_back(sandbox);
+        for (pid_t const sandbox : ChildrenNamed(parent, "bwrap")) parents.push_back(sandbox);
     }
     return 0;
 }
@@ -660,6 +669,17 @@ protected:
         return says();
     }
 
+    // As RecordSays, for two texts, the second after the first.
+    bool RecordSaysInTurn(TFlashHost* host, char const* first, char const* then) {
+        TMovieWindow* window = platform->GetMovieWindow();
+        auto const says = [&] {
+            record = window->GetPageRecord().c_str();
+            size_t const at = record.find(first);
+            return at != std::string::npos && record.find(then, at) != std::string::npos;
+        };
+        return PollWhileTheGameRuns(host, [&](bool playing) { return says() || !playing; }) && says();
+    }
+
     // Starts the red square movie in the movie window.
     TFlashHost* StartSquare() {
         auto* host = new TFlashHost((std::string("::") + VELMORA_TEST_DATA "/movies/square-10s.swf").c_str());
@@ -674,12 +694,19 @@ protected:
         int left = 0, top = 0;
         SDL_GetWindowPosition(data->mWindow, &left, &top);
         pid_t shownBy = 0;
+        int redLooks = 0;
         *ended = PollWhileTheGameRuns(host, [&](bool playing) {
-            if (playing && !shownBy && IsRed(ScreenPixel(x11, left + 512, top + 384)))
+            if (playing && !shownBy && IsRed(ScreenPixel(x11, left + 512, top + 384))) {
+                ++redLooks;
                 shownBy = WebProcess(other);
+            }
             if (mWatchForSilentRenewal) SilentRenewalSeen();
             return !playing;
         });
+        // Which of the two failed, where one did: the picture, or the process it came from.
+        if (shownBy == 0 && redLooks > 0)
+            std::cerr << "the red square showed in " << redLooks << " looks, but no web process other than "
+                      << other << " was found under the movie window's program" << std::endl;
         return shownBy;
     }
 
@@ -1605,8 +1632,11 @@ TEST_F(MovieWindowBreakingPlayerTest,
     pid_t const broken = WebProcess();
     ASSERT_GT(broken, 0) << "no web process";
     TFlashHost* host = StartSquare();
-    ASSERT_TRUE(RecordSays(host, "reported a trap of its player's code")) << record;
-    EXPECT_NE(std::string::npos, record.find("the page: error: RuntimeError: the player breaks on purpose"))
+    // The player's own code can trap while it starts on a busy machine (its page is then renewed
+    // before the test begins), so the note looked for is the trap this test brings about.
+    ASSERT_TRUE(
+        RecordSaysInTurn(host, "the page: error: RuntimeError: the player breaks on purpose",
+                         "the page reported a trap of its player's code: it loads in a new web process"))
         << record;
     PlaysOrEndsAtTheStartLimit(host, broken);
     delete host;

@@ -1738,8 +1738,11 @@ TEST_F(MovieWindowTest, AWebProcessStarvedForHalfAMinuteIsWaitedForAndItsMovieGo
     std::map<pid_t, long long> threadsWaitedBefore;
     long long threadWaited = -1;
     // The window's record as the movie plays: the waits for a starved page it noted before the
-    // starving and after, and the movie's renewals (counted from its load on).
+    // starving and after, and the movie's renewals (counted from its load on) as the starving
+    // began: a page renewed before its picture showed (its player's own trap as it started, on a
+    // busy machine) is not the starved one.
     size_t waitsNotedBefore = 0;
+    int renewalsBefore = 0;
     bool waitedFor = false, renewed = false;
     std::string lastRecord;
     auto const waitsNoted = [&] { return Count(lastRecord, "; it is waited for, up to "); };
@@ -1748,12 +1751,13 @@ TEST_F(MovieWindowTest, AWebProcessStarvedForHalfAMinuteIsWaitedForAndItsMovieGo
         waitedFor = waitedFor || (starvation && waitsNoted() > waitsNotedBefore);
         if (!playing) return true;
         // Once the picture shows, the record is the movie's.
-        renewed = renewed || (starved && lastRecord.find(", renewals 0,") == std::string::npos);
+        renewed = renewed || (starved && RenewalsIn(lastRecord) != renewalsBefore);
         if (!starved && IsRed(ScreenPixel(x11, left + 512, top + 384))) {
             starved = WebProcess();
             if (starved <= 0 || !ThreadTimes(starved, starved, &ranBefore, &waitedBefore)) return true;
             threadsWaitedBefore = WaitsOfThreads(starved);
             waitsNotedBefore = waitsNoted();
+            renewalsBefore = RenewalsIn(lastRecord);
             starvation = std::make_unique<TStarvation>(starved);
             if (!starvation->Start(&cannot)) return true;
             since = TWallClock::now();
@@ -1786,7 +1790,8 @@ TEST_F(MovieWindowTest, AWebProcessStarvedForHalfAMinuteIsWaitedForAndItsMovieGo
     EXPECT_EQ(std::vector<std::string>{}, EndLines());
     EXPECT_TRUE(waitedFor) << "the window did not note a wait for the starved page as it starved: "
                            << lastRecord;
-    EXPECT_FALSE(renewed) << lastRecord;
+    EXPECT_FALSE(renewed) << "renewed while starved (renewals as the starving began: " << renewalsBefore
+                          << "): " << lastRecord;
     EXPECT_TRUE(RecordSays(nullptr, "the movie is over")) << record;
     EXPECT_FALSE(HasEnded(starved)) << "the starved web process has ended";
     delete host;
